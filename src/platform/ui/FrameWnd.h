@@ -1,0 +1,56 @@
+#pragma once
+// A frame window holding at most one view. Commands go to the active view
+// (and so to its document), then to the frame itself.
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/CmdTarget.h"
+#include "platform/ui/TimerHost.h"
+#include "platform/ui/WindowPeer.h"
+
+class CView;
+class CDocument;
+
+class CFrameWnd : public CCmdTarget, public CTimerHost {
+public:
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    bool OnCmdMsg(int id, CCmdUI* ui) override;
+
+    CView* GetActiveView() const { return m_view.get(); }
+    CDocument* GetActiveDocument() const;
+    void SetView(std::unique_ptr<CView> view);
+
+    void SetWindowText(const std::string& title);
+    const std::string& GetWindowText() const { return m_title; }
+    // Title from the document unless the frame was given its own.
+    virtual void OnUpdateFrameTitle();
+
+    void ShowWindow(ShowMode mode);
+    ShowMode GetShowMode() const { return m_show; }
+    bool IsIconic() const { return m_show == ShowMode::Minimized; }
+    bool IsZoomed() const { return m_show == ShowMode::Maximized; }
+
+    void SetPeer(std::unique_ptr<WindowPeer> peer);
+    WindowPeer* GetPeer() const { return m_peer.get(); }
+
+    // The user asks to close: a document with this as its only frame is
+    // closed (asking to save), otherwise just this frame. False: refused.
+    virtual bool OnClose();
+    // Destroys the frame and its view without asking.
+    virtual void DestroyFrame();
+
+    // The peer reports a show-state change made on screen.
+    void PeerShowChanged(ShowMode mode) { m_show = mode; }
+
+protected:
+    bool m_ownTitle = false;
+
+private:
+    std::unique_ptr<CView> m_view;
+    std::unique_ptr<WindowPeer> m_peer;
+    std::string m_title;
+    ShowMode m_show = ShowMode::Hidden;
+};
