@@ -1,0 +1,50 @@
+#pragma once
+// Numbers in the C locale, whatever locale the user runs: the file formats
+// and the German texts of the program write "1.50", never "1,50".
+//
+// Formatting takes printf formats ("%d", "%.2f", "%g" ...). The lenient
+// parsers behave as the Windows C library's atoi/atof/strtol: leading white
+// space and a sign are accepted, reading stops at the first character that
+// does not fit, no number gives 0, and integers saturate at the 32-bit range
+// (a Windows long is 32 bits). The Parse* helpers are strict: the whole text
+// (blanks around it allowed) must be one number in range, else they return
+// false and leave the output alone.
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace text {
+
+std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string VFormatC(const char* format, va_list args);
+
+// snprintf into a fixed field in the C locale: never writes more than size
+// bytes, always terminates (size > 0); returns the full length it wanted.
+int FormatCInto(char* buffer, std::size_t size, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+// Short forms of the common formats.
+std::string FormatInt(long long value);                 // "%lld"
+std::string FormatFixed(double value, int decimals);    // "%.*f"
+std::string FormatG(double value);                      // "%g"
+
+// Lenient, Windows semantics.
+std::int32_t AtoiC(std::string_view s);
+double AtofC(std::string_view s);
+// base 0 (prefix decides: 0x hex, 0 octal) or 2..36; consumed gets the count
+// of characters read, 0 when there was no number.
+std::int32_t StrtolC(std::string_view s, int base = 10, std::size_t* consumed = nullptr);
+// As strtoul: a leading '-' negates modulo 2^32, overflow gives 0xFFFFFFFF.
+std::uint32_t StrtoulC(std::string_view s, int base = 10, std::size_t* consumed = nullptr);
+double StrtodC(std::string_view s, std::size_t* consumed = nullptr);
+
+// Strict.
+bool ParseInt(std::string_view s, int& out, int base = 10);
+bool ParseInt64(std::string_view s, long long& out, int base = 10);
+bool ParseDouble(std::string_view s, double& out);  // finite values only
+bool ParseFloat(std::string_view s, float& out);    // finite and within float range
+
+}  // namespace text

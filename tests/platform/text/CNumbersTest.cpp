@@ -1,0 +1,214 @@
+#include "platform/text/CNumbers.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <climits>
+#include <cstring>
+#include <string>
+
+using namespace text;
+
+namespace {
+
+TEST(FormatC, CommonFormats)
+{
+    EXPECT_EQ(FormatC("%d", -42), "-42");
+    EXPECT_EQ(FormatC("%.2f", 1.5), "1.50");
+    EXPECT_EQ(FormatC("%f", 0.25), "0.250000");
+    EXPECT_EQ(FormatC("%g", 1234567.0), "1.23457e+06");
+    EXPECT_EQ(FormatC("%g", 0.5), "0.5");
+    EXPECT_EQ(FormatC("S%d", 3), "S3");
+    EXPECT_EQ(FormatC("DE%03d", 7), "DE007");
+    EXPECT_EQ(FormatInt(-12345678901LL), "-12345678901");
+    EXPECT_EQ(FormatFixed(2.345, 1), "2.3");
+    EXPECT_EQ(FormatG(100.0), "100");
+}
+
+TEST(FormatC, LongOutputIsComplete)
+{
+    const std::string big(1000, 'x');
+    EXPECT_EQ(FormatC("%s|%d", big.c_str(), 5), big + "|5");
+}
+
+TEST(FormatC, IntoFixedFieldTruncatesAndTerminates)
+{
+    char field[6];
+    std::memset(field, 'z', sizeof field);
+    EXPECT_EQ(FormatCInto(field, sizeof field, "%.3f", 1234.5), 8);
+    EXPECT_STREQ(field, "1234.");
+}
+
+// A comma-decimal locale must not leak into the formats or the parsers.
+TEST(FormatC, IgnoresTheUserLocale)
+{
+    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8"};
+    const char* set = nullptr;
+    for (const char* n : names)
+        if ((set = std::setlocale(LC_ALL, n)) != nullptr) break;
+    if (set == nullptr) GTEST_SKIP() << "no comma-decimal locale installed";
+    EXPECT_EQ(FormatC("%.2f", 1.5), "1.50");
+    EXPECT_DOUBLE_EQ(AtofC("2.75"), 2.75);
+    double d = 0;
+    EXPECT_TRUE(ParseDouble("3.5", d));
+    EXPECT_EQ(d, 3.5);
+    std::setlocale(LC_ALL, "C");
+}
+
+struct AtoiCase {
+    const char* text;
+    std::int32_t expected;
+};
+
+class Atoi : public ::testing::TestWithParam<AtoiCase> {};
+
+TEST_P(Atoi, WindowsSemantics) { EXPECT_EQ(AtoiC(GetParam().text), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Atoi,
+    ::testing::Values(AtoiCase{"42", 42}, AtoiCase{"  17", 17}, AtoiCase{"\t-5xyz", -5},
+                      AtoiCase{"+8", 8}, AtoiCase{"12abc", 12}, AtoiCase{"abc", 0}, AtoiCase{"", 0},
+                      AtoiCase{"-", 0}, AtoiCase{"- 3", 0}, AtoiCase{"3.9", 3}, AtoiCase{"0x1F", 0},
+                      AtoiCase{"007", 7}, AtoiCase{"2147483647", INT32_MAX},
+                      AtoiCase{"2147483648", INT32_MAX}, AtoiCase{"-2147483648", INT32_MIN},
+                      AtoiCase{"-99999999999999999999", INT32_MIN},
+                      AtoiCase{"99999999999999999999999", INT32_MAX}));
+
+struct StrtolCase {
+    const char* text;
+    int base;
+    std::int32_t expected;
+    std::size_t consumed;
+};
+
+class Strtol : public ::testing::TestWithParam<StrtolCase> {};
+
+TEST_P(Strtol, ValueAndEnd)
+{
+    std::size_t used = 99;
+    EXPECT_EQ(StrtolC(GetParam().text, GetParam().base, &used), GetParam().expected);
+    EXPECT_EQ(used, GetParam().consumed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Strtol,
+    ::testing::Values(StrtolCase{"0x1F", 16, 31, 4}, StrtolCase{"1f", 16, 31, 2},
+                      StrtolCase{"0x1F", 0, 31, 4}, StrtolCase{"017", 0, 15, 3},
+                      StrtolCase{"17", 0, 17, 2}, StrtolCase{"  -101", 2, -5, 6},
+                      StrtolCase{"0xg", 16, 0, 1},  // "0" read, the x is not a prefix
+                      StrtolCase{"zz", 36, 1295, 2}, StrtolCase{"", 10, 0, 0},
+                      StrtolCase{"12", 1, 0, 0}, StrtolCase{"0xFFFFFFFF", 16, INT32_MAX, 10}));
+
+TEST(Strtoul, WindowsSemantics)
+{
+    EXPECT_EQ(StrtoulC("0xFFFFFFFF", 16), 0xFFFFFFFFU);
+    EXPECT_EQ(StrtoulC("4294967296"), 0xFFFFFFFFU);
+    EXPECT_EQ(StrtoulC("-1"), 0xFFFFFFFFU);
+    EXPECT_EQ(StrtoulC("  255 rest"), 255U);
+    EXPECT_EQ(StrtoulC("x"), 0U);
+}
+
+struct AtofCase {
+    const char* text;
+    double expected;
+    std::size_t consumed;
+};
+
+class Atof : public ::testing::TestWithParam<AtofCase> {};
+
+TEST_P(Atof, WindowsSemantics)
+{
+    EXPECT_DOUBLE_EQ(AtofC(GetParam().text), GetParam().expected);
+    std::size_t used = 99;
+    EXPECT_DOUBLE_EQ(StrtodC(GetParam().text, &used), GetParam().expected);
+    EXPECT_EQ(used, GetParam().consumed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Atof,
+    ::testing::Values(AtofCase{"1.5", 1.5, 3}, AtofCase{"  -2.25e2mm", -225.0, 9},
+                      AtofCase{"1,5", 1.0, 1}, AtofCase{".5", 0.5, 2}, AtofCase{"abc", 0.0, 0},
+                      AtofCase{"", 0.0, 0}, AtofCase{"+3", 3.0, 2}, AtofCase{"20000.0#", 20000.0, 7}));
+
+TEST(Atof, LongTextIsRead)
+{
+    const std::string s = std::string(100, ' ') + "12.5" + std::string(100, 'x');
+    EXPECT_DOUBLE_EQ(AtofC(s), 12.5);
+}
+
+TEST(Atof, StopsAtTheViewsEnd)
+{
+    const std::string_view v("123456", 3);
+    EXPECT_DOUBLE_EQ(AtofC(v), 123.0);
+    EXPECT_EQ(AtoiC(v), 123);
+}
+
+struct StrictIntCase {
+    const char* text;
+    int base;
+    bool ok;
+    int value;
+};
+
+class StrictInt : public ::testing::TestWithParam<StrictIntCase> {};
+
+TEST_P(StrictInt, ReportsFailure)
+{
+    int v = -777;
+    EXPECT_EQ(ParseInt(GetParam().text, v, GetParam().base), GetParam().ok);
+    EXPECT_EQ(v, GetParam().ok ? GetParam().value : -777);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StrictInt,
+    ::testing::Values(StrictIntCase{"42", 10, true, 42}, StrictIntCase{" -42 ", 10, true, -42},
+                      StrictIntCase{"42x", 10, false, 0}, StrictIntCase{"", 10, false, 0},
+                      StrictIntCase{"  ", 10, false, 0}, StrictIntCase{"4 2", 10, false, 0},
+                      StrictIntCase{"2147483647", 10, true, INT_MAX},
+                      StrictIntCase{"2147483648", 10, false, 0},
+                      StrictIntCase{"-2147483648", 10, true, INT_MIN},
+                      StrictIntCase{"0x10", 16, true, 16}, StrictIntCase{"ff", 16, true, 255},
+                      StrictIntCase{"1.0", 10, false, 0}, StrictIntCase{"+", 10, false, 0}));
+
+TEST(StrictInt64, Range)
+{
+    long long v = 0;
+    EXPECT_TRUE(ParseInt64("-9223372036854775808", v));
+    EXPECT_EQ(v, LLONG_MIN);
+    EXPECT_FALSE(ParseInt64("9223372036854775808", v));
+    EXPECT_FALSE(ParseInt64("99999999999999999999999", v));
+}
+
+struct StrictDoubleCase {
+    const char* text;
+    bool ok;
+    double value;
+};
+
+class StrictDouble : public ::testing::TestWithParam<StrictDoubleCase> {};
+
+TEST_P(StrictDouble, ReportsFailure)
+{
+    double v = -777;
+    EXPECT_EQ(ParseDouble(GetParam().text, v), GetParam().ok);
+    EXPECT_DOUBLE_EQ(v, GetParam().ok ? GetParam().value : -777);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StrictDouble,
+    ::testing::Values(StrictDoubleCase{"1.5", true, 1.5}, StrictDoubleCase{" -1e3 ", true, -1000},
+                      StrictDoubleCase{"1,5", false, 0}, StrictDoubleCase{"", false, 0},
+                      StrictDoubleCase{"1.5mm", false, 0}, StrictDoubleCase{"nan", false, 0},
+                      StrictDoubleCase{"inf", false, 0}, StrictDoubleCase{"1e999", false, 0},
+                      StrictDoubleCase{"1e-400", true, 0.0}));
+
+TEST(StrictFloat, Range)
+{
+    float f = 0;
+    EXPECT_TRUE(ParseFloat("20000.0", f));
+    EXPECT_EQ(f, 20000.0f);
+    EXPECT_FALSE(ParseFloat("1e39", f));
+    EXPECT_EQ(f, 20000.0f);
+}
+
+}  // namespace
