@@ -4,7 +4,11 @@
 
 #include <clocale>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <stdlib.h>
 #include <string>
 
 using namespace text;
@@ -39,16 +43,36 @@ TEST(FormatC, IntoFixedFieldTruncatesAndTerminates)
     EXPECT_STREQ(field, "1234.");
 }
 
+// Switches to a comma-decimal locale; builds one with localedef into a
+// temporary folder when none is installed. Null when that is impossible.
+const char* UseCommaLocale()
+{
+    for (const char* n : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
+        if (const char* set = std::setlocale(LC_ALL, n)) return set;
+    char dir[] = "/tmp/korvanta-locale-XXXXXX";
+    if (mkdtemp(dir) == nullptr) return nullptr;
+    const std::string cmd = std::string("localedef -i de_DE -f UTF-8 ") + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) return nullptr;
+    setenv("LOCPATH", dir, 1);
+    const char* set = std::setlocale(LC_ALL, "de_DE.UTF-8");
+    std::filesystem::remove_all(dir);  // the loaded locale stays mapped
+    return set;
+}
+
 // A comma-decimal locale must not leak into the formats or the parsers.
 TEST(FormatC, IgnoresTheUserLocale)
 {
-    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8"};
-    const char* set = nullptr;
-    for (const char* n : names)
-        if ((set = std::setlocale(LC_ALL, n)) != nullptr) break;
-    if (set == nullptr) GTEST_SKIP() << "no comma-decimal locale installed";
+    if (UseCommaLocale() == nullptr) GTEST_SKIP() << "no comma-decimal locale available";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    EXPECT_STREQ(probe, "1,5");  // the locale is really in force
     EXPECT_EQ(FormatC("%.2f", 1.5), "1.50");
+    EXPECT_EQ(FormatG(0.25), "0.25");
+    char field[8];
+    FormatCInto(field, sizeof field, "%.1f", 2.5);
+    EXPECT_STREQ(field, "2.5");
     EXPECT_DOUBLE_EQ(AtofC("2.75"), 2.75);
+    EXPECT_DOUBLE_EQ(AtofC("2,75"), 2.0);
     double d = 0;
     EXPECT_TRUE(ParseDouble("3.5", d));
     EXPECT_EQ(d, 3.5);
