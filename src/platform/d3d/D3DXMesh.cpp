@@ -1,0 +1,476 @@
+#include "platform/d3d/D3DXMesh.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <numeric>
+
+#include "platform/d3d/FvfLayout.h"
+
+// --- test hooks ---------------------------------------------------------------
+namespace {
+unsigned g_failSkip = 0;
+unsigned g_failCount = 0;
+std::atomic<long> g_liveMeshes{0};
+std::atomic<long> g_liveBuffers{0};
+D3DXSubsetDrawer g_drawer;
+}  // namespace
+
+void D3DXTestFailCreations(unsigned count, unsigned skip) {
+  g_failCount = count;
+  g_failSkip = skip;
+}
+
+void D3DXTestResetCreations() {
+  g_failCount = 0;
+  g_failSkip = 0;
+}
+
+bool D3DXTestCreationFails() {
+  if (g_failCount == 0) return false;
+  if (g_failSkip > 0) {
+    --g_failSkip;
+    return false;
+  }
+  --g_failCount;
+  return true;
+}
+
+long D3DXTestLiveMeshes() { return g_liveMeshes.load(); }
+long D3DXTestLiveBuffers() { return g_liveBuffers.load(); }
+
+void D3DXSetSubsetDrawer(D3DXSubsetDrawer drawer) { g_drawer = std::move(drawer); }
+
+// --- vertex formats -------------------------------------------------------------
+FvfLayout FvfLayout::Of(DWORD fvf) {
+  FvfLayout l;
+  DWORD pos = fvf & D3DFVF_POSITION_MASK;
+  if (pos == D3DFVF_XYZ) {
+    l.position = 0;
+    l.size = 12;
+  } else if (pos == D3DFVF_XYZRHW) {
+    l.position = 0;
+    l.size = 16;
+    l.rhw = true;
+  } else {
+    return l;  // no (supported) position: size stays 0
+  }
+  if (fvf & D3DFVF_NORMAL) { l.normal = static_cast<int>(l.size); l.size += 12; }
+  if (fvf & D3DFVF_PSIZE) { l.psize = static_cast<int>(l.size); l.size += 4; }
+  if (fvf & D3DFVF_DIFFUSE) { l.diffuse = static_cast<int>(l.size); l.size += 4; }
+  if (fvf & D3DFVF_SPECULAR) { l.specular = static_cast<int>(l.size); l.size += 4; }
+  l.texCount = static_cast<int>((fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT);
+  if (l.texCount > 8) return FvfLayout{};
+  for (int i = 0; i < l.texCount; ++i) {
+    l.tex[i] = static_cast<int>(l.size);
+    l.size += 8;
+  }
+  return l;
+}
+
+UINT D3DXGetFVFVertexSize(DWORD fvf) { return FvfLayout::Of(fvf).size; }
+
+// --- buffers ----------------------------------------------------------------------
+ID3DXBuffer::ID3DXBuffer(std::size_t size) : data_(size) { ++g_liveBuffers; }
+ID3DXBuffer::~ID3DXBuffer() { --g_liveBuffers; }
+
+DWORD ID3DXBuffer::Release() {
+  DWORD left = --refs_;
+  if (left == 0) delete this;
+  return left;
+}
+
+HRESULT D3DXCreateBuffer(DWORD size, ID3DXBuffer** out) {
+  if (!out) return D3DERR_INVALIDCALL;
+  *out = nullptr;
+  if (D3DXTestCreationFails()) return E_OUTOFMEMORY;
+  ID3DXBuffer* b = nullptr;
+  try {
+    b = new ID3DXBuffer(size);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  *out = b;
+  return S_OK;
+}
+
+// --- meshes -----------------------------------------------------------------------
+HRESULT CreateMeshInternal(DWORD faces, DWORD vertices, DWORD options, DWORD fvf, ID3DXMesh** out) {
+  if (!out) return D3DERR_INVALIDCALL;
+  *out = nullptr;
+  FvfLayout layout = FvfLayout::Of(fvf);
+  if (faces == 0 || vertices == 0 || layout.size == 0) return D3DERR_INVALIDCALL;
+  bool wide = (options & D3DXMESH_32BIT) != 0;
+  if (!wide && vertices > 0xFFFFu) return D3DERR_INVALIDCALL;
+  // Keep sizes well inside what a 32-bit count describes.
+  if (faces > 0x3FFFFFFFu / 3 || vertices > 0x7FFFFFFFu / layout.size) return E_OUTOFMEMORY;
+  if (D3DXTestCreationFails()) return E_OUTOFMEMORY;
+  ID3DXMesh* m = nullptr;
+  try {
+    m = new ID3DXMesh();
+    m->numFaces_ = faces;
+    m->numVertices_ = vertices;
+    m->fvf_ = fvf;
+    m->options_ = options;
+    m->stride_ = layout.size;
+    m->vertices_.assign(std::size_t(vertices) * layout.size, 0);
+    m->indices_.assign(std::size_t(faces) * 3 * (wide ? 4 : 2), 0);
+    m->attributes_.assign(faces, 0);
+  } catch (const std::bad_alloc&) {
+    delete m;
+    return E_OUTOFMEMORY;
+  }
+  ++g_liveMeshes;
+  *out = m;
+  return S_OK;
+}
+
+HRESULT D3DXCreateMeshFVF(DWORD numFaces, DWORD numVertices, DWORD options, DWORD fvf, ID3DXMesh** out) {
+  return CreateMeshInternal(numFaces, numVertices, options, fvf, out);
+}
+
+HRESULT D3DXCreateMeshFVF(DWORD numFaces, DWORD numVertices, DWORD options, DWORD fvf, IDirect3DDevice9*,
+                          ID3DXMesh** out) {
+  return CreateMeshInternal(numFaces, numVertices, options, fvf, out);
+}
+
+ID3DXMesh::~ID3DXMesh() { --g_liveMeshes; }
+
+DWORD ID3DXMesh::Release() {
+  DWORD left = --refs_;
+  if (left == 0) delete this;
+  return left;
+}
+
+HRESULT ID3DXMesh::GetDevice(IDirect3DDevice9** device) const {
+  if (!device) return D3DERR_INVALIDCALL;
+  *device = nullptr;
+  return S_OK;
+}
+
+HRESULT ID3DXMesh::LockVertexBuffer(DWORD, void** data) {
+  if (!data) return D3DERR_INVALIDCALL;
+  ++vbLocks_;
+  *data = vertices_.data();
+  return S_OK;
+}
+
+HRESULT ID3DXMesh::UnlockVertexBuffer() {
+  if (vbLocks_ == 0) return D3DERR_INVALIDCALL;
+  --vbLocks_;
+  return S_OK;
+}
+
+HRESULT ID3DXMesh::LockIndexBuffer(DWORD, void** data) {
+  if (!data) return D3DERR_INVALIDCALL;
+  ++ibLocks_;
+  *data = indices_.data();
+  return S_OK;
+}
+
+HRESULT ID3DXMesh::UnlockIndexBuffer() {
+  if (ibLocks_ == 0) return D3DERR_INVALIDCALL;
+  --ibLocks_;
+  return S_OK;
+}
+
+HRESULT ID3DXMesh::LockAttributeBuffer(DWORD, DWORD** data) {
+  if (!data) return D3DERR_INVALIDCALL;
+  ++abLocks_;
+  *data = attributes_.data();
+  return S_OK;
+}
+
+HRESULT ID3DXMesh::UnlockAttributeBuffer() {
+  if (abLocks_ == 0) return D3DERR_INVALIDCALL;
+  --abLocks_;
+  return S_OK;
+}
+
+DWORD ID3DXMesh::Index(DWORD face, int corner) const {
+  std::size_t i = std::size_t(face) * 3 + static_cast<std::size_t>(corner);
+  if (options_ & D3DXMESH_32BIT) {
+    DWORD v;
+    std::memcpy(&v, indices_.data() + i * 4, 4);
+    return v;
+  }
+  WORD v;
+  std::memcpy(&v, indices_.data() + i * 2, 2);
+  return v;
+}
+
+HRESULT ID3DXMesh::CloneMeshFVF(DWORD options, DWORD fvf, IDirect3DDevice9*, ID3DXMesh** clone) {
+  if (!clone) return D3DERR_INVALIDCALL;
+  *clone = nullptr;
+  FvfLayout from = FvfLayout::Of(fvf_), to = FvfLayout::Of(fvf);
+  if (to.size == 0 || from.rhw != to.rhw) return D3DERR_INVALIDCALL;
+  ID3DXMesh* c = nullptr;
+  HRESULT hr = CreateMeshInternal(numFaces_, numVertices_, options, fvf, &c);
+  if (FAILED(hr)) return hr;
+
+  const DWORD white = 0xFFFFFFFFu;
+  for (DWORD i = 0; i < numVertices_; ++i) {
+    const unsigned char* s = vertices_.data() + std::size_t(i) * stride_;
+    unsigned char* d = c->vertices_.data() + std::size_t(i) * c->stride_;
+    std::memcpy(d + to.position, s + from.position, to.rhw ? 16 : 12);
+    if (to.normal >= 0 && from.normal >= 0) std::memcpy(d + to.normal, s + from.normal, 12);
+    if (to.psize >= 0 && from.psize >= 0) std::memcpy(d + to.psize, s + from.psize, 4);
+    if (to.diffuse >= 0) std::memcpy(d + to.diffuse, from.diffuse >= 0 ? s + from.diffuse : reinterpret_cast<const unsigned char*>(&white), 4);
+    if (to.specular >= 0 && from.specular >= 0) std::memcpy(d + to.specular, s + from.specular, 4);
+    for (int t = 0; t < std::min(from.texCount, to.texCount); ++t) std::memcpy(d + to.tex[t], s + from.tex[t], 8);
+  }
+  bool wideFrom = (options_ & D3DXMESH_32BIT) != 0, wideTo = (options & D3DXMESH_32BIT) != 0;
+  if (wideFrom == wideTo) {
+    c->indices_ = indices_;
+  } else {
+    for (std::size_t i = 0; i < std::size_t(numFaces_) * 3; ++i) {
+      DWORD v = Index(static_cast<DWORD>(i / 3), static_cast<int>(i % 3));
+      if (wideTo) {
+        std::memcpy(c->indices_.data() + i * 4, &v, 4);
+      } else {
+        WORD w = static_cast<WORD>(v);
+        std::memcpy(c->indices_.data() + i * 2, &w, 2);
+      }
+    }
+  }
+  c->attributes_ = attributes_;
+  c->attributeTable_ = attributeTable_;
+  *clone = c;
+  return S_OK;
+}
+
+HRESULT ID3DXMesh::OptimizeInplace(DWORD flags, const DWORD* adjacencyIn, DWORD* adjacencyOut, DWORD* faceRemap,
+                                   ID3DXBuffer** vertexRemap) {
+  if (vertexRemap) *vertexRemap = nullptr;
+  std::vector<DWORD> order(numFaces_);
+  std::iota(order.begin(), order.end(), 0u);
+  if (flags & D3DXMESHOPT_ATTRSORT) {
+    std::stable_sort(order.begin(), order.end(), [&](DWORD a, DWORD b) { return attributes_[a] < attributes_[b]; });
+  }
+  ID3DXBuffer* remap = nullptr;
+  if (vertexRemap) {
+    HRESULT hr = D3DXCreateBuffer(numVertices_ * sizeof(DWORD), &remap);
+    if (FAILED(hr)) return hr;
+    auto* r = static_cast<DWORD*>(remap->GetBufferPointer());
+    std::iota(r, r + numVertices_, 0u);
+  }
+  std::size_t isz = (options_ & D3DXMESH_32BIT) ? 4 : 2;
+  std::vector<unsigned char> newIndices(indices_.size());
+  std::vector<DWORD> newAttributes(numFaces_);
+  std::vector<DWORD> oldToNew(numFaces_);
+  for (DWORD n = 0; n < numFaces_; ++n) {
+    DWORD o = order[n];
+    std::memcpy(newIndices.data() + std::size_t(n) * 3 * isz, indices_.data() + std::size_t(o) * 3 * isz, 3 * isz);
+    newAttributes[n] = attributes_[o];
+    oldToNew[o] = n;
+  }
+  if (adjacencyOut) {
+    std::vector<DWORD> adj(std::size_t(numFaces_) * 3, 0xFFFFFFFFu);
+    if (adjacencyIn) {
+      for (DWORD n = 0; n < numFaces_; ++n)
+        for (int k = 0; k < 3; ++k) {
+          DWORD a = adjacencyIn[std::size_t(order[n]) * 3 + k];
+          adj[std::size_t(n) * 3 + k] = a < numFaces_ ? oldToNew[a] : 0xFFFFFFFFu;
+        }
+    }
+    std::copy(adj.begin(), adj.end(), adjacencyOut);
+  }
+  indices_ = std::move(newIndices);
+  attributes_ = std::move(newAttributes);
+  if (faceRemap) std::copy(order.begin(), order.end(), faceRemap);
+
+  if (flags & D3DXMESHOPT_ATTRSORT) {
+    attributeTable_.clear();
+    for (DWORD f = 0; f < numFaces_; ++f) {
+      DWORD lo = std::min({Index(f, 0), Index(f, 1), Index(f, 2)});
+      DWORD hi = std::max({Index(f, 0), Index(f, 1), Index(f, 2)});
+      if (attributeTable_.empty() || attributeTable_.back().AttribId != attributes_[f]) {
+        attributeTable_.push_back({attributes_[f], f, 0, lo, hi - lo + 1});
+      }
+      D3DXATTRIBUTERANGE& r = attributeTable_.back();
+      ++r.FaceCount;
+      DWORD end = std::max(r.VertexStart + r.VertexCount, hi + 1);
+      r.VertexStart = std::min(r.VertexStart, lo);
+      r.VertexCount = end - r.VertexStart;
+    }
+  }
+  if (vertexRemap) *vertexRemap = remap;
+  return S_OK;
+}
+
+HRESULT ID3DXMesh::GetAttributeTable(D3DXATTRIBUTERANGE* table, DWORD* size) const {
+  if (!size) return D3DERR_INVALIDCALL;
+  if (!table) {
+    *size = static_cast<DWORD>(attributeTable_.size());
+    return S_OK;
+  }
+  DWORD n = std::min<DWORD>(*size, static_cast<DWORD>(attributeTable_.size()));
+  std::copy(attributeTable_.begin(), attributeTable_.begin() + n, table);
+  *size = n;
+  return S_OK;
+}
+
+HRESULT ID3DXMesh::SetAttributeTable(const D3DXATTRIBUTERANGE* table, DWORD size) {
+  if (size > 0 && !table) return D3DERR_INVALIDCALL;
+  for (DWORD i = 0; i < size; ++i) {
+    if (table[i].FaceStart > numFaces_ || table[i].FaceCount > numFaces_ - table[i].FaceStart)
+      return D3DERR_INVALIDCALL;
+  }
+  attributeTable_.assign(table, table + size);
+  return S_OK;
+}
+
+HRESULT ID3DXMesh::DrawSubset(DWORD attribId) {
+  ++drawCalls_;
+  if (!attributeTable_.empty()) {
+    for (const D3DXATTRIBUTERANGE& r : attributeTable_) {
+      if (r.AttribId == attribId && r.FaceCount > 0 && g_drawer) g_drawer(*this, attribId, r.FaceStart, r.FaceCount);
+    }
+    return S_OK;
+  }
+  DWORD f = 0;
+  while (f < numFaces_) {
+    if (attributes_[f] != attribId) {
+      ++f;
+      continue;
+    }
+    DWORD start = f;
+    while (f < numFaces_ && attributes_[f] == attribId) ++f;
+    if (g_drawer) g_drawer(*this, attribId, start, f - start);
+  }
+  return S_OK;
+}
+
+// --- free functions -------------------------------------------------------------
+namespace {
+const D3DXVECTOR3& PositionAt(const D3DXVECTOR3* first, DWORD i, DWORD stride) {
+  return *reinterpret_cast<const D3DXVECTOR3*>(reinterpret_cast<const unsigned char*>(first) + std::size_t(i) * stride);
+}
+
+D3DXVECTOR3 MeshPosition(const ID3DXMesh& m, DWORD i) {
+  D3DXVECTOR3 p;
+  std::memcpy(&p.x, m.VertexData() + std::size_t(i) * m.GetNumBytesPerVertex(), 12);
+  return p;
+}
+}  // namespace
+
+HRESULT D3DXComputeBoundingBox(const D3DXVECTOR3* first, DWORD numVertices, DWORD stride, D3DXVECTOR3* min,
+                               D3DXVECTOR3* max) {
+  if (!first || !min || !max || numVertices == 0 || stride < sizeof(float) * 3) return D3DERR_INVALIDCALL;
+  D3DXVECTOR3 lo = PositionAt(first, 0, stride), hi = lo;
+  for (DWORD i = 1; i < numVertices; ++i) {
+    const D3DXVECTOR3& p = PositionAt(first, i, stride);
+    D3DXVec3Minimize(&lo, &lo, &p);
+    D3DXVec3Maximize(&hi, &hi, &p);
+  }
+  *min = lo;
+  *max = hi;
+  return S_OK;
+}
+
+HRESULT D3DXComputeBoundingSphere(const D3DXVECTOR3* first, DWORD numVertices, DWORD stride, D3DXVECTOR3* center,
+                                  float* radius) {
+  if (!first || !center || !radius || numVertices == 0 || stride < sizeof(float) * 3) return D3DERR_INVALIDCALL;
+  D3DXVECTOR3 c(0, 0, 0);
+  for (DWORD i = 0; i < numVertices; ++i) c += PositionAt(first, i, stride);
+  c /= static_cast<float>(numVertices);
+  float r = 0;
+  for (DWORD i = 0; i < numVertices; ++i) {
+    D3DXVECTOR3 d = PositionAt(first, i, stride) - c;
+    r = std::max(r, D3DXVec3Length(&d));
+  }
+  *center = c;
+  *radius = r;
+  return S_OK;
+}
+
+HRESULT D3DXComputeNormals(ID3DXMesh* mesh, const DWORD*) {
+  if (!mesh) return D3DERR_INVALIDCALL;
+  FvfLayout l = FvfLayout::Of(mesh->GetFVF());
+  if (l.normal < 0 || l.rhw) return D3DERR_INVALIDCALL;
+  DWORD nv = mesh->GetNumVertices(), nf = mesh->GetNumFaces(), stride = mesh->GetNumBytesPerVertex();
+  std::vector<D3DXVECTOR3> sum(nv, D3DXVECTOR3(0, 0, 0));
+  for (DWORD f = 0; f < nf; ++f) {
+    DWORD i0 = mesh->Index(f, 0), i1 = mesh->Index(f, 1), i2 = mesh->Index(f, 2);
+    if (i0 >= nv || i1 >= nv || i2 >= nv) continue;
+    D3DXVECTOR3 p0 = MeshPosition(*mesh, i0), e1 = MeshPosition(*mesh, i1) - p0, e2 = MeshPosition(*mesh, i2) - p0, n;
+    D3DXVec3Cross(&n, &e1, &e2);
+    sum[i0] += n;
+    sum[i1] += n;
+    sum[i2] += n;
+  }
+  void* data = nullptr;
+  mesh->LockVertexBuffer(0, &data);
+  auto* bytes = static_cast<unsigned char*>(data);
+  for (DWORD i = 0; i < nv; ++i) {
+    D3DXVECTOR3 n;
+    D3DXVec3Normalize(&n, &sum[i]);
+    std::memcpy(bytes + std::size_t(i) * stride + l.normal, &n.x, 12);
+  }
+  mesh->UnlockVertexBuffer();
+  return S_OK;
+}
+
+BOOL D3DXIntersectTri(const D3DXVECTOR3* v0, const D3DXVECTOR3* v1, const D3DXVECTOR3* v2, const D3DXVECTOR3* rayPos,
+                      const D3DXVECTOR3* rayDir, float* pu, float* pv, float* pdist) {
+  D3DXVECTOR3 e1 = *v1 - *v0, e2 = *v2 - *v0, p, q;
+  D3DXVec3Cross(&p, rayDir, &e2);
+  float det = D3DXVec3Dot(&e1, &p);
+  if (det == 0.0f || !std::isfinite(det)) return FALSE;  // ray parallel to the face's plane
+  float inv = 1.0f / det;
+  D3DXVECTOR3 t = *rayPos - *v0;
+  float u = D3DXVec3Dot(&t, &p) * inv;
+  if (u < 0.0f || u > 1.0f) return FALSE;
+  D3DXVec3Cross(&q, &t, &e1);
+  float v = D3DXVec3Dot(rayDir, &q) * inv;
+  if (v < 0.0f || u + v > 1.0f) return FALSE;
+  float dist = D3DXVec3Dot(&e2, &q) * inv;
+  if (dist < 0.0f) return FALSE;
+  if (pu) *pu = u;
+  if (pv) *pv = v;
+  if (pdist) *pdist = dist;
+  return TRUE;
+}
+
+HRESULT D3DXIntersect(ID3DXMesh* mesh, const D3DXVECTOR3* rayPos, const D3DXVECTOR3* rayDir, BOOL* hit,
+                      DWORD* faceIndex, float* pu, float* pv, float* pdist, ID3DXBuffer** allHits, DWORD* countOfHits) {
+  if (allHits) *allHits = nullptr;
+  if (countOfHits) *countOfHits = 0;
+  if (!mesh || !rayPos || !rayDir || !hit) return D3DERR_INVALIDCALL;
+  *hit = FALSE;
+  FvfLayout l = FvfLayout::Of(mesh->GetFVF());
+  if (l.size == 0 || l.rhw) return D3DERR_INVALIDCALL;
+  DWORD nv = mesh->GetNumVertices();
+  std::vector<D3DXINTERSECTINFO> hits;
+  bool found = false;
+  D3DXINTERSECTINFO best;
+  for (DWORD f = 0; f < mesh->GetNumFaces(); ++f) {
+    DWORD i0 = mesh->Index(f, 0), i1 = mesh->Index(f, 1), i2 = mesh->Index(f, 2);
+    if (i0 >= nv || i1 >= nv || i2 >= nv) continue;
+    D3DXVECTOR3 a = MeshPosition(*mesh, i0), b = MeshPosition(*mesh, i1), c = MeshPosition(*mesh, i2);
+    D3DXINTERSECTINFO info;
+    info.FaceIndex = f;
+    if (!D3DXIntersectTri(&a, &b, &c, rayPos, rayDir, &info.U, &info.V, &info.Dist)) continue;
+    if (!found || info.Dist < best.Dist) best = info;
+    found = true;
+    if (allHits || countOfHits) hits.push_back(info);
+  }
+  if (allHits && !hits.empty()) {
+    ID3DXBuffer* b = nullptr;
+    HRESULT hr = D3DXCreateBuffer(static_cast<DWORD>(hits.size() * sizeof(D3DXINTERSECTINFO)), &b);
+    if (FAILED(hr)) return hr;
+    std::memcpy(b->GetBufferPointer(), hits.data(), hits.size() * sizeof(D3DXINTERSECTINFO));
+    *allHits = b;
+  }
+  if (countOfHits) *countOfHits = static_cast<DWORD>(hits.size());
+  *hit = found ? TRUE : FALSE;
+  if (found) {
+    if (faceIndex) *faceIndex = best.FaceIndex;
+    if (pu) *pu = best.U;
+    if (pv) *pv = best.V;
+    if (pdist) *pdist = best.Dist;
+  }
+  return S_OK;
+}

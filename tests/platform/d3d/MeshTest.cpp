@@ -1,0 +1,352 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <tuple>
+#include <vector>
+
+#include "platform/d3d/D3DXMesh.h"
+
+namespace {
+
+struct SceneVertex {
+  D3DXVECTOR3 p, n;
+  float tu, tv;
+};
+constexpr DWORD kSceneFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
+
+class D3DXMeshTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    D3DXTestResetCreations();
+    D3DXSetSubsetDrawer(nullptr);
+    live_ = D3DXTestLiveMeshes();
+  }
+  void TearDown() override {
+    D3DXSetSubsetDrawer(nullptr);
+    D3DXTestResetCreations();
+    EXPECT_EQ(D3DXTestLiveMeshes(), live_) << "a mesh was left behind";
+  }
+  long live_ = 0;
+};
+
+// Six faces over five vertices with attributes 2,0,2,1,0,2.
+ID3DXMesh* MakeMesh(DWORD options = D3DXMESH_MANAGED) {
+  ID3DXMesh* m = nullptr;
+  EXPECT_EQ(D3DXCreateMeshFVF(6, 5, options, kSceneFvf, &m), S_OK);
+  SceneVertex* v = nullptr;
+  m->LockVertexBuffer(0, reinterpret_cast<void**>(&v));
+  for (int i = 0; i < 5; ++i) v[i] = {{float(i), float(i * i), 1}, {0, 0, 1}, 0.25f * i, 1 - 0.25f * i};
+  m->UnlockVertexBuffer();
+  const DWORD idx[18] = {0, 1, 2, 1, 2, 3, 2, 3, 4, 0, 3, 4, 0, 1, 4, 3, 2, 1};
+  void* ib = nullptr;
+  m->LockIndexBuffer(0, &ib);
+  for (int i = 0; i < 18; ++i) {
+    if (options & D3DXMESH_32BIT) {
+      static_cast<DWORD*>(ib)[i] = idx[i];
+    } else {
+      static_cast<WORD*>(ib)[i] = static_cast<WORD>(idx[i]);
+    }
+  }
+  m->UnlockIndexBuffer();
+  DWORD* a = nullptr;
+  m->LockAttributeBuffer(0, &a);
+  const DWORD attr[6] = {2, 0, 2, 1, 0, 2};
+  std::copy(attr, attr + 6, a);
+  m->UnlockAttributeBuffer();
+  return m;
+}
+
+TEST_F(D3DXMeshTest, VertexSizesFollowTheFormat) {
+  const std::pair<DWORD, UINT> cases[] = {
+      {D3DFVF_XYZ, 12},
+      {D3DFVF_XYZ | D3DFVF_NORMAL, 24},
+      {kSceneFvf, 32},
+      {D3DFVF_XYZ | D3DFVF_DIFFUSE, 16},
+      {D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1, 24},
+      {D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX2, 44},
+      {D3DFVF_XYZRHW | D3DFVF_DIFFUSE, 20},
+      {D3DFVF_NORMAL, 0},
+  };
+  for (auto [fvf, size] : cases) EXPECT_EQ(D3DXGetFVFVertexSize(fvf), size) << std::hex << fvf;
+}
+
+TEST_F(D3DXMeshTest, CreateReportsSizesAndZeroedBuffers) {
+  ID3DXMesh* m = nullptr;
+  ASSERT_EQ(D3DXCreateMeshFVF(12, 24, D3DXMESH_MANAGED, kSceneFvf, &m), S_OK);
+  EXPECT_EQ(m->GetNumFaces(), 12u);
+  EXPECT_EQ(m->GetNumVertices(), 24u);
+  EXPECT_EQ(m->GetFVF(), kSceneFvf);
+  EXPECT_EQ(m->GetNumBytesPerVertex(), 32u);
+  EXPECT_EQ(m->GetOptions(), D3DXMESH_MANAGED);
+  void* vb = nullptr;
+  ASSERT_EQ(m->LockVertexBuffer(0, &vb), S_OK);
+  std::vector<unsigned char> zeros(24 * 32, 0);
+  EXPECT_EQ(std::memcmp(vb, zeros.data(), zeros.size()), 0);
+  EXPECT_EQ(m->UnlockVertexBuffer(), S_OK);
+  EXPECT_EQ(m->UnlockVertexBuffer(), D3DERR_INVALIDCALL);  // not locked any more
+  DWORD n = 99;
+  EXPECT_EQ(m->GetAttributeTable(nullptr, &n), S_OK);
+  EXPECT_EQ(n, 0u);
+  EXPECT_EQ(m->Release(), 0u);
+}
+
+TEST_F(D3DXMeshTest, CreateRefusesBadArguments) {
+  const std::tuple<DWORD, DWORD, DWORD, DWORD, HRESULT> cases[] = {
+      {0, 3, 0, kSceneFvf, D3DERR_INVALIDCALL},
+      {1, 0, 0, kSceneFvf, D3DERR_INVALIDCALL},
+      {1, 3, 0, D3DFVF_NORMAL, D3DERR_INVALIDCALL},
+      {1, 65536, D3DXMESH_MANAGED, kSceneFvf, D3DERR_INVALIDCALL},
+      {1, 65535, D3DXMESH_MANAGED, D3DFVF_XYZ, S_OK},
+      {1, 65536, D3DXMESH_32BIT, D3DFVF_XYZ, S_OK},
+  };
+  for (auto [faces, verts, options, fvf, hr] : cases) {
+    ID3DXMesh* m = reinterpret_cast<ID3DXMesh*>(1);
+    EXPECT_EQ(D3DXCreateMeshFVF(faces, verts, options, fvf, &m), hr) << faces << " " << verts;
+    if (SUCCEEDED(hr)) {
+      ASSERT_NE(m, nullptr);
+      m->Release();
+    } else {
+      EXPECT_EQ(m, nullptr);
+    }
+  }
+}
+
+TEST_F(D3DXMeshTest, FailureHookFailsTheChosenCreations) {
+  ID3DXMesh* a = nullptr;
+  D3DXTestFailCreations(2, 1);  // first passes, second and third fail, fourth passes
+  ASSERT_EQ(D3DXCreateMeshFVF(1, 3, 0, D3DFVF_XYZ, &a), S_OK);
+  ID3DXMesh* b = nullptr;
+  EXPECT_EQ(a->CloneMeshFVF(0, kSceneFvf, &b), E_OUTOFMEMORY);
+  EXPECT_EQ(b, nullptr);
+  ID3DXBuffer* buf = nullptr;
+  EXPECT_EQ(D3DXCreateBuffer(16, &buf), E_OUTOFMEMORY);
+  EXPECT_EQ(buf, nullptr);
+  EXPECT_EQ(a->CloneMeshFVF(0, kSceneFvf, &b), S_OK);
+  b->Release();
+  a->Release();
+
+  D3DXTestFailCreations(1);
+  EXPECT_TRUE(D3DXTestCreationFails());
+  EXPECT_FALSE(D3DXTestCreationFails());
+  D3DXTestFailCreations(5);
+  D3DXTestResetCreations();
+  EXPECT_FALSE(D3DXTestCreationFails());
+}
+
+TEST_F(D3DXMeshTest, CloneConvertsVertexFormatAndKeepsFacesAndAttributes) {
+  ID3DXMesh* m = MakeMesh();
+  ID3DXMesh* c = nullptr;
+  ASSERT_EQ(m->CloneMeshFVF(D3DXMESH_SYSTEMMEM, D3DFVF_XYZ | D3DFVF_DIFFUSE, &c), S_OK);
+  EXPECT_EQ(c->GetNumBytesPerVertex(), 16u);
+  struct Coloured {
+    D3DXVECTOR3 p;
+    D3DCOLOR c;
+  };
+  const auto* cv = reinterpret_cast<const Coloured*>(c->VertexData());
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(cv[i].p, D3DXVECTOR3(float(i), float(i * i), 1));
+    EXPECT_EQ(cv[i].c, 0xFFFFFFFFu);
+  }
+  for (DWORD f = 0; f < 6; ++f)
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(c->Index(f, k), m->Index(f, k));
+  EXPECT_EQ(std::vector<DWORD>(c->AttributeData(), c->AttributeData() + 6), (std::vector<DWORD>{2, 0, 2, 1, 0, 2}));
+
+  // Back to the scene format: the normal and texture coordinates are new and zero.
+  ID3DXMesh* back = nullptr;
+  ASSERT_EQ(c->CloneMeshFVF(D3DXMESH_32BIT, kSceneFvf, &back), S_OK);
+  const auto* bv = reinterpret_cast<const SceneVertex*>(back->VertexData());
+  EXPECT_EQ(bv[3].p, D3DXVECTOR3(3, 9, 1));
+  EXPECT_EQ(bv[3].n, D3DXVECTOR3(0, 0, 0));
+  EXPECT_EQ(bv[3].tu, 0.0f);
+  void* ib = nullptr;
+  back->LockIndexBuffer(D3DLOCK_READONLY, &ib);
+  EXPECT_EQ(static_cast<DWORD*>(ib)[17], 1u);  // widened to 32 bits
+  back->UnlockIndexBuffer();
+  back->Release();
+  c->Release();
+  m->Release();
+}
+
+TEST_F(D3DXMeshTest, AttributeSortIsStableAndBuildsTheTable) {
+  ID3DXMesh* m = MakeMesh();
+  DWORD remap[6] = {};
+  ID3DXBuffer* vremap = nullptr;
+  ASSERT_EQ(m->OptimizeInplace(D3DXMESHOPT_ATTRSORT, nullptr, nullptr, remap, &vremap), S_OK);
+  EXPECT_THAT(remap, ::testing::ElementsAre(1, 4, 3, 0, 2, 5));
+  EXPECT_EQ(std::vector<DWORD>(m->AttributeData(), m->AttributeData() + 6), (std::vector<DWORD>{0, 0, 1, 2, 2, 2}));
+  // Old face 4 (0,1,4) is new face 1.
+  EXPECT_EQ(m->Index(1, 0), 0u);
+  EXPECT_EQ(m->Index(1, 1), 1u);
+  EXPECT_EQ(m->Index(1, 2), 4u);
+  // The vertex order stays as it was.
+  ASSERT_NE(vremap, nullptr);
+  const DWORD* vr = static_cast<const DWORD*>(vremap->GetBufferPointer());
+  EXPECT_EQ(std::vector<DWORD>(vr, vr + 5), (std::vector<DWORD>{0, 1, 2, 3, 4}));
+  vremap->Release();
+
+  DWORD n = 0;
+  ASSERT_EQ(m->GetAttributeTable(nullptr, &n), S_OK);
+  ASSERT_EQ(n, 3u);
+  D3DXATTRIBUTERANGE t[3];
+  ASSERT_EQ(m->GetAttributeTable(t, &n), S_OK);
+  // attr 0: faces (1,2,3),(0,1,4); attr 1: (0,3,4); attr 2: (0,1,2),(2,3,4),(3,2,1)
+  const D3DXATTRIBUTERANGE expected[3] = {{0, 0, 2, 0, 5}, {1, 2, 1, 0, 5}, {2, 3, 3, 0, 5}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(t[i].AttribId, expected[i].AttribId);
+    EXPECT_EQ(t[i].FaceStart, expected[i].FaceStart);
+    EXPECT_EQ(t[i].FaceCount, expected[i].FaceCount);
+    EXPECT_EQ(t[i].VertexStart, expected[i].VertexStart);
+    EXPECT_EQ(t[i].VertexCount, expected[i].VertexCount);
+  }
+  // A short buffer gets the first entries only.
+  DWORD one = 1;
+  D3DXATTRIBUTERANGE first;
+  ASSERT_EQ(m->GetAttributeTable(&first, &one), S_OK);
+  EXPECT_EQ(one, 1u);
+  EXPECT_EQ(first.FaceCount, 2u);
+
+  // A clone keeps the table.
+  ID3DXMesh* c = nullptr;
+  ASSERT_EQ(m->CloneMeshFVF(0, D3DFVF_XYZ, &c), S_OK);
+  n = 0;
+  c->GetAttributeTable(nullptr, &n);
+  EXPECT_EQ(n, 3u);
+  c->Release();
+  m->Release();
+}
+
+TEST_F(D3DXMeshTest, AttributeSortRemapsAdjacencyAndVertexRanges) {
+  ID3DXMesh* m = nullptr;
+  ASSERT_EQ(D3DXCreateMeshFVF(2, 6, 0, D3DFVF_XYZ, &m), S_OK);
+  WORD* ib = nullptr;
+  m->LockIndexBuffer(0, reinterpret_cast<void**>(&ib));
+  const WORD idx[6] = {3, 4, 5, 0, 1, 2};
+  std::copy(idx, idx + 6, ib);
+  m->UnlockIndexBuffer();
+  DWORD* a = nullptr;
+  m->LockAttributeBuffer(0, &a);
+  a[0] = 7;
+  a[1] = 3;
+  m->UnlockAttributeBuffer();
+  const DWORD adjIn[6] = {1, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0xFFFFFFFF, 0xFFFFFFFF};
+  DWORD adjOut[6];
+  ASSERT_EQ(m->OptimizeInplace(D3DXMESHOPT_ATTRSORT | D3DXMESHOPT_IGNOREVERTS, adjIn, adjOut, nullptr, nullptr), S_OK);
+  EXPECT_THAT(adjOut, ::testing::ElementsAre(1, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0xFFFFFFFF, 0xFFFFFFFF));
+  D3DXATTRIBUTERANGE t[2];
+  DWORD n = 2;
+  m->GetAttributeTable(t, &n);
+  ASSERT_EQ(n, 2u);
+  EXPECT_EQ(t[0].AttribId, 3u);
+  EXPECT_EQ(t[0].VertexStart, 0u);
+  EXPECT_EQ(t[0].VertexCount, 3u);
+  EXPECT_EQ(t[1].AttribId, 7u);
+  EXPECT_EQ(t[1].VertexStart, 3u);
+  EXPECT_EQ(t[1].VertexCount, 3u);
+  m->Release();
+}
+
+TEST_F(D3DXMeshTest, DrawSubsetHandsTheSubsetFacesToTheDrawer) {
+  std::vector<std::tuple<DWORD, DWORD, DWORD>> drawn;
+  D3DXSetSubsetDrawer([&](ID3DXMesh&, DWORD id, DWORD start, DWORD count) { drawn.emplace_back(id, start, count); });
+  ID3DXMesh* m = MakeMesh();
+  // Unsorted: each run of the attribute is drawn.
+  m->DrawSubset(2);
+  EXPECT_EQ(drawn, (std::vector<std::tuple<DWORD, DWORD, DWORD>>{{2, 0, 1}, {2, 2, 1}, {2, 5, 1}}));
+  drawn.clear();
+  m->OptimizeInplace(D3DXMESHOPT_ATTRSORT, nullptr, nullptr, nullptr, nullptr);
+  m->DrawSubset(2);
+  m->DrawSubset(0);
+  m->DrawSubset(9);  // no such subset: nothing drawn
+  EXPECT_EQ(drawn, (std::vector<std::tuple<DWORD, DWORD, DWORD>>{{2, 3, 3}, {0, 0, 2}}));
+  EXPECT_EQ(m->DrawSubsetCalls(), 4u);
+  m->Release();
+}
+
+TEST_F(D3DXMeshTest, SetAttributeTableChecksRanges) {
+  ID3DXMesh* m = MakeMesh();
+  D3DXATTRIBUTERANGE ok{0, 0, 6, 0, 5}, bad{0, 4, 3, 0, 5};
+  EXPECT_EQ(m->SetAttributeTable(&ok, 1), S_OK);
+  EXPECT_EQ(m->SetAttributeTable(&bad, 1), D3DERR_INVALIDCALL);
+  DWORD n = 0;
+  m->GetAttributeTable(nullptr, &n);
+  EXPECT_EQ(n, 1u);
+  m->Release();
+}
+
+TEST_F(D3DXMeshTest, ReferenceCounting) {
+  ID3DXMesh* m = MakeMesh();
+  EXPECT_EQ(m->AddRef(), 2u);
+  EXPECT_EQ(m->Release(), 1u);
+  EXPECT_EQ(D3DXTestLiveMeshes(), live_ + 1);
+  EXPECT_EQ(m->Release(), 0u);
+}
+
+TEST_F(D3DXMeshTest, BoundingBoxOverStridedPositions) {
+  SceneVertex v[3] = {{{1, -2, 3}, {9, 9, 9}, 0, 0}, {{-4, 5, 0}, {-9, -9, -9}, 0, 0}, {{2, 2, -7}, {}, 0, 0}};
+  D3DXVECTOR3 lo, hi;
+  ASSERT_EQ(D3DXComputeBoundingBox(&v[0].p, 3, sizeof(SceneVertex), &lo, &hi), S_OK);
+  EXPECT_EQ(lo, D3DXVECTOR3(-4, -2, -7));
+  EXPECT_EQ(hi, D3DXVECTOR3(2, 5, 3));
+  ASSERT_EQ(D3DXComputeBoundingBox(&v[0].p, 1, sizeof(SceneVertex), &lo, &hi), S_OK);
+  EXPECT_EQ(lo, hi);
+  EXPECT_EQ(D3DXComputeBoundingBox(&v[0].p, 0, sizeof(SceneVertex), &lo, &hi), D3DERR_INVALIDCALL);
+  D3DXVECTOR3 c;
+  float r = 0;
+  ASSERT_EQ(D3DXComputeBoundingSphere(&v[0].p, 2, sizeof(SceneVertex), &c, &r), S_OK);
+  EXPECT_EQ(c, D3DXVECTOR3(-1.5f, 1.5f, 1.5f));
+}
+
+TEST_F(D3DXMeshTest, NormalsFromClockwiseFaces) {
+  // Two triangles of a roof ridge along x sharing the edge 0-1; seen from
+  // above (+y, the left-handed viewer looking down) both are clockwise.
+  ID3DXMesh* m = nullptr;
+  ASSERT_EQ(D3DXCreateMeshFVF(2, 4, 0, D3DFVF_XYZ | D3DFVF_NORMAL, &m), S_OK);
+  struct V {
+    D3DXVECTOR3 p, n;
+  };
+  V* v = nullptr;
+  m->LockVertexBuffer(0, reinterpret_cast<void**>(&v));
+  v[0].p = {0, 1, 0};
+  v[1].p = {10, 1, 0};
+  v[2].p = {0, 0, -1};  // front slope
+  v[3].p = {0, 0, 1};   // back slope
+  m->UnlockVertexBuffer();
+  WORD* ib = nullptr;
+  m->LockIndexBuffer(0, reinterpret_cast<void**>(&ib));
+  const WORD idx[6] = {0, 1, 2, 1, 0, 3};
+  std::copy(idx, idx + 6, ib);
+  m->UnlockIndexBuffer();
+  ASSERT_EQ(D3DXComputeNormals(m, nullptr), S_OK);
+  const float h = 1 / std::sqrt(2.0f);
+  auto near = [](D3DXVECTOR3 a, D3DXVECTOR3 b) {
+    return std::fabs(a.x - b.x) < 1e-5f && std::fabs(a.y - b.y) < 1e-5f && std::fabs(a.z - b.z) < 1e-5f;
+  };
+  EXPECT_TRUE(near(v[2].n, D3DXVECTOR3(0, h, -h)));
+  EXPECT_TRUE(near(v[3].n, D3DXVECTOR3(0, h, h)));
+  EXPECT_TRUE(near(v[0].n, D3DXVECTOR3(0, 1, 0)));  // shared: the sum of both
+  m->Release();
+
+  ID3DXMesh* plain = nullptr;
+  ASSERT_EQ(D3DXCreateMeshFVF(1, 3, 0, D3DFVF_XYZ, &plain), S_OK);
+  EXPECT_EQ(D3DXComputeNormals(plain, nullptr), D3DERR_INVALIDCALL);
+  plain->Release();
+}
+
+TEST_F(D3DXMeshTest, NormalsOfADegenerateFaceStayZero) {
+  ID3DXMesh* m = nullptr;
+  ASSERT_EQ(D3DXCreateMeshFVF(1, 3, 0, D3DFVF_XYZ | D3DFVF_NORMAL, &m), S_OK);
+  WORD* ib = nullptr;
+  m->LockIndexBuffer(0, reinterpret_cast<void**>(&ib));
+  ib[0] = 0;
+  ib[1] = 1;
+  ib[2] = 2;
+  m->UnlockIndexBuffer();
+  ASSERT_EQ(D3DXComputeNormals(m, nullptr), S_OK);
+  const float* n = reinterpret_cast<const float*>(m->VertexData() + 12);
+  EXPECT_EQ(n[0], 0.0f);
+  EXPECT_FALSE(std::isnan(n[1]));
+  m->Release();
+}
+
+}  // namespace
