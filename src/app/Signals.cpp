@@ -1,0 +1,470 @@
+#include "app/Signals.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/Globals.h"
+#include "app/Modellmeldung.h"
+
+const char* const MeldungSignallisteVoll =
+    "Die Signalliste der Station S%d ist voll: höchstens %d Signale möglich !\n"
+    "%d weitere Signale wurden nicht aufgenommen, ihre Verbindungen wurden entfernt.";
+const char* const MeldungVerbindungslisteVoll =
+    "Die Verdrahtungsliste ist voll: höchstens %d Verbindungen möglich !\nDie Verbindung wird nicht angelegt.";
+
+namespace {
+
+int Wirkanzahl() {
+  return std::clamp(Anwendungsdaten.Verbindungsanzahl, 0, MaxVerbindungen);
+}
+
+int Robotzahl(int station) { return std::clamp(Robotertabelle[station].Roboteranzahl, 0, MaxRoboter); }
+
+template <class F>
+void FuerJedeEigenschaft(Stationsdaten& st, F&& f) {
+  const int nk = std::min(st.Koerperanzahl, st.Koerperliste.Groesse());
+  for (int i = 0; i < nk; ++i) {
+    Koerperdaten& k = st.Koerperliste[i];
+    const int ne = Eigenschaftszahl(k);
+    for (int j = 0; j < ne; ++j) f(k.Eigenschaften[j]);
+  }
+  const int nc = std::min(st.Komponentenanzahl, st.Komponentenliste.Groesse());
+  for (int i = 0; i < nc; ++i) {
+    Komponentendaten& k = st.Komponentenliste[i];
+    const int ne = Eigenschaftszahl(k);
+    for (int j = 0; j < ne; ++j) f(k.Eigenschaften[j]);
+  }
+}
+
+std::string Formatiere(const char* format, int a, int b, int c) {
+  char puffer[512];
+  std::snprintf(puffer, sizeof puffer, format, a, b, c);
+  return puffer;
+}
+
+// Positions of wire ends: wire index * 2 + (0 end A, 1 end B).
+Signalkennung& Ende(int pos) {
+  Verbindung& v = Verbindungsliste[pos / 2];
+  return (pos & 1) ? v.KennungB : v.KennungA;
+}
+std::int32_t& Marke(int pos) {
+  Verbindung& v = Verbindungsliste[pos / 2];
+  return (pos & 1) ? v.MarkeB : v.MarkeA;
+}
+
+// The unmarked wire ends of every key, in list order (end A before end B).
+// Ends only ever leave it (when marked), so it stays valid through a rebuild.
+class Endenverzeichnis {
+ public:
+  explicit Endenverzeichnis(int wires) {
+    ende_.reserve(static_cast<std::size_t>(wires) * 2);
+    for (int pos = 0; pos < wires * 2; ++pos) {
+      if (Ende(pos) == KeineKennung) continue;
+      ende_[Ende(pos)].push_back(pos);
+    }
+  }
+  // First end holding the key whose mark is clear, -1 if none.
+  int Erstes(Signalkennung k) {
+    auto it = ende_.find(k);
+    if (it == ende_.end()) return -1;
+    auto& liste = it->second;
+    while (kopf_[k] < liste.size()) {
+      const int pos = liste[kopf_[k]];
+      if (Marke(pos) == 0 && Ende(pos) == k) return pos;
+      ++kopf_[k];
+    }
+    return -1;
+  }
+  template <class F>
+  void FuerUnmarkierte(F&& f) {
+    for (auto& [k, liste] : ende_)
+      for (int pos : liste)
+        if (Marke(pos) == 0) f(pos);
+  }
+
+ private:
+  std::unordered_map<Signalkennung, std::vector<int>> ende_;
+  std::unordered_map<Signalkennung, std::size_t> kopf_;
+};
+
+void EntferneMarkierteVerbindungen(const std::vector<char>& weg) {
+  const int n = Wirkanzahl();
+  int ziel = 0;
+  for (int i = 0; i < n; ++i) {
+    if (weg[static_cast<std::size_t>(i)]) continue;
+    if (ziel != i) Verbindungsliste[ziel] = Verbindungsliste[i];
+    ++ziel;
+  }
+  for (int i = ziel; i < n; ++i) Verbindungsliste[i] = Verbindung();
+  Anwendungsdaten.Verbindungsanzahl = ziel;
+}
+
+// Partner of each entry, looked up once per ordering instead of per compare.
+std::vector<Signalkennung> PartnerDerEintraege(const Stationsdaten& st, int anzahl) {
+  std::unordered_map<Signalkennung, Signalkennung> partner;
+  const int n = Wirkanzahl();
+  partner.reserve(static_cast<std::size_t>(n) * 2);
+  for (int i = 0; i < n; ++i) {
+    const Verbindung& v = Verbindungsliste[i];
+    partner.try_emplace(v.KennungA, v.KennungB);
+    partner.try_emplace(v.KennungB, v.KennungA);
+  }
+  std::vector<Signalkennung> ergebnis(static_cast<std::size_t>(anzahl), KeineKennung);
+  for (int i = 0; i < anzahl; ++i) {
+    auto it = partner.find(st.Signalliste[i].Kennung);
+    if (it != partner.end()) ergebnis[static_cast<std::size_t>(i)] = it->second;
+  }
+  return ergebnis;
+}
+
+// Sorts the wired entries of one direction block by partner key, leaving the
+// unwired ones where they stand (partners are distinct, one wire per key).
+void OrdneBlockNachPartner(Stationsdaten& st, const std::vector<Signalkennung>& partner, int von, int bis) {
+  std::vector<int> stellen;
+  for (int i = von; i < bis; ++i)
+    if (partner[static_cast<std::size_t>(i)] != KeineKennung) stellen.push_back(i);
+  std::vector<int> folge = stellen;
+  std::stable_sort(folge.begin(), folge.end(), [&](int a, int b) {
+    return partner[static_cast<std::size_t>(a)] < partner[static_cast<std::size_t>(b)];
+  });
+  std::vector<Signaleintrag> kopie;
+  kopie.reserve(folge.size());
+  for (int i : folge) kopie.push_back(st.Signalliste[i]);
+  for (std::size_t i = 0; i < stellen.size(); ++i) st.Signalliste[stellen[i]] = kopie[i];
+}
+
+void TrageEin(Signaleintrag& e, Signalkennung k, const char* symbol, const char* bezeichnung, const char* kommentar,
+              int richtung, int digital) {
+  e.Kennung = k;
+  KopiereText(e.Symbol, symbol);
+  KopiereText(e.Bezeichnung, bezeichnung);
+  KopiereText(e.Kommentar, kommentar);
+  e.Richtung = richtung;
+  e.Digital = digital;
+}
+
+// Sequence of swaps (a <-> b) of key values, composed as one mapping.
+class Tauschfolge {
+ public:
+  void Tausche(Signalkennung a, Signalkennung b) {
+    const Signalkennung ua = Urbild(a), ub = Urbild(b);
+    bild_[ua] = b;
+    bild_[ub] = a;
+    urbild_[b] = ua;
+    urbild_[a] = ub;
+  }
+  Signalkennung Bild(Signalkennung k) const {
+    auto it = bild_.find(k);
+    return it == bild_.end() ? k : it->second;
+  }
+
+ private:
+  Signalkennung Urbild(Signalkennung k) const {
+    auto it = urbild_.find(k);
+    return it == urbild_.end() ? k : it->second;
+  }
+  std::unordered_map<Signalkennung, Signalkennung> bild_, urbild_;
+};
+
+}  // namespace
+
+StationsIOAufteilung ErmittleIOAufteilung(int station) {
+  StationsIOAufteilung a;
+  if (!StationGueltig(station)) return a;
+  const Stationsdaten& s = Stationstabelle[station];
+  const int de = std::clamp(s.AnzahlDE, 0, MaxDigitalBytes), da = std::clamp(s.AnzahlDA, 0, MaxDigitalBytes);
+  const int ae = std::clamp(s.AnzahlAE, 0, MaxAnalogKanaele), aa = std::clamp(s.AnzahlAA, 0, MaxAnalogKanaele);
+  const int asi = s.ASI_Enabled ? std::clamp(s.ASI_Knoten, 0, MaxASiSlaves) : 0;
+  a.DigitalEin = 0;
+  a.DigitalAus = 8 * de;
+  a.AnalogEin = a.DigitalAus + 8 * da;
+  a.AnalogAus = a.AnalogEin + ae;
+  a.ASiEin = a.AnalogAus + aa;
+  a.ASiAus = a.ASiEin + 4 * asi;
+  a.Ende = a.ASiAus + 4 * asi;
+  return a;
+}
+
+int ErzeugeSignalliste(int station, int ordnung) {
+  if (!StationGueltig(station)) return 0;
+  Stationsdaten& st = Stationstabelle[station];
+  int n = 0;
+  int c = 0;
+  int abgewiesen = 0;
+  std::vector<Signalkennung> abgewieseneKennungen;
+
+  // Property signals, bodies first, each in array order.
+  FuerJedeEigenschaft(st, [&](Eigenschaft& e) {
+    if (e.Kennung != KeineKennung && (e.Kennung < 0 || e.Kennung > MaxKennung))
+      ZeigeModellmeldung("Fehler in Global", "Developper");
+    if (!IstSPSSignal(e)) return;
+    if (n >= MaxSignale) {
+      // No room: the signal loses its key and its wire, which would
+      // otherwise end at whichever signal takes its old number.
+      ++abgewiesen;
+      if (e.Kennung != KeineKennung) abgewieseneKennungen.push_back(e.Kennung);
+      e.Kennung = KeineKennung;
+      return;
+    }
+    if (e.Kennung == KeineKennung) e.Kennung = BildeKennung(SignalartEigenschaftVorlaeufig, station, c++);
+    TrageEin(st.Signalliste[n], e.Kennung, e.BMK, e.Bezeichnung, e.Kommentar, e.Kategorie == KategorieSensor ? 0 : 1,
+             e.Kategorie == KategorieSensor ? (e.Signalausgabe == SignalausgabeAnalogerEingangSPS ? 0 : 1)
+                                            : (e.Ausloesung == AusloesungAnalogerAusgangSPS ? 0 : 1));
+    ++n;
+  });
+
+  const int wires = Wirkanzahl();
+  for (int i = 0; i < wires; ++i) {
+    Verbindungsliste[i].MarkeA = 0;
+    Verbindungsliste[i].MarkeB = 0;
+  }
+  Endenverzeichnis enden(wires);
+  std::vector<char> weg(static_cast<std::size_t>(wires), 0);
+  auto Verwerfe = [&](Signalkennung alt) {
+    const int pos = enden.Erstes(alt);
+    if (pos < 0) return;
+    Marke(pos) = 1;
+    weg[static_cast<std::size_t>(pos / 2)] = 1;
+  };
+  for (Signalkennung alt : abgewieseneKennungen) Verwerfe(alt);
+
+  const int p = n;
+
+  // Robot-controller I/O behind the property signals.
+  auto Roboterbits = [&](Roboterdaten& r, bool eingang) {
+    const int gruppen = eingang ? r.AnzahlDigiIn : r.AnzahlDigiOut;
+    const int bits = BitsProGruppe(eingang ? r.TypDigiIn : r.TypDigiOut);
+    const int zahl = eingang ? EingangsKennungszahl(r) : AusgangsKennungszahl(r);
+    Signalkennung* tabelle = eingang ? r.SignaleDigiIn : r.SignaleDigiOut;
+    const std::int32_t* adressen = eingang ? r.AdrDigiIn : r.AdrDigiOut;
+    for (int g = 0; g < gruppen && g < MaxRoboterIOGruppen; ++g) {
+      for (int l = 0; l < bits; ++l) {
+        const int stelle = g * bits + l;
+        if (stelle >= zahl) return;
+        Signalkennung& alt = tabelle[stelle];
+        if (n >= MaxSignale) {
+          ++abgewiesen;
+          if (alt != KeineKennung) Verwerfe(alt);
+          alt = KeineKennung;
+          continue;
+        }
+        const Signalkennung k = BildeKennung(SignalartListe, station, n);
+        char symbol[SignalsymbolLaenge];
+        std::snprintf(symbol, sizeof symbol, eingang ? "DE%03d" : "DA%03d", adressen[g] + l);
+        TrageEin(st.Signalliste[n], k, symbol, r.Name, r.Name, eingang ? 1 : 0, 1);
+        if (alt != KeineKennung && alt != k) {
+          const int pos = enden.Erstes(alt);
+          if (pos >= 0) {
+            Ende(pos) = k;
+            Marke(pos) = 1;
+          }
+        }
+        alt = k;
+        ++n;
+      }
+    }
+  };
+  for (int i = 0; i < Robotzahl(station); ++i) {
+    Roboterdaten& r = Robotertabelle[station].Roboter[i];
+    Roboterbits(r, true);
+    Roboterbits(r, false);
+  }
+
+  st.Signalanzahl = p;
+  if (ordnung == 0)
+    SortiereSignalliste(station);
+  else
+    OrdneSignallisteNachRichtung(station);
+
+  // Give property signal i the key (2, station, i) in the list, in its
+  // property and in its wire: the swaps of all positions composed into one
+  // mapping, then applied once to every holder. Wire ends renumbered for
+  // robots above are marked and keep their new keys.
+  Tauschfolge tausch;
+  for (int i = 0; i < p; ++i) {
+    const Signalkennung t = BildeKennung(SignalartListe, station, i);
+    const Signalkennung k = tausch.Bild(st.Signalliste[i].Kennung);
+    if (k != t) tausch.Tausche(k, t);
+  }
+  for (int i = 0; i < p; ++i) st.Signalliste[i].Kennung = BildeKennung(SignalartListe, station, i);
+  FuerJedeEigenschaft(st, [&](Eigenschaft& e) {
+    if (e.Kennung != KeineKennung) e.Kennung = tausch.Bild(e.Kennung);
+  });
+  enden.FuerUnmarkierte([&](int pos) { Ende(pos) = tausch.Bild(Ende(pos)); });
+
+  st.Signalanzahl = n;
+  if (std::find(weg.begin(), weg.end(), 1) != weg.end()) EntferneMarkierteVerbindungen(weg);
+  for (int i = 0; i < Wirkanzahl(); ++i) {
+    Verbindungsliste[i].MarkeA = 0;
+    Verbindungsliste[i].MarkeB = 0;
+  }
+  if (abgewiesen > 0)
+    ZeigeModellmeldung(Formatiere(MeldungSignallisteVoll, station + 1, MaxSignale, abgewiesen), ModellTitel);
+  return n;
+}
+
+void SortiereSignalliste(int station) {
+  if (!StationGueltig(station)) return;
+  Stationsdaten& st = Stationstabelle[station];
+  const int n = std::clamp(st.Signalanzahl, 0, MaxSignale);
+  auto groesser = [](const char* a, const char* b) {
+    return std::strcmp(a, b) > 0;  // glibc compares as unsigned bytes
+  };
+  for (int i = 0; i + 1 < n; ++i) {
+    for (int j = i + 1; j < n; ++j) {
+      Signaleintrag& a = st.Signalliste[i];
+      Signaleintrag& b = st.Signalliste[j];
+      if (a.Symbol[0] != '\0' && b.Symbol[0] != '\0' && groesser(a.Symbol, b.Symbol)) std::swap(a, b);
+    }
+  }
+}
+
+void OrdneSignallisteNachRichtung(int station) {
+  if (!StationGueltig(station)) return;
+  Stationsdaten& st = Stationstabelle[station];
+  const int n = std::clamp(st.Signalanzahl, 0, MaxSignale);
+
+  // Inputs first: every output met is moved behind the rest until only
+  // outputs remain; this is the rotation order of the moves, done in one pass.
+  std::vector<int> vorne;
+  std::deque<int> rest;
+  int eingaenge = 0;
+  for (int i = 0; i < n; ++i) {
+    rest.push_back(i);
+    if (st.Signalliste[i].Richtung == 1) ++eingaenge;
+  }
+  while (!rest.empty()) {
+    const int kopf = rest.front();
+    rest.pop_front();
+    if (st.Signalliste[kopf].Richtung == 1) {
+      vorne.push_back(kopf);
+      --eingaenge;
+      continue;
+    }
+    rest.push_back(kopf);
+    if (eingaenge == 0) break;
+  }
+  std::vector<Signaleintrag> neu;
+  neu.reserve(static_cast<std::size_t>(n));
+  for (int i : vorne) neu.push_back(st.Signalliste[i]);
+  for (int i : rest) neu.push_back(st.Signalliste[i]);
+  for (int i = 0; i < n; ++i) st.Signalliste[i] = neu[static_cast<std::size_t>(i)];
+
+  const std::vector<Signalkennung> partner = PartnerDerEintraege(st, n);
+  int grenze = 0;
+  while (grenze < n && st.Signalliste[grenze].Richtung == 1) ++grenze;
+  OrdneBlockNachPartner(st, partner, 0, grenze);
+  int ende = grenze;
+  while (ende < n && st.Signalliste[ende].Richtung == 0) ++ende;
+  OrdneBlockNachPartner(st, partner, grenze, ende);
+}
+
+void TauscheSignale(int station, Signalkennung a, Signalkennung b) {
+  if (!StationGueltig(station)) return;
+  Stationsdaten& st = Stationstabelle[station];
+  const int n = std::clamp(st.Signalanzahl, 0, MaxSignale);
+  int ia = -1, ib = -1;
+  for (int i = 0; i < n && (ia < 0 || ib < 0); ++i) {
+    if (ia < 0 && st.Signalliste[i].Kennung == a) ia = i;
+    else if (ib < 0 && st.Signalliste[i].Kennung == b) ib = i;
+  }
+  if (ia < 0) return;
+  st.Signalliste[ia].Kennung = b;
+  if (ib >= 0) st.Signalliste[ib].Kennung = a;
+}
+
+void TauscheEigenschaftsSignale(int station, Signalkennung a, Signalkennung b) {
+  if (!StationGueltig(station)) return;
+  Eigenschaft* ea = nullptr;
+  Eigenschaft* eb = nullptr;
+  FuerJedeEigenschaft(Stationstabelle[station], [&](Eigenschaft& e) {
+    if (ea == nullptr && e.Kennung == a) ea = &e;
+    else if (eb == nullptr && e.Kennung == b) eb = &e;
+  });
+  if (ea) ea->Kennung = b;
+  if (eb) eb->Kennung = a;
+}
+
+void TauscheVerbindungsEnden(Signalkennung a, Signalkennung b) {
+  // Ends renumbered for robots during a rebuild are marked and stay put.
+  int pa = -1, pb = -1;
+  for (int pos = 0; pos < Wirkanzahl() * 2 && (pa < 0 || pb < 0); ++pos) {
+    if (Marke(pos)) continue;
+    if (pa < 0 && Ende(pos) == a) pa = pos;
+    else if (pb < 0 && Ende(pos) == b) pb = pos;
+  }
+  if (pa >= 0) Ende(pa) = b;
+  if (pb >= 0) Ende(pb) = a;
+}
+
+void NummeriereVerbindungUm(Signalkennung alt, Signalkennung neu) {
+  for (int pos = 0; pos < Wirkanzahl() * 2; ++pos) {
+    if (Marke(pos) == 0 && Ende(pos) == alt) {
+      Ende(pos) = neu;
+      Marke(pos) = 1;
+      return;
+    }
+  }
+}
+
+int SucheVerbindung(Signalkennung k) {
+  const int n = Wirkanzahl();
+  for (int i = 0; i < n; ++i)
+    if (Verbindungsliste[i].KennungA == k || Verbindungsliste[i].KennungB == k) return i;
+  return -1;
+}
+
+Signalkennung ErmittlePartner(Signalkennung k) {
+  const int i = SucheVerbindung(k);
+  if (i < 0) return KeineKennung;
+  const Verbindung& v = Verbindungsliste[i];
+  return v.KennungA == k ? v.KennungB : v.KennungA;
+}
+
+std::int32_t LeseVerbindungswert(Signalkennung k, int& gefunden) {
+  const int i = SucheVerbindung(k);
+  gefunden = i >= 0 ? 1 : 0;
+  return i >= 0 ? Verbindungsliste[i].Wert : 0;
+}
+
+void SetzeVerbindungswert(Signalkennung k, std::int32_t wert, int& gefunden) {
+  const int i = SucheVerbindung(k);
+  gefunden = i >= 0 ? 1 : 0;
+  if (i >= 0) Verbindungsliste[i].Wert = wert;
+}
+
+float LeseAnalogAusgang(Signalkennung k) {
+  const Signalkennung partner = ErmittlePartner(k);
+  if (partner == KeineKennung || KennungArt(partner) != SignalartStationsIO) return 0.0f;
+  const int s = KennungStation(partner);
+  if (!StationGueltig(s)) return 0.0f;
+  const StationsIOAufteilung a = ErmittleIOAufteilung(s);
+  // A wire from an analog trigger to a point that is no analog output reads 0.
+  const int i = KennungIndex(partner) - a.AnalogAus;
+  if (i < 0 || i >= a.ASiEin - a.AnalogAus) return 0.0f;
+  return static_cast<float>(Stationstabelle[s].WertAA[i]);
+}
+
+bool FuegeVerbindungHinzu(const Verbindung& v) {
+  const int n = Wirkanzahl();
+  if (n >= MaxVerbindungen) {
+    ZeigeModellmeldung(Formatiere(MeldungVerbindungslisteVoll, MaxVerbindungen, 0, 0), ModellTitel);
+    return false;
+  }
+  Verbindungsliste[n] = v;
+  Anwendungsdaten.Verbindungsanzahl = n + 1;
+  return true;
+}
+
+void EntferneVerbindung(int i) {
+  const int n = Wirkanzahl();
+  if (i < 0 || i >= n) return;
+  for (int j = i; j + 1 < n; ++j) Verbindungsliste[j] = Verbindungsliste[j + 1];
+  Verbindungsliste[n - 1] = Verbindung();
+  Anwendungsdaten.Verbindungsanzahl = n - 1;
+}
