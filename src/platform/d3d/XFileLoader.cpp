@@ -66,7 +66,9 @@ bool TokenizeText(std::string_view s, std::vector<Token>& out) {
       if (e == std::string_view::npos) return false;
       out.push_back({Tok::String, 0, std::string(s.substr(i + 1, e - i - 1))});
       i = e + 1;
-    } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.') {
+    } else if (std::isdigit(static_cast<unsigned char>(c)) ||
+               (i + 1 < n && (c == '-' || c == '+' || c == '.') &&
+                (std::isdigit(static_cast<unsigned char>(s[i + 1])) || (c != '.' && s[i + 1] == '.')))) {
       std::size_t b = i;
       while (i < n && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '-' || s[i] == '+' || s[i] == '.' ||
                        s[i] == 'e' || s[i] == 'E'))
@@ -82,7 +84,7 @@ bool TokenizeText(std::string_view s, std::vector<Token>& out) {
       while (i < n && IsIdentChar(s[i])) ++i;
       std::string word(s.substr(b, i - b));
       out.push_back({word == "template" ? Tok::Template : Tok::Ident, 0, std::move(word)});
-    } else if (c == '[' || c == ']' || c == '(' || c == ')' || c == '>') {
+    } else if (c == '[' || c == ']' || c == '(' || c == ')' || c == '>' || c == '.') {
       out.push_back({Tok::Other, 0, {}});
       ++i;
     } else if (c == '\0' && i + 1 == n) {
@@ -409,7 +411,7 @@ void AddMesh(const XNode& mesh, const D3DXMATRIX& world, const std::vector<XNode
   Values v(mesh);
   std::uint32_t nv = v.Count(3);
   std::vector<D3DXVECTOR3> pos(nv);
-  for (auto& p : pos) p = D3DXVECTOR3(v.Float(), v.Float(), v.Float());
+  for (auto& p : pos) p = D3DXVECTOR3{v.Float(), v.Float(), v.Float()};  // braces evaluate in order
   auto polys = ReadPolygons(v, nv);
   if (nv == 0 || polys.empty()) return;
 
@@ -419,7 +421,7 @@ void AddMesh(const XNode& mesh, const D3DXMATRIX& world, const std::vector<XNode
     Values nvv(*mn);
     std::uint32_t count = nvv.Count(3);
     std::vector<D3DXVECTOR3> normals(count);
-    for (auto& n : normals) n = D3DXVECTOR3(nvv.Float(), nvv.Float(), nvv.Float());
+    for (auto& n : normals) n = D3DXVECTOR3{nvv.Float(), nvv.Float(), nvv.Float()};
     auto nfaces = ReadPolygons(nvv, count);
     std::vector<bool> set(nv, false);
     // One normal per vertex: the first corner that names the vertex decides.
@@ -442,7 +444,7 @@ void AddMesh(const XNode& mesh, const D3DXMATRIX& world, const std::vector<XNode
     Values tv(*mt);
     std::uint32_t count = tv.Count(2);
     for (std::uint32_t i = 0; i < count; ++i) {
-      D3DXVECTOR2 t(tv.Float(), tv.Float());
+      D3DXVECTOR2 t{tv.Float(), tv.Float()};  // braces: left-to-right
       if (i < nv) uv[i] = t;
     }
     hasUv = true;
@@ -455,7 +457,7 @@ void AddMesh(const XNode& mesh, const D3DXMATRIX& world, const std::vector<XNode
     std::uint32_t count = cv.Count(5);
     for (std::uint32_t i = 0; i < count; ++i) {
       std::uint32_t vi = cv.Index(nv);
-      D3DXCOLOR c(cv.Float(), cv.Float(), cv.Float(), cv.Float());
+      D3DXCOLOR c{cv.Float(), cv.Float(), cv.Float(), cv.Float()};
       color[vi] = static_cast<D3DCOLOR>(c);
     }
     hasColor = true;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "D3DXPrint.h"
 #include "platform/d3d/D3DXMesh.h"
 
 namespace {

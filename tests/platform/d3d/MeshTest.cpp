@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "D3DXPrint.h"
 #include "platform/d3d/D3DXMesh.h"
 
 namespace {
