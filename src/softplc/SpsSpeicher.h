@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 // Capacities of the store.
@@ -177,4 +178,6 @@ inline bool SpsSchreibeDoppelwort(uint8_t* bereich, int groesse, int64_t adresse
 }
 
 // Puts a store into its start state (every byte zero, every label empty).
-void LeereSpsSpeicher(SpsSpeicher& speicher);
+inline void LeereSpsSpeicher(SpsSpeicher& speicher) {
+  std::memset(static_cast<void*>(&speicher), 0, sizeof(SpsSpeicher));
+}
