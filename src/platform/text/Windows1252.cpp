@@ -182,4 +182,38 @@ bool EqualsNoCase1252(std::string_view a, std::string_view b)
     return a.size() == b.size() && CompareNoCase1252(a, b) == 0;
 }
 
+namespace {
+
+// Folds one code point for EqualsNoCaseUtf8.
+char32_t FoldCodePoint(char32_t cp)
+{
+    const int b = CodePointToCp1252(cp);
+    if (b < 0) return cp;
+    return Cp1252ToCodePoint(ToUpper1252(static_cast<unsigned char>(b)));
+}
+
+}  // namespace
+
+bool EqualsNoCaseUtf8(std::string_view a, std::string_view b)
+{
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        char32_t x = 0;
+        char32_t y = 0;
+        const std::size_t la = DecodeUtf8(a, i, x);
+        const std::size_t lb = DecodeUtf8(b, j, y);
+        if (la == 0 || lb == 0) {  // malformed: bytes must match
+            if (a[i] != b[j]) return false;
+            ++i;
+            ++j;
+            continue;
+        }
+        if (FoldCodePoint(x) != FoldCodePoint(y)) return false;
+        i += la;
+        j += lb;
+    }
+    return i == a.size() && j == b.size();
+}
+
 }  // namespace text

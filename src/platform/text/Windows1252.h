@@ -39,4 +39,9 @@ std::string ToUpperAscii(std::string_view s);
 bool EqualsNoCase1252(std::string_view a, std::string_view b);
 int CompareNoCase1252(std::string_view a, std::string_view b);
 
+// Case-insensitive equality of UTF-8 texts: letters that Windows-1252 holds
+// (ASCII, Latin-1, Š Œ Ž Ÿ) fold, every other code point must match
+// exactly. For file names written on Windows in another case.
+bool EqualsNoCaseUtf8(std::string_view a, std::string_view b);
+
 }  // namespace text

@@ -101,3 +101,30 @@ TEST(Cp1252, CaseFolding)
 }
 
 }  // namespace
+
+namespace {
+
+struct NoCaseCase {
+    const char* a;
+    const char* b;
+    bool equal;
+};
+
+class Utf8NoCase : public ::testing::TestWithParam<NoCaseCase> {};
+
+TEST_P(Utf8NoCase, Compares)
+{
+    EXPECT_EQ(text::EqualsNoCaseUtf8(GetParam().a, GetParam().b), GetParam().equal);
+    EXPECT_EQ(text::EqualsNoCaseUtf8(GetParam().b, GetParam().a), GetParam().equal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Utf8NoCase,
+    ::testing::Values(NoCaseCase{"Band.BMP", "band.bmp", true}, NoCaseCase{"F\u00F6rder.x", "F\u00D6RDER.X", true},
+                      NoCaseCase{"\u0161", "\u0160", true}, NoCaseCase{"\u00FF", "\u0178", true},
+                      NoCaseCase{"\u00DF", "SS", false}, NoCaseCase{"\u0101", "\u0100", false},  // outside 1252
+                      NoCaseCase{"\u4E2D", "\u4E2D", true}, NoCaseCase{"ab", "abc", false},
+                      NoCaseCase{"a\xFF", "A\xFF", true},  // malformed bytes compare as bytes
+                      NoCaseCase{"a\xFF", "A\xFE", false}, NoCaseCase{"", "", true}));
+
+}  // namespace
