@@ -10,6 +10,7 @@
 
 #include "app/Globals.h"
 #include "app/Modellmeldung.h"
+#include "app/Modellschleifen.h"
 
 const char* const MeldungSignallisteVoll =
     "Die Signalliste der Station S%d ist voll: höchstens %d Signale möglich !\n"
@@ -18,28 +19,6 @@ const char* const MeldungVerbindungslisteVoll =
     "Die Verdrahtungsliste ist voll: höchstens %d Verbindungen möglich !\nDie Verbindung wird nicht angelegt.";
 
 namespace {
-
-int Wirkanzahl() {
-  return std::clamp(Anwendungsdaten.Verbindungsanzahl, 0, MaxVerbindungen);
-}
-
-int Robotzahl(int station) { return std::clamp(Robotertabelle[station].Roboteranzahl, 0, MaxRoboter); }
-
-template <class F>
-void FuerJedeEigenschaft(Stationsdaten& st, F&& f) {
-  const int nk = std::min(st.Koerperanzahl, st.Koerperliste.Groesse());
-  for (int i = 0; i < nk; ++i) {
-    Koerperdaten& k = st.Koerperliste[i];
-    const int ne = Eigenschaftszahl(k);
-    for (int j = 0; j < ne; ++j) f(k.Eigenschaften[j]);
-  }
-  const int nc = std::min(st.Komponentenanzahl, st.Komponentenliste.Groesse());
-  for (int i = 0; i < nc; ++i) {
-    Komponentendaten& k = st.Komponentenliste[i];
-    const int ne = Eigenschaftszahl(k);
-    for (int j = 0; j < ne; ++j) f(k.Eigenschaften[j]);
-  }
-}
 
 std::string Formatiere(const char* format, int a, int b, int c) {
   char puffer[512];
@@ -93,7 +72,7 @@ class Endenverzeichnis {
 };
 
 void EntferneMarkierteVerbindungen(const std::vector<char>& weg) {
-  const int n = Wirkanzahl();
+  const int n = Verbindungszahl();
   int ziel = 0;
   for (int i = 0; i < n; ++i) {
     if (weg[static_cast<std::size_t>(i)]) continue;
@@ -107,7 +86,7 @@ void EntferneMarkierteVerbindungen(const std::vector<char>& weg) {
 // Partner of each entry, looked up once per ordering instead of per compare.
 std::vector<Signalkennung> PartnerDerEintraege(const Stationsdaten& st, int anzahl) {
   std::unordered_map<Signalkennung, Signalkennung> partner;
-  const int n = Wirkanzahl();
+  const int n = Verbindungszahl();
   partner.reserve(static_cast<std::size_t>(n) * 2);
   for (int i = 0; i < n; ++i) {
     const Verbindung& v = Verbindungsliste[i];
@@ -218,7 +197,7 @@ int ErzeugeSignalliste(int station, int ordnung) {
     ++n;
   });
 
-  const int wires = Wirkanzahl();
+  const int wires = Verbindungszahl();
   for (int i = 0; i < wires; ++i) {
     Verbindungsliste[i].MarkeA = 0;
     Verbindungsliste[i].MarkeB = 0;
@@ -269,7 +248,7 @@ int ErzeugeSignalliste(int station, int ordnung) {
       }
     }
   };
-  for (int i = 0; i < Robotzahl(station); ++i) {
+  for (int i = 0; i < Roboterzahl(station); ++i) {
     Roboterdaten& r = Robotertabelle[station].Roboter[i];
     Roboterbits(r, true);
     Roboterbits(r, false);
@@ -299,7 +278,7 @@ int ErzeugeSignalliste(int station, int ordnung) {
 
   st.Signalanzahl = n;
   if (std::find(weg.begin(), weg.end(), 1) != weg.end()) EntferneMarkierteVerbindungen(weg);
-  for (int i = 0; i < Wirkanzahl(); ++i) {
+  for (int i = 0; i < Verbindungszahl(); ++i) {
     Verbindungsliste[i].MarkeA = 0;
     Verbindungsliste[i].MarkeB = 0;
   }
@@ -393,7 +372,7 @@ void TauscheEigenschaftsSignale(int station, Signalkennung a, Signalkennung b) {
 void TauscheVerbindungsEnden(Signalkennung a, Signalkennung b) {
   // Ends renumbered for robots during a rebuild are marked and stay put.
   int pa = -1, pb = -1;
-  for (int pos = 0; pos < Wirkanzahl() * 2 && (pa < 0 || pb < 0); ++pos) {
+  for (int pos = 0; pos < Verbindungszahl() * 2 && (pa < 0 || pb < 0); ++pos) {
     if (Marke(pos)) continue;
     if (pa < 0 && Ende(pos) == a) pa = pos;
     else if (pb < 0 && Ende(pos) == b) pb = pos;
@@ -403,7 +382,7 @@ void TauscheVerbindungsEnden(Signalkennung a, Signalkennung b) {
 }
 
 void NummeriereVerbindungUm(Signalkennung alt, Signalkennung neu) {
-  for (int pos = 0; pos < Wirkanzahl() * 2; ++pos) {
+  for (int pos = 0; pos < Verbindungszahl() * 2; ++pos) {
     if (Marke(pos) == 0 && Ende(pos) == alt) {
       Ende(pos) = neu;
       Marke(pos) = 1;
@@ -413,7 +392,7 @@ void NummeriereVerbindungUm(Signalkennung alt, Signalkennung neu) {
 }
 
 int SucheVerbindung(Signalkennung k) {
-  const int n = Wirkanzahl();
+  const int n = Verbindungszahl();
   for (int i = 0; i < n; ++i)
     if (Verbindungsliste[i].KennungA == k || Verbindungsliste[i].KennungB == k) return i;
   return -1;
@@ -451,7 +430,7 @@ float LeseAnalogAusgang(Signalkennung k) {
 }
 
 bool FuegeVerbindungHinzu(const Verbindung& v) {
-  const int n = Wirkanzahl();
+  const int n = Verbindungszahl();
   if (n >= MaxVerbindungen) {
     ZeigeModellmeldung(Formatiere(MeldungVerbindungslisteVoll, MaxVerbindungen, 0, 0), ModellTitel);
     return false;
@@ -462,7 +441,7 @@ bool FuegeVerbindungHinzu(const Verbindung& v) {
 }
 
 void EntferneVerbindung(int i) {
-  const int n = Wirkanzahl();
+  const int n = Verbindungszahl();
   if (i < 0 || i >= n) return;
   for (int j = i; j + 1 < n; ++j) Verbindungsliste[j] = Verbindungsliste[j + 1];
   Verbindungsliste[n - 1] = Verbindung();
