@@ -1,0 +1,120 @@
+#include "platform/services/Services.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+class HeadlessMessageBoxes final : public IMessageBoxService {
+public:
+    int Show(const std::string& text, const std::string& caption, int style) override
+    {
+        std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+        return DefaultAnswer(style);
+    }
+};
+
+class SteadyClock final : public IClock {
+public:
+    std::int64_t NowMs() override
+    {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+};
+
+class SilentTimers final : public ITimerService {
+public:
+    void SetTimer(const void*, int, int, Callback) override {}
+    bool KillTimer(const void*, int) override { return false; }
+    void KillTimers(const void*) override {}
+    bool HasTimer(const void*, int) const override { return false; }
+};
+
+class SilentProgress final : public IProgressService {
+public:
+    void Begin(const std::string&) override {}
+    void Update(int, const std::string&) override {}
+    bool IsCancelled() override { return false; }
+    void End() override {}
+};
+
+class SilentPump final : public IMessagePump {
+public:
+    bool PumpMessages() override { return false; }
+};
+
+class CancellingChooser final : public IFileChooser {
+public:
+    std::optional<std::string> Choose(const FileChooserRequest&) override { return std::nullopt; }
+};
+
+// Atomic, since the worker thread reads the clock too.
+template <class I, class Default>
+struct Slot {
+    std::atomic<I*> current{nullptr};
+    I& Get()
+    {
+        static Default fallback;
+        I* s = current.load();
+        return s != nullptr ? *s : fallback;
+    }
+    I* Set(I* s) { return current.exchange(s); }
+};
+
+Slot<IMessageBoxService, HeadlessMessageBoxes> g_boxes;
+Slot<IClock, SteadyClock> g_clock;
+Slot<ITimerService, SilentTimers> g_timers;
+Slot<IProgressService, SilentProgress> g_progress;
+Slot<IMessagePump, SilentPump> g_pump;
+Slot<IFileChooser, CancellingChooser> g_chooser;
+
+}  // namespace
+
+MessageButtons ButtonsOf(int style)
+{
+    switch (style & MB::ButtonMask) {
+        case MB::OkCancel: return {{ID::Ok, ID::Cancel, 0}, 2};
+        case MB::AbortRetryIgnore: return {{ID::Abort, ID::Retry, ID::Ignore}, 3};
+        case MB::YesNoCancel: return {{ID::Yes, ID::No, ID::Cancel}, 3};
+        case MB::YesNo: return {{ID::Yes, ID::No, 0}, 2};
+        case MB::RetryCancel: return {{ID::Retry, ID::Cancel, 0}, 2};
+        default: return {{ID::Ok, 0, 0}, 1};
+    }
+}
+
+int DefaultAnswer(int style)
+{
+    const MessageButtons b = ButtonsOf(style);
+    int index = (style & MB::DefButtonMask) >> 8;
+    if (index >= b.count) index = 0;
+    return b.answers[index];
+}
+
+namespace services {
+
+IMessageBoxService* SetMessageBoxes(IMessageBoxService* s) { return g_boxes.Set(s); }
+IClock* SetClock(IClock* s) { return g_clock.Set(s); }
+ITimerService* SetTimers(ITimerService* s) { return g_timers.Set(s); }
+IProgressService* SetProgress(IProgressService* s) { return g_progress.Set(s); }
+IMessagePump* SetPump(IMessagePump* s) { return g_pump.Set(s); }
+IFileChooser* SetFileChooser(IFileChooser* s) { return g_chooser.Set(s); }
+
+IMessageBoxService& MessageBoxes() { return g_boxes.Get(); }
+IClock& Clock() { return g_clock.Get(); }
+ITimerService& Timers() { return g_timers.Get(); }
+IProgressService& Progress() { return g_progress.Get(); }
+IMessagePump& Pump() { return g_pump.Get(); }
+IFileChooser& FileChooser() { return g_chooser.Get(); }
+
+}  // namespace services
+
+int ShowMessageBox(const std::string& text, const std::string& caption, int style)
+{
+    return services::MessageBoxes().Show(text, caption, style);
+}
+
+std::int64_t NowMs() { return services::Clock().NowMs(); }
+
+bool PumpMessages() { return services::Pump().PumpMessages(); }
