@@ -60,6 +60,7 @@ const StlBausteintabelle::Index& StlBausteintabelle::index() {
     if (StlIstKopfzeile(text)) index_.Kopfzeilen.push_back(z);
   }
   index_.Stand = modell_.Aenderungen();
+  ++index_.Aufbauten;
   return index_;
 }
 
@@ -107,7 +108,14 @@ StlBausteinErgebnis StlBausteintabelle::SortiereBausteine(int zeile, int32_t typ
     verschiebe(i, ziel);
     return StlBausteinErgebnis::Verschoben;
   }
-  if (anzahl >= SpsMaxBausteine) entferneVeraltete();
+  if (anzahl >= SpsMaxBausteine) {
+    // Entries only go stale through outside edits; look again only after one.
+    const uint64_t aufbau = index().Aufbauten;
+    if (aufbau != bereinigtBeiAufbau_) {
+      entferneVeraltete();
+      if (anzahl >= SpsMaxBausteine) bereinigtBeiAufbau_ = aufbau;
+    }
+  }
   if (anzahl >= SpsMaxBausteine) return StlBausteinErgebnis::Voll;
 
   int platz = anzahl;

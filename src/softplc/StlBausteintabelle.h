@@ -56,6 +56,7 @@ class StlBausteintabelle {
  private:
   struct Index {
     uint64_t Stand = ~uint64_t{0};
+    uint64_t Aufbauten = 0;  // grows with every rebuild, i.e. after every outside edit
     std::unordered_map<std::string, std::vector<int>> Definitionen;  // lines per label, ascending
     std::vector<int> Kopfzeilen;                                     // ascending
   };
@@ -67,4 +68,5 @@ class StlBausteintabelle {
   SpsSpeicher& speicher_;
   const StlTextModell& modell_;
   Index index_;
+  uint64_t bereinigtBeiAufbau_ = ~uint64_t{0};  // a purge of a full table found nothing stale
 };
