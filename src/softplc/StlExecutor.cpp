@@ -1,0 +1,532 @@
+// The cycle: station inputs into the store, OB 100 in the first cycle of a
+// run, OB 1 with every block it calls, the outputs back into the station.
+
+#include "softplc/StlExecutor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "softplc/SpsUmgebung.h"
+#include "softplc/StlCode.h"
+
+struct StlExecutor::Abbild {
+  SpsLaufzeit Laufzeit;
+  SpsDatenbereich Daten;
+  uint16_t Timerwert[SpsAnzahlTimer];
+  uint8_t Timerstatus[SpsAnzahlTimer];
+  uint16_t Zaehlerwert[SpsAnzahlZaehler];
+  uint8_t Zaehlerstatus[SpsAnzahlZaehler];
+  uint8_t Datenbaustein[SpsAnzahlDatenbausteine][SpsGroesseDatenbaustein];
+  std::array<uint32_t, SpsAnzahlTimer> restzeit;
+};
+
+StlExecutor::StlExecutor(int station, SpsSpeicher& speicher)
+    : station_(station), sp_(speicher), lebt_(std::make_shared<bool>(true)), abbild_(std::make_unique<Abbild>()) {
+  for (int t = 0; t < SpsAnzahlTimer; ++t) restzeit_[static_cast<size_t>(t)] = sp_.Timerwert[t];
+}
+
+StlExecutor::~StlExecutor() { *lebt_ = false; }
+
+void StlExecutor::setzeZeitscheibe(std::chrono::nanoseconds scheibe, int pruefAbstand) {
+  scheibe_ = scheibe;
+  pruefAbstand_ = std::max(1, pruefAbstand);
+}
+
+int StlExecutor::sucheBaustein(int32_t typ, int32_t nummer) const {
+  const int n = std::clamp(sp_.Laufzeit.Bausteinanzahl, 0, SpsMaxBausteine);
+  for (int i = 0; i < n; ++i)
+    if (sp_.Bausteine[i].Typ == typ && sp_.Bausteine[i].Nummer == nummer) return i;
+  return -1;
+}
+
+bool StlExecutor::InitialisiereSPS() {
+  SpsLaufzeit& l = sp_.Laufzeit;
+  SpsDatenbereich& d = sp_.Daten;
+  l.Aufruftiefe = 0;
+  const int ob1 = sucheBaustein(SpsTypOB, 1);
+  if (ob1 < 0) return false;
+  l.AktuellerBaustein = ob1;
+  l.AktuelleAnweisung = 0;
+  l.Klammertiefe = 0;
+  d.Akku1 = d.Akku2 = d.Akku3 = d.Akku4 = 0;
+  d.AnzeigeZeitZaehlerwert = 0;
+  d.AnzeigeZeitZaehlerGueltig = 0;
+  d.Statuswort = 0;
+  d.AR1 = d.AR2 = 0;
+  d.AnzeigeSonderwert = 0;
+  d.AnzeigeSonderwertGueltig = 0;
+  l.LaufendeTimerAnzahl = 0;
+  l.ErsterZyklus = 1;
+  std::memset(d.A, 0, sizeof d.A);
+  std::memset(d.E, 0, sizeof d.E);
+  std::memset(d.PE, 0, sizeof d.PE);
+  std::memset(d.PA, 0, sizeof d.PA);
+  std::memset(sp_.Timerstatus, 0, sizeof sp_.Timerstatus);
+  std::memset(sp_.Zaehlerwert, 0, sizeof sp_.Zaehlerwert);
+  std::memset(sp_.Zaehlerstatus, 0, sizeof sp_.Zaehlerstatus);
+  for (int t = 0; t < SpsAnzahlTimer; ++t) restzeit_[static_cast<size_t>(t)] = restzeit(t);
+  timerLaufen_ = false;
+  abbruch_ = Abbruch::Keiner;
+  SpsUmgebung::setzeWandlungsfehler(false);
+  return true;
+}
+
+// ---- Station image exchange ------------------------------------------------
+
+void StlExecutor::eingaengeLesen() {
+  SpsStationsbild b = SpsUmgebung::stationsbild(station_);
+  SpsDatenbereich& d = sp_.Daten;
+  for (int k = 0; k < b.anzahlDE; ++k)
+    if (b.adrDE[k] >= 0 && b.adrDE[k] < SpsGroesseE) d.E[b.adrDE[k]] = b.bildDE[k];
+  const double spanne = b.analogMax - b.analogMin;
+  for (int k = 0; k < b.anzahlAE; ++k) {
+    // A range of zero width or a value outside the word gives a bounded word.
+    double w = spanne != 0.0 ? std::trunc(b.wertAE[k] / spanne * 27648.0) : 0.0;
+    if (!(w == w)) w = 0.0;
+    w = std::clamp(w, -32768.0, 32767.0);
+    SpsSchreibeWort(d.PE, SpsGroessePE, b.adrAE[k], static_cast<uint16_t>(static_cast<int32_t>(w)));
+  }
+  if (b.asi) {
+    for (int j = 0; 2 * j < b.asiKnoten; ++j) {
+      const int adr = b.asiAdresse + j;
+      if (adr < 0 || adr >= SpsGroessePE) continue;
+      uint8_t v = b.asiSlaves[0] & 0x0F;
+      if (j > 0)
+        v = static_cast<uint8_t>(((b.asiSlaves[2 * j - 1] & 0x0F) << 4) | (b.asiSlaves[2 * j] & 0x0F));
+      d.PE[adr] = v;
+    }
+  }
+}
+
+void StlExecutor::ausgaengeSchreiben() {
+  SpsStationsbild b = SpsUmgebung::stationsbild(station_);
+  const SpsDatenbereich& d = sp_.Daten;
+  for (int k = 0; k < b.anzahlDA; ++k)
+    if (b.adrDA[k] >= 0 && b.adrDA[k] < SpsGroesseA) b.bildDA[k] = d.A[b.adrDA[k]];
+  for (int k = 0; k < b.anzahlAA; ++k) {
+    const uint16_t w = SpsLiesWort(d.PA, SpsGroessePA, b.adrAA[k]);
+    b.wertAA[k] = w * (b.analogMax - b.analogMin) / 27648.0;
+  }
+  if (b.asi) {
+    const int n = (b.asiKnoten + 1) / 2;
+    for (int j = 0; j < n; ++j) {
+      const int adr = b.asiAdresse + j;
+      if (adr < 0 || adr >= SpsGroessePA) continue;
+      const uint8_t v = d.PA[adr];
+      auto hoch = [&](int knoten, int nibble) {
+        b.asiSlaves[knoten] = static_cast<uint8_t>((b.asiSlaves[knoten] & 0x0F) | ((nibble & 0x0F) << 4));
+      };
+      if (j == 0) {
+        hoch(0, v);
+      } else {
+        hoch(2 * j - 1, v >> 4);
+        hoch(2 * j, v);
+      }
+    }
+  }
+}
+
+// ---- Faults ------------------------------------------------------------------
+
+void StlExecutor::fehler(const std::string& text, Abbruch abbruch) {
+  SpsUmgebung::setzeLaeuft(false);
+  if (abbruch == Abbruch::Sofort) abbruch_ = Abbruch::Sofort;
+  SpsUmgebung::meldung(text);
+}
+
+void StlExecutor::bereichsfehler() {
+  if (abbruch_ == Abbruch::Sofort) return;
+  const SpsLaufzeit& l = sp_.Laufzeit;
+  const Baustein& b = sp_.Bausteine[l.AktuellerBaustein];
+  fehler("Unzulässiger Operand in Zeile " + std::to_string(b.Startzeile + l.AktuelleAnweisung) +
+             " der Station Nr. " + std::to_string(station_ + 1) +
+             " (außerhalb des Speichers) !\n\nProgramm wird abgebrochen.",
+         Abbruch::Sofort);
+}
+
+void StlExecutor::wandlungsfehler() { SpsUmgebung::setzeWandlungsfehler(true); }
+
+// ---- Status display ------------------------------------------------------------
+
+void StlExecutor::ansichtAbfragen() {
+  anzeige_ = ansicht_ ? ansicht_->statusAnzeige() : nullptr;
+  if (!anzeige_) return;
+  ersteZeile_ = ansicht_->ersteSichtbareZeile();
+  sichtbar_ = std::clamp(ansicht_->formatUnterkante() / 16, 0, StlAnzeigeZeilen);
+  anzeige_->sichtbareZeilen = sichtbar_;
+}
+
+void StlExecutor::loescheMarken(int von, int bis) {
+  von = std::max(von, ersteZeile_);
+  bis = std::min(bis, ersteZeile_ + sichtbar_);
+  for (int z = von; z < bis; ++z) anzeige_->gueltig[static_cast<size_t>(z - ersteZeile_)] = 0;
+}
+
+void StlExecutor::loescheRegistermarken() {
+  sp_.Daten.AnzeigeZeitZaehlerGueltig = 0;
+  sp_.Daten.AnzeigeSonderwertGueltig = 0;
+}
+
+void StlExecutor::zeigeStatus(uint16_t opcode, bool weiter, bool bausteinEnde, int32_t sprungziel, int zeile,
+                              int naechsteZeile) {
+  const Baustein& b = sp_.Bausteine[sp_.Laufzeit.AktuellerBaustein];
+  const int letzte = ersteZeile_ + sichtbar_;
+  if (!ersterDurchlauf_) {
+    ersterDurchlauf_ = true;
+    loescheMarken(ersteZeile_, b.Startzeile);
+    loescheMarken(b.Startzeile + b.Anweisungsanzahl, letzte);
+  }
+  if (!weiter) {
+    const int ziel = b.Startzeile + sprungziel;
+    if (ziel >= naechsteZeile) {
+      loescheMarken(naechsteZeile, ziel);
+    } else {
+      loescheMarken(ersteZeile_, ziel);
+      loescheMarken(naechsteZeile, letzte);
+    }
+    loescheRegistermarken();
+  }
+  if (bausteinEnde) {
+    loescheMarken(zeile + 1, b.Startzeile + b.Anweisungsanzahl);
+    loescheRegistermarken();
+  }
+  if (zeile >= ersteZeile_ && zeile < letzte) {
+    const auto slot = static_cast<size_t>(zeile - ersteZeile_);
+    if (StlOpcodeUeberspringen(opcode)) {
+      anzeige_->gueltig[slot] = 0;
+    } else {
+      std::memcpy(anzeige_->satz[slot].data(), &sp_.Daten, SpsStatussatzGroesse);
+      anzeige_->gueltig[slot] = 1;
+    }
+    loescheRegistermarken();
+  }
+}
+
+// ---- Jumps ---------------------------------------------------------------------
+
+void StlExecutor::sprungliste(uint32_t operand, int32_t& sprungziel) {
+  const SpsLaufzeit& l = sp_.Laufzeit;
+  const Baustein& b = sp_.Bausteine[l.AktuellerBaustein];
+  const auto eigenes = static_cast<int32_t>(operand);
+  sprungziel = eigenes;
+  const uint32_t v = static_cast<uint32_t>(sp_.Daten.Akku1) & 0xFFFFu;
+  if (v > 255) return;
+  uint32_t zaehler = v;
+  for (int i = l.AktuelleAnweisung + 1; i < b.Anweisungsanzahl; ++i) {
+    const uint16_t op = b.Opcode[i];
+    if (op == SprSPA) {
+      if (zaehler == 0) {
+        sprungziel = static_cast<int32_t>(b.Operand[i]);
+        return;
+      }
+      --zaehler;
+    } else if (op != OpKommentarzeile && op != OpLeerzeile) {
+      return;
+    }
+    if (i >= eigenes) return;
+  }
+}
+
+// ---- Dispatch ------------------------------------------------------------------
+
+bool StlExecutor::ausfuehren(uint16_t op, uint16_t art, uint32_t operand, bool& weiter, bool& bausteinEnde,
+                             int32_t& sprungziel) {
+  SpsDatenbereich& d = sp_.Daten;
+  uint16_t& s = d.Statuswort;
+  auto springe = [&](bool bedingung) {
+    if (bedingung) {
+      sprungziel = static_cast<int32_t>(operand);
+      weiter = false;
+    }
+  };
+  const bool vke = (s & SpsStwVKE) != 0;
+  const bool cc1 = (s & SpsStwCC1) != 0, cc0 = (s & SpsStwCC0) != 0;
+  switch (op) {
+    case OpU: BearbeiteUnd(art, operand); break;
+    case OpUN: BearbeiteUndNicht(art, operand); break;
+    case OpO: BearbeiteOder(art, operand); break;
+    case OpON: BearbeiteOderNicht(art, operand); break;
+    case OpX: BearbeiteExklusivOder(art, operand); break;
+    case OpXN: BearbeiteExklusivOderNicht(art, operand); break;
+    case OpZuweisung: BearbeiteZuweisung(art, operand); break;
+    case OpS: BearbeiteSetzen(art, operand); break;
+    case OpR: BearbeiteRuecksetzen(art, operand); break;
+    case OpFP: BearbeiteFlankePositiv(art, operand); break;
+    case OpFN: BearbeiteFlankeNegativ(art, operand); break;
+    case OpKlammerZu:
+      if (sp_.Laufzeit.Klammertiefe <= 0) {
+        fehler("Keine Verzweigung zum Schliessen in der Station Nr. " + std::to_string(station_ + 1) +
+                   " (zuviele ')' !\n\nProgramm wird abgebrochen.",
+               Abbruch::Sofort);
+        return false;
+      }
+      BearbeiteKlammerZu();
+      break;
+    case OpUKlammer: case OpUNKlammer: case OpOKlammer:
+    case OpONKlammer: case OpXKlammer: case OpXNKlammer:
+      if (sp_.Laufzeit.Klammertiefe >= SpsMaxKlammertiefe || sp_.Laufzeit.Klammertiefe < 0) {
+        fehler("Klammerstack der Station Nr. " + std::to_string(station_ + 1) +
+                   " enthält mehr als 7 Verschachtelungen !\n\nProgramm wird abgebrochen.",
+               Abbruch::Sofort);
+        return false;
+      }
+      klammerAuf(op);
+      break;
+    case OpNOT: s = static_cast<uint16_t>((s ^ SpsStwVKE) | SpsStwSTA); break;
+    case OpSET: s = static_cast<uint16_t>((s | SpsStwVKE | SpsStwSTA) & ~(SpsStwER | SpsStwOR)); break;
+    case OpCLR: s = static_cast<uint16_t>(s & ~(SpsStwER | SpsStwVKE | SpsStwSTA | SpsStwOR)); break;
+    case OpSAVE: s = static_cast<uint16_t>(vke ? (s | SpsStwBIE) : (s & ~SpsStwBIE)); break;
+
+    case OpL: BearbeiteLaden(art, operand); break;
+    case OpT: BearbeiteTransferieren(art, operand); break;
+    case OpDEC: case OpENT: case OpINC: case OpLEAVE: case OpPOP: case OpPUSH: case OpTAK:
+      BearbeiteAkkuBefehl(op);
+      break;
+    case OpPlusD: case OpMinusD: case OpMalD: case OpDurchD: case OpMOD:
+    case OpPlusI: case OpMinusI: case OpMalI: case OpDurchI: case OpKonstanteAddieren:
+      BearbeiteGanzzahlArithmetik(op, operand);
+      break;
+    case OpGleichD: case OpUngleichD: case OpKleinerGleichD: case OpGroesserGleichD: case OpGroesserD:
+    case OpKleinerD: case OpGleichR: case OpUngleichR: case OpKleinerGleichR: case OpGroesserGleichR:
+    case OpGroesserR: case OpKleinerR: case OpGleichI: case OpUngleichI: case OpKleinerGleichI:
+    case OpGroesserGleichI: case OpGroesserI: case OpKleinerI:
+      BearbeiteVergleich(op);
+      break;
+    case OpPlusR: case OpMinusR: case OpMalR: case OpDurchR: case OpABS: case OpACOS: case OpASIN:
+    case OpATAN: case OpCOS: case OpEXP: case OpLN: case OpSIN: case OpSQR: case OpSQRT: case OpTAN:
+      BearbeiteGleitpunkt(op);
+      break;
+    case OpBTD: case OpBTI: case OpDTB: case OpDTR: case OpINVD: case OpINVI: case OpITB: case OpITD:
+    case OpNEGD: case OpNEGI: case OpNEGR: case OpRND: case OpRNDPlus: case OpRNDMinus: case OpTAD:
+    case OpTAW: case OpTRUNC:
+      BearbeiteUmwandlung(op);
+      break;
+    case OpOD: case OpOW: case OpUD: case OpUW: case OpXOD: case OpXOW: BearbeiteWortlogik(op); break;
+    case OpRLD: case OpRLDA: case OpRRD: case OpRRDA: case OpSLD: case OpSLW: case OpSRD: case OpSRW:
+    case OpSSD: case OpSSI:
+      BearbeiteSchieben(op);
+      break;
+
+    case OpSI: case OpSV: case OpSE: case OpSS: case OpSA: BearbeiteZeitglied(art, operand); break;
+    case OpZV: case OpZR: case OpLC: BearbeiteZaehler(op, operand); break;
+    case OpFR: BearbeiteFreigabe(art, operand); break;
+
+    case OpCALL: BearbeiteCALL(art, operand); break;
+    case OpCC: BearbeiteCC(art, operand); break;
+    case OpUC: BearbeiteUC(art, operand); break;
+    case ParIN: case ParOUT: case ParHI_LIM: case ParLO_LIM: case ParBIPOLAR: case ParRET_VAL:
+      BearbeiteParameter(op, art, operand);
+      break;
+
+    case OpBEA:
+    case OpBE:
+      s = static_cast<uint16_t>((s & ~(SpsStwER | SpsStwOR | SpsStwOS)) | SpsStwSTA);
+      bausteinEnde = true;
+      break;
+    case OpBEB:
+      if (vke) {
+        s = static_cast<uint16_t>((s & ~(SpsStwER | SpsStwOR | SpsStwOS)) | SpsStwVKE | SpsStwSTA);
+        bausteinEnde = true;
+      }
+      break;
+
+    case SprSPA: springe(true); break;
+    case SprSPL: sprungliste(operand, sprungziel); weiter = false; break;
+    case SprSPB:
+    case SprSPBN:
+      springe(op == SprSPB ? vke : !vke);
+      s = static_cast<uint16_t>((s & ~(SpsStwER | SpsStwOR)) | SpsStwVKE | SpsStwSTA);
+      break;
+    case SprSPBB:
+    case SprSPBNB:
+      springe(op == SprSPBB ? vke : !vke);
+      s = static_cast<uint16_t>(vke ? (s | SpsStwBIE) : (s & ~SpsStwBIE));
+      s = static_cast<uint16_t>((s & ~(SpsStwER | SpsStwOR)) | SpsStwVKE | SpsStwSTA);
+      break;
+    case SprSPBI:
+    case SprSPBIN: {
+      const bool bie = (s & SpsStwBIE) != 0;
+      springe(op == SprSPBI ? bie : !bie);
+      s = static_cast<uint16_t>((s & ~(SpsStwER | SpsStwOR)) | SpsStwSTA);
+      break;
+    }
+    case SprSPO: springe((s & SpsStwOV) != 0); break;
+    case SprSPS:
+      if (s & SpsStwOS) {
+        springe(true);
+        s = static_cast<uint16_t>(s & ~SpsStwOS);
+      }
+      break;
+    case SprSPZ: springe(!cc1 && !cc0); break;
+    case SprSPN: springe(cc1 != cc0); break;
+    case SprSPP: springe(cc1 && !cc0); break;
+    case SprSPM: springe(!cc1 && cc0); break;
+    case SprSPMZ: springe(!cc1); break;
+    case SprSPPZ: springe(!cc0); break;
+    case SprSPU: springe(cc1 && cc0); break;
+    case SprLOOP: {
+      const uint32_t a = static_cast<uint32_t>(d.Akku1);
+      if (a & 0xFFFFu) {
+        d.Akku1 = static_cast<int32_t>((a & 0xFFFF0000u) | ((a - 1) & 0xFFFFu));
+        springe(true);
+        if (ersteSchleife_ && anzeige_) {
+          ersteSchleife_ = false;
+          loescheMarken(ersteZeile_, ersteZeile_ + sichtbar_);
+        }
+      }
+      break;
+    }
+    default: break;  // lines without a statement and statements without effect here
+  }
+  return abbruch_ == Abbruch::Keiner;
+}
+
+// ---- The cycle -----------------------------------------------------------------
+
+bool StlExecutor::FuehreZyklusAus() {
+  if (!SpsUmgebung::laeuft()) return true;
+  // The owner may go away while a message is let through; from then on
+  // nothing of this object may be touched.
+  const std::shared_ptr<bool> lebt = lebt_;
+  SpsLaufzeit& l = sp_.Laufzeit;
+  SpsDatenbereich& d = sp_.Daten;
+
+  Abbild& a = *abbild_;
+  a.Laufzeit = l;
+  a.Daten = d;
+  std::memcpy(a.Timerwert, sp_.Timerwert, sizeof a.Timerwert);
+  std::memcpy(a.Timerstatus, sp_.Timerstatus, sizeof a.Timerstatus);
+  std::memcpy(a.Zaehlerwert, sp_.Zaehlerwert, sizeof a.Zaehlerwert);
+  std::memcpy(a.Zaehlerstatus, sp_.Zaehlerstatus, sizeof a.Zaehlerstatus);
+  std::memcpy(a.Datenbaustein, sp_.Datenbaustein, sizeof a.Datenbaustein);
+  a.restzeit = restzeit_;
+
+  eingaengeLesen();
+
+  d.Statuswort = 0;
+  l.Aufruftiefe = 0;
+  aufrufAnstehend_ = false;
+  abbruch_ = Abbruch::Keiner;
+  l.Bausteinanzahl = std::clamp(l.Bausteinanzahl, 0, SpsMaxBausteine);
+  l.Klammertiefe = std::clamp(l.Klammertiefe, 0, SpsMaxKlammertiefe);
+  const int ob1 = sucheBaustein(SpsTypOB, 1);
+  if (ob1 < 0) {
+    fehler("Fehler in der Programmstruktur von Station Nr. " + std::to_string(station_ + 1) + "!", Abbruch::Sofort);
+    return true;
+  }
+  const int ob100 = sucheBaustein(SpsTypOB, 100);
+  l.AktuellerBaustein = ob1;
+  l.AktuelleAnweisung = 0;
+  zyklusFertig_ = false;
+  ersteSchleife_ = true;
+  ersterDurchlauf_ = false;
+  ansichtAbfragen();
+
+  using Uhr = std::chrono::steady_clock;
+  auto letztePumpe = Uhr::now();
+  int bisPruefung = pruefAbstand_;
+
+  while (!zyklusFertig_) {
+    if (l.ErsterZyklus == 1 && ob100 >= 0) {
+      if (l.Aufruftiefe >= SpsMaxAufruftiefe) break;  // cannot happen: entered before any call
+      l.Aufrufstapel[l.Aufruftiefe++] = {l.AktuellerBaustein, l.AktuelleAnweisung};
+      l.AktuellerBaustein = ob100;
+      l.AktuelleAnweisung = 0;
+      l.ErsterZyklus = 0;
+    }
+    const Baustein& b = sp_.Bausteine[l.AktuellerBaustein];
+    const int i = l.AktuelleAnweisung;
+    if (i < 0 || i >= b.Anweisungsanzahl || b.Anweisungsanzahl > SpsMaxAnweisungen) {
+      fehler("Sprungziel außerhalb des Bausteins in Zeile " + std::to_string(b.Startzeile) + " der Station Nr. " +
+                 std::to_string(station_ + 1) + " !\n\nProgramm wird abgebrochen.",
+             Abbruch::Sofort);
+      break;
+    }
+    const uint16_t op = b.Opcode[i];
+    const uint16_t art = b.Operandenart[i];
+    const uint32_t operand = b.Operand[i];
+
+    bool weiter = true, bausteinEnde = false;
+    int32_t sprungziel = 0;
+    ++ausgefuehrt_;
+    if (!ausfuehren(op, art, operand, weiter, bausteinEnde, sprungziel)) break;
+
+    if (--bisPruefung <= 0) {
+      bisPruefung = pruefAbstand_;
+      const auto jetzt = Uhr::now();
+      if (jetzt - letztePumpe >= scheibe_) {
+        SpsUmgebung::pumpeNachricht();
+        if (!*lebt) return false;
+        // A cycle that does not end stops when RUN goes off.
+        if (!SpsUmgebung::laeuft()) {
+          abbruch_ = Abbruch::Sofort;
+          break;
+        }
+        ansichtAbfragen();
+        letztePumpe = Uhr::now();
+      }
+    }
+
+    const int zeile = b.Startzeile + i;
+    if (anzeige_) zeigeStatus(op, weiter, bausteinEnde, sprungziel, zeile, zeile + 1);
+
+    if (aufrufAnstehend_) {
+      aufrufAnstehend_ = false;
+      if (l.Aufruftiefe >= SpsMaxAufruftiefe) {
+        fehler("Mehr als " + std::to_string(SpsMaxAufruftiefe) + " verschachtelte Bausteinaufrufe in der Station Nr. " +
+                   std::to_string(station_ + 1) + " !\n\nProgramm wird abgebrochen.",
+               Abbruch::Sofort);
+        break;
+      }
+      l.Aufrufstapel[l.Aufruftiefe++] = {l.AktuellerBaustein, i + 1};
+      l.AktuellerBaustein = anstehenderBaustein_;
+      l.AktuelleAnweisung = 0;
+    }
+
+    // Next position.
+    if (!weiter) {
+      l.AktuelleAnweisung = sprungziel;
+      continue;
+    }
+    const Baustein* akt = &sp_.Bausteine[l.AktuellerBaustein];
+    if (bausteinEnde) l.AktuelleAnweisung = akt->Anweisungsanzahl - 1;
+    if (l.AktuelleAnweisung < akt->Anweisungsanzahl - 1) {
+      ++l.AktuelleAnweisung;
+      continue;
+    }
+    // The block has ended; so has every caller whose return position is at
+    // or beyond its last instruction.
+    for (;;) {
+      if (l.AktuellerBaustein == ob1 || l.Aufruftiefe <= 0) {
+        zyklusFertig_ = true;
+        break;
+      }
+      const SpsAufrufeintrag e = l.Aufrufstapel[--l.Aufruftiefe];
+      l.AktuellerBaustein = std::clamp(e.Baustein, 0, l.Bausteinanzahl - 1);
+      l.AktuelleAnweisung = e.Anweisung;
+      d.Statuswort = static_cast<uint16_t>(d.Statuswort & ~SpsStwER);
+      akt = &sp_.Bausteine[l.AktuellerBaustein];
+      if (l.AktuelleAnweisung < akt->Anweisungsanzahl - 1) break;
+    }
+  }
+
+  if (abbruch_ == Abbruch::Sofort) return true;
+
+  if (SpsUmgebung::pausiert()) {
+    l = a.Laufzeit;
+    d = a.Daten;
+    std::memcpy(sp_.Timerwert, a.Timerwert, sizeof a.Timerwert);
+    std::memcpy(sp_.Timerstatus, a.Timerstatus, sizeof a.Timerstatus);
+    std::memcpy(sp_.Zaehlerwert, a.Zaehlerwert, sizeof a.Zaehlerwert);
+    std::memcpy(sp_.Zaehlerstatus, a.Zaehlerstatus, sizeof a.Zaehlerstatus);
+    std::memcpy(sp_.Datenbaustein, a.Datenbaustein, sizeof a.Datenbaustein);
+    restzeit_ = a.restzeit;
+  }
+  ausgaengeSchreiben();
+  if (ansicht_) {
+    ansicht_->ausgaengeGeschrieben(station_);
+    ansicht_->statusAnzeigeNeuZeichnen();
+  }
+  return true;
+}
