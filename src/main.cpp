@@ -1,12 +1,21 @@
+// Korvanta: starts the application object and runs the message loop.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "app/Globals.h"
+#include "app/ui/TessarundApp.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("Simulation Korvanta 2.0"));
-    frame.resize(1024, 768);
-    frame.show();
-    return app.exec();
+    QApplication qt(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Korvanta"));
+    CTessarundApp app;
+    for (int i = 1; i < argc; ++i)
+        app.argumente.emplace_back(argv[i]);
+    if (!app.InitInstance()) {
+        app.ExitInstance();
+        return 1;
+    }
+    const int rc = QApplication::exec();
+    app.ExitInstance();
+    return rc;
 }

@@ -1,0 +1,144 @@
+#include "app/FramePump.h"
+
+#include <chrono>
+
+#include "app/Globals.h"
+#include "app/Meldung.h"
+#include "plclinks/LinkService.h"
+#include "robotops/RobotService.h"
+#include "simwindow/SceneWindowService.h"
+
+namespace {
+
+class SteadyUhr : public Pumpuhr {
+public:
+    std::uint32_t TickCount() override
+    {
+        using namespace std::chrono;
+        return static_cast<std::uint32_t>(
+            duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    }
+    std::int64_t Kalenderzeit() override
+    {
+        using namespace std::chrono;
+        return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+    }
+};
+
+int StationenInGebrauch()
+{
+    int n = Anwendungsdaten.Stationsanzahl;
+    return n < 0 ? 0 : (n > MaxStationen ? MaxStationen : n);
+}
+
+}  // namespace
+
+Pumpuhr& Systemuhr()
+{
+    static SteadyUhr uhr;
+    return uhr;
+}
+
+FramePump& ThePump()
+{
+    static FramePump pump(Systemuhr());
+    return pump;
+}
+
+FramePump::FramePump(Pumpuhr& uhr) : m_uhr(uhr)
+{
+    LetzterTick = m_uhr.TickCount();
+}
+
+void FramePump::Freigeben()
+{
+    Tickfreigabe = 1;
+    Tickzeit = m_uhr.Kalenderzeit();
+}
+
+void FramePump::OnIdle()
+{
+    if (Anwendungsdaten.Framerate == 0)
+        Anwendungsdaten.Framerate = 30;
+    // A negative rate cannot pace anything; treat it as its magnitude.
+    const std::int32_t rate = Anwendungsdaten.Framerate < 0 ? -Anwendungsdaten.Framerate : Anwendungsdaten.Framerate;
+    const std::uint32_t jetzt = m_uhr.TickCount();
+    if (jetzt - LetzterTick > static_cast<std::uint32_t>(1000 / rate)) {
+        LetzterTick = jetzt;
+        SimulationTick();
+    }
+    BedieneRoboterlinks();
+}
+
+void FramePump::BedieneRoboterlinks()
+{
+    for (int s = 0; s < StationenInGebrauch(); ++s) {
+        Roboterbestand& bestand = Robotertabelle[s];
+        const int n = bestand.Roboteranzahl < 0 ? 0 : (bestand.Roboteranzahl > MaxRoboter ? MaxRoboter : bestand.Roboteranzahl);
+        for (int r = 0; r < n; ++r) {
+            Roboterdaten& robot = bestand.Roboter[r];
+            if (robot.ExternerEditorAktiv == 0)
+                continue;
+            if (robot.ExternerEditorNr == 3) {
+                if (robot.VerbindungAktiv != 0) {
+                    if (RobotService::BearbeiteOfficeLite(s, r) == 0) {
+                        ZeigeMeldung("Schnittstelle zu Office Lite nicht\nvorhanden oder fehlerhaft !");
+                        robot.InternerEditorNr = 0;
+                        robot.ExternerEditorAktiv = 0;
+                    }
+                    break;  // the station's other robots wait for the next call
+                }
+                if (RobotService::BeendeOfficeLite(s, r))
+                    robot.VerbindungAktiv = 1;
+            } else if (robot.ExternerEditorNr == 4) {
+                if (robot.VerbindungAktiv != 0) {
+                    if (RobotService::BearbeiteRTToolBox(s, r, r + 1) == 0)
+                        ZeigeMeldung("Schnittstelle zu RT Toolbox nicht\nvorhanden oder fehlerhaft !");
+                    break;
+                }
+                if (RobotService::BeendeRTToolBox(s, r))
+                    robot.VerbindungAktiv = 1;
+            }
+        }
+    }
+}
+
+void FramePump::SimulationTick()
+{
+    if (Tickfreigabe == 0)
+        return;
+    Tickfreigabe = 0;
+    for (int i = 0; i < StationenInGebrauch(); ++i) {
+        for (SzenenAnsicht* ansicht : SceneWindowService::Ansichten(i)) {
+            if (Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + i] == 0)
+                break;
+            if (!ansicht->Szenenbereit())
+                continue;
+            ansicht->SetzeStationsindex(i);
+            ansicht->AktualisiereSimulation();
+            ansicht->DrawScene();
+            Stationsdaten& st = Stationstabelle[i];
+            ++st.Bildzaehler;
+            const std::int64_t sekunden = m_uhr.Kalenderzeit();
+            if (st.Messzeitpunkt == 0) {
+                // First frame of this station: the measurement starts here.
+                st.Messzeitpunkt = sekunden;
+                st.Bildzaehler = 1;
+            } else if (sekunden - st.Messzeitpunkt > 2) {
+                // Frames over the seconds that really passed.
+                st.Bildrate = static_cast<float>(st.Bildzaehler) / static_cast<float>(sekunden - st.Messzeitpunkt);
+                st.Messzeitpunkt = sekunden;
+                st.Bildzaehler = 0;
+            }
+        }
+    }
+    Tickzeit = m_uhr.Kalenderzeit();
+    LinkService::AktualisiereInterfaces();
+    bool roboter = false;
+    for (int i = 0; i < StationenInGebrauch(); ++i)
+        if (RobotService::Roboteranzahl(i) > 0)
+            roboter = true;
+    if (roboter)
+        RobotService::VerfahreRoboter();
+    Tickfreigabe = 1;
+}

@@ -1,0 +1,254 @@
+#include "app/ui/TessarundApp.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/FramePump.h"
+#include "app/Globals.h"
+#include "app/Meldung.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/StationDocuments.h"
+#include "app/ui/StationWindows.h"
+#include "platform/ui/Dialog.h"
+#include "platform/services/Services.h"
+#include "platform/ui/QtTimerBackend.h"
+#include "resources/CommandIds.h"
+
+namespace {
+
+constexpr const char* Dokumentstring =
+    "\nKorvanta\nKorvanta\nDateityp Korvanta (*.udf)\n.udf\nKorvanta.Document\nKorvanta Document";
+
+class AboutDlg : public CDialog {
+public:
+    explicit AboutDlg(QWidget* parent) : CDialog(parent) {}
+    bool OnInitDialog() override
+    {
+        setWindowTitle(QStringLiteral("Info über Simulation Korvanta"));
+        auto* layout = new QVBoxLayout(this);
+        auto* titel = new QLabel(QStringLiteral("Simulation Korvanta Version 2.0"));
+        titel->setObjectName(QStringLiteral("1204"));
+        QFont f = titel->font();
+        f.setBold(true);
+        titel->setFont(f);
+        layout->addWidget(titel);
+        auto* hinweis = new QLabel(QStringLiteral("Trainingssimulator für die Automatisierungstechnik.\n"
+                                                  "Alle Rechte vorbehalten."));
+        hinweis->setObjectName(QStringLiteral("1205"));
+        layout->addWidget(hinweis);
+        auto* kontakt = new QLabel(QStringLiteral("Fragen und Anregungen an Ihren Schulungsleiter."));
+        kontakt->setObjectName(QStringLiteral("1426"));
+        layout->addWidget(kontakt);
+        auto* knopf = new QDialogButtonBox(QDialogButtonBox::Ok);
+        connect(knopf, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
+        layout->addWidget(knopf);
+        StartePumpe();
+        return true;
+    }
+};
+
+class QtMeldungen : public IMessageBoxService {
+public:
+    int Show(const std::string& text, const std::string& titel, int art) override
+    {
+        QWidget* eltern = TheMainFrame() != nullptr ? TheMainFrame()->Fenster() : nullptr;
+        QMessageBox box(eltern);
+        box.setWindowTitle(QString::fromStdString(titel));
+        box.setText(QString::fromStdString(text));
+        if ((art & 0xF0) == Meldungsart::Warnung)
+            box.setIcon(QMessageBox::Warning);
+        else if ((art & 0xF0) == Meldungsart::Fehler)
+            box.setIcon(QMessageBox::Critical);
+        else if ((art & 0xF0) == Meldungsart::Information)
+            box.setIcon(QMessageBox::Information);
+        switch (art & 0x0F) {
+        case Meldungsart::JaNein: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case Meldungsart::JaNeinAbbrechen:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        default: box.setStandardButtons(QMessageBox::Ok); break;
+        }
+        switch (box.exec()) {
+        case QMessageBox::Yes: return Antwort::Ja;
+        case QMessageBox::No: return Antwort::Nein;
+        case QMessageBox::Cancel: return Antwort::Abbrechen;
+        default: return Antwort::Ok;
+        }
+    }
+};
+
+}  // namespace
+
+CTessarundApp::CTessarundApp()
+{
+    m_timers = std::make_unique<QtTimerBackend>();
+    CTimerHost::SetBackend(m_timers.get());
+    CDialog::SetzePumpe([] { ThePump().SimulationTick(); });
+    QObject::connect(&m_idle, &QTimer::timeout, [this] { OnIdle(m_idleZaehler++ % 20 == 0 ? 0 : 1); });
+    OnCommand(Cmd::Info, [this] { ZeigeInfo(); });
+}
+
+CTessarundApp::~CTessarundApp()
+{
+    m_idle.stop();
+    DestroyMainFrame();
+    CTimerHost::SetBackend(nullptr);
+    CDialog::SetzePumpe(nullptr);
+    if (m_boxen)
+        services::SetMessageBoxes(nullptr);
+}
+
+CMainFrame* CTessarundApp::MainFrame() const
+{
+    return static_cast<CMainFrame*>(GetMainFrame());
+}
+
+bool CTessarundApp::InitInstance()
+{
+    if (!m_boxen)
+        m_boxen = std::make_unique<QtMeldungen>();
+    services::SetMessageBoxes(m_boxen.get());
+    if (!::InitInstance(*this, ZerlegeBefehlszeile(argumente)))
+        return false;
+    m_idle.start(5);
+    return true;
+}
+
+int CTessarundApp::ExitInstance()
+{
+    m_idle.stop();
+    return ::ExitInstance();
+}
+
+bool CTessarundApp::OnIdle(long count)
+{
+    ThePump().OnIdle();
+    return CWinApp::OnIdle(count);
+}
+
+void CTessarundApp::ZeigeInfo()
+{
+    if (!infoZeigen)
+        return;
+    AboutDlg dlg(MainFrame() != nullptr ? MainFrame()->Fenster() : nullptr);
+    dlg.DoModal();
+}
+
+void CTessarundApp::LadeProfil(const std::string&, int) {}
+
+std::optional<std::uint32_t> CTessarundApp::Grafikversion()
+{
+    QOpenGLContext context;
+    if (!context.create())
+        return std::nullopt;
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!surface.isValid() || !context.makeCurrent(&surface))
+        return std::nullopt;
+    const QSurfaceFormat format = context.format();
+    context.doneCurrent();
+    return static_cast<std::uint32_t>(format.majorVersion()) << 16 | static_cast<std::uint32_t>(format.minorVersion());
+}
+
+void CTessarundApp::RegistriereVorlagen()
+{
+    auto rahmen = [] { return std::make_unique<StationFrame>(); };
+    AddDocTemplate(std::make_unique<CDocTemplate>(
+        129, Dokumentstring, [] { return std::make_unique<StationDoc>(Fensterart::SpsEditor); }, rahmen,
+        [] { return std::make_unique<StationView>(); }));
+    AddDocTemplate(std::make_unique<CDocTemplate>(
+        129, Dokumentstring, [] { return std::make_unique<StationDoc>(Fensterart::Simulation); }, rahmen,
+        [] { return std::make_unique<SzenenView>(); }));
+    AddDocTemplate(std::make_unique<CDocTemplate>(
+        129, Dokumentstring, [] { return std::make_unique<StationDoc>(Fensterart::RoboterEditor); }, rahmen,
+        [] { return std::make_unique<StationView>(); }));
+}
+
+bool CTessarundApp::ErzeugeHauptrahmen()
+{
+    auto frame = std::make_unique<CMainFrame>();
+    CMainFrame* raw = frame.get();
+    SetMainFrame(std::move(frame));
+    if (!raw->Create()) {
+        DestroyMainFrame();
+        return false;
+    }
+    if (WinSPSGeladen)
+        raw->FuegeSchnittstelleHinzu("WinSPS ©");
+    return true;
+}
+
+void CTessarundApp::OeffneSimulation(int station)
+{
+    StationWindows::OeffneSimulation(station);
+}
+
+void CTessarundApp::MinimiereSimulation(int station)
+{
+    StationWindows::MinimiereSimulation(station);
+}
+
+void CTessarundApp::OeffneSPSEditor(int station)
+{
+    StationWindows::OeffneSPSEditor(station);
+}
+
+void CTessarundApp::MinimiereSPSEditor(int station)
+{
+    StationWindows::MinimiereSPSEditor(station);
+}
+
+void CTessarundApp::SetzeMenuTexte()
+{
+    if (MainFrame() != nullptr)
+        MainFrame()->SetzeMenuTexte();
+}
+
+bool CTessarundApp::LadeIcon(const std::string& pfad)
+{
+    if (MainFrame() == nullptr)
+        return false;
+    QIcon icon;
+    if (QFileInfo::exists(QString::fromStdString(pfad)))
+        icon = QIcon(QString::fromStdString(pfad));
+    const bool geladen = !icon.isNull();
+    if (!geladen)
+        icon = MainFrame()->Fenster()->style()->standardIcon(QStyle::SP_ComputerIcon);
+    MainFrame()->Fenster()->setWindowIcon(icon);
+    return geladen;
+}
+
+void CTessarundApp::SetzeTitel(const std::string& titel)
+{
+    // The base title; the window keeps its project suffix.
+    if (MainFrame() != nullptr)
+        MainFrame()->SetzeBasistitel(titel);
+}
+
+void CTessarundApp::ZeigeMaximiert()
+{
+    if (MainFrame() != nullptr)
+        MainFrame()->Fenster()->showMaximized();
+}
+
+void CTessarundApp::FuegeSchnittstelleHinzu(const std::string& name)
+{
+    if (MainFrame() != nullptr)
+        MainFrame()->FuegeSchnittstelleHinzu(name);
+}
+
+void CTessarundApp::ZeigeSimulation(int station)
+{
+    StationWindows::ZeigeSimulation(station);
+}

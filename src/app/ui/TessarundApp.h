@@ -1,0 +1,58 @@
+#pragma once
+// The application object: the three document templates of a station's
+// windows, the main frame, the idle hook driving the frame pump, and the
+// start-up steps against Qt.
+#include <QTimer>
+#include <memory>
+
+#include "app/App.h"
+#include "platform/ui/WinApp.h"
+
+class CMainFrame;
+class QtTimerBackend;
+class IMessageBoxService;
+
+class CTessarundApp : public CWinApp, public Startumgebung {
+public:
+    CTessarundApp();
+    ~CTessarundApp() override;
+
+    bool InitInstance() override;
+    int ExitInstance() override;
+    bool OnIdle(long count) override;
+    void ZeigeInfo() override;
+
+    // Startumgebung
+    void SetzeSplash(bool erlaubt) override { m_splash = erlaubt; }
+    bool InitialisiereSockets() override { return true; }
+    bool InitialisiereOLE() override { return true; }
+    void LadeProfil(const std::string& schluessel, int letzteDateien) override;
+    std::optional<std::uint32_t> Grafikversion() override;
+    bool LadeWinSPS() override { return false; }
+    void RegistriereVorlagen() override;
+    bool ErzeugeHauptrahmen() override;
+    bool VerarbeiteShellBefehl() override { return true; }
+    void OeffneSimulation(int station) override;
+    void MinimiereSimulation(int station) override;
+    void OeffneSPSEditor(int station) override;
+    void MinimiereSPSEditor(int station) override;
+    void SetzeMenuTexte() override;
+    bool LadeIcon(const std::string& pfad) override;
+    void SetzeTitel(const std::string& titel) override;
+    void ZeigeMaximiert() override;
+    bool PruefePLCSim() override { return false; }
+    void FuegeSchnittstelleHinzu(const std::string& name) override;
+    void ZeigeSimulation(int station) override;
+
+    CMainFrame* MainFrame() const;
+    // The About box is skipped when the program runs without a user (tests).
+    bool infoZeigen = true;
+    std::vector<std::string> argumente;
+
+private:
+    std::unique_ptr<QtTimerBackend> m_timers;
+    std::unique_ptr<IMessageBoxService> m_boxen;
+    QTimer m_idle;
+    bool m_splash = true;
+    long m_idleZaehler = 0;
+};

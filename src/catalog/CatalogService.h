@@ -1,0 +1,10 @@
+#pragma once
+// The parts catalogue as the application shell calls it: an empty catalogue.
+#include <string>
+
+namespace CatalogService {
+// Renumbers the component files of the folder; returns the next free number.
+int NummeriereKomponenten(const std::string& ordner, const std::string& praefix);
+// Refills the catalogue's target-station list.
+void AktualisiereStationen();
+}  // namespace CatalogService

@@ -1,0 +1,66 @@
+#include "platform/ui/Dialog.h"
+
+namespace {
+std::function<void()>& PumpFunktion()
+{
+    static std::function<void()> pumpe;
+    return pumpe;
+}
+}  // namespace
+
+void CDialog::SetzePumpe(std::function<void()> pumpe)
+{
+    PumpFunktion() = std::move(pumpe);
+}
+
+void CDialog::Pumpe()
+{
+    if (PumpFunktion())
+        PumpFunktion()();
+}
+
+CDialog::CDialog(QWidget* parent) : QDialog(parent) {}
+
+CDialog::~CDialog()
+{
+    KillTimer(PumpTimer);
+}
+
+int CDialog::DoModal()
+{
+    m_modal = true;
+    m_open = true;
+    if (!OnInitDialog()) {
+        m_open = false;
+        return IDCANCEL;
+    }
+    int r = exec();
+    m_open = false;
+    return r;
+}
+
+bool CDialog::Create(QWidget* parent)
+{
+    if (parent != nullptr)
+        setParent(parent, windowFlags() | Qt::Dialog);
+    m_modal = false;
+    m_open = true;
+    if (!OnInitDialog()) {
+        m_open = false;
+        return false;
+    }
+    show();
+    return true;
+}
+
+void CDialog::EndDialog(int result)
+{
+    m_open = false;
+    done(result);
+}
+
+void CDialog::OnTimer(int id)
+{
+    if (id == PumpTimer)
+        Pumpe();
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The PLC links and I/O interfaces as the application shell calls them:
+// no devices found, no OPC servers, no outside link running.
+#include <string>
+#include <vector>
+
+namespace LinkService {
+// Fills the interface-type table and returns its row count.
+int FuelleInterfacetabelle();
+void SucheEZUSBGeraete();
+void OrdneInterfacesZu(int flag);
+// Program identifiers of the registered OPC DA servers.
+std::vector<std::string> ErmittleOPCServer();
+void StarteOPCUAClient();
+// Once per frame pump pass: hardware exchange of the stations with a visible bar.
+void AktualisiereInterfaces();
+// Stops every PLC link and clears Laeuft.
+void OnAnhalten();
+// Starts the links (the start command); false when nothing could start.
+bool OnStarten();
+// Reads the link combo box's selection into Standardschnittstelle.
+void SetzeStandardSchnittstelle(int auswahl);
+// The I/O monitor bar of the station reads the station again.
+void LeseStationsdaten(int station);
+}  // namespace LinkService

@@ -1,0 +1,46 @@
+#pragma once
+// What the application core uses of an open scene window of a station: its
+// view's ready flag, one simulation frame, the speeds of its scene object,
+// the selection and the element geometry the pile builder needs. The scene
+// views register themselves here while they exist.
+
+#include <vector>
+
+#include "app/Kapazitaeten.h"
+
+class SzenenAnsicht {
+public:
+    virtual ~SzenenAnsicht() = default;
+    virtual int Station() const = 0;
+    virtual bool Szenenbereit() const = 0;
+    virtual void SetzeSzenenbereit(bool bereit) = 0;
+    // Stationsindex of the scene object and its collision detection.
+    virtual void SetzeStationsindex(int station) = 0;
+    virtual void AktualisiereSimulation() = 0;
+    virtual void DrawScene() = 0;
+    // Linearfaktor, Rotationsfaktor, Fuehrungsgeschwindigkeit of the scene object.
+    virtual void SetzeGeschwindigkeiten(float linear, float rotation, float fuehrung) = 0;
+    virtual void SetzeAktualisierungsfreigabe(bool frei) = 0;
+    virtual void LoescheAuswahl() = 0;
+    virtual void SelektiereElement(Elementverweis element) = 0;
+    virtual void VerschiebeInZielstation(Elementverweis element) = 0;
+    virtual void AktualisiereAuswahl(Elementverweis element) = 0;
+    virtual void EntferneAuswahl() = 0;
+    // Rebuilds every body's mesh and the structure tree.
+    virtual void ErzeugeSzene() = 0;
+    // World bounding box of a body; false when it is not known.
+    virtual bool WeltboxKoerper(int koerper, float minimum[3], float maximum[3]) = 0;
+    // World position of a component and the world box of all its member bodies.
+    virtual bool WeltlageKomponente(int komponente, float position[3], float minimum[3], float maximum[3]) = 0;
+};
+
+namespace SceneWindowService {
+void Melde(SzenenAnsicht* ansicht);
+void Abmelde(SzenenAnsicht* ansicht);
+// The views of the station's scene windows, in the order they were opened.
+std::vector<SzenenAnsicht*> Ansichten(int station);
+// The first view of the station while its scene window counts as open.
+SzenenAnsicht* FindeSimulationView(int station);
+// Refills the structure bar's station list (no bar yet: nothing).
+void AktualisiereStationen();
+}  // namespace SceneWindowService

@@ -1,0 +1,84 @@
+#pragma once
+// Recording message boxes and a scripted scene view for the shell tests.
+#include <string>
+#include <vector>
+
+#include "app/Globals.h"
+#include "app/Meldung.h"
+#include "platform/services/Services.h"
+#include "platform/services/TestServices.h"
+#include "simwindow/SceneWindowService.h"
+
+struct Gemeldet {
+    std::string text;
+    std::string titel;
+    int art;
+};
+
+class Meldungsrecorder {
+public:
+    Meldungsrecorder() { m_vorher = services::SetMessageBoxes(&boxen); }
+    ~Meldungsrecorder() { services::SetMessageBoxes(m_vorher); }
+    std::vector<Gemeldet> meldungen() const
+    {
+        std::vector<Gemeldet> r;
+        for (const auto& c : boxen.Calls())
+            r.push_back({c.text, c.caption, c.style});
+        return r;
+    }
+    RecordingMessageBoxes boxen;
+
+private:
+    IMessageBoxService* m_vorher = nullptr;
+};
+
+// A scene view whose bodies sit at given world boxes.
+class TestAnsicht : public SzenenAnsicht {
+public:
+    explicit TestAnsicht(int station, bool bereit = true) : m_station(station), m_bereit(bereit)
+    {
+        SceneWindowService::Melde(this);
+    }
+    ~TestAnsicht() override { SceneWindowService::Abmelde(this); }
+    int Station() const override { return m_station; }
+    bool Szenenbereit() const override { return m_bereit; }
+    void SetzeSzenenbereit(bool b) override { m_bereit = b; }
+    void SetzeStationsindex(int s) override { stationsindex = s; }
+    void AktualisiereSimulation() override { ++schritte; }
+    void DrawScene() override { ++bilder; }
+    void SetzeGeschwindigkeiten(float l, float r, float f) override
+    {
+        linear = l;
+        rotation = r;
+        fuehrung = f;
+    }
+    void SetzeAktualisierungsfreigabe(bool f) override { freigabe = f; }
+    void LoescheAuswahl() override { ++auswahlGeloescht; }
+    void SelektiereElement(Elementverweis) override {}
+    void VerschiebeInZielstation(Elementverweis) override {}
+    void AktualisiereAuswahl(Elementverweis e) override { auswahl = e; }
+    void EntferneAuswahl() override { entfernt.push_back(auswahl); }
+    void ErzeugeSzene() override { ++szenenAufgebaut; }
+    bool WeltboxKoerper(int k, float mn[3], float mx[3]) override
+    {
+        if (k < 0 || k >= static_cast<int>(boxen.size()))
+            return false;
+        for (int d = 0; d < 3; ++d) {
+            mn[d] = boxen[k][d];
+            mx[d] = boxen[k][3 + d];
+        }
+        return true;
+    }
+    bool WeltlageKomponente(int, float[3], float[3], float[3]) override { return false; }
+
+    std::vector<std::vector<float>> boxen;
+    int stationsindex = -1, schritte = 0, bilder = 0, auswahlGeloescht = 0, szenenAufgebaut = 0;
+    float linear = -1, rotation = -1, fuehrung = -1;
+    bool freigabe = true;
+    Elementverweis auswahl = -1;
+    std::vector<Elementverweis> entfernt;
+
+private:
+    int m_station;
+    bool m_bereit;
+};
