@@ -92,6 +92,44 @@ int DefaultAnswer(int style)
     return b.answers[index];
 }
 
+std::vector<FileFilterEntry> ParseFileFilter(const std::string& windowsFilter)
+{
+    std::vector<std::string> parts;
+    std::size_t pos = 0;
+    while (pos <= windowsFilter.size()) {
+        std::size_t bar = windowsFilter.find('|', pos);
+        if (bar == std::string::npos) bar = windowsFilter.size();
+        parts.push_back(windowsFilter.substr(pos, bar - pos));
+        pos = bar + 1;
+    }
+    auto trim = [](std::string s) {
+        const auto b = s.find_first_not_of(' ');
+        const auto e = s.find_last_not_of(' ');
+        return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+    };
+    std::vector<FileFilterEntry> out;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        FileFilterEntry e;
+        e.description = trim(parts[i]);
+        if (!e.description.empty() && e.description.back() == ')') {
+            const auto open = e.description.rfind('(');
+            if (open != std::string::npos) e.description = trim(e.description.substr(0, open));
+        }
+        std::size_t p = 0;
+        const std::string& pat = parts[i + 1];
+        while (p <= pat.size()) {
+            std::size_t semi = pat.find(';', p);
+            if (semi == std::string::npos) semi = pat.size();
+            std::string one = trim(pat.substr(p, semi - p));
+            if (!one.empty()) e.patterns.push_back(std::move(one));
+            p = semi + 1;
+        }
+        if (e.description.empty() && e.patterns.empty()) continue;
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
 namespace services {
 
 IMessageBoxService* SetMessageBoxes(IMessageBoxService* s) { return g_boxes.Set(s); }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // --- Message boxes (UTF-8 texts) --------------------------------------------
 
@@ -118,6 +119,15 @@ struct FileChooserRequest {
     std::string fileName;     // proposed name
     std::string defaultExt;   // added to a typed name without extension ("prj")
 };
+
+// One entry of a Windows-form filter: its text without a "(...)" tail and its
+// patterns ("*.bmp;*.jpg" -> {"*.bmp", "*.jpg"}). Empty and unpaired tails
+// are dropped.
+struct FileFilterEntry {
+    std::string description;
+    std::vector<std::string> patterns;
+};
+std::vector<FileFilterEntry> ParseFileFilter(const std::string& windowsFilter);
 
 class IFileChooser {
 public:

@@ -259,3 +259,22 @@ TEST(FileChooser, RecordsRequestsAndAnswersFromScript)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FileFilter, ParsesWindowsForm)
+{
+    const auto f = ParseFileFilter("Projekte (*.prj)|*.prj|Bilder|*.bmp; *.jpg|Alle Dateien (*.*)|*.*||");
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(f[0].description, "Projekte");
+    EXPECT_EQ(f[0].patterns, (std::vector<std::string>{"*.prj"}));
+    EXPECT_EQ(f[1].description, "Bilder");
+    EXPECT_EQ(f[1].patterns, (std::vector<std::string>{"*.bmp", "*.jpg"}));
+    EXPECT_EQ(f[2].description, "Alle Dateien");
+    EXPECT_TRUE(ParseFileFilter("").empty());
+    EXPECT_TRUE(ParseFileFilter("||").empty());
+    EXPECT_EQ(ParseFileFilter("Ohne Muster").size(), 0u);  // no pattern half
+    EXPECT_EQ(ParseFileFilter("Text|*.txt").size(), 1u);     // no closing bars
+}
+
+}  // namespace
