@@ -1,0 +1,29 @@
+#pragma once
+// File operations of the project files in one place. Paths are local UTF-8.
+
+#include <string>
+
+namespace projekt {
+
+bool DateiVorhanden(const std::string& pfad);
+bool OrdnerVorhanden(const std::string& pfad);
+// Copies a file, replacing the target; false when the source is missing or
+// the copy failed.
+bool KopiereDatei(const std::string& quelle, const std::string& ziel);
+// Removes a file; true when it is gone afterwards (also when it never was).
+bool LoescheDatei(const std::string& pfad);
+// Renames a file, replacing the target.
+bool BenenneDateiUm(const std::string& alt, const std::string& neu);
+// Creates a folder and its parents; an existing folder is no error.
+bool ErzeugeOrdner(const std::string& pfad);
+// True when both files exist and hold the same bytes.
+bool DateienGleich(const std::string& a, const std::string& b);
+// Reads / writes a whole file.
+bool LeseDatei(const std::string& pfad, std::string& inhalt);
+// Writes under a temporary name and renames it into place, so that the file
+// is either the old one or the complete new one.
+bool SchreibeDateiSicher(const std::string& pfad, const std::string& inhalt);
+// A temporary name next to the file, not used by any project file.
+std::string TemporaererName(const std::string& pfad);
+
+}  // namespace projekt

@@ -1,0 +1,267 @@
+#include "project/IniSatzformat.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/text/CNumbers.h"
+#include "project/Pfade.h"
+#include "project/Profilzugriff.h"
+
+namespace projekt {
+
+void Satzzeile::Ganzzahl(std::int32_t wert) {
+  zeile_ += text::FormatC("%d#", static_cast<int>(wert));
+}
+
+void Satzzeile::Real(float wert) {
+  zeile_ += text::FormatC("%.2f#", static_cast<double>(wert));
+}
+
+void Satzzeile::Text(std::string_view t) {
+  // A "#" inside a text would shift every later field of the line.
+  for (char c : t) zeile_ += (c == '#') ? '_' : c;
+  zeile_ += '#';
+}
+
+std::string_view Satzleser::Text() {
+  const std::size_t k = rest_.find('#');
+  if (k == std::string_view::npos) return {};
+  std::string_view feld = rest_.substr(0, k);
+  rest_.remove_prefix(k + 1);
+  return feld;
+}
+
+std::int32_t Satzleser::Ganzzahl() { return text::AtoiC(Text()); }
+
+float Satzleser::Real() { return RealAusText(Text()); }
+
+float RealAusText(std::string_view t) {
+  const double d = text::AtofC(t);
+  if (!std::isfinite(d) || std::fabs(d) > 3.4e38) return 0.0f;
+  return static_cast<float>(d);
+}
+
+void Satzleser::Ueberspringe(long long n) {
+  for (long long i = 0; i < n && HatFeld(); ++i) Text();
+}
+
+std::string Satzschluessel(char buchstabe, int n) { return std::string(1, buchstabe) + text::FormatInt(n); }
+
+namespace {
+
+// A fixed text field up to its terminator, never past the field.
+template <int N>
+std::string_view Feldtext(const char (&feld)[N]) {
+  return std::string_view(feld, strnlen(feld, N));
+}
+
+template <int N>
+void SetzeFeld(char (&feld)[N], std::string_view wert) {
+  const std::size_t n = wert.size() < static_cast<std::size_t>(N - 1) ? wert.size() : static_cast<std::size_t>(N - 1);
+  if (n > 0) std::memcpy(feld, wert.data(), n);
+  std::memset(feld + n, 0, static_cast<std::size_t>(N) - n);
+}
+
+void SchreibeLage(Satzzeile& z, const float pos[3], const float dreh[3], const float punkt[3]) {
+  for (int i = 0; i < 3; ++i) z.Real(pos[i]);
+  for (int i = 0; i < 3; ++i) z.Real(dreh[i]);
+  for (int i = 0; i < 3; ++i) z.Real(punkt[i]);
+}
+
+void LeseLage(Satzleser& l, float pos[3], float dreh[3], float punkt[3], float startlage[9]) {
+  for (int i = 0; i < 3; ++i) startlage[i] = pos[i] = l.Real();
+  for (int i = 0; i < 3; ++i) startlage[3 + i] = dreh[i] = l.Real();
+  for (int i = 0; i < 3; ++i) startlage[6 + i] = punkt[i] = l.Real();
+}
+
+}  // namespace
+
+std::string Koerperzeile(const Koerperdaten& k, bool parameterWieGehalten) {
+  Satzzeile z;
+  const bool meshmodell = Formfamilie(k.Form) == FormfamilieMeshmodell;
+  z.Text(Feldtext(k.Name));
+  z.Text("");
+  z.Ganzzahl(k.Basis);
+  z.Ganzzahl(k.Mutter);
+  z.Ganzzahl(static_cast<std::int32_t>(k.Form));
+  int p = k.Parameteranzahl;
+  if (p < 0) p = 0;
+  if (p > MaxFormparameter) p = MaxFormparameter;
+  if (meshmodell && !parameterWieGehalten) p = 0;
+  z.Ganzzahl(p);
+  for (int i = 0; i < p; ++i) z.Real(k.Parameter[i]);
+  SchreibeLage(z, k.Position, k.Drehung, k.Drehpunkt);
+  z.Ganzzahl(k.Material);
+  z.Ganzzahl(k.Farbe);
+  z.Ganzzahl(static_cast<std::int32_t>(k.Flags));
+  z.Text(meshmodell ? Feldtext(k.Modellname) : std::string_view());
+  return z.Wert();
+}
+
+void LeseKoerperzeile(std::string_view zeile, Koerperdaten& k) {
+  Satzleser l(zeile);
+  SetzeFeld(k.Name, l.Text());
+  l.Text();
+  k.Basis = l.Ganzzahl();
+  k.Mutter = l.Ganzzahl();
+  k.Form = static_cast<std::uint32_t>(l.Ganzzahl());
+  const std::int32_t p = l.Ganzzahl();
+  const int gelesen = p < 0 ? 0 : (p > MaxFormparameter ? MaxFormparameter : p);
+  for (int i = 0; i < MaxFormparameter; ++i) k.Parameter[i] = 0.0f;
+  for (int i = 0; i < gelesen; ++i) k.Parameter[i] = l.Real();
+  if (p > gelesen) l.Ueberspringe(static_cast<long long>(p) - gelesen);
+  k.Parameteranzahl = gelesen;
+  LeseLage(l, k.Position, k.Drehung, k.Drehpunkt, k.Startlage);
+  k.Material = l.Ganzzahl();
+  k.Farbe = l.Ganzzahl();
+  k.Flags = static_cast<std::uint32_t>(l.Ganzzahl());
+  SetzeFeld(k.Modellname, l.Text());
+}
+
+std::string Komponentenzeile(const Komponentendaten& k) {
+  Satzzeile z;
+  for (const auto& t : k.Texte) z.Text(Feldtext(t));
+  z.Ganzzahl(k.Basis);
+  z.Ganzzahl(k.Mutter);
+  int m = k.Mitgliederanzahl;
+  if (m < 0) m = 0;
+  if (m > k.Mitglieder.Groesse()) m = k.Mitglieder.Groesse();
+  z.Ganzzahl(m);
+  for (int i = 0; i < m; ++i) z.Ganzzahl(k.Mitglieder[i]);
+  SchreibeLage(z, k.Position, k.Drehung, k.Drehpunkt);
+  z.Ganzzahl(static_cast<std::int32_t>(k.Flags));
+  return z.Wert();
+}
+
+bool LeseKomponentenzeile(std::string_view zeile, Komponentendaten& k) {
+  Satzleser l(zeile);
+  for (auto& t : k.Texte) SetzeFeld(t, l.Text());
+  k.Basis = l.Ganzzahl();
+  k.Mutter = l.Ganzzahl();
+  const std::int32_t m = l.Ganzzahl();
+  int platz = m < 0 ? 0 : (m > MaxMitglieder ? MaxMitglieder : m);
+  std::vector<Elementverweis> mitglieder;
+  mitglieder.reserve(static_cast<std::size_t>(platz < 64 ? platz : 64));
+  for (int i = 0; i < platz && l.HatFeld(); ++i) mitglieder.push_back(l.Ganzzahl());
+  if (m > platz) l.Ueberspringe(static_cast<long long>(m) - platz);
+  k.Mitgliederanzahl = 0;
+  if (!k.Mitglieder.Anlegen(static_cast<int>(mitglieder.size()))) return false;
+  for (std::size_t i = 0; i < mitglieder.size(); ++i) k.Mitglieder[static_cast<long>(i)] = mitglieder[i];
+  k.Mitgliederanzahl = static_cast<std::int32_t>(mitglieder.size());
+  LeseLage(l, k.Position, k.Drehung, k.Drehpunkt, k.Startlage);
+  k.Flags = static_cast<std::uint32_t>(l.Ganzzahl());
+  return true;
+}
+
+std::string Eigenschaftszeile(std::int32_t besitzer, Signalkennung kennung, const Eigenschaft& e) {
+  Satzzeile z;
+  z.Ganzzahl(besitzer);
+  z.Ganzzahl(kennung);
+  z.Text(Feldtext(e.Bezeichnung));
+  z.Text(Feldtext(e.Kommentar));
+  z.Text(Feldtext(e.BMK));
+  z.Ganzzahl(e.Kategorie);
+  z.Ganzzahl(e.Art);
+  z.Ganzzahl(e.Ausloesung);
+  z.Ganzzahl(e.Rueckstellung);
+  z.Real(e.NegGrenze);
+  z.Real(e.PosGrenze);
+  z.Real(e.Geschwindigkeit);
+  z.Real(e.Schritt);
+  z.Ganzzahl(e.NegGrenzeGesetzt);
+  z.Ganzzahl(e.PosGrenzeGesetzt);
+  z.Ganzzahl(e.Laufverweis);
+  z.Ganzzahl(e.Takten);
+  return z.Wert();
+}
+
+void LeseEigenschaftszeile(std::string_view zeile, std::int32_t& besitzer, Eigenschaft& e) {
+  Satzleser l(zeile);
+  besitzer = l.Ganzzahl();
+  e.Kennung = l.Ganzzahl();
+  SetzeFeld(e.Bezeichnung, l.Text());
+  SetzeFeld(e.Kommentar, l.Text());
+  SetzeFeld(e.BMK, l.Text());
+  e.Kategorie = l.Ganzzahl16();
+  e.Art = l.Ganzzahl16();
+  e.Ausloesung = l.Ganzzahl16();
+  e.Rueckstellung = l.Ganzzahl16();
+  e.NegGrenze = l.Real();
+  e.PosGrenze = l.Real();
+  e.Geschwindigkeit = l.Real();
+  e.Schritt = l.Real();
+  e.NegGrenzeGesetzt = l.Ganzzahl();
+  e.PosGrenzeGesetzt = l.Ganzzahl();
+  e.Laufverweis = l.Ganzzahl();
+  e.Takten = l.Ganzzahl();
+}
+
+bool Texturzeile::HatNamen() const {
+  for (const auto& n : Namen)
+    if (!n.empty()) return true;
+  return false;
+}
+
+std::string Texturzeilentext(std::int32_t koerper, int slotanzahl, const Texturname* namen) {
+  Satzzeile z;
+  z.Ganzzahl(koerper);
+  z.Ganzzahl(slotanzahl);
+  for (int i = 0; i < slotanzahl; ++i) {
+    const Texturname& n = namen[i];
+    z.Text(std::string_view(n.data(), strnlen(n.data(), n.size())));
+  }
+  return z.Wert();
+}
+
+Texturzeile LeseTexturzeile(std::string_view zeile) {
+  Satzleser l(zeile);
+  Texturzeile t;
+  t.Koerper = l.Ganzzahl();
+  const std::int32_t n = l.Ganzzahl();
+  t.Slotanzahl = n < 0 ? 0 : (n > MaxTexturslots ? MaxTexturslots : n);
+  t.Namen.reserve(static_cast<std::size_t>(t.Slotanzahl));
+  for (int i = 0; i < t.Slotanzahl; ++i) {
+    std::string_view name = l.Text();
+    if (name.size() > TexturnameLaenge - 1) name = name.substr(0, TexturnameLaenge - 1);
+    t.Namen.emplace_back(name);
+  }
+  return t;
+}
+
+bool SetzeTexturliste(Koerperdaten& k, Texturzeile& t) {
+  for (auto& name : t.Namen)
+    if (!name.empty() && !IstReinerDateiname(name)) name.clear();
+  k.Render.Subsetanzahl = t.Slotanzahl;
+  k.Render.Subsettexturnamen.Freigeben();
+  if (!t.HatNamen()) return true;
+  if (!k.Render.Subsettexturnamen.Anlegen(t.Slotanzahl)) return false;
+  for (int i = 0; i < t.Slotanzahl; ++i) {
+    const std::string& name = t.Namen[static_cast<std::size_t>(i)];
+    Texturname& ziel = k.Render.Subsettexturnamen[i];
+    ziel.fill(0);
+    if (!name.empty()) std::memcpy(ziel.data(), name.data(), name.size());
+  }
+  return true;
+}
+
+std::string LeseSatz(const std::string& datei, const char* sektion, const std::string& schluessel) {
+  return LeseProfil(datei, sektion, schluessel, FehltWert, SatzPuffer);
+}
+
+bool LeseAnzahl(const std::string& datei, const char* sektion, long long& anzahl) {
+  const std::string wert = LeseProfil(datei, sektion, AnzahlSchluessel, FehltWert);
+  if (IstFehlend(wert)) return false;
+  anzahl = text::AtoiC(wert);
+  return true;
+}
+
+int TexturslotsZumSchreiben(const Koerperdaten& k) {
+  if (!k.Render.Subsettexturnamen.Vorhanden()) return -1;
+  int n = k.Render.Subsetanzahl;
+  if (n < 0) n = 0;
+  if (n > k.Render.Subsettexturnamen.Groesse()) n = k.Render.Subsettexturnamen.Groesse();
+  if (n > MaxTexturslots) n = MaxTexturslots;
+  return n;
+}
+
+}  // namespace projekt

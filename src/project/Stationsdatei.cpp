@@ -1,0 +1,361 @@
+#include "project/Stationsdatei.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "app/Globals.h"
+#include "platform/text/CNumbers.h"
+#include "project/Dateizugriff.h"
+#include "project/IniSatzformat.h"
+#include "project/Meldung.h"
+#include "project/Pfade.h"
+#include "project/Profilzugriff.h"
+
+namespace projekt {
+
+namespace {
+
+constexpr const char* SektionKamera = "Kameraposition";
+
+std::string Praefix() { return Anwendungsdaten.Projektordner + Anwendungsdaten.Projektname; }
+
+// The camera value cut toward zero, kept inside the int range.
+int KameraGanzzahl(float wert) {
+  if (!std::isfinite(wert)) return 0;
+  if (wert >= 2147483647.0f) return INT_MAX;
+  if (wert <= -2147483648.0f) return INT_MIN;
+  return static_cast<int>(wert);
+}
+
+struct Kamerawert {
+  const char* schluessel;
+  float Stationsdaten::*feld;
+};
+
+// The 14 keys in file order.
+const Kamerawert Kamerawerte[14] = {
+    {"ViewportX", &Stationsdaten::ViewportX},         {"ViewportY", &Stationsdaten::ViewportY},
+    {"ViewportZ", &Stationsdaten::ViewportZ},         {"LookAtX", &Stationsdaten::LookAtX},
+    {"LookAtY", &Stationsdaten::LookAtY},             {"LookAtZ", &Stationsdaten::LookAtZ},
+    {"Sign", &Stationsdaten::Sign},                   {"UserViewportX", &Stationsdaten::UserViewportX},
+    {"UserViewportY", &Stationsdaten::UserViewportY}, {"UserViewportZ", &Stationsdaten::UserViewportZ},
+    {"UserLookAtX", &Stationsdaten::UserLookAtX},     {"UserLookAtY", &Stationsdaten::UserLookAtY},
+    {"UserLookAtZ", &Stationsdaten::UserLookAtZ},     {"UserSign", &Stationsdaten::UserSign},
+};
+
+bool Gueltig(const Stationsdaten& s, Elementverweis v) {
+  if (v == KeinVerweis) return true;
+  if (v < 0) return false;
+  if (IstKomponente(v)) return (v & ~(KomponentenBit | 0x0FFFFFFF)) == 0 && KomponentenIndex(v) < s.Komponentenanzahl;
+  return v < s.Koerperanzahl;
+}
+
+}  // namespace
+
+std::string Stationsdateipfad(int station) { return Praefix() + StationsdateiName(station + 1); }
+std::string StationsBackuppfad(int station) {
+  return Praefix() + BackupVorsatz + StationsdateiName(station + 1);
+}
+
+// ---- writing -----------------------------------------------------------------
+
+bool SpeicherStation(int station, const std::string& datei) {
+  if (!StationGueltig(station)) return false;
+  Stationsdaten& s = Stationstabelle[station];
+  const std::string tmp = TemporaererName(datei);
+  Profilschreiber w(tmp);
+  auto schreibe = [&](const char* sektion, const std::string& schluessel, const std::string& wert) {
+    w.Schreibe(sektion, schluessel, wert);
+  };
+
+  for (const auto& k : Kamerawerte) schreibe(SektionKamera, k.schluessel, text::FormatInt(KameraGanzzahl(s.*k.feld)));
+
+  const int koerper = s.Koerperliste.Vorhanden() ? std::min(s.Koerperanzahl, s.Koerperliste.Groesse()) : 0;
+  const int komponenten =
+      s.Komponentenliste.Vorhanden() ? std::min(s.Komponentenanzahl, s.Komponentenliste.Groesse()) : 0;
+  schreibe(SektionKoerper, AnzahlSchluessel, text::FormatInt(koerper < 0 ? 0 : koerper));
+  for (int i = 0; i < koerper; ++i) {
+    Koerperdaten& k = s.Koerperliste[i];
+    // A mesh model keeps no shape parameters in the station file, nor in memory.
+    if (Formfamilie(k.Form) == FormfamilieMeshmodell) k.Parameteranzahl = 0;
+    schreibe(SektionKoerper, Satzschluessel('K', i), Koerperzeile(k, false));
+  }
+  schreibe(SektionKomponenten, AnzahlSchluessel, text::FormatInt(komponenten < 0 ? 0 : komponenten));
+  for (int i = 0; i < komponenten; ++i)
+    schreibe(SektionKomponenten, Satzschluessel('K', i), Komponentenzeile(s.Komponentenliste[i]));
+
+  // The count written is the number of lines that follow, so a reader finds them all.
+  int eigenschaften = 0;
+  for (int i = 0; i < koerper; ++i) eigenschaften += Eigenschaftszahl(s.Koerperliste[i]);
+  for (int i = 0; i < komponenten; ++i) eigenschaften += Eigenschaftszahl(s.Komponentenliste[i]);
+  schreibe(SektionEigenschaften, AnzahlSchluessel, text::FormatInt(eigenschaften));
+  int e = 0;
+  for (int i = 0; i < koerper; ++i) {
+    const Koerperdaten& k = s.Koerperliste[i];
+    for (int j = 0; j < Eigenschaftszahl(k); ++j)
+      schreibe(SektionEigenschaften, Satzschluessel('E', e++),
+               Eigenschaftszeile(i, k.Eigenschaften[j].Kennung, k.Eigenschaften[j]));
+  }
+  for (int i = 0; i < komponenten; ++i) {
+    const Komponentendaten& k = s.Komponentenliste[i];
+    for (int j = 0; j < Eigenschaftszahl(k); ++j)
+      schreibe(SektionEigenschaften, Satzschluessel('E', e++),
+               Eigenschaftszeile(KomponentenVerweis(i), k.Eigenschaften[j].Kennung, k.Eigenschaften[j]));
+  }
+
+  int texturen = 0;
+  for (int i = 0; i < koerper; ++i)
+    if (TexturslotsZumSchreiben(s.Koerperliste[i]) >= 0) ++texturen;
+  schreibe(SektionTexturen, AnzahlSchluessel, text::FormatInt(texturen));
+  int t = 0;
+  for (int i = 0; i < koerper; ++i) {
+    const Koerperdaten& k = s.Koerperliste[i];
+    const int slots = TexturslotsZumSchreiben(k);
+    if (slots < 0) continue;
+    schreibe(SektionTexturen, Satzschluessel('T', t++), Texturzeilentext(i, slots, k.Render.Subsettexturnamen.get()));
+  }
+  s.Texturanzahl = texturen;
+  s.Eigenschaftsanzahl = eigenschaften;
+
+  const bool ok = w.Abschliessen();
+  VergissProfil(tmp);
+  if (!ok) {
+    LoescheDatei(tmp);
+    return false;
+  }
+  // The previous version becomes the backup; then the new file takes its place.
+  if (DateiVorhanden(datei)) KopiereDatei(datei, MitBackupVorsatz(datei, "Station"));
+  VergissProfil(datei);
+  if (!BenenneDateiUm(tmp, datei)) {
+    LoescheDatei(tmp);
+    return false;
+  }
+  return true;
+}
+
+int SpeicherSimulation() {
+  if (!Anwendungsdaten.ProjektGeladen()) return 0;
+  int ergebnis = 1;
+  const int n = std::min<int>(Anwendungsdaten.Stationsanzahl, MaxStationen);
+  for (int i = 0; i < n; ++i) {
+    const std::string datei = FindeVorhandenenPfad(Stationsdateipfad(i));
+    if (!SpeicherStation(i, datei)) {
+      MeldeFehler(SchreibfehlerText(datei));
+      ergebnis = 0;
+    }
+  }
+  return ergebnis;
+}
+
+// ---- reading -----------------------------------------------------------------
+
+void LeereStationsszene(int station) {
+  if (!StationGueltig(station)) return;
+  Stationsdaten& s = Stationstabelle[station];
+  s.Koerperanzahl = 0;
+  s.Komponentenanzahl = 0;
+  s.Eigenschaftsanzahl = 0;
+  s.Texturanzahl = 0;
+  s.Stapelanzahl = 0;
+}
+
+int BereinigeVerweise(int station) {
+  if (!StationGueltig(station)) return 0;
+  Stationsdaten& s = Stationstabelle[station];
+  int geaendert = 0;
+  auto pruefe = [&](Elementverweis& v) {
+    if (!Gueltig(s, v)) {
+      v = KeinVerweis;
+      ++geaendert;
+    }
+  };
+  for (int i = 0; i < s.Koerperanzahl; ++i) {
+    pruefe(s.Koerperliste[i].Basis);
+    pruefe(s.Koerperliste[i].Mutter);
+  }
+  for (int i = 0; i < s.Komponentenanzahl; ++i) {
+    Komponentendaten& k = s.Komponentenliste[i];
+    pruefe(k.Basis);
+    pruefe(k.Mutter);
+    int behalten = 0;
+    for (int m = 0; m < k.Mitgliederanzahl && m < k.Mitglieder.Groesse(); ++m) {
+      const Elementverweis v = k.Mitglieder[m];
+      if (v != KeinVerweis && Gueltig(s, v))
+        k.Mitglieder[behalten++] = v;
+      else
+        ++geaendert;
+    }
+    k.Mitgliederanzahl = behalten;
+  }
+  return geaendert;
+}
+
+int LadeKomponenten(int station, const std::string& datei) {
+  Stationsdaten& s = Stationstabelle[station];
+  s.Komponentenanzahl = 0;
+  long long anzahl = 0;
+  if (!LeseAnzahl(datei, SektionKomponenten, anzahl)) return 0;
+  if (anzahl < 0 || anzahl > MaxKomponenten || anzahl > s.Komponentenliste.Groesse()) return 0;
+  int ergebnis = 1;
+  for (int i = 0; i < anzahl; ++i) {
+    const std::string zeile = LeseSatz(datei, SektionKomponenten, Satzschluessel('K', i));
+    if (IstFehlend(zeile)) {
+      ergebnis = 0;
+      break;
+    }
+    Komponentendaten& k = s.Komponentenliste[i];
+    k = Komponentendaten();
+    k.Index = i;
+    if (!LeseKomponentenzeile(zeile, k)) {
+      MeldeSpeichermangel("LadeKomponenten:1");
+      ergebnis = 0;
+      break;
+    }
+    k.Freistation = (k.Flags & FlagFrei) ? station : -1;
+    s.Komponentenanzahl = i + 1;
+  }
+  return ergebnis;
+}
+
+int LadeEigenschaften(int station, const std::string& datei) {
+  Stationsdaten& s = Stationstabelle[station];
+  s.Eigenschaftsanzahl = 0;
+  long long anzahl = 0;
+  if (!LeseAnzahl(datei, SektionEigenschaften, anzahl)) return 0;
+  // No station can hold more than 16 properties per element.
+  const long long grenze = static_cast<long long>(MaxEigenschaften) * (MaxKoerper + MaxKomponenten);
+  if (anzahl < 0 || anzahl > grenze) return 0;
+  int ergebnis = 1;
+  for (long long n = 0; n < anzahl; ++n) {
+    const std::string zeile = LeseSatz(datei, SektionEigenschaften, Satzschluessel('E', static_cast<int>(n)));
+    if (IstFehlend(zeile)) {
+      ergebnis = 0;
+      break;
+    }
+    Eigenschaft e;
+    std::int32_t besitzer = 0;
+    LeseEigenschaftszeile(zeile, besitzer, e);
+    if (e.Kennung != KeineKennung)
+      e.Kennung = static_cast<Signalkennung>((static_cast<std::uint32_t>(e.Kennung) & 0xFFF00FFFu) |
+                                             (static_cast<std::uint32_t>(station) << 12));
+    e.Laufzustand = 0;
+    e.Taktzahl = 1;
+    // A line whose owner does not exist or whose owner is full is passed over.
+    bool angehaengt = false;
+    if (besitzer != KeinVerweis && besitzer >= 0 && IstKomponente(besitzer)) {
+      const int index = KomponentenIndex(besitzer);
+      if ((besitzer & ~(KomponentenBit | 0x0FFFFFFF)) == 0 && index < s.Komponentenanzahl)
+        angehaengt = FuegeEigenschaftHinzu(s.Komponentenliste[index], e);
+    } else if (besitzer >= 0 && besitzer < s.Koerperanzahl) {
+      angehaengt = FuegeEigenschaftHinzu(s.Koerperliste[besitzer], e);
+    }
+    if (angehaengt) ++s.Eigenschaftsanzahl;
+  }
+  return ergebnis;
+}
+
+int LadeTexturen(int station, const std::string& datei) {
+  Stationsdaten& s = Stationstabelle[station];
+  s.Texturanzahl = 0;
+  long long anzahl = 0;
+  if (!LeseAnzahl(datei, SektionTexturen, anzahl)) return 0;
+  if (anzahl < 0 || anzahl > MaxKoerper) return 0;
+  int ergebnis = 1;
+  for (int n = 0; n < anzahl; ++n) {
+    const std::string zeile = LeseSatz(datei, SektionTexturen, Satzschluessel('T', n));
+    if (IstFehlend(zeile)) {
+      ergebnis = 0;
+      break;
+    }
+    Texturzeile t = LeseTexturzeile(zeile);
+    if (t.Koerper < 0 || t.Koerper >= s.Koerperanzahl) continue;
+    if (!SetzeTexturliste(s.Koerperliste[t.Koerper], t)) {
+      MeldeSpeichermangel("LadeTexturen:1");
+      ergebnis = 0;
+      break;
+    }
+  }
+  // A body named by two lines holds one list.
+  for (int i = 0; i < s.Koerperanzahl; ++i)
+    if (s.Koerperliste[i].Render.Subsettexturnamen.Vorhanden()) ++s.Texturanzahl;
+  return ergebnis;
+}
+
+int LadeStation(int station, const std::string& dateiname) {
+  if (!StationGueltig(station)) return 0;
+  Stationsdaten& s = Stationstabelle[station];
+  std::string datei = FindeVorhandenenPfad(dateiname);
+  if (!DateiVorhanden(datei)) {
+    const std::string backup = FindeVorhandenenPfad(MitBackupVorsatz(dateiname, "Station"));
+    if (!DateiVorhanden(backup) || !KopiereDatei(backup, dateiname)) {
+      LeereStationsszene(station);
+      return 0;
+    }
+    datei = dateiname;
+    VergissProfil(datei);
+  }
+
+  // The camera: eye, look-at and sign are needed, the user view falls back to them.
+  std::string werte[14];
+  for (int i = 0; i < 14; ++i)
+    werte[i] = LeseProfil(datei, SektionKamera, Kamerawerte[i].schluessel, FehltWert);
+  const int pflicht[7] = {0, 1, 2, 3, 4, 5, 6};
+  for (int i : pflicht)
+    if (IstFehlend(werte[i])) {
+      LeereStationsszene(station);
+      return 0;
+    }
+  for (int i = 0; i < 7; ++i) s.*Kamerawerte[i].feld = RealAusText(werte[i]);
+  for (int i = 7; i < 14; ++i)
+    s.*Kamerawerte[i].feld = IstFehlend(werte[i]) ? s.*Kamerawerte[i - 7].feld : RealAusText(werte[i]);
+
+  const int fehlt = LegeSzenenfelderAn(station);
+  if (fehlt != 0) {
+    MeldeSpeichermangel(text::FormatC("LadeSimulation:%d", fehlt));
+    LeereStationsszene(station);
+    return 0;
+  }
+
+  LeereStationsszene(station);
+  long long anzahl = 0;
+  if (!LeseAnzahl(datei, SektionKoerper, anzahl)) return 0;
+  if (anzahl < 0 || anzahl > MaxKoerper || anzahl > s.Koerperliste.Groesse()) return 0;
+  for (int k = 0; k < anzahl; ++k) {
+    const std::string zeile = LeseSatz(datei, SektionKoerper, Satzschluessel('K', k));
+    if (IstFehlend(zeile)) {
+      BereinigeVerweise(station);
+      return 0;
+    }
+    Koerperdaten& b = s.Koerperliste[k];
+    b = Koerperdaten();
+    b.Index = k;
+    LeseKoerperzeile(zeile, b);
+    b.Freistation = (b.Flags & FlagFrei) ? station : -1;
+    s.Koerperanzahl = k + 1;
+  }
+
+  for (int p = 0; p < s.Stapelliste.Groesse(); ++p) s.Stapelliste[p] = Stapel();
+  s.Stapelanzahl = 0;
+
+  // A later part that stops keeps what was read before it; the load goes on.
+  LadeKomponenten(station, datei);
+  BereinigeVerweise(station);
+  LadeEigenschaften(station, datei);
+  LadeTexturen(station, datei);
+  return 1;
+}
+
+int LadeSimulation() {
+  const int n = std::min<int>(Anwendungsdaten.Stationsanzahl, MaxStationen);
+  for (int i = 0; i < n; ++i) {
+    if (!LadeStation(i, Stationsdateipfad(i))) {
+      for (int j = i + 1; j < MaxStationen; ++j) LeereStationsszene(j);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+}  // namespace projekt
