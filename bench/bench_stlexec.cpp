@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/Globals.h"
-#include "softplc/SpsUmgebung.h"
+#include "platform/services/TestServices.h"
 #include "softplc/StlCode.h"
 #include "softplc/StlExecutor.h"
 
@@ -119,8 +119,10 @@ void laufe(benchmark::State& state, const std::vector<Anw>& rumpf) {
   Stationstabelle[0].AdrDigiIn[1] = 1;
   Stationstabelle[0].AdrDigiOut[1] = 1;
   Stationstabelle[0].BildDE[0] = 0x5A;
-  static int gepumpt = 0;
-  SpsUmgebung::setzeZiele([](const std::string&) {}, [] { ++gepumpt; });  // idle pump
+  RecordingPump pumpe;  // present, with nothing waiting
+  ScopedService<IMessagePump> pumpDienst(&pumpe);
+  RecordingMessageBoxes boxen;
+  ScopedService<IMessageBoxService> boxenDienst(&boxen);
   auto sp = std::make_unique<SpsSpeicher>();
   LeereSpsSpeicher(*sp);
   lade(*sp, rumpf, 20000);
@@ -133,8 +135,7 @@ void laufe(benchmark::State& state, const std::vector<Anw>& rumpf) {
   }
   const auto anzahl = static_cast<double>(ex.ausgefuehrteAnweisungen() - vorher);
   state.counters["Anweisungen/s"] = benchmark::Counter(anzahl, benchmark::Counter::kIsRate);
-  state.counters["gepumpt"] = gepumpt;
-  SpsUmgebung::setzeZiele(nullptr, nullptr);
+  state.counters["gepumpt"] = pumpe.Calls();
 }
 
 void BM_Bitlogik(benchmark::State& state) { laufe(state, bitMischung()); }

@@ -1,5 +1,6 @@
 #include "softplc/SpsLauf.h"
 
+#include "platform/services/Services.h"
 #include "softplc/SpsUmgebung.h"
 
 SpsLauf::SpsLauf(int station, SpsSpeicher& speicher, SpsLaufUmfeld& umfeld)
@@ -7,8 +8,7 @@ SpsLauf::SpsLauf(int station, SpsSpeicher& speicher, SpsLaufUmfeld& umfeld)
   executor_.setzeAnsicht(&umfeld_);
 }
 
-// The view that owns the driver stops its own timers when it goes away.
-SpsLauf::~SpsLauf() = default;
+SpsLauf::~SpsLauf() { services::Timers().KillTimers(this); }
 
 void SpsLauf::starte() {
   laufInitialisiert_ = false;
@@ -85,12 +85,7 @@ void SpsLauf::laufBeenden() {
 }
 
 void SpsLauf::timerStarten(int timer, int ms) {
-  timerAktiv_[timer] = true;
-  umfeld_.starteTimer(timer, ms);
+  services::Timers().SetTimer(this, timer, ms, [this](int id) { OnTimer(id); });
 }
 
-void SpsLauf::timerStoppen(int timer) {
-  if (!timerAktiv_[timer]) return;
-  timerAktiv_[timer] = false;
-  umfeld_.stoppeTimer(timer);
-}
+void SpsLauf::timerStoppen(int timer) { services::Timers().KillTimer(this, timer); }

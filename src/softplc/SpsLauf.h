@@ -2,7 +2,8 @@
 // Run driver of one station's soft PLC: starts a run when RUN comes on
 // (compile, initialise, clock-memory timers), runs one cycle per 100 ms tick,
 // counts the timers down, toggles MB 100 and ends the run when RUN goes off.
-// The STL editor view owns it and forwards its timer messages.
+// The STL editor view owns it; its timers run on the timer service under the
+// view's numbers (4, and 6 to 13) and come back through OnTimer.
 
 #include <memory>
 #include <string>
@@ -27,10 +28,6 @@ class SpsLaufUmfeld : public StlAnsicht {
   virtual void debugAnsichtLoeschen() {}
   // The robots of a station leave program run (after a failed run start).
   virtual void roboterAusProgrammlauf(int /*station*/) {}
-  // The view's timers by number (SetTimer/KillTimer); each tick comes back
-  // through SpsLauf::OnTimer.
-  virtual void starteTimer(int timer, int intervallMs) = 0;
-  virtual void stoppeTimer(int timer) = 0;
 };
 
 class SpsLauf {
@@ -48,7 +45,7 @@ class SpsLauf {
 
   // Starts the 100 ms timer (the view's initial update).
   void starte();
-  // The view's timer handler forwards every timer number here.
+  // Serves timer 4 and the clock-memory timers 6 to 13.
   void OnTimer(int timer);
 
   bool laufInitialisiert() const { return laufInitialisiert_; }
@@ -69,5 +66,4 @@ class SpsLauf {
   bool laufInitialisiert_ = false;
   bool gespeichertGeaendert_ = false;
   int ersteZeile_ = 0, auswahlAnfang_ = 0, auswahlEnde_ = 0;
-  bool timerAktiv_[TimerTaktLetzter + 1] = {};
 };

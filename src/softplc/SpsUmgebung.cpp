@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Globals.h"
+#include "platform/services/Services.h"
 
 namespace SpsUmgebung {
 
@@ -47,20 +48,7 @@ SpsSonderbausteine sonderbausteine(int station) {
   return sb;
 }
 
-namespace {
-void (*meldungsziel)(const std::string&) = nullptr;
-void (*pumpenziel)() = nullptr;
-}  // namespace
-
-void setzeZiele(void (*meldung)(const std::string&), void (*pumpe)()) {
-  meldungsziel = meldung;
-  pumpenziel = pumpe;
-}
-void meldung(const std::string& text) {
-  if (meldungsziel) meldungsziel(text);
-}
-void pumpeNachricht() {
-  if (pumpenziel) pumpenziel();
-}
+void meldung(const std::string& text) { ShowMessageBox(text, "Simulation Korvanta", MB::Ok); }
+void pumpeNachricht() { PumpMessages(); }
 
 }  // namespace SpsUmgebung

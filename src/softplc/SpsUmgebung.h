@@ -38,10 +38,8 @@ void setzeWandlungsfehler(bool an);
 int stationsanzahl();
 SpsStationsbild stationsbild(int station);
 SpsSonderbausteine sonderbausteine(int station);
-// Message box with the program's caption and an OK button.
+// Message box captioned "Simulation Korvanta" with an OK button.
 void meldung(const std::string& text);
-// Lets one waiting window message through, if any.
+// Lets the waiting window messages through.
 void pumpeNachricht();
-// Where messages and the pump go until the platform services are wired.
-void setzeZiele(void (*meldung)(const std::string&), void (*pumpe)());
 }  // namespace SpsUmgebung

@@ -106,19 +106,18 @@ struct Modell {
 
 class EndeZuEnde : public StlTest {
  protected:
+  GetriebeneUhr uhr;
   StlTextModell text;
   CompilerUmfeld compilerUmfeld;
   std::unique_ptr<StlCompiler> compiler;
   TestUmfeld umfeld;
   std::unique_ptr<SpsLauf> lauf;
-  SpsLauf* zeiger = nullptr;
 
   void starte(const char* quelle) {
     text.SetzeText(quelle);
     compiler = std::make_unique<StlCompiler>(text, *sp, 0, compilerUmfeld);
     umfeld.kompilieren = [this] { return compiler->GeneriereProgrammcode(); };
     lauf = std::make_unique<SpsLauf>(0, *sp, umfeld);
-    zeiger = lauf.get();
     lauf->starte();
   }
 };
@@ -130,7 +129,7 @@ TEST_F(EndeZuEnde, FuenfzigTakteMitWechselndenEingaengen) {
   for (int t = 0; t < 50; ++t) {
     eingang(0, e0(t));
     eingang(1, e1(t));
-    umfeld.laufeBis(100 * (t + 1), zeiger);
+    uhr.bis(100 * (t + 1));
     ASSERT_TRUE(meldungen().empty()) << meldungen()[0];
     m.takt();
     const auto [a0, a1] = m.zyklus(e0(t), e1(t));
@@ -147,7 +146,7 @@ TEST_F(EndeZuEnde, FuenfzigTakteMitWechselndenEingaengen) {
 
 TEST_F(EndeZuEnde, UnbekannteSprungmarkeBeimStart) {
   starte("***** OB 1 *****\r\nU E 0.0\r\nSPB XXXX\r\nBE\r\n");
-  umfeld.laufeBis(100, zeiger);
+  uhr.bis(100);
   EXPECT_FALSE(laeuft());
   ASSERT_GE(meldungen().size(), 2u);
   EXPECT_EQ(meldungen().front(),
@@ -158,14 +157,14 @@ TEST_F(EndeZuEnde, UnbekannteSprungmarkeBeimStart) {
 
 TEST_F(EndeZuEnde, OhneOb1Strukturfehler) {
   starte("***** FC 1 *****\r\nBE\r\n");
-  umfeld.laufeBis(100, zeiger);
+  uhr.bis(100);
   EXPECT_FALSE(laeuft());
   EXPECT_EQ(meldungen(), (std::vector<std::string>{"Fehler in der Programmstruktur von Station Nr. 1!"}));
 }
 
 TEST_F(EndeZuEnde, FehlenderBausteinUndKlammerfehlerAusUebersetztemText) {
   starte("***** OB 1 *****\r\nCALL FC 9\r\nU(\r\nU E 0.0\r\n)\r\n)\r\n");
-  umfeld.laufeBis(100, zeiger);
+  uhr.bis(100);
   EXPECT_FALSE(laeuft());
   EXPECT_EQ(meldungen(), (std::vector<std::string>{
                              "Fehler bei CALL FC 9 !\n\nBaustein FC 9 konnte nicht gefunden werden !",
@@ -190,7 +189,7 @@ TEST_F(EndeZuEnde, Fc105AusUebersetztemText) {
          "RET_VAL := MW 20\r\n"
          "OUT := MD 24\r\n"
          "BE\r\n");
-  umfeld.laufeBis(100, zeiger);
+  uhr.bis(100);
   EXPECT_TRUE(meldungen().empty()) << (meldungen().empty() ? "" : meldungen()[0]);
   EXPECT_EQ(std::bit_cast<float>(SpsLiesDoppelwort(sp->Daten.M, SpsGroesseM, 24)), 60.0f);
   EXPECT_EQ(SpsLiesWort(sp->Daten.M, SpsGroesseM, 20), 0x8080);

@@ -8,23 +8,23 @@ namespace {
 
 class Lauf : public StlTest {
  protected:
+  GetriebeneUhr uhr;
   TestUmfeld umfeld;
   std::unique_ptr<SpsLauf> lauf;
-  SpsLauf* zeiger = nullptr;
 
   void SetUp() override {
     StlTest::SetUp();
     lauf = std::make_unique<SpsLauf>(0, *sp, umfeld);
-    zeiger = lauf.get();
     lauf->starte();
   }
-  void bis(long long ms) { umfeld.laufeBis(ms, zeiger); }
+  void bis(long long ms) { uhr.bis(ms); }
+  int periode(int timer) const { return uhr.timer.Period(lauf.get(), timer); }
 };
 
 TEST_F(Lauf, StartMachtDenEditorSchreibbarUndStartetDenZyklustimer) {
   EXPECT_FALSE(umfeld.nurLesen);
-  ASSERT_EQ(umfeld.intervall.size(), 1u);
-  EXPECT_EQ(umfeld.intervall[SpsLauf::TimerZyklus], 100);
+  ASSERT_EQ(uhr.timer.Count(), 1u);
+  EXPECT_EQ(periode(SpsLauf::TimerZyklus), 100);
   EXPECT_FALSE(lauf->laufInitialisiert());
 }
 
@@ -39,7 +39,7 @@ TEST_F(Lauf, ErsterTaktInitialisiertUndFuehrtDenErstenZyklusAus) {
   EXPECT_EQ(umfeld.statustexte,
             (std::vector<std::string>{"Initialisiere SPS, bitte warten ...", "Programm wird ausgeführt ..."}));
   EXPECT_EQ(ausgang(0), 5);
-  for (int k = 0; k < 8; ++k) EXPECT_EQ(umfeld.intervall[6 + k], 500 << k) << k;
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(periode(6 + k), 500 << k) << k;
   EXPECT_TRUE(meldungen().empty());
 }
 
@@ -60,7 +60,8 @@ TEST_F(Lauf, EndeDesLaufsStelltDenEditorWiederHer) {
   EXPECT_EQ(umfeld.auswahlEnde, 13);
   EXPECT_EQ(umfeld.debugGeloescht, 1);
   EXPECT_EQ(umfeld.statustexte.back(), "Keine Meldungen");
-  ASSERT_EQ(umfeld.intervall.size(), 1u);  // clock timers stopped, the 100 ms timer stays
+  ASSERT_EQ(uhr.timer.Count(), 1u);  // clock timers stopped, the 100 ms timer stays
+  EXPECT_EQ(periode(SpsLauf::TimerZyklus), 100);
   bis(1000);
   EXPECT_EQ(umfeld.debugGeloescht, 1);  // nothing more while idle
 }
@@ -69,7 +70,6 @@ TEST_F(Lauf, OhneOb1StrukturfehlerMitDerStationsnummerAb1) {
   lauf.reset();
   Anwendungsdaten.Stationsanzahl = 4;
   lauf = std::make_unique<SpsLauf>(2, *sp, umfeld);
-  zeiger = lauf.get();
   lauf->starte();
   programm({{SpsTypFC, 1, {}}});
   bis(100);
@@ -92,7 +92,7 @@ TEST_F(Lauf, UebersetzungsfehlerHaeltDenLaufAn) {
   ASSERT_EQ(meldungen().size(), 1u);
   EXPECT_EQ(meldungen()[0], "Konnte Programmcode nicht generieren !");
   EXPECT_EQ(umfeld.roboterHalt, (std::vector<int>{0}));
-  EXPECT_EQ(umfeld.intervall.size(), 1u);  // clock timers never started
+  EXPECT_EQ(uhr.timer.Count(), 1u);  // clock timers never started
 }
 
 TEST_F(Lauf, NeuerLaufUebersetztErneut) {
@@ -186,7 +186,7 @@ TEST_F(Lauf, TaktWaehrendEinesLaufendenZyklusStartetKeinenZweiten) {
        {SprLOOP, 0, 10}, Op(OpBE), Tber(BerMD, 10), Sprung(SprSPA, 7)});
   lauf->executor().setzeZeitscheibe(std::chrono::nanoseconds(0), 50);
   int zwischentakte = 0;
-  pumpe() = [&] {
+  pumpeHook = [&] {
     if (zwischentakte < 3) {
       ++zwischentakte;
       lauf->OnTimer(SpsLauf::TimerZyklus);
@@ -201,20 +201,18 @@ TEST_F(Lauf, TaktWaehrendEinesLaufendenZyklusStartetKeinenZweiten) {
 TEST_F(Lauf, EditorWirdWaehrendDesZyklusGeschlossen) {
   ob1({Op(OpSET), Sprung(SprSPA, 1)});
   lauf->executor().setzeZeitscheibe(std::chrono::nanoseconds(0), 1);
-  pumpe() = [&] {
-    lauf.reset();
-    zeiger = nullptr;
-  };
+  pumpeHook = [&] { lauf.reset(); };
   bis(100);
   EXPECT_EQ(lauf, nullptr);
-  bis(500);  // no further ticks reach the closed view
+  EXPECT_EQ(uhr.timer.Count(), 0u);  // its timers went with it
+  bis(500);
 }
 
 TEST_F(Lauf, StopWaehrendEinesEndlosenZyklus) {
   ob1({Op(OpSET), Sprung(SprSPA, 1)});
   lauf->executor().setzeZeitscheibe(std::chrono::nanoseconds(0), 1000);
   int n = 0;
-  pumpe() = [&] {
+  pumpeHook = [&] {
     if (++n == 5) setzeLaeuft(false);  // the stop command
   };
   bis(100);

@@ -10,6 +10,7 @@
 
 #include "StlTestHilfen.h"
 #include "app/Globals.h"
+#include "platform/services/TestServices.h"
 #include "softplc/SpsUmgebung.h"
 
 class StlTest : public ::testing::Test {
@@ -18,24 +19,16 @@ class StlTest : public ::testing::Test {
   std::unique_ptr<StlExecutor> ex;
   // false: the next cycle starts without InitialisiereSPS (keeps counters).
   bool neuerLauf = true;
-
-  static std::vector<std::string>& aufgezeichnet() {
-    static std::vector<std::string> m;
-    return m;
-  }
-  static std::function<void()>& pumpe() {
-    static std::function<void()> p;
-    return p;
-  }
+  RecordingMessageBoxes boxen;
+  RecordingPump pump;
+  // Runs whenever the executor lets messages through.
+  std::function<void()> pumpeHook;
 
   void SetUp() override {
     ResetGlobals();
-    aufgezeichnet().clear();
-    pumpe() = nullptr;
-    SpsUmgebung::setzeZiele([](const std::string& t) { aufgezeichnet().push_back(t); },
-                            [] {
-                              if (pumpe()) pumpe()();
-                            });
+    pump.OnPump([this] {
+      if (pumpeHook) pumpeHook();
+    });
     Anwendungsdaten.Stationsanzahl = 1;
     Stationsdaten& s = Stationstabelle[0];
     s.AnzahlDE = 2;
@@ -47,7 +40,13 @@ class StlTest : public ::testing::Test {
     setzeLaeuft(true);
     ex = std::make_unique<StlExecutor>(0, *sp);
   }
-  void TearDown() override { SpsUmgebung::setzeZiele(nullptr, nullptr); }
+  void TearDown() override {
+    // Every message of the soft PLC is an OK box with the program's caption.
+    for (const auto& c : boxen.Calls()) {
+      EXPECT_EQ(c.caption, "Simulation Korvanta") << c.text;
+      EXPECT_EQ(c.style, MB::Ok) << c.text;
+    }
+  }
 
   void programm(const std::vector<TestBaustein>& bausteine) {
     LadeProgramm(*sp, bausteine);
@@ -81,9 +80,15 @@ class StlTest : public ::testing::Test {
   void setzeLaeuft(bool an) { Anwendungsdaten.Zustandsflags[Zustand::Laeuft] = an ? 1 : 0; }
   void setzePause(bool an) { Anwendungsdaten.Zustandsflags[Zustand::Pause] = an ? 1 : 0; }
   bool wandlungsfehler() const { return Anwendungsdaten.Zustandsflags[Zustand::Wandlungsfehler] != 0; }
-  const std::vector<std::string>& meldungen() const { return aufgezeichnet(); }
-  void vergissMeldungen() { aufgezeichnet().clear(); }
+  std::vector<std::string> meldungen() const {
+    std::vector<std::string> texte;
+    for (const auto& c : boxen.Calls()) texte.push_back(c.text);
+    return texte;
+  }
+  void vergissMeldungen() { boxen.Clear(); }
 
  private:
+  ScopedService<IMessageBoxService> boxenDienst_{&boxen};
+  ScopedService<IMessagePump> pumpDienst_{&pump};
   bool initialisiert_ = false;
 };

@@ -393,7 +393,7 @@ TEST_F(StlTest, EndloserZyklusEndetWennRunAusgeht) {
   ob1({Op(OpSET), Zuw(A(0, 0)), Sprung(SprSPA, 1)});
   ex->setzeZeitscheibe(std::chrono::nanoseconds(0), 1);
   int gepumpt = 0;
-  pumpe() = [&] {
+  pumpeHook = [&] {
     if (++gepumpt == 1000) setzeLaeuft(false);
   };
   Stationstabelle[0].BildDA[0] = 0x40;
@@ -408,7 +408,7 @@ TEST_F(StlTest, HoechstensEineNachrichtJeZeitscheibe) {
   ex->setzeZeitscheibe(std::chrono::milliseconds(1), 64);
   int gepumpt = 0;
   const auto anfang = std::chrono::steady_clock::now();
-  pumpe() = [&] {
+  pumpeHook = [&] {
     ++gepumpt;
     if (std::chrono::steady_clock::now() - anfang > std::chrono::milliseconds(30)) setzeLaeuft(false);
   };
@@ -422,7 +422,7 @@ TEST_F(StlTest, BesitzerWirdWaehrendDesZyklusGeschlossen) {
   ob1({Op(OpSET), Zuw(A(0, 0)), Sprung(SprSPA, 1)});
   ex->setzeZeitscheibe(std::chrono::nanoseconds(0), 1);
   int gepumpt = 0;
-  pumpe() = [&] {
+  pumpeHook = [&] {
     if (++gepumpt == 10) ex.reset();  // the view closes while the cycle runs
   };
   ASSERT_TRUE(ex->InitialisiereSPS());
