@@ -188,8 +188,9 @@ void StlCompiler::zerlege(int zeile, const std::string& text) {
       if (auto marke = StlMarkeDerZeile(arbeit)) {
         const size_t p = arbeit.find(':');
         const int b = tabelle_.BausteinZuZeile(zeile);
-        if (b >= 0 && zeile - speicher_.Bausteine[b].Startzeile >= SpsMaxAnweisungen) {
-          markeAbgelehnt_ = true;  // the line lies beyond the block's capacity; reported there
+        if (std::string meldung = kapazitaetsfehler(zeile); !meldung.empty()) {
+          markeAbgelehnt_ = true;  // no label on a line the block cannot hold
+          markenfehler_ = meldung;
         } else {
           switch (tabelle_.LoeseSprungmarkenAuf(zeile, *marke)) {
             case StlMarkenErgebnis::Registriert:
@@ -329,6 +330,15 @@ void StlCompiler::zerlege(int zeile, const std::string& text) {
                    [](const Zeilentoken& a, const Zeilentoken& b) { return a.Position < b.Position; });
 }
 
+// The message for a line beyond its block's 4096 instructions, else empty.
+std::string StlCompiler::kapazitaetsfehler(int zeile) const {
+  const int b = tabelle_.BausteinZuZeile(zeile);
+  if (b < 0 || zeile - speicher_.Bausteine[b].Startzeile < SpsMaxAnweisungen) return {};
+  return "In Station Nr. " + std::to_string(station_ + 1) + ", " + bausteinName(b) + " " +
+         std::to_string(speicher_.Bausteine[b].Nummer) + ", Zeile " + std::to_string(zeile) +
+         ": Ein Baustein kann höchstens 4096 Anweisungen enthalten.\n\nProgramm wird abgebrochen.";
+}
+
 std::string StlCompiler::fehlerzeile(int zeile, const std::string& meldung) {
   const uint64_t vorher = modell_.Aenderungen();
   modell_.MarkiereRot(zeile);
@@ -360,12 +370,7 @@ std::string StlCompiler::ParseZeile(int zeile) {
   if (ergebnis.Layout.empty()) return StlFormatiereCodezeile(ergebnis.Code);  // no token: line stays
 
   // Every line of a block is one instruction; a block holds at most 4096.
-  const int b = tabelle_.BausteinZuZeile(zeile);
-  if (b >= 0 && zeile - speicher_.Bausteine[b].Startzeile >= SpsMaxAnweisungen)
-    return fehlerzeile(zeile, "In Station Nr. " + std::to_string(station_ + 1) + ", " + bausteinName(b) + " " +
-                                  std::to_string(speicher_.Bausteine[b].Nummer) + ", Zeile " + std::to_string(zeile) +
-                                  ": Ein Baustein kann höchstens 4096 Anweisungen enthalten.\n\n"
-                                  "Programm wird abgebrochen.");
+  if (std::string meldung = kapazitaetsfehler(zeile); !meldung.empty()) return fehlerzeile(zeile, meldung);
 
   const uint64_t vorher = modell_.Aenderungen();
   FaerbeZeile(modell_, zeile, tokens_, anzahl_, ergebnis.Layout);

@@ -65,6 +65,7 @@ class StlCompiler {
   void zerlege(int zeile, const std::string& text);
   bool pruefeAnweisung(int zeile, Ergebnis& ergebnis);
   std::string fehlerzeile(int zeile, const std::string& meldung);
+  std::string kapazitaetsfehler(int zeile) const;
   std::string bausteinName(int index) const;
 
   StlTextModell& modell_;

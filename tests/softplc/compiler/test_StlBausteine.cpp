@@ -288,6 +288,19 @@ TEST(StlBausteine, BlockOfMoreThan4096InstructionsIsRefused) {
               "Programm wird abgebrochen.");
     EXPECT_EQ(a.Speicher->Bausteine[0].Anweisungsanzahl, SpsMaxAnweisungen);
   }
+  {
+    // A label on the line past the capacity is not registered, and says why.
+    CompilerAufbau a("***** FC 9 *****\r\n" + text.substr(text.find("\r\n") + 2));
+    a.Modell.FuegeZeileEin(1, "NOP 1");
+    a.Modell.SetzeZeile(4096, "ABCD: BE");
+    a.Umfeld.Run = true;
+    EXPECT_FALSE(a.Compiler.GeneriereProgrammcode());
+    EXPECT_EQ(a.Speicher->Bausteine[0].Markenanzahl, 0);
+    ASSERT_EQ(a.Umfeld.Meldungen.size(), 2u);
+    EXPECT_EQ(a.Umfeld.Meldungen[0],
+              "In Station Nr. 1, FC 9, Zeile 4096: Ein Baustein kann höchstens 4096 Anweisungen enthalten.\n\n"
+              "Programm wird abgebrochen.");
+  }
 }
 
 TEST(StlBausteine, EditorParsesDoNotClearTheTableButARunStartDoes) {

@@ -355,4 +355,42 @@ TEST(StlZeilencompiler, TokensAreSortedByPosition) {
   EXPECT_EQ(t[5].Text, "\t// c");
 }
 
+
+TEST(StlZeilencompiler, EveryInstructionWithoutOperand) {
+  const char* worte[] = {
+      ")",   "+D",   "-D",   "*D",   "/D",    "==D",  "<>D",  "<=D",  ">=D",  ">D",   "<D",   "+R",    "-R",
+      "*R",  "/R",   "==R",  "<>R",  "<=R",   ">=R",  ">R",   "<R",   "+I",   "-I",   "*I",   "/I",    "==I",
+      "<>I", "<=I",  ">=I",  ">I",   "<I",    "ABS",  "ACOS", "ASIN", "ATAN", "COS",  "EXP",  "LN",    "SIN",
+      "SQR", "SQRT", "TAN",  "BEA",  "BEB",   "BE",   "CLR",  "MOD",  "NOT",  "SET",  "SAVE", "BTD",   "BTI",
+      "DTB", "DTR",  "INVD", "INVI", "ITB",   "ITD",  "NEGD", "NEGI", "NEGR", "RND",  "RND+", "RND-",  "TAD",
+      "TAW", "TRUNC", "DEC", "ENT",  "INC",   "LEAVE", "POP", "PUSH", "TAK",  "O(",   "ON(",  "U(",    "UN(",
+      "X(",  "XN(",  "OD",   "OW",   "UD",    "UW",   "XOD",  "XOW",  "RLD",  "RLDA", "RRD",  "RRDA",  "SLD",
+      "SLW", "SRD",  "SRW",  "SSD",  "SSI"};
+  EXPECT_EQ(std::size(worte), 96u);
+  for (const char* wort : worte) {
+    uint16_t code = 0;
+    for (int e = 0; e < StlErstesOperandenwort; ++e)
+      if (Befehlstabelle[static_cast<size_t>(e)] == wort) code = WortcodeVonEintrag(e);
+    ASSERT_NE(code, 0) << wort;
+    const Zeilenfall fall{wort, "", nullptr};
+    const std::string erwartet = StlFormatiereCodezeile({code, 0, 0});
+    const std::string text = std::string("\t") + wort + "\t\t\t";
+    pruefe({fall.Quelle, erwartet.c_str(), text.c_str()});
+    // None of them takes an operand.
+    pruefe({(std::string(wort) + " 1").c_str(), "FFFF", nullptr});
+  }
+}
+
+TEST(StlZeilencompiler, EveryJumpWordTakesALabel) {
+  for (int e = StlErstesSprungwort; e < StlAnzahlWorte; ++e) {
+    const std::string wort(Befehlstabelle[static_cast<size_t>(e)]);
+    CompilerAufbau a("***** FC 3 *****\r\n" + wort + " ZIEL\r\nNOP 0\r\nZIEL: BE\r\n" + wort + " ZIE\r\n" + wort);
+    a.Compiler.ParseZeile(0);
+    EXPECT_EQ(a.Compiler.ParseZeile(1), StlFormatiereCodezeile({WortcodeVonEintrag(e), 0, 3})) << wort;
+    EXPECT_EQ(a.Modell.Zeile(1), "\t" + wort + "\tZIEL\t\t");
+    EXPECT_EQ(a.Compiler.ParseZeile(4), "FFFF") << wort;
+    EXPECT_EQ(a.Compiler.ParseZeile(5), "FFFF") << wort;
+  }
+}
+
 }  // namespace
