@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/Globals.h"
+#include "app/Meldung.h"
+#include "platform/d3d/D3DXMesh.h"
+#include "scene3d/MeshModel.h"
+#include "scene3d/WorldTransform.h"
+
+namespace {
+
+constexpr float kTol = 1e-3f;
+
+void ExpectNear(const D3DXVECTOR3& v, float x, float y, float z, float tol = kTol) {
+  EXPECT_NEAR(v.x, x, tol);
+  EXPECT_NEAR(v.y, y, tol);
+  EXPECT_NEAR(v.z, z, tol);
+}
+
+void Setze(float* f, float x, float y, float z) {
+  f[0] = x;
+  f[1] = y;
+  f[2] = z;
+}
+
+// Station 0 with three bodies and two components:
+// body 0 is mounted on component 0, which is mounted on body 1.
+class WeltTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGlobals();
+    D3DXTestResetCreations();
+    SetzeMeldungsausgabe([this](const std::string& text, const std::string& titel, int) {
+      meldungen.push_back(titel + "|" + text);
+      return Antwort::Ok;
+    });
+    Stationsdaten& s = Stationstabelle[0];
+    ASSERT_TRUE(s.Koerperliste.Anlegen(8));
+    ASSERT_TRUE(s.Komponentenliste.Anlegen(4));
+    s.Koerperanzahl = 3;
+    s.Komponentenanzahl = 2;
+    for (int i = 0; i < 3; ++i) s.Koerperliste[i].Index = i;
+    for (int i = 0; i < 2; ++i) s.Komponentenliste[i].Index = i;
+    Koerperdaten& b0 = *Koerper(0, 0);
+    b0.Basis = KomponentenVerweis(0);
+    Setze(b0.Position, 10, 0, 0);
+    Setze(b0.Versatz, 5, 0, 0);
+    Setze(b0.Eigendrehung, 0, 0, -90);  // +90 degrees about Z in the transform
+    Setze(b0.Drehpunkt, 1, 0, 0);
+    Komponentendaten& c0 = *Komponente(0, 0);
+    c0.Basis = KoerperVerweis(1);
+    Setze(c0.Position, 0, 50, 0);
+    Setze(c0.Versatz, 0, 0, 20);
+    Koerperdaten& b1 = *Koerper(0, 1);
+    Setze(b1.Position, 100, 0, 0);
+    Setze(b1.Drehung, 0, 90, 0);  // x goes to z, z to -x
+  }
+  void TearDown() override {
+    SetzeMeldungsausgabe(nullptr);
+    D3DXTestResetCreations();
+    ResetGlobals();
+    EXPECT_EQ(D3DXTestLiveMeshes(), 0);
+  }
+
+  D3DXVECTOR3 Welt(Elementverweis v, int modus, D3DXVECTOR3 p, Kettenende* ende = nullptr) {
+    Elementlage lage;
+    EXPECT_TRUE(LageVon(0, v, lage));
+    D3DXMATRIX w;
+    Kettenende e = BerechneWeltmatrix(0, lage, v, modus, w);
+    if (ende) *ende = e;
+    D3DXVECTOR3 r;
+    D3DXVec3TransformCoord(&r, &p, &w);
+    return r;
+  }
+
+  // A model mesh of one triangle (2,0,0) (0,0,0) (0,2,0) with two corner
+  // points, its normals set to a marker so recomputation shows.
+  void GibModell(Koerperdaten& k) {
+    ID3DXMesh* m = nullptr;
+    ASSERT_EQ(D3DXCreateMeshFVF(1, 3, D3DXMESH_MANAGED, MeshModellFVF, &m), S_OK);
+    MeshModellVertex* v = nullptr;
+    m->LockVertexBuffer(0, reinterpret_cast<void**>(&v));
+    v[0] = {{2, 0, 0}, {9, 9, 9}, 0, 0};
+    v[1] = {{0, 0, 0}, {9, 9, 9}, 0, 0};
+    v[2] = {{0, 2, 0}, {9, 9, 9}, 0, 0};
+    m->UnlockVertexBuffer();
+    WORD* ib = nullptr;
+    m->LockIndexBuffer(0, reinterpret_cast<void**>(&ib));
+    ib[0] = 0;
+    ib[1] = 1;
+    ib[2] = 2;
+    m->UnlockIndexBuffer();
+    k.Render.Modellmesh = m;
+    ASSERT_TRUE(k.Render.Eckpunkte.Anlegen(2));
+    k.Render.Eckpunkte[0] = {2, 0, 0};
+    k.Render.Eckpunkte[1] = {0, 0, 4};
+    k.Render.Eckpunktanzahl = 2;
+  }
+
+  const MeshModellVertex* Weltvertices(Koerperdaten& k) {
+    return reinterpret_cast<const MeshModellVertex*>(k.Render.Weltmesh->VertexData());
+  }
+
+  std::vector<std::string> meldungen;
+};
+
+TEST_F(WeltTest, ElementMatrixOrderPivotRotationScaleTranslation) {
+  const float s[3] = {1, 1, 1}, t[3] = {10, 0, 0}, p[3] = {1, 0, 0};
+  D3DXMATRIX m = BerechneElementMatrix(s, t, p, 0, 0, D3DX_PI / 2);
+  D3DXVECTOR3 in(2, 0, 0), out;
+  ExpectNear(*D3DXVec3TransformCoord(&out, &in, &m), 11, 1, 0);
+  // Scaling after the turn, before the translation; X before Y before Z.
+  const float s2[3] = {2, 3, 4}, t0[3] = {0, 0, 0}, p0[3] = {0, 0, 0};
+  m = BerechneElementMatrix(s2, t0, p0, D3DX_PI / 2, D3DX_PI / 2, 0);
+  D3DXVECTOR3 y(0, 1, 0);
+  // y -> z (about X), z -> x (about Y), then scaled by 2 in x.
+  ExpectNear(*D3DXVec3TransformCoord(&out, &y, &m), 2, 0, 0);
+  EXPECT_NEAR(Transformwinkel(90), -D3DX_PI / 2, 1e-6f);
+}
+
+TEST_F(WeltTest, BodyComponentBodyChainByMode) {
+  struct Fall {
+    int modus;
+    D3DXVECTOR3 erwartet;
+  };
+  const Fall faelle[] = {
+      {OhneBewegung, {100, 50, 12}},
+      {MitBewegung, {80, 51, 16}},
+      {BewegungDerBasen, {80, 50, 12}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.modus);
+    Kettenende ende;
+    D3DXVECTOR3 r = Welt(KoerperVerweis(0), f.modus, {2, 0, 0}, &ende);
+    EXPECT_EQ(ende, Kettenende::Welt);
+    ExpectNear(r, f.erwartet.x, f.erwartet.y, f.erwartet.z);
+  }
+}
+
+TEST_F(WeltTest, LoopsAndDanglingBasesEndTheWalk) {
+  // A loop among the bases, not through the start: component 0 <-> body 1.
+  Koerper(0, 1)->Basis = KomponentenVerweis(0);
+  Kettenende ende;
+  Welt(KoerperVerweis(0), OhneBewegung, {0, 0, 0}, &ende);
+  EXPECT_EQ(ende, Kettenende::Zyklus);
+  // Back to the start.
+  Koerper(0, 1)->Basis = KoerperVerweis(0);
+  Welt(KoerperVerweis(0), OhneBewegung, {0, 0, 0}, &ende);
+  EXPECT_EQ(ende, Kettenende::ZurueckZumStart);
+  // On itself.
+  Koerper(0, 2)->Basis = KoerperVerweis(2);
+  Welt(KoerperVerweis(2), OhneBewegung, {0, 0, 0}, &ende);
+  EXPECT_EQ(ende, Kettenende::ZurueckZumStart);
+  // A base that names nothing counts as the world.
+  Koerper(0, 1)->Basis = KoerperVerweis(77);
+  D3DXVECTOR3 r = Welt(KoerperVerweis(1), OhneBewegung, {0, 0, 0}, &ende);
+  EXPECT_EQ(ende, Kettenende::Verweisfehler);
+  ExpectNear(r, 100, 0, 0);
+}
+
+TEST_F(WeltTest, LongLoopBeyondTheRememberedDepthEnds) {
+  Stationsdaten& s = Stationstabelle[0];
+  ASSERT_TRUE(s.Koerperliste.Anlegen(200));
+  s.Koerperanzahl = 200;
+  // 0 -> 1 -> ... -> 199 -> 100 (a loop of 100 not through the start).
+  for (int i = 0; i < 200; ++i) {
+    s.Koerperliste[i].Index = i;
+    s.Koerperliste[i].Basis = i + 1 < 200 ? i + 1 : 100;
+    Setze(s.Koerperliste[i].Position, 1, 0, 0);
+  }
+  Kettenende ende;
+  Welt(KoerperVerweis(0), OhneBewegung, {0, 0, 0}, &ende);
+  EXPECT_EQ(ende, Kettenende::Zyklus);
+}
+
+TEST_F(WeltTest, WorldMeshWithoutAndWithMotion) {
+  Koerperdaten& b0 = *Koerper(0, 0);
+  GibModell(b0);
+  TransformiereMeshInWelt(0, b0, false);
+  ASSERT_TRUE(b0.Render.Weltmesh);
+  const MeshModellVertex* v = Weltvertices(b0);
+  // (2,0,0) (0,0,0) (0,2,0) -> +10 x, +50 y, turned about Y, +100 x.
+  ExpectNear(v[0].Position, 100, 50, 12);
+  ExpectNear(v[1].Position, 100, 50, 10);
+  ExpectNear(v[2].Position, 100, 52, 10);
+  EXPECT_NEAR(b0.Weltbox[0], 100, kTol);
+  EXPECT_NEAR(b0.Weltbox[1], 50, kTol);
+  EXPECT_NEAR(b0.Weltbox[2], 10, kTol);
+  EXPECT_NEAR(b0.Weltbox[3], 100, kTol);
+  EXPECT_NEAR(b0.Weltbox[4], 52, kTol);
+  EXPECT_NEAR(b0.Weltbox[5], 12, kTol);
+  // Axes: the rows of W; the body's x now points along world z.
+  EXPECT_NEAR(b0.Weltachsen[2], 1, kTol);
+  EXPECT_NEAR(b0.Weltachsen[4], 1, kTol);
+  EXPECT_NEAR(b0.Weltachsen[6], -1, kTol);
+  ASSERT_EQ(b0.Render.Welteckpunktanzahl, 2);
+  ExpectNear(b0.Render.Welteckpunkte[0], 100, 50, 12);
+  ExpectNear(b0.Render.Welteckpunkte[1], 96, 50, 10);
+  // Normals recomputed from the world face: (v1-v0) x (v2-v0) = (0,0,-2) x (0,2,-2) points along +x.
+  ExpectNear(v[0].Normale, 1, 0, 0);
+  ExpectNear(v[2].Normale, 1, 0, 0);
+  // The model mesh is untouched.
+  const auto* mv = reinterpret_cast<const MeshModellVertex*>(b0.Render.Modellmesh->VertexData());
+  ExpectNear(mv[0].Position, 2, 0, 0);
+  ExpectNear(mv[0].Normale, 9, 9, 9);
+
+  TransformiereMeshInWelt(0, b0, true);
+  v = Weltvertices(b0);
+  ExpectNear(v[0].Position, 80, 51, 16);
+  // (0,0,0): pivot turn gives (1,-1,0), +5 x, +10 x, +20 z, +50 y, turned, +100 x.
+  ExpectNear(v[1].Position, 80, 49, 16);
+  ExpectNear(b0.Render.Welteckpunkte[0], 80, 51, 16);
+  EXPECT_NEAR(b0.Weltbox[1], 49, kTol);
+  EXPECT_NEAR(b0.Weltbox[4], 51, kTol);
+}
+
+TEST_F(WeltTest, RepeatedMovesDoNotAccumulate) {
+  Koerperdaten& b1 = *Koerper(0, 1);
+  GibModell(b1);
+  for (int i = 0; i < 50; ++i) {
+    b1.Drehung[1] = static_cast<float>(i * 7);
+    TransformiereMeshInWelt(0, b1, true);
+  }
+  b1.Drehung[1] = 90;
+  TransformiereMeshInWelt(0, b1, true);
+  ExpectNear(Weltvertices(b1)[0].Position, 100, 0, 2, 1e-4f);
+}
+
+TEST_F(WeltTest, NoUpdateWhileUpdatesAreBlocked) {
+  Koerperdaten& b0 = *Koerper(0, 0);
+  GibModell(b0);
+  TransformiereMeshInWelt(0, b0, false);
+  ID3DXMesh* vorher = b0.Render.Weltmesh.get();
+  Setze(b0.Position, 500, 0, 0);
+  TransformiereMeshInWelt(0, b0, false, 0);
+  EXPECT_EQ(b0.Render.Weltmesh.get(), vorher);
+  ExpectNear(Weltvertices(b0)[0].Position, 100, 50, 12);
+}
+
+TEST_F(WeltTest, CornerAllocationFailureLeavesNoCornersAndReportsTheTag) {
+  Koerperdaten& b0 = *Koerper(0, 0);
+  GibModell(b0);
+  TransformiereMeshInWelt(0, b0, false);
+  ASSERT_EQ(b0.Render.Welteckpunktanzahl, 2);
+  D3DXTestFailCreations(1, 1);  // the clone passes, the corner list fails
+  TransformiereMeshInWelt(0, b0, true);
+  EXPECT_EQ(b0.Render.Welteckpunktanzahl, 0);
+  EXPECT_FALSE(b0.Render.Welteckpunkte);
+  ASSERT_EQ(meldungen.size(), 1u);
+  EXPECT_EQ(meldungen[0], "Fehlermeldung|Benötigter Speicher nicht zugeteilt in:\n\nTransformiereMeshInWelt:1");
+  // The world mesh is there, moved, but its normals were not computed.
+  ASSERT_TRUE(b0.Render.Weltmesh);
+  ExpectNear(Weltvertices(b0)[0].Position, 80, 51, 16);
+  ExpectNear(Weltvertices(b0)[0].Normale, 9, 9, 9);
+}
+
+TEST_F(WeltTest, FailedCloneLeavesNoWorldMesh) {
+  Koerperdaten& b0 = *Koerper(0, 0);
+  GibModell(b0);
+  TransformiereMeshInWelt(0, b0, false);
+  D3DXTestFailCreations(1);
+  TransformiereMeshInWelt(0, b0, false);
+  EXPECT_FALSE(b0.Render.Weltmesh);
+  EXPECT_TRUE(b0.Render.Modellmesh);
+}
+
+TEST_F(WeltTest, BodyWithoutModelMeshGetsNoWorldMesh) {
+  Koerperdaten& b2 = *Koerper(0, 2);
+  TransformiereMeshInWelt(0, b2, true);
+  EXPECT_FALSE(b2.Render.Weltmesh);
+}
+
+TEST_F(WeltTest, WorldTransformOfACyclicChainEnds) {
+  Koerperdaten& b0 = *Koerper(0, 0);
+  GibModell(b0);
+  Koerper(0, 1)->Basis = KomponentenVerweis(0);
+  TransformiereMeshInWelt(0, b0, true);
+  EXPECT_TRUE(b0.Render.Weltmesh);
+  b0.Basis = KoerperVerweis(0);
+  TransformiereMeshInWelt(0, b0, true);
+  EXPECT_TRUE(b0.Render.Weltmesh);
+}
+
+}  // namespace
