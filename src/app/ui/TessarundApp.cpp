@@ -115,9 +115,10 @@ CMainFrame* CTessarundApp::MainFrame() const
 
 bool CTessarundApp::InitInstance()
 {
-    if (!m_boxen)
+    if (meldungenAufBildschirm && !m_boxen) {
         m_boxen = std::make_unique<QtMeldungen>();
-    services::SetMessageBoxes(m_boxen.get());
+        services::SetMessageBoxes(m_boxen.get());
+    }
     if (!::InitInstance(*this, ZerlegeBefehlszeile(argumente)))
         return false;
     m_idle.start(5);

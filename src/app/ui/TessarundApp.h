@@ -47,6 +47,8 @@ public:
     CMainFrame* MainFrame() const;
     // The About box is skipped when the program runs without a user (tests).
     bool infoZeigen = true;
+    // Tests keep the message-box service they installed.
+    bool meldungenAufBildschirm = true;
     std::vector<std::string> argumente;
 
 private:
