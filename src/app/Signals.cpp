@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/Globals.h"
@@ -36,39 +37,54 @@ std::int32_t& Marke(int pos) {
   return (pos & 1) ? v.MarkeB : v.MarkeA;
 }
 
-// The unmarked wire ends of every key, in list order (end A before end B).
-// Ends only ever leave it (when marked), so it stays valid through a rebuild.
+// Provisional and list keys of one station map to slots of a direct table;
+// nearly every key a rebuild touches is one of them.
+struct Schluesselraum {
+  int station;
+  static constexpr int Groesse = 2 * 4096;
+  int Platz(Signalkennung k) const {
+    if (k == KeineKennung || KennungStation(k) != station || (k >> 24) != 0) return -1;
+    const int art = KennungArt(k);
+    if (art != SignalartEigenschaftVorlaeufig && art != SignalartListe) return -1;
+    return (art - 1) * 4096 + KennungIndex(k);
+  }
+};
+
+// The wire ends of every key in list order (end A before end B). Ends only
+// ever drop out (when marked), so it stays valid through a rebuild.
 class Endenverzeichnis {
  public:
-  explicit Endenverzeichnis(int wires) {
-    ende_.reserve(static_cast<std::size_t>(wires) * 2);
-    for (int pos = 0; pos < wires * 2; ++pos) {
-      if (Ende(pos) == KeineKennung) continue;
-      ende_[Ende(pos)].push_back(pos);
+  Endenverzeichnis(int wires, Schluesselraum raum)
+      : raum_(raum), kopf_(Schluesselraum::Groesse, -1), naechstes_(static_cast<std::size_t>(wires) * 2, -1) {
+    for (int pos = wires * 2 - 1; pos >= 0; --pos) {
+      const int platz = raum_.Platz(Ende(pos));
+      if (platz >= 0) {
+        naechstes_[static_cast<std::size_t>(pos)] = kopf_[static_cast<std::size_t>(platz)];
+        kopf_[static_cast<std::size_t>(platz)] = pos;
+      } else if (Ende(pos) != KeineKennung) {
+        sonstige_.push_back(pos);
+      }
     }
+    std::reverse(sonstige_.begin(), sonstige_.end());
   }
   // First end holding the key whose mark is clear, -1 if none.
-  int Erstes(Signalkennung k) {
-    auto it = ende_.find(k);
-    if (it == ende_.end()) return -1;
-    auto& liste = it->second;
-    while (kopf_[k] < liste.size()) {
-      const int pos = liste[kopf_[k]];
-      if (Marke(pos) == 0 && Ende(pos) == k) return pos;
-      ++kopf_[k];
+  int Erstes(Signalkennung k) const {
+    const int platz = raum_.Platz(k);
+    if (platz >= 0) {
+      for (int pos = kopf_[static_cast<std::size_t>(platz)]; pos >= 0; pos = naechstes_[static_cast<std::size_t>(pos)])
+        if (Marke(pos) == 0 && Ende(pos) == k) return pos;
+      return -1;
     }
+    for (int pos : sonstige_)
+      if (Marke(pos) == 0 && Ende(pos) == k) return pos;
     return -1;
-  }
-  template <class F>
-  void FuerUnmarkierte(F&& f) {
-    for (auto& [k, liste] : ende_)
-      for (int pos : liste)
-        if (Marke(pos) == 0) f(pos);
   }
 
  private:
-  std::unordered_map<Signalkennung, std::vector<int>> ende_;
-  std::unordered_map<Signalkennung, std::size_t> kopf_;
+  Schluesselraum raum_;
+  std::vector<int> kopf_;
+  std::vector<int> naechstes_;
+  std::vector<int> sonstige_;
 };
 
 void EntferneMarkierteVerbindungen(const std::vector<char>& weg) {
@@ -84,19 +100,29 @@ void EntferneMarkierteVerbindungen(const std::vector<char>& weg) {
 }
 
 // Partner of each entry, looked up once per ordering instead of per compare.
-std::vector<Signalkennung> PartnerDerEintraege(const Stationsdaten& st, int anzahl) {
-  std::unordered_map<Signalkennung, Signalkennung> partner;
+std::vector<Signalkennung> PartnerDerEintraege(const Stationsdaten& st, int station, int anzahl) {
+  const Schluesselraum raum{station};
+  std::vector<Signalkennung> partner(Schluesselraum::Groesse, KeineKennung);
+  std::vector<char> gesehen(Schluesselraum::Groesse, 0);
   const int n = Verbindungszahl();
-  partner.reserve(static_cast<std::size_t>(n) * 2);
   for (int i = 0; i < n; ++i) {
     const Verbindung& v = Verbindungsliste[i];
-    partner.try_emplace(v.KennungA, v.KennungB);
-    partner.try_emplace(v.KennungB, v.KennungA);
+    const int pa = raum.Platz(v.KennungA);
+    if (pa >= 0 && !gesehen[static_cast<std::size_t>(pa)]) {
+      gesehen[static_cast<std::size_t>(pa)] = 1;
+      partner[static_cast<std::size_t>(pa)] = v.KennungB;
+    }
+    const int pb = raum.Platz(v.KennungB);
+    if (pb >= 0 && !gesehen[static_cast<std::size_t>(pb)]) {
+      gesehen[static_cast<std::size_t>(pb)] = 1;
+      partner[static_cast<std::size_t>(pb)] = v.KennungA;
+    }
   }
   std::vector<Signalkennung> ergebnis(static_cast<std::size_t>(anzahl), KeineKennung);
   for (int i = 0; i < anzahl; ++i) {
-    auto it = partner.find(st.Signalliste[i].Kennung);
-    if (it != partner.end()) ergebnis[static_cast<std::size_t>(i)] = it->second;
+    const Signalkennung k = st.Signalliste[i].Kennung;
+    const int platz = raum.Platz(k);
+    ergebnis[static_cast<std::size_t>(i)] = platz >= 0 ? partner[static_cast<std::size_t>(platz)] : ErmittlePartner(k);
   }
   return ergebnis;
 }
@@ -130,24 +156,44 @@ void TrageEin(Signaleintrag& e, Signalkennung k, const char* symbol, const char*
 // Sequence of swaps (a <-> b) of key values, composed as one mapping.
 class Tauschfolge {
  public:
+  explicit Tauschfolge(Schluesselraum raum) : raum_(raum) {}
   void Tausche(Signalkennung a, Signalkennung b) {
     const Signalkennung ua = Urbild(a), ub = Urbild(b);
-    bild_[ua] = b;
-    bild_[ub] = a;
-    urbild_[b] = ua;
-    urbild_[a] = ub;
+    Setze(bild_, bildDirekt_, ua, b);
+    Setze(bild_, bildDirekt_, ub, a);
+    Setze(urbild_, urbildDirekt_, b, ua);
+    Setze(urbild_, urbildDirekt_, a, ub);
   }
-  Signalkennung Bild(Signalkennung k) const {
-    auto it = bild_.find(k);
-    return it == bild_.end() ? k : it->second;
-  }
+  Signalkennung Bild(Signalkennung k) const { return Lies(bild_, bildDirekt_, k); }
 
  private:
-  Signalkennung Urbild(Signalkennung k) const {
-    auto it = urbild_.find(k);
-    return it == urbild_.end() ? k : it->second;
+  using Karte = std::unordered_map<Signalkennung, Signalkennung>;
+  using Direkt = std::vector<Signalkennung>;
+  Signalkennung Urbild(Signalkennung k) const { return Lies(urbild_, urbildDirekt_, k); }
+  Signalkennung Lies(const Karte& karte, const Direkt& direkt, Signalkennung k) const {
+    const int platz = raum_.Platz(k);
+    if (platz >= 0) {
+      if (direkt.empty()) return k;
+      const Signalkennung v = direkt[static_cast<std::size_t>(platz)];
+      return v == Unbelegt ? k : v;
+    }
+    auto it = karte.find(k);
+    return it == karte.end() ? k : it->second;
   }
-  std::unordered_map<Signalkennung, Signalkennung> bild_, urbild_;
+  void Setze(Karte& karte, Direkt& direkt, Signalkennung k, Signalkennung v) {
+    const int platz = raum_.Platz(k);
+    if (platz >= 0) {
+      if (direkt.empty()) direkt.assign(Schluesselraum::Groesse, Unbelegt);
+      direkt[static_cast<std::size_t>(platz)] = v;
+      return;
+    }
+    karte[k] = v;
+  }
+  // -1 is a key value too (it never enters a swap); mark free slots apart.
+  static constexpr Signalkennung Unbelegt = static_cast<Signalkennung>(0x80000000u);
+  Schluesselraum raum_;
+  Karte bild_, urbild_;
+  Direkt bildDirekt_, urbildDirekt_;
 };
 
 }  // namespace
@@ -202,7 +248,7 @@ int ErzeugeSignalliste(int station, int ordnung) {
     Verbindungsliste[i].MarkeA = 0;
     Verbindungsliste[i].MarkeB = 0;
   }
-  Endenverzeichnis enden(wires);
+  Endenverzeichnis enden(wires, Schluesselraum{station});
   std::vector<char> weg(static_cast<std::size_t>(wires), 0);
   auto Verwerfe = [&](Signalkennung alt) {
     const int pos = enden.Erstes(alt);
@@ -264,7 +310,7 @@ int ErzeugeSignalliste(int station, int ordnung) {
   // property and in its wire: the swaps of all positions composed into one
   // mapping, then applied once to every holder. Wire ends renumbered for
   // robots above are marked and keep their new keys.
-  Tauschfolge tausch;
+  Tauschfolge tausch(Schluesselraum{station});
   for (int i = 0; i < p; ++i) {
     const Signalkennung t = BildeKennung(SignalartListe, station, i);
     const Signalkennung k = tausch.Bild(st.Signalliste[i].Kennung);
@@ -274,7 +320,8 @@ int ErzeugeSignalliste(int station, int ordnung) {
   FuerJedeEigenschaft(st, [&](Eigenschaft& e) {
     if (e.Kennung != KeineKennung) e.Kennung = tausch.Bild(e.Kennung);
   });
-  enden.FuerUnmarkierte([&](int pos) { Ende(pos) = tausch.Bild(Ende(pos)); });
+  for (int pos = 0; pos < wires * 2; ++pos)
+    if (Marke(pos) == 0) Ende(pos) = tausch.Bild(Ende(pos));
 
   st.Signalanzahl = n;
   if (std::find(weg.begin(), weg.end(), 1) != weg.end()) EntferneMarkierteVerbindungen(weg);
@@ -334,7 +381,7 @@ void OrdneSignallisteNachRichtung(int station) {
   for (int i : rest) neu.push_back(st.Signalliste[i]);
   for (int i = 0; i < n; ++i) st.Signalliste[i] = neu[static_cast<std::size_t>(i)];
 
-  const std::vector<Signalkennung> partner = PartnerDerEintraege(st, n);
+  const std::vector<Signalkennung> partner = PartnerDerEintraege(st, station, n);
   int grenze = 0;
   while (grenze < n && st.Signalliste[grenze].Richtung == 1) ++grenze;
   OrdneBlockNachPartner(st, partner, 0, grenze);

@@ -1,5 +1,6 @@
 #include "app/Stationsdaten.h"
 
+#include <cstdio>
 #include <string>
 
 #include "app/Globals.h"
@@ -23,8 +24,12 @@ void BereiteNeueStationVor(int n) {
   Stationsdaten& s = Stationstabelle[n];
   s.GeraetFehlt = 0;
   s.Stationsnummer = n;
-  s.Stationname = "S" + std::to_string(n + 1) + ": Neue Station";
-  s.Interfacetext = "I " + std::to_string(n + 1) + ": " + Anwendungsdaten.Interfacetabelle.Name[0];
+  char text[32];
+  std::snprintf(text, sizeof text, "S%d: Neue Station", n + 1);
+  s.Stationname = text;
+  std::snprintf(text, sizeof text, "I %d: ", n + 1);
+  s.Interfacetext = text;
+  s.Interfacetext.append(Anwendungsdaten.Interfacetabelle.Name[0]);
   s.Interfacetyp = 0;
   s.SimulationName = "Default";
   s.AnzahlDE = 0;

@@ -9,26 +9,18 @@
 #include <vector>
 
 #include "app/Globals.h"
-#include "app/Modellmeldung.h"
-
-struct Aufgezeichnet {
-  std::string text;
-  std::string titel;
-};
+#include "platform/services/TestServices.h"
 
 class ModellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGlobals();
     FuelleVokabular();
-    meldungen.clear();
-    SetzeModellmeldungsausgabe(
-        [this](const std::string& text, const std::string& titel) { meldungen.push_back({text, titel}); });
   }
-  void TearDown() override {
-    SetzeModellmeldungsausgabe(nullptr);
-    ResetGlobals();
-  }
+  void TearDown() override { ResetGlobals(); }
+
+  // The message boxes shown since SetUp.
+  const std::vector<RecordingMessageBoxes::Call>& Meldungen() const { return boxen.Calls(); }
 
   // Station s in use with scene arrays, n I/O bytes each way and optional AS-i.
   Stationsdaten& Station(int s, int de = 2, int da = 2, int ae = 0, int aa = 0) {
@@ -109,5 +101,6 @@ class ModellTest : public ::testing::Test {
   static Signalkennung L(int s, int i) { return BildeKennung(SignalartListe, s, i); }
   static Signalkennung IO(int s, int i) { return BildeKennung(SignalartStationsIO, s, i); }
 
-  std::vector<Aufgezeichnet> meldungen;
+  RecordingMessageBoxes boxen;
+  ScopedService<IMessageBoxService> boxenAktiv{&boxen};
 };

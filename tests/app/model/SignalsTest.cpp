@@ -59,7 +59,7 @@ TEST_F(Signale, LeereStationErgibtLeereListe) {
   EXPECT_EQ(Stationstabelle[0].Signalanzahl, 0);
   EXPECT_EQ(Verbindungsliste[0].KennungA, IO(0, 1));
   EXPECT_EQ(Verbindungsliste[0].KennungB, IO(0, 17));
-  EXPECT_TRUE(meldungen.empty());
+  EXPECT_TRUE(Meldungen().empty());
 }
 
 TEST_F(Signale, NeueEigenschaftenErhaltenSchlüsselIhrerListenstelle) {
@@ -200,15 +200,20 @@ TEST_F(Signale, EigenschaftsschluesselDerAufRoboterplaetzeFaellt) {
   Roboterdaten& r = Roboter(0, "R");
   r.AnzahlDigiIn = 1;
   for (int l = 0; l < 8; ++l) r.SignaleDigiIn[l] = L(0, l);
+  // The last robot bit moves onto the property's old key 8 while the
+  // property's wire still holds 8: each wire must stay with its own signal.
+  Verbinde(L(0, 7), IO(0, 7));
   Verbinde(L(0, 0), IO(0, 0));
   const int k = Koerper(0, {Aktor("Y1", L(0, 8))});
   Verbinde(IO(0, 20), L(0, 8));
   ASSERT_EQ(ErzeugeSignalliste(0, -1), 9);
-  // Now the property is signal 0 and the robot bits 1..8; each wire follows its own signal.
+  // Now the property is signal 0 and the robot bits 1..8.
   EXPECT_EQ(EigenschaftVon(0, k).Kennung, L(0, 0));
   EXPECT_EQ(r.SignaleDigiIn[0], L(0, 1));
+  EXPECT_EQ(r.SignaleDigiIn[7], L(0, 8));
   EXPECT_EQ(ErmittlePartner(IO(0, 20)), L(0, 0));
   EXPECT_EQ(ErmittlePartner(IO(0, 0)), L(0, 1));
+  EXPECT_EQ(ErmittlePartner(IO(0, 7)), L(0, 8));
 }
 
 TEST_F(Signale, NachSymbolUndDannNachRichtungBleibtDieVerdrahtung) {
@@ -291,9 +296,10 @@ TEST_F(Signale, UngueltigerSchluesselWirdGemeldetUndDerAufbauLaeuftWeiter) {
   Station(0);
   const int k = Koerper(0, {Aktor("Y1", 0x7000000), Aktor("Y2")});
   EXPECT_EQ(ErzeugeSignalliste(0, -1), 2);
-  ASSERT_EQ(meldungen.size(), 1u);
-  EXPECT_EQ(meldungen[0].text, "Fehler in Global");
-  EXPECT_EQ(meldungen[0].titel, "Developper");
+  ASSERT_EQ(Meldungen().size(), 1u);
+  EXPECT_EQ(Meldungen()[0].text, "Fehler in Global");
+  EXPECT_EQ(Meldungen()[0].caption, "Developper");
+  EXPECT_EQ(Meldungen()[0].Buttons(), MB::Ok);
   EXPECT_EQ(EigenschaftVon(0, k, 0).Kennung, L(0, 0));
   EXPECT_EQ(EigenschaftVon(0, k, 1).Kennung, L(0, 1));
 }
@@ -317,9 +323,9 @@ TEST_F(Signale, ListeStopptBei512MitMeldung) {
   r.AnzahlDigiIn = 1;
   EXPECT_EQ(ErzeugeSignalliste(0, -1), MaxSignale);
   EXPECT_EQ(Stationstabelle[0].Signalanzahl, MaxSignale);
-  ASSERT_EQ(meldungen.size(), 1u);
-  EXPECT_EQ(meldungen[0].titel, "Simulation Korvanta");
-  EXPECT_EQ(meldungen[0].text,
+  ASSERT_EQ(Meldungen().size(), 1u);
+  EXPECT_EQ(Meldungen()[0].caption, "Simulation Korvanta");
+  EXPECT_EQ(Meldungen()[0].text,
             "Die Signalliste der Station S1 ist voll: höchstens 512 Signale möglich !\n"
             "16 weitere Signale wurden nicht aufgenommen, ihre Verbindungen wurden entfernt.");
   EXPECT_EQ(EigenschaftVon(0, 32, 0).Kennung, KeineKennung);  // property 512
@@ -371,10 +377,10 @@ TEST_F(Signale, VerdrahtungslisteStopptBei8192MitMeldung) {
   v.KennungB = IO(2, 0);
   EXPECT_FALSE(FuegeVerbindungHinzu(v));
   EXPECT_EQ(Anwendungsdaten.Verbindungsanzahl, MaxVerbindungen);
-  ASSERT_EQ(meldungen.size(), 1u);
-  EXPECT_EQ(meldungen[0].text,
+  ASSERT_EQ(Meldungen().size(), 1u);
+  EXPECT_EQ(Meldungen()[0].text,
             "Die Verdrahtungsliste ist voll: höchstens 8192 Verbindungen möglich !\nDie Verbindung wird nicht angelegt.");
-  EXPECT_EQ(meldungen[0].titel, "Simulation Korvanta");
+  EXPECT_EQ(Meldungen()[0].caption, "Simulation Korvanta");
 }
 
 TEST_F(Signale, TauschOperationen) {
