@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/text/Windows1252.h"
 #include "softplc/StlCode.h"
 
 namespace {
@@ -36,6 +37,12 @@ std::string StlTextModell::Text() const {
   }
   return text;
 }
+
+void StlTextModell::SetzeTextUtf8(std::string_view text) { SetzeText(text::Utf8ToCp1252(text)); }
+
+std::string StlTextModell::TextUtf8() const { return text::Cp1252ToUtf8(Text()); }
+
+std::string StlTextModell::ZeileUtf8(int zeile) const { return text::Cp1252ToUtf8(Zeile(zeile)); }
 
 const std::string& StlTextModell::Zeile(int zeile) const {
   return IstZeile(zeile) ? zeilen_[static_cast<size_t>(zeile)].Text : leererText;

@@ -27,6 +27,11 @@ class StlTextModell {
   void SetzeText(std::string_view text);
   // Lines joined with CR LF.
   std::string Text() const;
+  // The same for the window, which shows UTF-8; characters Windows-1252 cannot
+  // hold become "?".
+  void SetzeTextUtf8(std::string_view text);
+  std::string TextUtf8() const;
+  std::string ZeileUtf8(int zeile) const;
 
   int Zeilenanzahl() const { return static_cast<int>(zeilen_.size()); }
   bool IstZeile(int zeile) const { return zeile >= 0 && zeile < Zeilenanzahl(); }

@@ -95,6 +95,14 @@ TEST(StlTextModell, SplitsAndJoinsLines) {
   EXPECT_EQ(leer.LiesZeile(-1), "");
 }
 
+TEST(StlTextModell, WindowTextIsUtf8) {
+  StlTextModell m;
+  m.SetzeTextUtf8("// Z\u00e4hler\r\nL '\u00c4'");
+  EXPECT_EQ(m.Zeile(0), "// Z\xe4hler");
+  EXPECT_EQ(m.ZeileUtf8(0), "// Z\u00e4hler");
+  EXPECT_EQ(m.TextUtf8(), "// Z\u00e4hler\r\nL '\u00c4'");
+}
+
 TEST(StlTextModell, ReadingAddsTheParagraphMarkWithinTheLimit) {
   StlTextModell m("abc\r\n" + std::string(300, 'x'));
   EXPECT_EQ(m.LiesZeile(0), "abc\r");
