@@ -55,7 +55,8 @@ StlZeilenbild BaueZeilenbild(const Tokentabelle& tokens, int anzahl, std::string
   std::string rumpf;
   for (int t = 0; t < anzahl; ++t) {
     const auto& stueck = stuecke[static_cast<size_t>(t)];
-    const int klasse = tokens[static_cast<size_t>(t)].Farbklasse;
+    int klasse = tokens[static_cast<size_t>(t)].Farbklasse;
+    if (klasse < FarbeRot || klasse > FarbeBausteinwort) klasse = FarbeNormal;
     bild.Farben.push_back({static_cast<int>(bild.Text.size()), static_cast<int>(stueck.size()), klasse});
     bild.Text += stueck;
     std::string text = StlRtfText(stueck);
