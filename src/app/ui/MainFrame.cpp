@@ -16,6 +16,7 @@
 #include "app/Hauptrahmen.h"
 #include "app/Meldung.h"
 #include "app/SimulationReset.h"
+#include "app/ui/AnpassenDlg.h"
 #include "plclinks/LinkService.h"
 #include "resources/CommandIds.h"
 #include "simwindow/SceneWindowService.h"
@@ -179,6 +180,7 @@ void CMainFrame::RegistriereBefehle()
             m_struktur->setVisible(!m_struktur->isVisible());
     });
     OnCommand(Cmd::Pause, [] { SchaltePause(); });
+    OnCommand(Cmd::Anpassen, [this] { FuehreAnpassenAus(m_window.get()); });
     OnCommand(Cmd::Zuruecksetzen, [] { OnSimulationZuruecksetzen(); });
     auto anhalten = [] { LinkService::OnAnhalten(); };
     OnCommand(Cmd::Anhalten, anhalten);
