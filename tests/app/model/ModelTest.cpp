@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <string>
 
 #include "ModellFixture.h"
@@ -262,6 +265,36 @@ TEST_F(Modell, ProgrammzeilenpufferLiestLeerUndSchreibtBisZurLetztenZeile) {
   EXPECT_EQ(lesen.Zeilen[MaxProgrammzeilen - 1], "20 END");
   EXPECT_DEATH(p.Zeilen[MaxProgrammzeilen] = "x", "ausserhalb");
   EXPECT_EQ(ProgrammpufferIndex(15, 7), AnzahlProgrammpuffer - 1);
+}
+
+TEST_F(Modell, EmulationsthreadLaeuftBisVerbindungAktivFaelltUndResetWartetAufIhn) {
+  Roboterdaten& r = Robotertabelle[4].Roboter[2];
+  std::atomic<int> runden{0};
+  r.VerbindungAktiv = 1;
+  r.Verbindungsthread.Starte([&r, &runden] {
+    while (r.VerbindungAktiv == 1) {
+      {
+        std::lock_guard<Sperre> halten(r.Zugriff);
+        r.TcpPose[0] += 1.0f;
+      }
+      runden.fetch_add(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  while (runden.load() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // A copy of the record takes the values, not the thread.
+  Roboterdaten kopie;
+  {
+    std::lock_guard<Sperre> halten(r.Zugriff);
+    kopie = r;
+  }
+  EXPECT_FALSE(kopie.Verbindungsthread.Vorhanden());
+  EXPECT_EQ(kopie.VerbindungAktiv, 1);
+  EXPECT_TRUE(r.Verbindungsthread.Vorhanden());
+  ResetGlobals();
+  EXPECT_FALSE(r.Verbindungsthread.Vorhanden());
+  EXPECT_EQ(r.VerbindungAktiv, 0);
+  EXPECT_FLOAT_EQ(r.TcpPose[0], 0.0f);
 }
 
 TEST_F(Modell, StandardschnittstelleLiegtImUnterenByteVonFlag43) {
