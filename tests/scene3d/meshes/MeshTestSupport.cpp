@@ -1,36 +1,31 @@
 #include "MeshTestSupport.h"
 
-#include "app/Meldung.h"
+#include <memory>
+
+#include "platform/services/TestServices.h"
 
 namespace meshtest {
 namespace {
 
-struct Meldung {
-  std::string text, titel;
+struct Meldungen {
+  RecordingMessageBoxes boxen;
+  ScopedService<IMessageBoxService> aktiv{&boxen};
 };
-std::vector<Meldung> gMeldungen;
+std::unique_ptr<Meldungen> gMeldungen;
 
 }  // namespace
 
-void MeshFixture::InstalliereMeldungen() {
-  gMeldungen.clear();
-  SetzeMeldungsausgabe([](const std::string& text, const std::string& titel, int) {
-    gMeldungen.push_back({text, titel});
-    return 1;
-  });
-}
+void MeshFixture::InstalliereMeldungen() { gMeldungen = std::make_unique<Meldungen>(); }
 
-void MeshFixture::EntferneMeldungen() {
-  SetzeMeldungsausgabe(nullptr);
-  gMeldungen.clear();
-}
+void MeshFixture::EntferneMeldungen() { gMeldungen.reset(); }
 
 // Every report must be the allocation-failure box; its tag follows the two line breaks.
 std::vector<std::string> MeshFixture::Tags() const {
   static const std::string kKopf = "Benötigter Speicher nicht zugeteilt in:\n\n";
   std::vector<std::string> tags;
-  for (const Meldung& m : gMeldungen) {
-    EXPECT_EQ(m.titel, "Fehlermeldung");
+  for (const RecordingMessageBoxes::Call& m : gMeldungen->boxen.Calls()) {
+    EXPECT_EQ(m.caption, "Fehlermeldung");
+    EXPECT_EQ(m.Buttons(), MB::Ok);
     EXPECT_EQ(m.text.rfind(kKopf, 0), 0u) << m.text;
     tags.push_back(m.text.substr(kKopf.size()));
   }
