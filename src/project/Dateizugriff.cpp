@@ -67,7 +67,8 @@ bool DateienGleich(const std::string& a, const std::string& b) {
 std::string TemporaererName(const std::string& pfad) { return pfad + ".~neu"; }
 
 bool SchreibeDateiSicher(const std::string& pfad, const std::string& inhalt) {
-  const std::string tmp = TemporaererName(pfad);
+  // Not TemporaererName: a writer may hold that one while it copies the backup.
+  const std::string tmp = pfad + ".~kopie";
   {
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
     if (f == nullptr) return false;

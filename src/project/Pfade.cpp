@@ -24,7 +24,8 @@ std::string RoboterdateiName(int stationsnummer, int roboter) {
 std::string MitBackupVorsatz(const std::string& pfad, std::string_view festerTeil) {
   const std::size_t dateianfang = pfad.find_last_of('/') == std::string::npos ? 0 : pfad.find_last_of('/') + 1;
   const std::size_t k = Falte(pfad).rfind(Falte(festerTeil));
-  if (k == std::string::npos || k < dateianfang) return pfad;
+  if (k == std::string::npos || k < dateianfang)
+    return pfad.substr(0, dateianfang) + BackupVorsatz + pfad.substr(dateianfang);
   return pfad.substr(0, k) + BackupVorsatz + pfad.substr(k);
 }
 

@@ -23,7 +23,8 @@ inline constexpr const char* BackupVorsatz = "Bak";
 
 // The backup name of a project file: "Bak" inserted before the last
 // occurrence of the fixed name part in the file name ("…AnlageStation1.sim"
-// with "Station" gives "…AnlageBakStation1.sim").
+// with "Station" gives "…AnlageBakStation1.sim"); without it, "Bak" goes
+// in front of the file name.
 std::string MitBackupVorsatz(const std::string& pfad, std::string_view festerTeil);
 
 // Folder text with a trailing '/' (an empty text stays empty).

@@ -1,0 +1,259 @@
+#include <cstring>
+
+#include "ProjektTestbasis.h"
+#include "project/IniSatzformat.h"
+#include "project/Profilzugriff.h"
+#include "project/Stationsdatei.h"
+
+using namespace projekt;
+
+class StationsdateiTest : public ProjektTest {
+ protected:
+  void SetUp() override {
+    ProjektTest::SetUp();
+    BereiteProjektVor();
+    Anwendungsdaten.Stationsanzahl = 3;
+    station1_ = LiesBytes(Datei("AnlageStation1.sim"));
+  }
+  std::string station1_;
+};
+
+TEST_F(StationsdateiTest, SceneLoadsIntoTheStationRecords) {
+  ASSERT_EQ(LadeSimulation(), 1);
+  const Stationsdaten& s = Stationstabelle[0];
+  EXPECT_FLOAT_EQ(s.ViewportZ, -400.0f);
+  EXPECT_FLOAT_EQ(s.UserSign, -1.0f);
+  EXPECT_FLOAT_EQ(s.UserLookAtZ, 3.0f);
+  ASSERT_EQ(s.Koerperanzahl, 4);
+  ASSERT_EQ(s.Komponentenanzahl, 2);
+  EXPECT_EQ(s.Eigenschaftsanzahl, 4);
+  EXPECT_EQ(s.Texturanzahl, 1);
+  const Koerperdaten& band = s.Koerperliste[1];
+  EXPECT_STREQ(band.Name, "F\xF6rderband");
+  EXPECT_EQ(band.Index, 1);
+  EXPECT_EQ(band.Basis, 0);
+  EXPECT_EQ(band.Mutter, KomponentenVerweis(0));
+  EXPECT_EQ(band.Form, 0x00010002u);
+  EXPECT_FLOAT_EQ(band.Position[2], -30.75f);
+  EXPECT_FLOAT_EQ(band.Startlage[4], 90.0f);
+  EXPECT_EQ(band.Flags, 2u);
+  EXPECT_EQ(band.Freistation, -1);
+  ASSERT_EQ(band.Eigenschaftsanzahl, 2);
+  EXPECT_STREQ(band.Eigenschaften[1].Bezeichnung, "Band zur\xFC" "ck");
+  EXPECT_EQ(band.Eigenschaften[0].Laufzustand, 0);
+  EXPECT_EQ(band.Eigenschaften[0].Taktzahl, 1);
+  ASSERT_TRUE(band.Render.Subsettexturnamen.Vorhanden());
+  EXPECT_EQ(band.Render.Subsetanzahl, 3);
+  EXPECT_STREQ(band.Render.Subsettexturnamen[2].data(), "Stahl.bmp");
+  EXPECT_STREQ(band.Render.Subsettexturnamen[1].data(), "");
+  EXPECT_EQ(s.Koerperliste[2].Freistation, 0);  // a free body belongs to its station
+  EXPECT_STREQ(s.Koerperliste[3].Modellname, "Getriebemotor");
+  const Komponentendaten& gestell = s.Komponentenliste[1];
+  EXPECT_STREQ(gestell.Texte[1], "Grundk\xF6rper");
+  ASSERT_EQ(gestell.Mitgliederanzahl, 2);
+  EXPECT_EQ(gestell.Mitglieder[1], KomponentenVerweis(0));
+  EXPECT_EQ(gestell.Freistation, 0);
+  EXPECT_EQ(gestell.Eigenschaftsanzahl, 0);
+  EXPECT_EQ(s.Komponentenliste[0].Eigenschaftsanzahl, 1);
+  EXPECT_EQ(s.Stapelliste.Groesse(), MaxStapel);
+  EXPECT_EQ(Stationstabelle[1].Koerperanzahl, 1);
+}
+
+TEST_F(StationsdateiTest, SaveWritesTheSameKeysAndValues) {
+  ASSERT_EQ(LadeSimulation(), 1);
+  ASSERT_EQ(SpeicherSimulation(), 1);
+  EXPECT_EQ(LiesBytes(Datei("AnlageStation1.sim")), station1_);
+  EXPECT_EQ(LiesBytes(Datei("AnlageBakStation1.sim")), station1_);
+  EXPECT_FALSE(fs::exists(Datei("AnlageStation1.sim.~neu")));
+}
+
+TEST_F(StationsdateiTest, CameraIsStoredInWholeNumbersCutTowardZero) {
+  ASSERT_EQ(LadeSimulation(), 1);
+  Stationstabelle[0].ViewportX = 12.7f;
+  Stationstabelle[0].ViewportY = -3.9f;
+  Stationstabelle[0].LookAtX = 3.0e20f;  // beyond int: kept at the int limit
+  ASSERT_TRUE(SpeicherStation(0, Datei("X.sim").string()));
+  EXPECT_EQ(LeseProfil(Datei("X.sim").string(), "Kameraposition", "ViewportX", ""), "12");
+  EXPECT_EQ(LeseProfil(Datei("X.sim").string(), "Kameraposition", "ViewportY", ""), "-3");
+  EXPECT_EQ(LeseProfil(Datei("X.sim").string(), "Kameraposition", "LookAtX", ""), "2147483647");
+}
+
+TEST_F(StationsdateiTest, LoadingIntoAnotherSlotRewritesTheStationOfEveryKey) {
+  ASSERT_EQ(LadeStation(4, Datei("AnlageStation1.sim").string()), 1);
+  const Stationsdaten& s = Stationstabelle[4];
+  EXPECT_EQ(s.Koerperliste[1].Eigenschaften[0].Kennung, 0x00204000);
+  EXPECT_EQ(s.Komponentenliste[0].Eigenschaften[0].Kennung, 0x00204002);
+  EXPECT_EQ(s.Koerperliste[2].Eigenschaften[0].Kennung, -1);
+  EXPECT_EQ(s.Koerperliste[2].Freistation, 4);
+}
+
+TEST_F(StationsdateiTest, MeshModelBodyLosesItsParametersInTheStationFile) {
+  ASSERT_EQ(LadeSimulation(), 1);
+  Koerperdaten& motor = Stationstabelle[0].Koerperliste[3];
+  motor.Parameteranzahl = 3;
+  motor.Parameter[0] = 5.0f;
+  ASSERT_TRUE(SpeicherStation(0, Datei("X.sim").string()));
+  EXPECT_EQ(motor.Parameteranzahl, 0);
+  EXPECT_EQ(LeseProfil(Datei("X.sim").string(), "Koerperdaten", "K3", ""),
+            "Motor##268435456#268435456#327680#0#0.00#0.00#0.00#0.00#0.00#0.00#0.00#0.00#0.00#3#0#0#Getriebemotor#");
+}
+
+TEST_F(StationsdateiTest, TextureLineWithOnlyEmptyNamesGivesNoList) {
+  SchreibeBytes(Datei("AnlageStation1.sim"),
+                std::string(station1_).replace(station1_.find("T0=1#3#Holz.bmp##Stahl.bmp#"), 27, "T0=1#3####"));
+  ASSERT_EQ(LadeSimulation(), 1);
+  EXPECT_FALSE(Stationstabelle[0].Koerperliste[1].Render.Subsettexturnamen.Vorhanden());
+  EXPECT_EQ(Stationstabelle[0].Texturanzahl, 0);
+  ASSERT_TRUE(SpeicherStation(0, Datei("X.sim").string()));
+  EXPECT_EQ(LeseProfil(Datei("X.sim").string(), "Texturen", "Anzahl", ""), "0");
+  EXPECT_EQ(LeseProfil(Datei("X.sim").string(), "Texturen", "T0", "fehlt"), "fehlt");
+}
+
+TEST_F(StationsdateiTest, MissingFileIsRestoredFromItsBackup) {
+  fs::rename(Datei("AnlageStation2.sim"), Datei("AnlageBakStation2.sim"));
+  ASSERT_EQ(LadeSimulation(), 1);
+  EXPECT_TRUE(fs::exists(Datei("AnlageStation2.sim")));
+  EXPECT_EQ(Stationstabelle[1].Koerperanzahl, 1);
+}
+
+TEST_F(StationsdateiTest, StationWithoutFileStopsAndClearsTheLaterStations) {
+  // The previous project's scenes must not stay in the later slots.
+  ASSERT_EQ(LadeSimulation(), 1);
+  ASSERT_EQ(Stationstabelle[2].Koerperanzahl, 0);
+  Stationstabelle[2].Koerperanzahl = 0;
+  fs::remove(Datei("AnlageStation2.sim"));
+  EXPECT_EQ(LadeSimulation(), 0);
+  EXPECT_EQ(Stationstabelle[0].Koerperanzahl, 4);
+  EXPECT_EQ(Stationstabelle[1].Koerperanzahl, 0);
+  EXPECT_EQ(Stationstabelle[2].Koerperanzahl, 0);
+  EXPECT_EQ(Stationstabelle[0].Komponentenanzahl, 2);
+}
+
+TEST_F(StationsdateiTest, BadInputGetsTheDefinedResult) {
+  struct Fall {
+    const char* alt;
+    const char* neu;
+    int ergebnis;
+    int koerper, komponenten, eigenschaften, texturen;
+  };
+  const Fall faelle[] = {
+      // counts beyond the capacity stop the station, which keeps no scene
+      {"[Koerperdaten]\r\nAnzahl=4", "[Koerperdaten]\r\nAnzahl=4097", 0, 0, 0, 0, 0},
+      {"[Koerperdaten]\r\nAnzahl=4", "[Koerperdaten]\r\nAnzahl=-3", 0, 0, 0, 0, 0},
+      {"[Komponentendaten]\r\nAnzahl=2", "[Komponentendaten]\r\nAnzahl=2049", 1, 4, 0, 3, 1},
+      // more records announced than present: the counts are the lines read
+      {"[Koerperdaten]\r\nAnzahl=4", "[Koerperdaten]\r\nAnzahl=6", 0, 4, 0, 0, 0},
+      {"[Komponentendaten]\r\nAnzahl=2", "[Komponentendaten]\r\nAnzahl=3", 1, 4, 2, 4, 1},
+      {"[Eigenschaften]\r\nAnzahl=4", "[Eigenschaften]\r\nAnzahl=9", 1, 4, 2, 4, 1},
+      {"[Texturen]\r\nAnzahl=1", "[Texturen]\r\nAnzahl=4", 1, 4, 2, 4, 1},
+      // missing camera values the load needs
+      {"Sign=1\r\n", "", 0, 0, 0, 0, 0},
+      {"ViewportX=300\r\n", "", 0, 0, 0, 0, 0},
+      // references to elements that do not exist are passed over or cleared
+      {"E2=2#", "E2=77#", 1, 4, 2, 3, 1},
+      {"E3=268435456#", "E3=268435461#", 1, 4, 2, 3, 1},
+      {"T0=1#", "T0=900#", 1, 4, 2, 4, 0},
+      // numbers that do not parse read as 0, garbage lines are no entries
+      {"K2=Werkst\xFC" "ck##-1#-1#1#", "K2=Werkst\xFC" "ck##x#y#z#", 1, 4, 2, 4, 1},
+      {"[Eigenschaften]", "Kaputt ohne Gleichheitszeichen\r\n\x01\x02\r\n[Eigenschaften]", 1, 4, 2, 4, 1},
+      {"[Texturen]\r\nAnzahl=1", "[Texturen]\r\nAnzahl=viele", 1, 4, 2, 4, 0},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.neu);
+    std::string t = station1_;
+    const std::size_t at = t.find(f.alt);
+    ASSERT_NE(at, std::string::npos);
+    t.replace(at, std::strlen(f.alt), f.neu);
+    SchreibeBytes(Datei("AnlageStation1.sim"), t);
+    EXPECT_EQ(LadeStation(0, Datei("AnlageStation1.sim").string()), f.ergebnis);
+    const Stationsdaten& s = Stationstabelle[0];
+    EXPECT_EQ(s.Koerperanzahl, f.koerper);
+    EXPECT_EQ(s.Komponentenanzahl, f.komponenten);
+    EXPECT_EQ(s.Eigenschaftsanzahl, f.eigenschaften);
+    EXPECT_EQ(s.Texturanzahl, f.texturen);
+    // Every reference left names an element that is there.
+    EXPECT_EQ(BereinigeVerweise(0), 0);
+  }
+}
+
+TEST_F(StationsdateiTest, TruncatedFilesNeverCrashAndKeepConsistentCounts) {
+  for (std::size_t laenge = 0; laenge < station1_.size(); laenge += 37) {
+    SCOPED_TRACE(laenge);
+    SchreibeBytes(Datei("AnlageStation1.sim"), station1_.substr(0, laenge));
+    LadeStation(0, Datei("AnlageStation1.sim").string());
+    const Stationsdaten& s = Stationstabelle[0];
+    EXPECT_LE(s.Koerperanzahl, 4);
+    EXPECT_EQ(BereinigeVerweise(0), 0);
+    int eigenschaften = 0;
+    for (int i = 0; i < s.Koerperanzahl; ++i) eigenschaften += s.Koerperliste[i].Eigenschaftsanzahl;
+    for (int i = 0; i < s.Komponentenanzahl; ++i) eigenschaften += s.Komponentenliste[i].Eigenschaftsanzahl;
+    EXPECT_EQ(s.Eigenschaftsanzahl, eigenschaften);
+  }
+}
+
+TEST_F(StationsdateiTest, FullStationRoundTripsAndOneMoreBodyStops) {
+  ASSERT_EQ(LegeSzenenfelderAn(5), 0);
+  Stationsdaten& s = Stationstabelle[5];
+  s.Koerperanzahl = MaxKoerper;
+  s.Komponentenanzahl = MaxKomponenten;
+  for (int i = 0; i < MaxKoerper; ++i) {
+    Koerperdaten& k = s.Koerperliste[i];
+    std::snprintf(k.Name, sizeof k.Name, "K%d", i);
+    k.Basis = i > 0 ? i - 1 : -1;
+    k.Mutter = KomponentenVerweis(i % MaxKomponenten);
+    k.Position[0] = static_cast<float>(i);
+  }
+  for (int i = 0; i < MaxKomponenten; ++i) {
+    Komponentendaten& k = s.Komponentenliste[i];
+    ASSERT_TRUE(k.Mitglieder.Anlegen(2));
+    k.Mitgliederanzahl = 2;
+    k.Mitglieder[0] = 2 * i;
+    k.Mitglieder[1] = 2 * i + 1;
+  }
+  Eigenschaft e;
+  std::strcpy(e.Bezeichnung, "Achse");
+  e.Kennung = 0x00205001;
+  ASSERT_TRUE(FuegeEigenschaftHinzu(s.Koerperliste[4095], e));
+  s.Eigenschaftsanzahl = 1;
+  const std::string datei = Datei("Voll.sim").string();
+  ASSERT_TRUE(SpeicherStation(5, datei));
+  const std::string erst = LiesBytes(datei);
+  LeereStationsszene(5);
+  ASSERT_EQ(LadeStation(5, datei), 1);
+  EXPECT_EQ(s.Koerperanzahl, MaxKoerper);
+  EXPECT_EQ(s.Komponentenanzahl, MaxKomponenten);
+  EXPECT_EQ(s.Koerperliste[4095].Basis, 4094);
+  EXPECT_EQ(s.Koerperliste[4095].Eigenschaften[0].Kennung, 0x00205001);
+  ASSERT_TRUE(SpeicherStation(5, datei));
+  EXPECT_EQ(LiesBytes(datei), erst);
+
+  std::string mehr = erst;
+  mehr.replace(mehr.find("Anzahl=4096"), 11, "Anzahl=4097");
+  SchreibeBytes(datei, mehr);
+  EXPECT_EQ(LadeStation(5, datei), 0);
+  EXPECT_EQ(s.Koerperanzahl, 0);
+  std::string komponenten = erst;
+  komponenten.replace(komponenten.find("Anzahl=2048"), 11, "Anzahl=2049");
+  SchreibeBytes(datei, komponenten);
+  EXPECT_EQ(LadeStation(5, datei), 1);
+  EXPECT_EQ(s.Koerperanzahl, MaxKoerper);
+  EXPECT_EQ(s.Komponentenanzahl, 0);
+  EXPECT_EQ(s.Koerperliste[7].Mutter, KeinVerweis);  // its owners are gone
+}
+
+TEST_F(StationsdateiTest, FailedWriteIsReportedAndKeepsThePreviousFile) {
+  ASSERT_EQ(LadeSimulation(), 1);
+  // A folder in the way of the temporary name makes the write fail.
+  fs::create_directories(Datei("AnlageStation1.sim.~neu") / "x");
+  EXPECT_EQ(SpeicherSimulation(), 0);
+  EXPECT_EQ(LiesBytes(Datei("AnlageStation1.sim")), station1_);
+  ASSERT_FALSE(meldungen_.empty());
+  EXPECT_NE(meldungen_[0].text.find("AnlageStation1.sim"), std::string::npos);
+  EXPECT_NE(meldungen_[0].text.find("konnte nicht geschrieben werden"), std::string::npos);
+  EXPECT_EQ(meldungen_[0].titel, "Simulation Korvanta");
+}
+
+TEST_F(StationsdateiTest, NoProjectNoWrite) {
+  WaehleProjekt("Unknown");
+  EXPECT_EQ(SpeicherSimulation(), 0);
+}
