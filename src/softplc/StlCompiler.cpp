@@ -339,22 +339,26 @@ std::string StlCompiler::kapazitaetsfehler(int zeile) const {
          ": Ein Baustein kann höchstens 4096 Anweisungen enthalten.\n\nProgramm wird abgebrochen.";
 }
 
-std::string StlCompiler::fehlerzeile(int zeile, const std::string& meldung) {
+std::optional<Codezeile> StlCompiler::fehlerzeile(int zeile, const std::string& meldung) {
   const uint64_t vorher = modell_.Aenderungen();
   modell_.MarkiereRot(zeile);
   tabelle_.TextUnveraendert(vorher);
   if (!meldung.empty() && umfeld_.RunAn()) umfeld_.Meldung(meldung);
-  return std::string(StlFehlerzeile);
+  return std::nullopt;
 }
 
-std::string StlCompiler::ParseZeile(int zeile) {
-  for (auto& t : tokens_) t = Zeilentoken{};
+std::optional<Codezeile> StlCompiler::UebersetzeZeile(int zeile) {
+  for (int i = 0; i < anzahl_; ++i) {
+    Zeilentoken& t = tokens_[static_cast<size_t>(i)];
+    t.Text.clear();  // keeps its buffer for the next line
+    t.Wortcode = t.Position = t.Farbklasse = 0;
+  }
   anzahl_ = 0;
   ueberlauf_ = false;
   kommentar_ = false;
   markeAbgelehnt_ = false;
   markenfehler_.clear();
-  if (!modell_.IstZeile(zeile)) return std::string(StlFehlerzeile);
+  if (!modell_.IstZeile(zeile)) return std::nullopt;
   if (modell_.Zeile(zeile).size() > static_cast<size_t>(StlMaxZeilenlaenge)) return fehlerzeile(zeile, "");
 
   zerlege(zeile, modell_.LiesZeile(zeile, StlMaxZeilenlaenge + 1));
@@ -364,10 +368,10 @@ std::string StlCompiler::ParseZeile(int zeile) {
   Ergebnis ergebnis;
   if (!pruefeAnweisung(zeile, ergebnis)) {
     // pruefeAnweisung has already answered a jump to a missing label at a run start
-    if (ergebnis.Layout == "-") return std::string(StlFehlerzeile);
+    if (ergebnis.Layout == "-") return std::nullopt;
     return fehlerzeile(zeile, ergebnis.Layout);
   }
-  if (ergebnis.Layout.empty()) return StlFormatiereCodezeile(ergebnis.Code);  // no token: line stays
+  if (ergebnis.Layout.empty()) return ergebnis.Code;  // no token: line stays
 
   // Every line of a block is one instruction; a block holds at most 4096.
   if (std::string meldung = kapazitaetsfehler(zeile); !meldung.empty()) return fehlerzeile(zeile, meldung);
@@ -375,7 +379,12 @@ std::string StlCompiler::ParseZeile(int zeile) {
   const uint64_t vorher = modell_.Aenderungen();
   FaerbeZeile(modell_, zeile, tokens_, anzahl_, ergebnis.Layout);
   tabelle_.TextUnveraendert(vorher);
-  return StlFormatiereCodezeile(ergebnis.Code);
+  return ergebnis.Code;
+}
+
+std::string StlCompiler::ParseZeile(int zeile) {
+  auto code = UebersetzeZeile(zeile);
+  return code ? StlFormatiereCodezeile(*code) : std::string(StlFehlerzeile);
 }
 
 // Matches the sorted tokens against the statement forms. On success fills the
@@ -695,8 +704,7 @@ bool StlCompiler::GeneriereProgrammcode() {
   bool erfolg = true;
   int index = 0;
   for (int z = 0; z < modell_.Zeilenanzahl(); ++z) {
-    const std::string code = ParseZeile(z);
-    auto zeile = StlLiesCodezeile(code);
+    const auto zeile = UebersetzeZeile(z);
     const int anzahl = tabelle_.Anzahl();
     if (zeile && zeile->Opcode == OpBausteinkopf) index = 0;
     if (!zeile || (anzahl > 0 && index >= SpsMaxAnweisungen)) {
@@ -725,7 +733,7 @@ void StlCompiler::ParseGesamtesProgramm() {
   int schwelle = schritt;
   for (int i = 0; i < n; ++i) {
     if (umfeld_.FortschrittAbgebrochen() && umfeld_.FrageJa("Parservorgang wirklich abbrechen ?")) break;
-    ParseZeile(i);
+    UebersetzeZeile(i);
     if (i > schwelle) {
       umfeld_.FortschrittSchritt();
       schwelle += schritt;
@@ -752,6 +760,6 @@ void StlCompiler::ParseBausteinUmZeile(int zeile) {
     }
   if (start >= ende) return;
   umfeld_.VieleZeilen(true);
-  for (int z = start; z < ende; ++z) ParseZeile(z);
+  for (int z = start; z < ende; ++z) UebersetzeZeile(z);
   umfeld_.VieleZeilen(false);
 }

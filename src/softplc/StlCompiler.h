@@ -4,11 +4,13 @@
 // labels, and drives the whole-program parse and the code generation of a run.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "softplc/SpsSpeicher.h"
 #include "softplc/StlBausteintabelle.h"
+#include "softplc/StlCode.h"
 #include "softplc/StlSyntax.h"
 #include "softplc/StlTextModell.h"
 
@@ -46,6 +48,8 @@ class StlCompiler {
 
   // Code line of one line ("OOOOKKKKVVVVVVVV"), "FFFF" for an error line.
   std::string ParseZeile(int zeile);
+  // The same as numbers; nullopt for an error line.
+  std::optional<Codezeile> UebersetzeZeile(int zeile);
   // Compiles every line into the block table at the start of a run.
   bool GeneriereProgrammcode();
   // Recompiles and recolours every line behind a cancellable progress dialog.
@@ -64,7 +68,7 @@ class StlCompiler {
   Zeilentoken* neuesToken();
   void zerlege(int zeile, const std::string& text);
   bool pruefeAnweisung(int zeile, Ergebnis& ergebnis);
-  std::string fehlerzeile(int zeile, const std::string& meldung);
+  std::optional<Codezeile> fehlerzeile(int zeile, const std::string& meldung);
   std::string kapazitaetsfehler(int zeile) const;
   std::string bausteinName(int index) const;
 
