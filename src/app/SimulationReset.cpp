@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/Globals.h"
+#include "app/Utilities.h"
 #include "plclinks/LinkService.h"
 #include "robotops/RobotService.h"
 #include "simwindow/SceneWindowService.h"
@@ -34,28 +35,6 @@ void SetzeLageZurueck(Element& e)
     e.Basis = KeinVerweis;
 }
 
-// The run-time state a reset clears (what the simulation step wrote).
-template <class Element>
-void SetzeLaufzustandZurueck(Element& e)
-{
-    std::fill(std::begin(e.Verschiebung), std::end(e.Verschiebung), 0.0f);
-    std::fill(std::begin(e.Verdrehung), std::end(e.Verdrehung), 0.0f);
-    std::fill(std::begin(e.Zustandswerte), std::end(e.Zustandswerte), 0.0f);
-    std::fill(std::begin(e.Laufwerte), std::end(e.Laufwerte), 0);
-    e.Text[0] = '\0';
-    e.Zustandsanzeige = 0;
-    e.Infrarot = 0;
-    e.Magnetfeld = 0;
-    e.Spannung = 0;
-    e.Mitgenommen = 0;
-    e.Gegriffen = 0;
-    e.Schieberanzahl = 0;
-    e.Halter = KeinVerweis;
-    e.Gleitwinkel = 0.0f;
-    for (int p = 0; p < Eigenschaftszahl(e); ++p)
-        e.Eigenschaften[p].Taktzahl = 1;
-}
-
 void SetzeGeschwindigkeiten(SzenenAnsicht& a)
 {
     a.SetzeGeschwindigkeiten(Anwendungsdaten.ExecVelocity * 100.0f / 100.0f,
@@ -63,12 +42,6 @@ void SetzeGeschwindigkeiten(SzenenAnsicht& a)
 }
 
 }  // namespace
-
-float RundeAufZweiStellen(float x)
-{
-    const float vorzeichen = x < 0.0f ? -1.0f : 1.0f;
-    return std::trunc(vorzeichen * 0.5f + 100.0f * x) / 100.0f;
-}
 
 void SetzeSimulationZurueck(int rebuild)
 {
@@ -93,7 +66,7 @@ void SetzeSimulationZurueck(int rebuild)
                 Komponentendaten& c = st.Komponentenliste[k];
                 if (c.Mitgenommen != 0 || (c.Flags & FlagFrei) != 0)
                     SetzeLageZurueck(c);
-                SetzeLaufzustandZurueck(c);
+                SetzeKomponenteZurueck(c, i);
             }
             for (int k = std::min(st.Koerperanzahl, st.Koerperliste.Groesse()) - 1; k >= 0; --k) {
                 a->SelektiereElement(k);
@@ -103,7 +76,7 @@ void SetzeSimulationZurueck(int rebuild)
                 Koerperdaten& b = st.Koerperliste[k];
                 if (b.Mitgenommen != 0 || (b.Flags & FlagFrei) != 0)
                     SetzeLageZurueck(b);
-                SetzeLaufzustandZurueck(b);
+                SetzeKoerperZurueck(b);
             }
             if (rebuild == 1) {
                 a->ErzeugeSzene();
@@ -163,25 +136,25 @@ void NimmInStapelAuf(int station, Elementverweis element)
         hoehe = std::fabs(maximum[1] - minimum[1]);
         tiefe = std::fabs(maximum[2] - minimum[2]);
     }
-    const float rx = RundeAufZweiStellen(ort[0]);
-    const float ry = RundeAufZweiStellen(ort[1]);
-    const float rz = RundeAufZweiStellen(ort[2]);
+    const float rx = RundeZweiStellen(ort[0]);
+    const float ry = RundeZweiStellen(ort[1]);
+    const float rz = RundeZweiStellen(ort[2]);
     const int anzahl = std::clamp(st.Stapelanzahl, 0, MaxStapel);
     for (int p = 0; p < anzahl; ++p) {
         Stapel& s = st.Stapelliste[p];
-        if (RundeAufZweiStellen(s.Fusspunkt[0]) != rx || RundeAufZweiStellen(s.Fusspunkt[2]) != rz)
+        if (RundeZweiStellen(s.Fusspunkt[0]) != rx || RundeZweiStellen(s.Fusspunkt[2]) != rz)
             continue;
         if (s.Gliederanzahl >= MaxGebauteStapelglieder)
             return;
         int k = 0;
-        while (k < s.Gliederanzahl && !(RundeAufZweiStellen(s.Abstaende[k][1]) > ry))
+        while (k < s.Gliederanzahl && !(RundeZweiStellen(s.Abstaende[k][1]) > ry))
             ++k;
         if (k < s.Gliederanzahl) {
             for (int m = s.Gliederanzahl; m > k; --m) {
                 s.Glieder[m] = s.Glieder[m - 1];
                 std::copy(s.Abstaende[m - 1], s.Abstaende[m - 1] + 3, s.Abstaende[m]);
             }
-            if (ry < RundeAufZweiStellen(s.Fusspunkt[1]))
+            if (ry < RundeZweiStellen(s.Fusspunkt[1]))
                 std::copy(ort, ort + 3, s.Fusspunkt);
         }
         s.Glieder[k] = element;

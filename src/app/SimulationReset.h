@@ -20,5 +20,3 @@ void MarkiereElement(int station, Elementverweis element, int ein);
 void HebeErzeugerAuf(int station);
 // Gives every ready scene view its speeds from the settings.
 void SetzeGeschwindigkeitenAllerAnsichten();
-// Two-decimal rounding of the pile builder: trunc(sign * 0.5 + 100 x) / 100.
-float RundeAufZweiStellen(float x);
