@@ -146,10 +146,13 @@ namespace {
 // The number after the prefix, or -1 when the rest is not all digits.
 int DeviceNumber(const std::string& name, const std::string& prefix)
 {
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return -1;
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 6) return -1;
+    if (name.compare(0, prefix.size(), prefix) != 0) return -1;
     int n = 0;
-    const std::string rest = name.substr(prefix.size());
-    if (rest.size() > 6 || !text::ParseInt(rest, n) || rest[0] == '+' || rest[0] == '-' || rest[0] == ' ') return -1;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return -1;
+        n = n * 10 + (name[i] - '0');
+    }
     return n;
 }
 

@@ -202,7 +202,7 @@ TEST(Folders, CopyAndGuardedRemove)
 TEST_F(Utilities, ComPortsFromDeviceNodesInOrder)
 {
     TempFolder dev;
-    for (const char* n : {"ttyUSB10", "ttyUSB2", "ttyACM0", "ttyS0", "ttyUSBx", "tty0", "ttyUSB", "ttyACM+1"})
+    for (const char* n : {"ttyUSB10", "ttyUSB2", "ttyACM0", "ttyS0", "ttyUSBx", "tty0", "ttyUSB", "ttyACM+1", "ttyACM1 ", "ttyUSB-3"})
         WriteBytes(dev / n, "");
     ErmittleComPorts(dev.Path());
     // ttyS nodes need a UART behind them (a plain file has none).
