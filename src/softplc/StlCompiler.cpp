@@ -663,25 +663,27 @@ bool StlCompiler::pruefeAnweisung(int zeile, Ergebnis& e) {
           }
           case ParB:
           case ParB16:
-            if (code(2) != WcBWert) return fehler();
-            return ok(OpL, ArtLadeB,
-                      WerteZifferngruppenAus(text(2), code(1) == ParB16 ? StlGruppenart::Hexadezimal
-                                                                        : StlGruppenart::Dezimal),
-                      "1111");
           case ParW2:
           case ParW16:
-            if (code(2) != WcWWert) return fehler();
-            return ok(OpL, ArtLadeW,
-                      WerteZifferngruppenAus(text(2), code(1) == ParW16 ? StlGruppenart::Hexadezimal
-                                                                        : StlGruppenart::Binaer),
-                      "1111");
           case ParDW2:
-          case ParDW16:
-            if (code(2) != WcDWWert) return fehler();
-            return ok(OpL, ArtLadeDW,
-                      WerteZifferngruppenAus(text(2), code(1) == ParDW16 ? StlGruppenart::Hexadezimal
-                                                                         : StlGruppenart::Binaer),
-                      "1111");
+          case ParDW16: {
+            // Prefix and value token of the byte, word and double-word constants.
+            struct Konstante {
+              uint16_t Hex, Andere, Wert, Art;
+              StlGruppenart AndereArt;
+            };
+            static constexpr Konstante konstanten[] = {
+                {ParB16, ParB, WcBWert, ArtLadeB, StlGruppenart::Dezimal},
+                {ParW16, ParW2, WcWWert, ArtLadeW, StlGruppenart::Binaer},
+                {ParDW16, ParDW2, WcDWWert, ArtLadeDW, StlGruppenart::Binaer}};
+            for (const auto& k : konstanten) {
+              if (code(1) != k.Hex && code(1) != k.Andere) continue;
+              if (code(2) != k.Wert) return fehler();
+              const auto art = code(1) == k.Hex ? StlGruppenart::Hexadezimal : k.AndereArt;
+              return ok(OpL, k.Art, WerteZifferngruppenAus(text(2), art), "1111");
+            }
+            return fehler();
+          }
           case ParC: {
             int64_t wert = 0;
             if (!nummer(2, 999, wert)) return fehler();

@@ -65,6 +65,14 @@ bool pruefeGruppen(std::string_view text, size_t breite, size_t maxGruppen, bool
 }
 
 bool beginntMit(std::string_view text, std::string_view anfang) { return text.substr(0, anfang.size()) == anfang; }
+
+// "16#" and one to `hoechstens` hex digits: the digits become the text.
+bool hexForm(const std::string& s, size_t hoechstens, std::string& text) {
+  std::string_view ziffern = std::string_view(s).substr(3);
+  if (ziffern.empty() || ziffern.size() > hoechstens || !nurZeichen(ziffern, istHexZiffer)) return false;
+  text = std::string(ziffern);
+  return true;
+}
 }  // namespace
 
 uint16_t PruefeByteBitAdresse(std::string_view wort) {
@@ -139,12 +147,7 @@ int32_t BerechneZeitwert(std::string_view normalisiert) {
 
 bool PruefeByteLiteral(std::string& text) {
   std::string s = ohneZeilenende(text);
-  if (beginntMit(s, "16#")) {
-    std::string_view ziffern = std::string_view(s).substr(3);
-    if (ziffern.empty() || ziffern.size() > 2 || !nurZeichen(ziffern, istHexZiffer)) return false;
-    text = std::string(ziffern);
-    return true;
-  }
+  if (beginntMit(s, "16#")) return hexForm(s, 2, text);
   if (!beginntMit(s, "(")) return false;
   // A tuple of two or four numbers below 256, closed by ")" and nothing behind it.
   size_t zu = s.find(')');
@@ -163,12 +166,7 @@ bool PruefeByteLiteral(std::string& text) {
 
 bool PruefeWortLiteral(std::string& text) {
   std::string s = ohneZeilenende(text);
-  if (beginntMit(s, "16#")) {
-    std::string_view ziffern = std::string_view(s).substr(3);
-    if (ziffern.empty() || ziffern.size() > 4 || !nurZeichen(ziffern, istHexZiffer)) return false;
-    text = std::string(ziffern);
-    return true;
-  }
+  if (beginntMit(s, "16#")) return hexForm(s, 4, text);
   if (beginntMit(s, "2#")) {
     std::string_view rest = std::string_view(s).substr(2);
     if (!pruefeGruppen(rest, 4, 4, istBinaer)) return false;
