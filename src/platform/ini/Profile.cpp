@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -49,6 +50,7 @@ Stamp StampOf(const std::string& path)
 struct CachedFile {
     ini::ProfileFile data;
     bool loaded = false;
+    bool unreadable = false;  // exists but could not be read: never overwrite it
     bool dirty = false;
     int batchDepth = 0;
     Stamp stamp;
@@ -96,8 +98,17 @@ bool WriteAll(int fd, const std::string& bytes)
 
 // Writes to a temporary file next to the target and renames it over, so a
 // reader never sees a half-written file.
-bool ReplaceFile(const std::string& path, const std::string& bytes)
+bool ReplaceFile(const std::string& link, const std::string& bytes)
 {
+    // A linked file is written where the link points; the link stays.
+    std::string path = link;
+    struct stat lst;
+    if (::lstat(link.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        char* real = ::realpath(link.c_str(), nullptr);
+        if (real == nullptr) return false;
+        path = real;
+        std::free(real);
+    }
     const std::string tmp = path + ".~" + std::to_string(::getpid());
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
@@ -123,10 +134,8 @@ CachedFile& Access(const std::string& key)
     const Stamp now = StampOf(key);
     if (f.loaded && now == f.stamp) return f;
     std::string bytes;
-    if (now.exists && ReadWholeFile(key, bytes))
-        f.data.Parse(bytes);
-    else
-        f.data.Parse("");
+    f.unreadable = now.exists && !ReadWholeFile(key, bytes);
+    f.data.Parse(f.unreadable ? std::string() : bytes);
     f.stamp = now;
     f.loaded = true;
     return f;
@@ -284,6 +293,7 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     const std::string k = KeyOf(file);
     std::lock_guard lock(g_mutex);
     CachedFile& f = Access(k);
+    if (f.unreadable) return false;
     if (key == nullptr) return f.data.DeleteSection(section) ? Changed(k, f) : true;
     if (value == nullptr) return f.data.DeleteKey(section, key) ? Changed(k, f) : true;
     f.data.Set(OneLine(section), OneLine(key), OneLine(value));

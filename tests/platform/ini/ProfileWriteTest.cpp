@@ -210,3 +210,32 @@ TEST_F(ProfileWrite, Utf8Helpers)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProfileLinks, WritingThroughALinkKeepsTheLink)
+{
+    TempFolder folder;
+    const auto target = folder / "echt.ini";
+    const auto link = folder / "verweis.ini";
+    WriteBytes(target, "[A]\r\nx=1\r\n");
+    std::filesystem::create_symlink(target, link);
+    EXPECT_TRUE(WritePrivateProfileString("A", "x", "2", link));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadBytes(target), "[A]\r\nx=2\r\n");
+}
+
+TEST(ProfileUnreadable, IsNeverOverwritten)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    TempFolder folder;
+    const auto file = folder / "gesperrt.ini";
+    WriteBytes(file, "[A]\r\nx=1\r\n");
+    ::chmod(file.c_str(), 0);
+    EXPECT_EQ(GetPrivateProfileString("A", "x", "def", 16, file), "def");
+    EXPECT_FALSE(WritePrivateProfileString("A", "y", "2", file));
+    ::chmod(file.c_str(), 0600);
+    EXPECT_EQ(ReadBytes(file), "[A]\r\nx=1\r\n");
+}
+
+}  // namespace
