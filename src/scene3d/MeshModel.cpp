@@ -8,23 +8,10 @@
 #include "app/Meldung.h"
 #include "platform/d3d/D3DXTexture.h"
 #include "platform/text/Windows1252.h"
+#include "scene3d/Speicheranlage.h"
 #include "scene3d/WorldTransform.h"
 
 namespace {
-
-void Speicherfehler(const char* tag) {
-  ZeigeMeldung(std::string("Benötigter Speicher nicht zugeteilt in:\n\n") + tag, Meldungsart::Ok, "Fehlermeldung");
-}
-
-// Allocation through the test hook, so the failure paths can be exercised.
-template <class T>
-bool Anlegen(Feld<T>& feld, int n) {
-  if (n > 0 && D3DXTestCreationFails()) {
-    feld.Freigeben();
-    return false;
-  }
-  return feld.Anlegen(n);
-}
 
 std::string AlsPfad(std::string text) {
   for (char& c : text)
@@ -65,12 +52,12 @@ HRESULT LoadMeshFromFile(int station, Koerperdaten& koerper) {
   };
 
   Renderdaten& r = koerper.Render;
-  if (!Anlegen(r.Subsetmaterialien, static_cast<int>(anzahl))) {
-    Speicherfehler("LoadMeshFromFile:1");
+  if (!LegeFeldAn(r.Subsetmaterialien, static_cast<int>(anzahl))) {
+    MeldeSpeicherfehler(1, "LoadMeshFromFile:1");
     return aufgeben(E_OUTOFMEMORY);
   }
-  if (!Anlegen(r.Subsettexturen, static_cast<int>(anzahl))) {
-    Speicherfehler("LoadMeshFromFile:2");
+  if (!LegeFeldAn(r.Subsettexturen, static_cast<int>(anzahl))) {
+    MeldeSpeicherfehler(1, "LoadMeshFromFile:2");
     return aufgeben(E_OUTOFMEMORY);
   }
   r.Subsetanzahl = static_cast<std::int32_t>(anzahl);
@@ -153,8 +140,8 @@ void TransformiereMeshInWelt(int station, Koerperdaten& koerper, bool lokal, int
   r.Welteckpunkte.Freigeben();
   const int ecken = r.Eckpunkte ? std::min(r.Eckpunktanzahl, r.Eckpunkte.Groesse()) : 0;
   if (ecken > 0) {
-    if (!Anlegen(r.Welteckpunkte, ecken)) {
-      Speicherfehler("TransformiereMeshInWelt:1");
+    if (!LegeFeldAn(r.Welteckpunkte, ecken)) {
+      MeldeSpeicherfehler(1, "TransformiereMeshInWelt:1");
       return;
     }
     for (int i = 0; i < ecken; ++i) D3DXVec3TransformCoord(&r.Welteckpunkte[i], &r.Eckpunkte[i], &w);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/Globals.h"
-#include "app/Meldung.h"
+#include "platform/services/TestServices.h"
 #include "platform/d3d/D3DXTexture.h"
 #include "scene3d/MeshModel.h"
 
@@ -42,10 +42,7 @@ class MeshModellTest : public ::testing::Test {
   void SetUp() override {
     ResetGlobals();
     D3DXTestResetCreations();
-    SetzeMeldungsausgabe([this](const std::string& text, const std::string& titel, int) {
-      meldungen.push_back(titel + "|" + text);
-      return Antwort::Ok;
-    });
+    vorigeBoxen = services::SetMessageBoxes(&boxen);
     D3DXSetTextureFactory([this](IDirect3DDevice9*, const char* datei, IDirect3DTexture9** out) {
       geladeneTexturen.push_back(datei);
       if (!fs::exists(datei)) return E_FAIL;
@@ -68,7 +65,7 @@ class MeshModellTest : public ::testing::Test {
   void TearDown() override {
     ReleaseMeshes(0);  // the records themselves do not own a mesh file's textures
     ResetGlobals();
-    SetzeMeldungsausgabe(nullptr);
+    services::SetMessageBoxes(vorigeBoxen);
     D3DXSetTextureFactory(nullptr);
     D3DXTestResetCreations();
     fs::remove_all(wurzel);
@@ -92,7 +89,14 @@ class MeshModellTest : public ::testing::Test {
   }
 
   fs::path wurzel;
-  std::vector<std::string> meldungen;
+  // Every box shown, as caption|text.
+  std::vector<std::string> Meldungen() const {
+    std::vector<std::string> r;
+    for (const auto& c : boxen.Calls()) r.push_back(c.caption + "|" + c.text);
+    return r;
+  }
+  RecordingMessageBoxes boxen;
+  IMessageBoxService* vorigeBoxen = nullptr;
   std::vector<std::string> geladeneTexturen;
 };
 
@@ -146,7 +150,7 @@ TEST_F(MeshModellTest, LoadsSortsCentresAndBuildsTheWorldMesh) {
   EXPECT_EQ(k.Weltbox[0], 995.0f);
   EXPECT_EQ(r.Eckpunktanzahl, 0);
   EXPECT_EQ(r.Welteckpunktanzahl, 0);
-  EXPECT_TRUE(meldungen.empty());
+  EXPECT_TRUE(Meldungen().empty());
 }
 
 TEST_F(MeshModellTest, CentreIsTruncatedTowardZero) {
@@ -200,7 +204,7 @@ TEST_F(MeshModellTest, AllocationFailuresReportTheirTagsAndLeaveNothing) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.ueberspringen);
-    meldungen.clear();
+    boxen.Clear();
     Koerperdaten& k = Meshkoerper();
     D3DXTestFailCreations(1, f.ueberspringen);
     EXPECT_EQ(LoadMeshFromFile(0, k), f.ergebnis);
@@ -208,10 +212,10 @@ TEST_F(MeshModellTest, AllocationFailuresReportTheirTagsAndLeaveNothing) {
     KeineMeshes(k);
     EXPECT_EQ(FakeTextur::lebend, 0);
     if (f.marke) {
-      ASSERT_EQ(meldungen.size(), 1u);
-      EXPECT_EQ(meldungen[0], std::string("Fehlermeldung|Benötigter Speicher nicht zugeteilt in:\n\n") + f.marke);
+      ASSERT_EQ(Meldungen().size(), 1u);
+      EXPECT_EQ(Meldungen()[0], std::string("Fehlermeldung|Benötigter Speicher nicht zugeteilt in:\n\n") + f.marke);
     } else {
-      EXPECT_TRUE(meldungen.empty());
+      EXPECT_TRUE(Meldungen().empty());
     }
   }
   // The world clone failing leaves the model but no world mesh.

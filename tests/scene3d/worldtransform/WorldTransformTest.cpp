@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/Globals.h"
-#include "app/Meldung.h"
+#include "platform/services/TestServices.h"
 #include "platform/d3d/D3DXMesh.h"
 #include "scene3d/MeshModel.h"
 #include "scene3d/WorldTransform.h"
@@ -33,10 +33,7 @@ class WeltTest : public ::testing::Test {
   void SetUp() override {
     ResetGlobals();
     D3DXTestResetCreations();
-    SetzeMeldungsausgabe([this](const std::string& text, const std::string& titel, int) {
-      meldungen.push_back(titel + "|" + text);
-      return Antwort::Ok;
-    });
+    vorigeBoxen = services::SetMessageBoxes(&boxen);
     Stationsdaten& s = Stationstabelle[0];
     ASSERT_TRUE(s.Koerperliste.Anlegen(8));
     ASSERT_TRUE(s.Komponentenliste.Anlegen(4));
@@ -59,7 +56,7 @@ class WeltTest : public ::testing::Test {
     Setze(b1.Drehung, 0, 90, 0);  // x goes to z, z to -x
   }
   void TearDown() override {
-    SetzeMeldungsausgabe(nullptr);
+    services::SetMessageBoxes(vorigeBoxen);
     D3DXTestResetCreations();
     ResetGlobals();
     EXPECT_EQ(D3DXTestLiveMeshes(), 0);
@@ -104,7 +101,14 @@ class WeltTest : public ::testing::Test {
     return reinterpret_cast<const MeshModellVertex*>(k.Render.Weltmesh->VertexData());
   }
 
-  std::vector<std::string> meldungen;
+  // Every box shown, as caption|text.
+  std::vector<std::string> Meldungen() const {
+    std::vector<std::string> r;
+    for (const auto& c : boxen.Calls()) r.push_back(c.caption + "|" + c.text);
+    return r;
+  }
+  RecordingMessageBoxes boxen;
+  IMessageBoxService* vorigeBoxen = nullptr;
 };
 
 TEST_F(WeltTest, ElementMatrixOrderPivotRotationScaleTranslation) {
@@ -249,8 +253,8 @@ TEST_F(WeltTest, CornerAllocationFailureLeavesNoCornersAndReportsTheTag) {
   TransformiereMeshInWelt(0, b0, true);
   EXPECT_EQ(b0.Render.Welteckpunktanzahl, 0);
   EXPECT_FALSE(b0.Render.Welteckpunkte);
-  ASSERT_EQ(meldungen.size(), 1u);
-  EXPECT_EQ(meldungen[0], "Fehlermeldung|Benötigter Speicher nicht zugeteilt in:\n\nTransformiereMeshInWelt:1");
+  ASSERT_EQ(Meldungen().size(), 1u);
+  EXPECT_EQ(Meldungen()[0], "Fehlermeldung|Benötigter Speicher nicht zugeteilt in:\n\nTransformiereMeshInWelt:1");
   // The world mesh is there, moved, but its normals were not computed.
   ASSERT_TRUE(b0.Render.Weltmesh);
   ExpectNear(Weltvertices(b0)[0].Position, 80, 51, 16);
