@@ -279,6 +279,7 @@ TEST(StlZeilencompiler, HeaderIsRewrittenWithBlueBlockWords) {
   CompilerAufbau a("*****   ob 1 *****");
   EXPECT_EQ(a.Compiler.ParseZeile(0), "0401000000000000");
   EXPECT_EQ(a.Modell.Zeile(0), "*****\tOB\t1\t*****\t");
+  EXPECT_EQ(a.Modell.Text(), "*****\tOB\t1\t*****\t");  // the last line gets no line break
   const auto& farben = a.Modell.Farben(0);
   ASSERT_EQ(farben.size(), 4u);
   EXPECT_EQ(farben[0], (StlFarbabschnitt{0, 6, FarbeBausteinwort}));
