@@ -20,7 +20,7 @@ uint8_t* StlExecutor::bytes(uint16_t bereich, int& groesse) {
   }
 }
 
-bool StlExecutor::bitLesen(uint16_t bereich, uint32_t operand) {
+bool StlExecutor::bitLesenLangsam(uint16_t bereich, uint32_t operand) {
   const uint32_t byte = StlOperandByte(operand);
   const uint32_t maske = StlOperandBitmaske(operand);
   if (bereich == BitDBX) {

@@ -22,7 +22,11 @@ struct StlExecutor::Abbild {
 };
 
 StlExecutor::StlExecutor(int station, SpsSpeicher& speicher)
-    : station_(station), sp_(speicher), lebt_(std::make_shared<bool>(true)), abbild_(std::make_unique<Abbild>()) {
+    : station_(station),
+      sp_(speicher),
+      bitBasis_{speicher.Daten.A, speicher.Daten.E, speicher.Daten.M},
+      bitGroesse_{SpsGroesseA, SpsGroesseE, SpsGroesseM},
+      lebt_(std::make_shared<bool>(true)), abbild_(std::make_unique<Abbild>()) {
   for (int t = 0; t < SpsAnzahlTimer; ++t) restzeit_[static_cast<size_t>(t)] = sp_.Timerwert[t];
 }
 
@@ -145,6 +149,32 @@ void StlExecutor::bereichsfehler() {
          Abbruch::Sofort);
 }
 
+// Out of line: the text is built only when it is needed.
+void StlExecutor::programmfehler(Programmfehler art, int zeile) {
+  const std::string station = std::to_string(station_ + 1);
+  const char* const abbruch = " !\n\nProgramm wird abgebrochen.";
+  switch (art) {
+    case Programmfehler::ZuvieleKlammern:
+      fehler("Keine Verzweigung zum Schliessen in der Station Nr. " + station + " (zuviele ')'" + abbruch,
+             Abbruch::Sofort);
+      break;
+    case Programmfehler::Klammerstack:
+      fehler("Klammerstack der Station Nr. " + station + " enthält mehr als 7 Verschachtelungen" + abbruch,
+             Abbruch::Sofort);
+      break;
+    case Programmfehler::Sprungziel:
+      fehler("Sprungziel außerhalb des Bausteins in Zeile " + std::to_string(zeile) + " der Station Nr. " + station +
+                 abbruch,
+             Abbruch::Sofort);
+      break;
+    case Programmfehler::Aufruftiefe:
+      fehler("Mehr als " + std::to_string(SpsMaxAufruftiefe) + " verschachtelte Bausteinaufrufe in der Station Nr. " +
+                 station + abbruch,
+             Abbruch::Sofort);
+      break;
+  }
+}
+
 void StlExecutor::wandlungsfehler() { SpsUmgebung::setzeWandlungsfehler(true); }
 
 // ---- Status display ------------------------------------------------------------
@@ -168,17 +198,17 @@ void StlExecutor::loescheRegistermarken() {
   sp_.Daten.AnzeigeSonderwertGueltig = 0;
 }
 
-void StlExecutor::zeigeStatus(uint16_t opcode, bool weiter, bool bausteinEnde, int32_t sprungziel, int zeile,
-                              int naechsteZeile) {
+void StlExecutor::zeigeStatus(uint16_t opcode, Folge folge, int zeile) {
   const Baustein& b = sp_.Bausteine[sp_.Laufzeit.AktuellerBaustein];
   const int letzte = ersteZeile_ + sichtbar_;
+  const int naechsteZeile = zeile + 1;
   if (!ersterDurchlauf_) {
     ersterDurchlauf_ = true;
     loescheMarken(ersteZeile_, b.Startzeile);
     loescheMarken(b.Startzeile + b.Anweisungsanzahl, letzte);
   }
-  if (!weiter) {
-    const int ziel = b.Startzeile + sprungziel;
+  if (folge == Springen) {
+    const int ziel = b.Startzeile + sprungziel_;
     if (ziel >= naechsteZeile) {
       loescheMarken(naechsteZeile, ziel);
     } else {
@@ -187,8 +217,8 @@ void StlExecutor::zeigeStatus(uint16_t opcode, bool weiter, bool bausteinEnde, i
     }
     loescheRegistermarken();
   }
-  if (bausteinEnde) {
-    loescheMarken(zeile + 1, b.Startzeile + b.Anweisungsanzahl);
+  if (folge == Bausteinende) {
+    loescheMarken(naechsteZeile, b.Startzeile + b.Anweisungsanzahl);
     loescheRegistermarken();
   }
   if (zeile >= ersteZeile_ && zeile < letzte) {
@@ -205,7 +235,8 @@ void StlExecutor::zeigeStatus(uint16_t opcode, bool weiter, bool bausteinEnde, i
 
 // ---- Jumps ---------------------------------------------------------------------
 
-void StlExecutor::sprungliste(uint32_t operand, int32_t& sprungziel) {
+void StlExecutor::sprungliste(uint32_t operand) {
+  int32_t& sprungziel = sprungziel_;
   const SpsLaufzeit& l = sp_.Laufzeit;
   const Baustein& b = sp_.Bausteine[l.AktuellerBaustein];
   const auto eigenes = static_cast<int32_t>(operand);
@@ -230,18 +261,9 @@ void StlExecutor::sprungliste(uint32_t operand, int32_t& sprungziel) {
 
 // ---- Dispatch ------------------------------------------------------------------
 
-bool StlExecutor::ausfuehren(uint16_t op, uint16_t art, uint32_t operand, bool& weiter, bool& bausteinEnde,
-                             int32_t& sprungziel) {
-  SpsDatenbereich& d = sp_.Daten;
-  uint16_t& s = d.Statuswort;
-  auto springe = [&](bool bedingung) {
-    if (bedingung) {
-      sprungziel = static_cast<int32_t>(operand);
-      weiter = false;
-    }
-  };
-  const bool vke = (s & SpsStwVKE) != 0;
-  const bool cc1 = (s & SpsStwCC1) != 0, cc0 = (s & SpsStwCC0) != 0;
+inline StlExecutor::Folge StlExecutor::ausfuehren(uint16_t op, uint16_t art, uint32_t operand) {
+  uint16_t& s = sp_.Daten.Statuswort;
+  Folge folge = Weiter;
   switch (op) {
     case OpU: BearbeiteUnd(art, operand); break;
     case OpUN: BearbeiteUndNicht(art, operand); break;
@@ -256,27 +278,23 @@ bool StlExecutor::ausfuehren(uint16_t op, uint16_t art, uint32_t operand, bool& 
     case OpFN: BearbeiteFlankeNegativ(art, operand); break;
     case OpKlammerZu:
       if (sp_.Laufzeit.Klammertiefe <= 0) {
-        fehler("Keine Verzweigung zum Schliessen in der Station Nr. " + std::to_string(station_ + 1) +
-                   " (zuviele ')' !\n\nProgramm wird abgebrochen.",
-               Abbruch::Sofort);
-        return false;
+        programmfehler(Programmfehler::ZuvieleKlammern, 0);
+        return Abbrechen;
       }
       BearbeiteKlammerZu();
       break;
     case OpUKlammer: case OpUNKlammer: case OpOKlammer:
     case OpONKlammer: case OpXKlammer: case OpXNKlammer:
       if (sp_.Laufzeit.Klammertiefe >= SpsMaxKlammertiefe || sp_.Laufzeit.Klammertiefe < 0) {
-        fehler("Klammerstack der Station Nr. " + std::to_string(station_ + 1) +
-                   " enthält mehr als 7 Verschachtelungen !\n\nProgramm wird abgebrochen.",
-               Abbruch::Sofort);
-        return false;
+        programmfehler(Programmfehler::Klammerstack, 0);
+        return Abbrechen;
       }
       klammerAuf(op);
       break;
     case OpNOT: s = static_cast<uint16_t>((s ^ SpsStwVKE) | SpsStwSTA); break;
     case OpSET: s = static_cast<uint16_t>((s | SpsStwVKE | SpsStwSTA) & ~(SpsStwER | SpsStwOR)); break;
     case OpCLR: s = static_cast<uint16_t>(s & ~(SpsStwER | SpsStwVKE | SpsStwSTA | SpsStwOR)); break;
-    case OpSAVE: s = static_cast<uint16_t>(vke ? (s | SpsStwBIE) : (s & ~SpsStwBIE)); break;
+    case OpSAVE: s = static_cast<uint16_t>((s & SpsStwVKE) ? (s | SpsStwBIE) : (s & ~SpsStwBIE)); break;
 
     case OpL: BearbeiteLaden(art, operand); break;
     case OpT: BearbeiteTransferieren(art, operand); break;
@@ -322,17 +340,40 @@ bool StlExecutor::ausfuehren(uint16_t op, uint16_t art, uint32_t operand, bool& 
     case OpBEA:
     case OpBE:
       s = static_cast<uint16_t>((s & ~(SpsStwER | SpsStwOR | SpsStwOS)) | SpsStwSTA);
-      bausteinEnde = true;
+      folge = Bausteinende;
       break;
     case OpBEB:
-      if (vke) {
+      if (s & SpsStwVKE) {
         s = static_cast<uint16_t>((s & ~(SpsStwER | SpsStwOR | SpsStwOS)) | SpsStwVKE | SpsStwSTA);
-        bausteinEnde = true;
+        folge = Bausteinende;
       }
       break;
+    default: return springen(op, operand);
+  }
+  if (abbruch_ != Abbruch::Keiner) return Abbrechen;
+  return folge;
+}
+
+// Jumps, kept apart so the common instructions above stay a small switch.
+StlExecutor::Folge StlExecutor::springen(uint16_t op, uint32_t operand) {
+  SpsDatenbereich& d = sp_.Daten;
+  uint16_t& s = d.Statuswort;
+  Folge folge = Weiter;
+  auto springe = [&](bool bedingung) {
+    if (bedingung) {
+      sprungziel_ = static_cast<int32_t>(operand);
+      folge = Springen;
+    }
+  };
+  const bool vke = (s & SpsStwVKE) != 0;
+  const bool cc1 = (s & SpsStwCC1) != 0, cc0 = (s & SpsStwCC0) != 0;
+  switch (op) {
 
     case SprSPA: springe(true); break;
-    case SprSPL: sprungliste(operand, sprungziel); weiter = false; break;
+    case SprSPL:
+      sprungliste(operand);
+      folge = Springen;
+      break;
     case SprSPB:
     case SprSPBN:
       springe(op == SprSPB ? vke : !vke);
@@ -379,7 +420,7 @@ bool StlExecutor::ausfuehren(uint16_t op, uint16_t art, uint32_t operand, bool& 
     }
     default: break;  // lines without a statement and statements without effect here
   }
-  return abbruch_ == Abbruch::Keiner;
+  return folge;
 }
 
 // ---- The cycle -----------------------------------------------------------------
@@ -426,36 +467,38 @@ bool StlExecutor::FuehreZyklusAus() {
   using Uhr = std::chrono::steady_clock;
   auto letztePumpe = Uhr::now();
   int bisPruefung = pruefAbstand_;
+  uint64_t anzahl = 0;
+
+  // OB 100 is entered before OB 1's first instruction, once per run.
+  if (l.ErsterZyklus == 1 && ob100 >= 0) {
+    l.Aufrufstapel[l.Aufruftiefe++] = {l.AktuellerBaustein, l.AktuelleAnweisung};
+    l.AktuellerBaustein = ob100;
+    l.AktuelleAnweisung = 0;
+    l.ErsterZyklus = 0;
+  }
+  // The position lives in locals; the store gets it where handlers read it.
+  const Baustein* b = &sp_.Bausteine[l.AktuellerBaustein];
+  int i = 0;
+  int letzte = b->Anweisungsanzahl - 1;
+  StlStatusAnzeige* anzeige = anzeige_;
 
   while (!zyklusFertig_) {
-    if (l.ErsterZyklus == 1 && ob100 >= 0) {
-      if (l.Aufruftiefe >= SpsMaxAufruftiefe) break;  // cannot happen: entered before any call
-      l.Aufrufstapel[l.Aufruftiefe++] = {l.AktuellerBaustein, l.AktuelleAnweisung};
-      l.AktuellerBaustein = ob100;
-      l.AktuelleAnweisung = 0;
-      l.ErsterZyklus = 0;
-    }
-    const Baustein& b = sp_.Bausteine[l.AktuellerBaustein];
-    const int i = l.AktuelleAnweisung;
-    if (i < 0 || i >= b.Anweisungsanzahl || b.Anweisungsanzahl > SpsMaxAnweisungen) {
-      fehler("Sprungziel außerhalb des Bausteins in Zeile " + std::to_string(b.Startzeile) + " der Station Nr. " +
-                 std::to_string(station_ + 1) + " !\n\nProgramm wird abgebrochen.",
-             Abbruch::Sofort);
+    if (i < 0 || i > letzte || letzte >= SpsMaxAnweisungen) {
+      programmfehler(Programmfehler::Sprungziel, b->Startzeile);
       break;
     }
-    const uint16_t op = b.Opcode[i];
-    const uint16_t art = b.Operandenart[i];
-    const uint32_t operand = b.Operand[i];
-
-    bool weiter = true, bausteinEnde = false;
-    int32_t sprungziel = 0;
-    ++ausgefuehrt_;
-    if (!ausfuehren(op, art, operand, weiter, bausteinEnde, sprungziel)) break;
+    const uint16_t op = b->Opcode[i];
+    l.AktuelleAnweisung = i;
+    ++anzahl;
+    const Folge folge = ausfuehren(op, b->Operandenart[i], b->Operand[i]);
+    if (folge == Abbrechen) break;
 
     if (--bisPruefung <= 0) {
       bisPruefung = pruefAbstand_;
       const auto jetzt = Uhr::now();
       if (jetzt - letztePumpe >= scheibe_) {
+        ausgefuehrt_ += anzahl;
+        anzahl = 0;
         SpsUmgebung::pumpeNachricht();
         if (!*lebt) return false;
         // A cycle that does not end stops when RUN goes off.
@@ -464,35 +507,34 @@ bool StlExecutor::FuehreZyklusAus() {
           break;
         }
         ansichtAbfragen();
+        anzeige = anzeige_;
         letztePumpe = Uhr::now();
       }
     }
 
-    const int zeile = b.Startzeile + i;
-    if (anzeige_) zeigeStatus(op, weiter, bausteinEnde, sprungziel, zeile, zeile + 1);
+    if (anzeige) zeigeStatus(op, folge, b->Startzeile + i);
 
     if (aufrufAnstehend_) {
       aufrufAnstehend_ = false;
       if (l.Aufruftiefe >= SpsMaxAufruftiefe) {
-        fehler("Mehr als " + std::to_string(SpsMaxAufruftiefe) + " verschachtelte Bausteinaufrufe in der Station Nr. " +
-                   std::to_string(station_ + 1) + " !\n\nProgramm wird abgebrochen.",
-               Abbruch::Sofort);
+        programmfehler(Programmfehler::Aufruftiefe, 0);
         break;
       }
       l.Aufrufstapel[l.Aufruftiefe++] = {l.AktuellerBaustein, i + 1};
       l.AktuellerBaustein = anstehenderBaustein_;
-      l.AktuelleAnweisung = 0;
+      b = &sp_.Bausteine[anstehenderBaustein_];
+      letzte = b->Anweisungsanzahl - 1;
+      i = 0;
     }
 
     // Next position.
-    if (!weiter) {
-      l.AktuelleAnweisung = sprungziel;
+    if (folge == Springen) {
+      i = sprungziel_;
       continue;
     }
-    const Baustein* akt = &sp_.Bausteine[l.AktuellerBaustein];
-    if (bausteinEnde) l.AktuelleAnweisung = akt->Anweisungsanzahl - 1;
-    if (l.AktuelleAnweisung < akt->Anweisungsanzahl - 1) {
-      ++l.AktuelleAnweisung;
+    if (folge == Bausteinende) i = letzte;
+    if (i < letzte) {
+      ++i;
       continue;
     }
     // The block has ended; so has every caller whose return position is at
@@ -504,12 +546,15 @@ bool StlExecutor::FuehreZyklusAus() {
       }
       const SpsAufrufeintrag e = l.Aufrufstapel[--l.Aufruftiefe];
       l.AktuellerBaustein = std::clamp(e.Baustein, 0, l.Bausteinanzahl - 1);
-      l.AktuelleAnweisung = e.Anweisung;
+      b = &sp_.Bausteine[l.AktuellerBaustein];
+      letzte = b->Anweisungsanzahl - 1;
+      i = e.Anweisung;
       d.Statuswort = static_cast<uint16_t>(d.Statuswort & ~SpsStwER);
-      akt = &sp_.Bausteine[l.AktuellerBaustein];
-      if (l.AktuelleAnweisung < akt->Anweisungsanzahl - 1) break;
+      if (i < letzte) break;
     }
   }
+  l.AktuelleAnweisung = i;
+  ausgefuehrt_ += anzahl;
 
   if (abbruch_ == Abbruch::Sofort) return true;
 

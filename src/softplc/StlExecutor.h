@@ -110,12 +110,13 @@ class StlExecutor {
 
   void eingaengeLesen();
   void ausgaengeSchreiben();
-  bool ausfuehren(uint16_t op, uint16_t art, uint32_t operand, bool& weiter, bool& bausteinEnde,
-                  int32_t& sprungziel);
-  void sprungliste(uint32_t operand, int32_t& sprungziel);
+  // What an instruction asks of the cycle next.
+  enum Folge : int { Weiter, Springen, Bausteinende, Abbrechen };
+  [[gnu::always_inline]] inline Folge ausfuehren(uint16_t op, uint16_t art, uint32_t operand);
+  Folge springen(uint16_t op, uint32_t operand);
+  void sprungliste(uint32_t operand);
   void klammerAuf(uint16_t opcode);
-  void zeigeStatus(uint16_t opcode, bool weiter, bool bausteinEnde, int32_t sprungziel,
-                   int zeile, int naechsteZeile);
+  void zeigeStatus(uint16_t opcode, Folge folge, int zeile);
   void loescheMarken(int von, int bis);
   void loescheRegistermarken();
   void ansichtAbfragen();
@@ -125,10 +126,18 @@ class StlExecutor {
   // Fault: RUN off, German message; Sofort ends the cycle without outputs.
   void fehler(const std::string& text, Abbruch abbruch);
   void bereichsfehler();
+  enum class Programmfehler { ZuvieleKlammern, Klammerstack, Sprungziel, Aufruftiefe };
+  [[gnu::noinline, gnu::cold]] void programmfehler(Programmfehler art, int zeile);
   void wandlungsfehler();
 
   // Store access with run-time bounds checks; a bad address is a fault.
-  bool bitLesen(uint16_t bereich, uint32_t operand);
+  bool bitLesen(uint16_t bereich, uint32_t operand) {
+    // A, E and M (kinds 0 to 2) directly; data-block bits and faults below.
+    const uint32_t byte = operand >> 16;
+    if (bereich < 3 && byte < bitGroesse_[bereich]) return (bitBasis_[bereich][byte] & operand & 0xFFu) != 0;
+    return bitLesenLangsam(bereich, operand);
+  }
+  bool bitLesenLangsam(uint16_t bereich, uint32_t operand);
   bool abfrage(uint16_t art, uint32_t operand);
   void bitSchreiben(uint16_t bereich, uint32_t operand, bool wert);
   uint8_t* bytes(uint16_t bereich, int& groesse);
@@ -145,6 +154,8 @@ class StlExecutor {
 
   const int station_;
   SpsSpeicher& sp_;
+  uint8_t* const bitBasis_[3];
+  const uint32_t bitGroesse_[3];
   StlAnsicht* ansicht_ = nullptr;
   std::shared_ptr<bool> lebt_;
 
@@ -157,6 +168,7 @@ class StlExecutor {
   bool timerLaufen_ = false;
   bool aufrufAnstehend_ = false;
   int anstehenderBaustein_ = 0;
+  int32_t sprungziel_ = 0;
   Abbruch abbruch_ = Abbruch::Keiner;
 
   // Status display state of one cycle.

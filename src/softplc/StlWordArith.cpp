@@ -64,11 +64,12 @@ inline void statusR(uint16_t& s, int32_t bits) {
   // the three boundary patterns leave the status as it is
 }
 
-// Integer part of x in double, or the error result outside the 32-bit range.
-inline int32_t ganzzahl(double x) {
+// Integer part of x in double, or the error result (and ok false) outside
+// the 32-bit range, for not-a-number included.
+inline int32_t ganzzahl(double x, bool& ok) {
   const double t = std::trunc(x);
-  if (!(t >= -2147483648.0 && t <= 2147483647.0)) return s32(FehlerGanzzahl);
-  return static_cast<int32_t>(t);
+  ok = t >= -2147483648.0 && t <= 2147483647.0;
+  return ok ? static_cast<int32_t>(t) : s32(FehlerGanzzahl);
 }
 
 bool bcdGueltig(uint32_t wert, int ziffern) {
@@ -382,10 +383,19 @@ void StlExecutor::BearbeiteUmwandlung(uint16_t opcode) {
       return;
     }
     case OpNEGR: d.Akku1 = s32(a ^ 0x80000000u); return;
-    case OpRND: d.Akku1 = ganzzahl(x >= 0 ? x + 0.4999999999 : x - 0.4999999999); return;
-    case OpRNDPlus: d.Akku1 = ganzzahl(x > 0 ? x + 0.9999999999 : x); return;
-    case OpRNDMinus: d.Akku1 = ganzzahl(x > 0 ? x : x - 0.9999999999); return;
-    case OpTRUNC: d.Akku1 = ganzzahl(x); return;
+    case OpRND:
+    case OpRNDPlus:
+    case OpRNDMinus:
+    case OpTRUNC: {
+      double y = x;
+      if (opcode == OpRND) y = x >= 0 ? x + 0.4999999999 : x - 0.4999999999;
+      if (opcode == OpRNDPlus && x > 0) y = x + 0.9999999999;
+      if (opcode == OpRNDMinus && !(x > 0)) y = x - 0.9999999999;
+      bool ok = true;
+      d.Akku1 = ganzzahl(y, ok);
+      if (!ok) wandlungsfehler();
+      return;
+    }
     case OpTAW: d.Akku1 = s32((a & 0xFFFF0000u) | ((a & 0xFFu) << 8) | ((a >> 8) & 0xFFu)); return;
     case OpTAD: d.Akku1 = s32(__builtin_bswap32(a)); return;
     default: return;

@@ -315,9 +315,17 @@ TEST_F(StlTest, LadenEinesZaehlersSchiebtNurAkku2) {
 }
 
 TEST_F(StlTest, UmwandlungsfehlerSetztDenZustandsflag) {
-  ob1({Lbits(0x00AB), Op(OpBTI)});
-  ASSERT_TRUE(zyklus());
-  EXPECT_TRUE(wandlungsfehler());
+  const std::vector<Anw> fehler[] = {{Lbits(0x00AB), Op(OpBTI)}, {Lbits(0x0000000F), Op(OpBTD)},
+                                     {L(1000), Op(OpITB)},       {Lbits(10000000), Op(OpDTB)},
+                                     {Lreal(nan_), Op(OpRND)},   {Lreal(3e9f), Op(OpTRUNC)}};
+  for (const auto& p : fehler) {
+    ob1(p);
+    ASSERT_TRUE(zyklus());
+    EXPECT_TRUE(wandlungsfehler()) << p.back().op;
+  }
+  ob1({Lreal(-2147483648.0f), Op(OpTRUNC), Lbits(0x0123), Op(OpBTI)});
+  ASSERT_TRUE(zyklus());  // a run start clears it; these conversions are valid
+  EXPECT_FALSE(wandlungsfehler());
 }
 
 }  // namespace

@@ -490,6 +490,21 @@ TEST_F(StlTest, StatussaetzeNurImSichtbarenBereich) {
   EXPECT_EQ(a.daten.gueltig[2], 0);
 }
 
+TEST_F(StlTest, ErsterLoopSprungLoeschtAlleSichtbarenMarken) {
+  Anzeige a;
+  ex->setzeAnsicht(&a);
+  // 1 L 1, 2 LOOP/SPA 4, 3 NOP, 4 NOP: a forward jump leaves line 1's mark, LOOP's does not.
+  ob1({L(1), Sprung(SprSPA, 4), Op(OpNOP), Op(OpNOP)});
+  ASSERT_TRUE(zyklus());
+  EXPECT_EQ(a.daten.gueltig[1], 1);
+  ob1({L(1), Sprung(SprLOOP, 4), Op(OpNOP), Op(OpNOP)});
+  ASSERT_TRUE(zyklus());
+  EXPECT_EQ(a.daten.gueltig[1], 0);
+  EXPECT_EQ(a.daten.gueltig[2], 1);
+  EXPECT_EQ(a.daten.gueltig[3], 0);
+  EXPECT_EQ(a.daten.gueltig[4], 1);
+}
+
 TEST_F(StlTest, PauseZeigtDieEingaengeUndLaesstDieAusgaenge) {
   Anzeige a;
   ex->setzeAnsicht(&a);
