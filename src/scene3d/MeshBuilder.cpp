@@ -3,15 +3,14 @@
 #include "scene3d/MeshBuilder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/Globals.h"
-#include "app/Meldung.h"
+#include "app/Utilities.h"
 #include "scene3d/MeshBauen.h"
 
 using namespace meshbau;
@@ -90,7 +89,7 @@ Koerperdaten& KoerperRef(int station, int koerper) { return *::Koerper(station, 
 HRESULT Speicherfehler(const char* name, int nummer) {
   char tag[96];
   std::snprintf(tag, sizeof tag, "%s:%d", name, nummer);
-  ZeigeMeldung(std::string("Benötigter Speicher nicht zugeteilt in:\n\n") + tag, Meldungsart::Ok, "Fehlermeldung");
+  MeldeSpeicherfehler(1, tag);
   return E_OUTOFMEMORY;
 }
 
@@ -273,20 +272,6 @@ const char* const* Flaechenbilder(uint32_t variante) {
   }
 }
 
-// Position of a name in a texture list, compared without regard to case; -1 when absent.
-int SucheTextur(const Texturliste& liste, const char* name) {
-  if (name == nullptr || name[0] == '\0') return -1;
-  for (int i = 0; i < liste.Anzahl(); ++i) {
-    const char* eintrag = liste.Namen[static_cast<std::size_t>(i)].data();
-    std::size_t j = 0;
-    while (eintrag[j] != '\0' && name[j] != '\0' &&
-           std::toupper(static_cast<unsigned char>(eintrag[j])) == std::toupper(static_cast<unsigned char>(name[j])))
-      ++j;
-    if (eintrag[j] == '\0' && name[j] == '\0') return i;
-  }
-  return -1;
-}
-
 // A fresh subset texture array of subset-count empty entries.
 bool LegeTexturfeldAn(Renderdaten& r) {
   return AllokationErlaubt() && r.Subsettexturen.Anlegen(r.Subsetanzahl > 0 ? r.Subsetanzahl : 0);
@@ -298,7 +283,7 @@ HRESULT BaueProfilkoerper(int station, int koerper, const MeshBauKontext& kontex
   if (!LegeTexturfeldAn(r)) return Speicherfehler("CreatePartMesh", static_cast<int>(variante) + 1);
   const char* const* bilder = Flaechenbilder(variante);
   for (int s = 0; s < 6 && s < r.Subsettexturen.Groesse(); ++s) {
-    const int index = SucheTextur(Anwendungsdaten.Systemtexturliste, bilder[s]);
+    const int index = SucheSystemTexture(bilder[s]);
     if (index >= 0 && index < kontext.SystemTexturAnzahl && kontext.SystemTexturen != nullptr)
       r.Subsettexturen[s] = kontext.SystemTexturen[index];
   }
@@ -310,7 +295,9 @@ void WeiseProjekttexturenZu(Renderdaten& r, const MeshBauKontext& kontext) {
   if (!r.Subsettexturnamen.Vorhanden()) return;
   const int n = std::min(r.Subsetanzahl, r.Subsettexturnamen.Groesse());
   for (int s = 0; s < n; ++s) {
-    const int index = SucheTextur(Anwendungsdaten.Projekttexturliste, r.Subsettexturnamen[s].data());
+    const Texturname& name = r.Subsettexturnamen[s];
+    const int index = SucheTexture(Anwendungsdaten.Projekttexturliste,
+                                   std::string_view(name.data(), strnlen(name.data(), name.size())));
     if (index < 0) continue;
     if (!r.Subsettexturen.Vorhanden() && !LegeTexturfeldAn(r)) return;
     if (s < r.Subsettexturen.Groesse() && index < kontext.ProjektTexturAnzahl && kontext.ProjektTexturen != nullptr)
