@@ -540,10 +540,11 @@ bool Inflate(std::string_view in, std::size_t declared, std::string& out) {
   bool ok = true;
   std::string block;
   while (ok && !r.AtEnd()) {
-    std::uint16_t usize, csize;
-    std::string ck, data;
-    if (!r.Word(usize) || !r.Word(csize) || csize < 2 || !r.Chars(2, ck) || ck != "CK" || !r.Chars(csize - 2u, data) ||
-        out.size() + usize > declared) {
+    std::uint16_t usize = 0, csize = 0;
+    char ck[2] = {};
+    std::string data;
+    if (!r.Word(usize) || !r.Word(csize) || csize < 2 || !r.Read(ck, 2) || ck[0] != 'C' || ck[1] != 'K' ||
+        !r.Chars(csize - 2u, data) || out.size() + usize > declared) {
       ok = false;
       break;
     }
