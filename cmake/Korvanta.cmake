@@ -17,6 +17,9 @@ function(korvanta_library name)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${KORVANTA_SRC})
     target_link_libraries(${name} PUBLIC ${A_DEPS} korvanta_options)
+    # Subsystems call each other both ways; repeat the cycle often enough on
+    # the link line that every symbol of a cyclic group resolves.
+    set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
     if(A_QT)
       set_target_properties(${name} PROPERTIES AUTOMOC ON)
       target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::OpenGL Qt6::OpenGLWidgets Qt6::PrintSupport)
