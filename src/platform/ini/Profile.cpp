@@ -61,10 +61,19 @@ std::unordered_map<std::string, std::unique_ptr<CachedFile>> g_files;
 
 std::string KeyOf(const fs::path& file)
 {
+    // Loops read one file key after key: remember the last absolute path.
+    thread_local std::string lastIn;
+    thread_local std::string lastKey;
+    if (file.is_absolute() && file.native() == lastIn) return lastKey;
     std::error_code ec;
     fs::path abs = fs::absolute(file, ec);
     if (ec) abs = file;
-    return abs.lexically_normal().string();
+    std::string key = abs.lexically_normal().string();
+    if (file.is_absolute()) {
+        lastIn = file.native();
+        lastKey = key;
+    }
+    return key;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out)
