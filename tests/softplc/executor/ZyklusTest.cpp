@@ -476,6 +476,20 @@ TEST_F(StlTest, StatussaetzeDerSichtbarenZeilen) {
   EXPECT_EQ(a.ausgaenge, 1);
 }
 
+TEST_F(StlTest, ZeilenAusserhalbDesLaufendenBausteinsVerlierenIhreMarken) {
+  Anzeige a;
+  ex->setzeAnsicht(&a);
+  // FC 1 on lines 0 to 2 is not called; OB 1 runs on lines 3 to 5.
+  programm({{SpsTypFC, 1, {L(1), L(2)}}, {SpsTypOB, 1, {L(3), L(4)}}});
+  a.daten.gueltig.fill(1);
+  ASSERT_TRUE(zyklus());
+  for (int z = 0; z < 3; ++z) EXPECT_EQ(a.daten.gueltig[z], 0) << z;
+  EXPECT_EQ(a.daten.gueltig[3], 0);  // OB 1's header
+  EXPECT_EQ(a.daten.gueltig[4], 1);
+  EXPECT_EQ(a.daten.gueltig[5], 1);
+  EXPECT_EQ(a.daten.gueltig[6], 0);
+}
+
 TEST_F(StlTest, StatussaetzeNurImSichtbarenBereich) {
   Anzeige a;
   a.erste = 3;
