@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -236,6 +237,32 @@ TEST(ProfileUnreadable, IsNeverOverwritten)
     EXPECT_FALSE(WritePrivateProfileString("A", "y", "2", file));
     ::chmod(file.c_str(), 0600);
     EXPECT_EQ(ReadBytes(file), "[A]\r\nx=1\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Another process with its own cache writes the file between two reads.
+TEST(ProfileProcesses, WritesOfAnotherProcessAreSeen)
+{
+    TempFolder folder;
+    const auto file = folder / "geteilt.ini";
+    EXPECT_TRUE(WritePrivateProfileString("A", "x", "vorher", file));
+    EXPECT_EQ(GetPrivateProfileString("A", "x", "", 32, file), "vorher");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool ok = WritePrivateProfileString("A", "x", "vom Kind", file) &&
+                        WritePrivateProfileString("B", "neu", "1", file);
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(GetPrivateProfileString("A", "x", "", 32, file), "vom Kind");
+    EXPECT_EQ(GetPrivateProfileInt("B", "neu", 0, file), 1);
 }
 
 }  // namespace
