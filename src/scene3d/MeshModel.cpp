@@ -113,7 +113,7 @@ HRESULT LoadMeshFromFile(int station, Koerperdaten& koerper) {
 void TransformiereMeshInWelt(int station, Koerperdaten& koerper, bool lokal, int aktualisierungsfreigabe) {
   if (aktualisierungsfreigabe == 0) return;
   D3DXMATRIX w;
-  BerechneWeltmatrix(station, LageVon(koerper), KeinVerweis, lokal ? MitBewegung : OhneBewegung, w);
+  BerechneWeltmatrix(station, LageVon(koerper), koerper.Index, lokal ? MitBewegung : OhneBewegung, w);
 
   Renderdaten& r = koerper.Render;
   r.Weltmesh.Freigeben();

@@ -285,7 +285,9 @@ TEST_F(WeltTest, WorldTransformOfACyclicChainEnds) {
   EXPECT_TRUE(b0.Render.Weltmesh);
   b0.Basis = KoerperVerweis(0);
   TransformiereMeshInWelt(0, b0, true);
-  EXPECT_TRUE(b0.Render.Weltmesh);
+  ASSERT_TRUE(b0.Render.Weltmesh);
+  // Mounted on itself: its own level counts once.
+  ExpectNear(Weltvertices(b0)[0].Position, 16, 1, 0);
 }
 
 }  // namespace
