@@ -201,7 +201,13 @@ INSTANTIATE_TEST_SUITE_P(
         LeerFall{"PrismaVierWinkelNull", kPrismaVier, {200, 100, 60, 0, 100}},
         LeerFall{"PrismaDreiGrundkanteNull", kPrismaDrei, {0, 100, 60, 100}},
         LeerFall{"QuaQuaOhneAussen", kQuaQua, {0, 200, 0, 100, 100, 0, 0}},
-        LeerFall{"LProfilOhneBreite", kWProfil, {500, 0, 100, 0, 10}}));
+        LeerFall{"LProfilOhneBreite", kWProfil, {500, 0, 100, 0, 10}},
+        // Sizes that are no numbers, as a damaged station file may carry them.
+        LeerFall{"QuaderNaN", kQuader, {kNaN, 100, 100}},
+        LeerFall{"RohrNaN", kZylZyl, {200, kNaN, 100, 0, 360, 0, 0}},
+        LeerFall{"QuaZylNaN", kQuaZyl, {200, 200, 50, kNaN, 0, 360}},
+        LeerFall{"HProfilUnendlich", kHProfil, {500, 100, std::numeric_limits<float>::infinity(), 10, 10, 10}},
+        LeerFall{"TorusNaN", kTorus, {20, kNaN, 0, 360, 0, 360}}));
 
 }  // namespace
 }  // namespace meshtest
