@@ -51,6 +51,7 @@ HRESULT LoadMeshFromFile(int station, Koerperdaten& koerper) {
     return code;
   };
 
+  if (!materialien || !geladen) return aufgeben(E_FAIL);
   Renderdaten& r = koerper.Render;
   if (!LegeFeldAn(r.Subsetmaterialien, static_cast<int>(anzahl))) {
     MeldeSpeicherfehler(1, "LoadMeshFromFile:1");

@@ -157,6 +157,23 @@ TEST_F(XFileTest, AllEncodingsLoadToTheSameMesh) {
   }
 }
 
+TEST_F(XFileTest, CommittedEncodedFixturesLoadAndMatchTheWriter) {
+  const std::pair<const char*, std::string> fixtures[] = {
+      {"zweimaterial_bin.x", BinaryTwin()},
+      {"zweimaterial_tzip.x", CompressX(ReadFixture("zweimaterial.x"), 512)},
+      {"zweimaterial_bzip.x", CompressX(BinaryTwin(), 128)},
+  };
+  for (const auto& [name, expected] : fixtures) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ReadFixture(name), expected);
+    Loaded l;
+    const std::string path = std::string(KORVANTA_FIXTURES) + "/x/" + name;
+    l.hr = D3DXLoadMeshFromX(path.c_str(), D3DXMESH_SYSTEMMEM, nullptr, nullptr, &l.materials, nullptr, &l.count,
+                             &l.mesh);
+    ExpectTheTwoMaterialMesh(l);
+  }
+}
+
 TEST_F(XFileTest, LoadsFromDiskInEveryEncoding) {
   namespace fs = std::filesystem;
   fs::path dir = fs::path(::testing::TempDir()) / "korvanta_xfile";
