@@ -45,7 +45,7 @@ void Satzleser::Ueberspringe(long long n) {
   for (long long i = 0; i < n && HatFeld(); ++i) Text();
 }
 
-std::string Satzschluessel(char buchstabe, int n) { return std::string(1, buchstabe) + text::FormatInt(n); }
+std::string Satzschluessel(char buchstabe, int n) { return text::FormatC("%c%d", buchstabe, n); }
 
 namespace {
 

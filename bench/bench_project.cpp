@@ -1,0 +1,114 @@
+// Saving and loading a whole project of 16 stations: at full capacity
+// (4096 bodies and 2048 components per station) and at a quarter of it. The
+// time must grow linearly with the number of scene records.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "app/Globals.h"
+#include "project/Projekt.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Ordner {
+  Ordner() {
+    std::string vorlage = (fs::temp_directory_path() / "korvanta-bench-XXXXXX").string();
+    if (mkdtemp(vorlage.data()) == nullptr) std::abort();
+    pfad = vorlage;
+    fs::create_directories(pfad / "Projects");
+  }
+  ~Ordner() {
+    std::error_code ec;
+    fs::remove_all(pfad, ec);
+  }
+  fs::path pfad;
+};
+
+void BaueProjekt(const fs::path& programm, int koerper, int komponenten) {
+  ResetGlobals();
+  Anwendungsdaten.Programmordner = programm.string();
+  Anwendungsdaten.Interfacetypanzahl = FuelleInterfacetabelle(Anwendungsdaten.Interfacetabelle);
+  Anwendungsdaten.Projektname = "Gross";
+  Anwendungsdaten.Projektordner = (programm / "Projects").string() + "/";
+  Anwendungsdaten.Stationsanzahl = MaxStationen;
+  for (int s = 0; s < MaxStationen; ++s) {
+    BereiteNeueStationVor(s);
+    LegeSzenenfelderAn(s);
+    Stationsdaten& st = Stationstabelle[s];
+    st.Koerperanzahl = koerper;
+    st.Komponentenanzahl = komponenten;
+    for (int i = 0; i < koerper; ++i) {
+      Koerperdaten& k = st.Koerperliste[i];
+      std::snprintf(k.Name, sizeof k.Name, "K\xF6rper %d", i);
+      k.Basis = i > 0 ? i - 1 : -1;
+      k.Mutter = KomponentenVerweis(i % komponenten);
+      k.Form = 0x00000000;
+      k.Parameteranzahl = 3;
+      for (int p = 0; p < 3; ++p) k.Parameter[p] = 100.0f + static_cast<float>(p);
+      k.Position[0] = static_cast<float>(i);
+      k.Drehung[1] = 90.0f;
+      if (i % 8 == 0) {
+        Eigenschaft e;
+        std::strcpy(e.Bezeichnung, "Achse");
+        e.Kategorie = KategorieTranslation;
+        FuegeEigenschaftHinzu(k, e);
+        ++st.Eigenschaftsanzahl;
+      }
+    }
+    for (int i = 0; i < komponenten; ++i) {
+      Komponentendaten& k = st.Komponentenliste[i];
+      std::snprintf(k.Texte[2], sizeof k.Texte[2], "Baugruppe %d", i);
+      k.Mitglieder.Anlegen(2);
+      k.Mitgliederanzahl = 2;
+      k.Mitglieder[0] = (2 * i) % koerper;
+      k.Mitglieder[1] = (2 * i + 1) % koerper;
+    }
+  }
+}
+
+void BM_SpeichernUndLaden(benchmark::State& state) {
+  const int koerper = static_cast<int>(state.range(0));
+  const int komponenten = koerper / 2;
+  Ordner ordner;
+  BaueProjekt(ordner.pfad, koerper, komponenten);
+  for (auto _ : state) {
+    if (projekt::SpeicherProjekt(0) != 1) state.SkipWithError("Speichern fehlgeschlagen");
+    if (projekt::LadeProjekt() != 1) state.SkipWithError("Laden fehlgeschlagen");
+  }
+  state.SetComplexityN(static_cast<benchmark::IterationCount>(MaxStationen) * (koerper + komponenten));
+  state.counters["Datensaetze"] = static_cast<double>(MaxStationen) * (koerper + komponenten);
+}
+
+void BM_Speichern(benchmark::State& state) {
+  const int koerper = static_cast<int>(state.range(0));
+  Ordner ordner;
+  BaueProjekt(ordner.pfad, koerper, koerper / 2);
+  for (auto _ : state)
+    if (projekt::SpeicherProjekt(0) != 1) state.SkipWithError("Speichern fehlgeschlagen");
+  state.SetComplexityN(static_cast<benchmark::IterationCount>(MaxStationen) * (koerper + koerper / 2));
+}
+
+void BM_Laden(benchmark::State& state) {
+  const int koerper = static_cast<int>(state.range(0));
+  Ordner ordner;
+  BaueProjekt(ordner.pfad, koerper, koerper / 2);
+  if (projekt::SpeicherProjekt(0) != 1) state.SkipWithError("Speichern fehlgeschlagen");
+  for (auto _ : state)
+    if (projekt::LadeProjekt() != 1) state.SkipWithError("Laden fehlgeschlagen");
+  state.SetComplexityN(static_cast<benchmark::IterationCount>(MaxStationen) * (koerper + koerper / 2));
+}
+
+}  // namespace
+
+BENCHMARK(BM_SpeichernUndLaden)->Arg(MaxKoerper / 4)->Arg(MaxKoerper)->Unit(benchmark::kSecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_Speichern)->Arg(MaxKoerper / 4)->Arg(MaxKoerper)->Unit(benchmark::kSecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_Laden)->Arg(MaxKoerper / 4)->Arg(MaxKoerper)->Unit(benchmark::kSecond)->Complexity(benchmark::oN);
+
+BENCHMARK_MAIN();
