@@ -210,6 +210,19 @@ std::optional<std::string> QtFileChooser::Choose(const FileChooserRequest& reque
     return files.first().toStdString();
 }
 
+ServiceTimerBackend::~ServiceTimerBackend() { services::Timers().KillTimers(this); }
+
+int ServiceTimerBackend::Start(int periodMs, std::function<void()> tick)
+{
+    const int handle = m_next++;
+    services::Timers().SetTimer(this, handle, periodMs, [tick = std::move(tick)](int) {
+        if (tick) tick();
+    });
+    return handle;
+}
+
+void ServiceTimerBackend::Stop(int handle) { services::Timers().KillTimer(this, handle); }
+
 QtServiceSet::QtServiceSet()
     : m_oldBoxes(services::SetMessageBoxes(&boxes)),
       m_oldClock(services::SetClock(&clock)),

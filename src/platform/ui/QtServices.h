@@ -5,6 +5,7 @@
 // them all and takes them back when it ends.
 
 #include "platform/services/Services.h"
+#include "platform/ui/TimerHost.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -87,6 +88,18 @@ public:
 
 // Windows-form filter -> QFileDialog name filters ("Projekte (*.prj)").
 QStringList QtNameFilters(const std::string& windowsFilter);
+
+// Lets CTimerHost (platform/ui/TimerHost.h) run its timers on the current
+// timer service, so window timers follow a ManualClock in tests.
+class ServiceTimerBackend final : public TimerBackend {
+public:
+    ~ServiceTimerBackend() override;
+    int Start(int periodMs, std::function<void()> tick) override;
+    void Stop(int handle) override;
+
+private:
+    int m_next = 1;
+};
 
 class QtServiceSet {
 public:

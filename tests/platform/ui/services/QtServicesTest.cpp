@@ -247,3 +247,38 @@ TEST(QtServiceSet, InstallsAndRestores)
 }
 
 }  // namespace
+
+#include "platform/services/TestServices.h"
+#include "platform/ui/TimerHost.h"
+
+namespace {
+
+class CountingHost : public CTimerHost {
+public:
+    void OnTimer(int id) override { fired.push_back(id); }
+    std::vector<int> fired;
+};
+
+TEST(ServiceTimerBackend, WindowTimersFollowTheManualClock)
+{
+    ManualClock clock;
+    ManualTimers timers(clock);
+    ScopedService<ITimerService> use(&timers);
+    ServiceTimerBackend backend;
+    TimerBackend* old = CTimerHost::Backend();
+    CTimerHost::SetBackend(&backend);
+    {
+        CountingHost host;
+        host.SetTimer(5, 50);
+        host.SetTimer(4, 100);
+        clock.Advance(100);
+        EXPECT_EQ(host.fired, (std::vector<int>{5, 4, 5}));  // at 100, 4 has waited longer
+        host.KillTimer(5);
+        clock.Advance(100);
+        EXPECT_EQ(host.fired, (std::vector<int>{5, 4, 5, 4}));
+    }
+    EXPECT_EQ(timers.Count(), 0u);  // the host stopped its timers when it went
+    CTimerHost::SetBackend(old);
+}
+
+}  // namespace
