@@ -58,11 +58,11 @@ HRESULT BaueBohrkoerper(int station, int koerper, const MeshBauKontext& kontext,
   const int rBasis = b.rechteckAussen ? 0 : 2 * n;
   const int kBasis = b.rechteckAussen ? 2 * n : 0;
 
-  Arbeitsfeld<D3DXVECTOR3> p;
-  if (!p.Anlegen(np)) return Speicherfehler(name, 1);
-  Arbeitsfeld<float> tu, tv;
-  if (!tu.Anlegen(np)) return Speicherfehler(name, 4);
-  if (!tv.Anlegen(np)) return Speicherfehler(name, 5);
+  Feld<D3DXVECTOR3> p;
+  if (!LegeAn(p, np)) return Speicherfehler(name, 1);
+  Feld<float> tu, tv;
+  if (!LegeAn(tu, np)) return Speicherfehler(name, 4);
+  if (!LegeAn(tv, np)) return Speicherfehler(name, 5);
 
   auto setze = [&](int index, float x, float z) {
     p[index] = D3DXVECTOR3(x, -y, z);
@@ -101,9 +101,9 @@ HRESULT BaueBohrkoerper(int station, int koerper, const MeshBauKontext& kontext,
   p[4 * n + 3] = D3DXVECTOR3(b.rx, y, b.rz);
 
   const int nv = 8 * n + 8;
-  Arbeitsfeld<MeshVertex> v;
-  if (!v.Anlegen(nv)) return Speicherfehler(name, 2);
-  LegeRingkoerperAn(v.Daten(), p.Daten(), n, w.Voll);
+  Feld<MeshVertex> v;
+  if (!LegeAn(v, nv)) return Speicherfehler(name, 2);
+  LegeRingkoerperAn(v.get(), p.get(), n, w.Voll);
   const float zweiN = static_cast<float>(2 * n);
   const float nm1 = static_cast<float>(n - 1);
   for (int i = 0; i < n; ++i) {
@@ -125,12 +125,12 @@ HRESULT BaueBohrkoerper(int station, int koerper, const MeshBauKontext& kontext,
     v[6 * n + 2 * i + 1].u = tu[innenUnten];
     v[6 * n + 2 * i + 1].v = tv[innenUnten];
   }
-  if (!AlleEndlich(v.Daten(), nv) || !AlleEndlich(p.Daten(), np)) return KeinMesh(station, koerper);
+  if (!AlleEndlich(v.get(), nv) || !AlleEndlich(p.get(), np)) return KeinMesh(station, koerper);
 
-  const HRESULT hr = ErzeugeModellMesh(station, koerper, kontext, v.Daten(), nv, 8 * n - 4, 6,
+  const HRESULT hr = ErzeugeModellMesh(station, koerper, kontext, v.get(), nv, 8 * n - 4, 6,
                                        [n](FlaechenSchreiber& s) { SchreibeRingkoerperFlaechen(s, n); });
   if (FAILED(hr)) return hr;
-  return SpeichereEckenUndTransformiere(station, koerper, kontext, p.Daten(), np, name, 3);
+  return SpeichereEckenUndTransformiere(station, koerper, kontext, p.get(), np, name, 3);
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ HRESULT BaueKegelstumpf(int station, int koerper, const MeshBauKontext& kontext,
   if (!w.Gueltig || n < 2 || 4 * n + 10 > kMaxVertices) return KeinMesh(station, koerper);
 
   const float hh = h / 2.0f;
-  Arbeitsfeld<D3DXVECTOR3> p;
-  if (!p.Anlegen(2 * n + 2)) return Speicherfehler(name, 1);
+  Feld<D3DXVECTOR3> p;
+  if (!LegeAn(p, 2 * n + 2)) return Speicherfehler(name, 1);
   for (int k = 0; k < n; ++k) {
     const float t = RingWinkel(w, k);
     p[2 * k] = RingPunkt(t, r1, -hh);
@@ -35,8 +35,8 @@ HRESULT BaueKegelstumpf(int station, int koerper, const MeshBauKontext& kontext,
   p[2 * n + 1] = D3DXVECTOR3(0.0f, hh, 0.0f);
 
   const int nv = 4 * n + 10;
-  Arbeitsfeld<MeshVertex> v;
-  if (!v.Anlegen(nv)) return Speicherfehler(name, 2);
+  Feld<MeshVertex> v;
+  if (!LegeAn(v, nv)) return Speicherfehler(name, 2);
   const float nm1 = static_cast<float>(n - 1);
   for (int k = 0; k < n; ++k) {
     const float t = RingWinkel(w, k);
@@ -63,9 +63,9 @@ HRESULT BaueKegelstumpf(int station, int koerper, const MeshBauKontext& kontext,
   v[4 * n + 7] = Vx(w.Voll ? letzterOben : oben, 0.0f, 0.0f);
   v[4 * n + 8] = Vx(p[0], 1.0f, 1.0f);
   v[4 * n + 9] = Vx(p[1], 1.0f - kuerzung, 0.0f);
-  if (!AlleEndlich(v.Daten(), nv) || !AlleEndlich(p.Daten(), 2 * n + 2)) return KeinMesh(station, koerper);
+  if (!AlleEndlich(v.get(), nv) || !AlleEndlich(p.get(), 2 * n + 2)) return KeinMesh(station, koerper);
 
-  const HRESULT hr = ErzeugeModellMesh(station, koerper, kontext, v.Daten(), nv, 4 * n, 5, [n](FlaechenSchreiber& s) {
+  const HRESULT hr = ErzeugeModellMesh(station, koerper, kontext, v.get(), nv, 4 * n, 5, [n](FlaechenSchreiber& s) {
     for (int k = 0; k <= n - 2; ++k) s.Quad(2 * k, 0);
     for (int k = n - 1; k >= 1; --k) s.Dreieck(3 * n + k, 3 * n + k - 1, 4 * n + 1, 1);
     for (int k = n - 1; k >= 1; --k) s.Dreieck(2 * n + k, 4 * n, 2 * n + k - 1, 2);
@@ -73,7 +73,7 @@ HRESULT BaueKegelstumpf(int station, int koerper, const MeshBauKontext& kontext,
     s.Quad(4 * n + 6, 4);
   });
   if (FAILED(hr)) return hr;
-  return SpeichereEckenUndTransformiere(station, koerper, kontext, p.Daten(), 2 * n + 2, name, 3);
+  return SpeichereEckenUndTransformiere(station, koerper, kontext, p.get(), 2 * n + 2, name, 3);
 }
 
 }  // namespace
@@ -104,8 +104,8 @@ HRESULT CreateKegelMesh(int station, int koerper, const MeshBauKontext& kontext)
 
   const float hh = h / 2.0f;
   // Ring, apex, bottom centre.
-  Arbeitsfeld<D3DXVECTOR3> p;
-  if (!p.Anlegen(n + 2)) return Speicherfehler(name, 1);
+  Feld<D3DXVECTOR3> p;
+  if (!LegeAn(p, n + 2)) return Speicherfehler(name, 1);
   for (int k = 0; k < n; ++k) p[k] = RingPunkt(RingWinkel(w, k), r, -hh);
   p[n] = D3DXVECTOR3(0.0f, hh, 0.0f);
   p[n + 1] = D3DXVECTOR3(0.0f, -hh, 0.0f);
@@ -113,8 +113,8 @@ HRESULT CreateKegelMesh(int station, int koerper, const MeshBauKontext& kontext)
   const D3DXVECTOR3& unten = p[n + 1];
 
   const int nv = 3 * n + 7;
-  Arbeitsfeld<MeshVertex> v;
-  if (!v.Anlegen(nv)) return Speicherfehler(name, 2);
+  Feld<MeshVertex> v;
+  if (!LegeAn(v, nv)) return Speicherfehler(name, 2);
   for (int k = 0; k < n; ++k) {
     const float t = RingWinkel(w, k);
     v[2 * k] = Vx(p[k], (std::sin(t + kHalbPi) + 1.0f) / 2.0f, (std::cos(t + kHalbPi) + 1.0f) / 2.0f);
@@ -128,14 +128,14 @@ HRESULT CreateKegelMesh(int station, int koerper, const MeshBauKontext& kontext)
   v[3 * n + 4] = Vx(p[n - 1], 0.0f, 1.0f);
   v[3 * n + 5] = Vx(spitze, 0.0f, 0.0f);
   v[3 * n + 6] = Vx(w.Voll ? spitze : unten, 1.0f, 1.0f);
-  if (!AlleEndlich(v.Daten(), nv) || !AlleEndlich(p.Daten(), n + 2)) return KeinMesh(station, koerper);
+  if (!AlleEndlich(v.get(), nv) || !AlleEndlich(p.get(), n + 2)) return KeinMesh(station, koerper);
 
-  const HRESULT hr = ErzeugeModellMesh(station, koerper, kontext, v.Daten(), nv, 2 * n, 4, [n](FlaechenSchreiber& s) {
+  const HRESULT hr = ErzeugeModellMesh(station, koerper, kontext, v.get(), nv, 2 * n, 4, [n](FlaechenSchreiber& s) {
     for (int k = 0; k <= n - 2; ++k) s.Dreieck(2 * k, 2 * k + 1, 2 * k + 2, 0);
     for (int k = 0; k <= n - 2; ++k) s.Dreieck(3 * n, 2 * n + k, 2 * n + k + 1, 1);
     s.Dreieck(3 * n + 1, 3 * n + 3, 3 * n + 2, 2);
     s.Dreieck(3 * n + 4, 3 * n + 5, 3 * n + 6, 3);
   });
   if (FAILED(hr)) return hr;
-  return SpeichereEckenUndTransformiere(station, koerper, kontext, p.Daten(), n + 2, name, 3);
+  return SpeichereEckenUndTransformiere(station, koerper, kontext, p.get(), n + 2, name, 3);
 }

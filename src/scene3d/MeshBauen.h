@@ -7,8 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <new>
-
 
 namespace meshbau {
 
@@ -18,9 +16,9 @@ struct MeshVertex {
   float nx, ny, nz;
   float u, v;
 };
-static_assert(sizeof(MeshVertex) == 32);
+static_assert(sizeof(MeshVertex) == 32 && sizeof(MeshVertex) == sizeof(MeshModellVertex));
 
-constexpr DWORD kMeshFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;  // 0x112
+constexpr DWORD kMeshFvf = MeshModellFVF;  // position, normal, one texture pair: 0x112
 constexpr DWORD kMeshOptionen = 0x220;                                  // managed buffers, 16-bit indices
 constexpr float kPi = 3.1415927f;
 constexpr float kHalbPi = 1.5707964f;
@@ -33,32 +31,12 @@ inline MeshVertex VxP(const D3DXVECTOR3& p, float u, float v) { return {p.x, p.y
 // Whether the next working allocation may succeed (counts the test hook down).
 bool AllokationErlaubt();
 
-// Working array of a builder; freed when the builder returns.
+// Allocates a builder's working array through the test hook; freed with the array.
 template <class T>
-class Arbeitsfeld {
- public:
-  Arbeitsfeld() = default;
-  Arbeitsfeld(const Arbeitsfeld&) = delete;
-  Arbeitsfeld& operator=(const Arbeitsfeld&) = delete;
-  ~Arbeitsfeld() { delete[] daten_; }
-  bool Anlegen(std::size_t n) {
-    delete[] daten_;
-    daten_ = nullptr;
-    if (!AllokationErlaubt()) return false;
-    daten_ = new (std::nothrow) T[n > 0 ? n : 1]();
-    anzahl_ = daten_ ? n : 0;
-    return daten_ != nullptr;
-  }
-  T& operator[](std::size_t i) { return daten_[i]; }
-  const T& operator[](std::size_t i) const { return daten_[i]; }
-  T* Daten() { return daten_; }
-  const T* Daten() const { return daten_; }
-  std::size_t Anzahl() const { return anzahl_; }
-
- private:
-  T* daten_ = nullptr;
-  std::size_t anzahl_ = 0;
-};
+bool LegeAn(Feld<T>& feld, int n) {
+  feld.Freigeben();
+  return AllokationErlaubt() && feld.Anlegen(n);
+}
 
 // Writes index triples and attribute ids into the locked buffers; refuses to
 // run past the face count the mesh was created with.

@@ -173,7 +173,7 @@ HRESULT SpeichereEckenUndTransformiere(int station, int koerper, const MeshBauKo
   Renderdaten& r = KoerperRef(station, koerper).Render;
   // Never a count without a list.
   r.Eckpunktanzahl = 0;
-  if (!AllokationErlaubt() || !r.Eckpunkte.Anlegen(anzahl)) return Speicherfehler(name, nummer);
+  if (!LegeAn(r.Eckpunkte, anzahl)) return Speicherfehler(name, nummer);
   for (int i = 0; i < anzahl; ++i) r.Eckpunkte[i] = ecken[i];
   r.Eckpunktanzahl = anzahl;
   TransformiereMeshInWelt(station, KoerperRef(station, koerper), false, kontext.Aktualisierungsfreigabe);
@@ -274,7 +274,7 @@ const char* const* Flaechenbilder(uint32_t variante) {
 
 // A fresh subset texture array of subset-count empty entries.
 bool LegeTexturfeldAn(Renderdaten& r) {
-  return AllokationErlaubt() && r.Subsettexturen.Anlegen(r.Subsetanzahl > 0 ? r.Subsetanzahl : 0);
+  return LegeAn(r.Subsettexturen, r.Subsetanzahl > 0 ? r.Subsetanzahl : 0);
 }
 
 HRESULT BaueProfilkoerper(int station, int koerper, const MeshBauKontext& kontext, uint32_t variante) {

@@ -121,8 +121,8 @@ HRESULT CreateKugelMesh(int station, int koerper, const MeshBauKontext& kontext)
   // Latitudes advance by a fixed 9-degree step, clamped at the end angle.
   const float e = (r * kPi / 40.0f) * 2.0f / r;
   const int np = (K + 1) * (N + 1) + 1;
-  Arbeitsfeld<D3DXVECTOR3> p;
-  if (!p.Anlegen(np)) return Speicherfehler(name, 1);
+  Feld<D3DXVECTOR3> p;
+  if (!LegeAn(p, np)) return Speicherfehler(name, 1);
   float F = w2.A;
   for (int j = 0; j <= K; ++j) {
     if (j > 0) F = std::min(F + e, w2.B);
@@ -135,9 +135,9 @@ HRESULT CreateKugelMesh(int station, int koerper, const MeshBauKontext& kontext)
   const D3DXVECTOR3 mitte(0.0f, 0.0f, 0.0f);
 
   const int nv = VertexAnzahl(g, true);
-  Arbeitsfeld<MeshVertex> v;
-  if (!v.Anlegen(nv)) return Speicherfehler(name, 2);
-  FuelleShell(v.Daten(), g, p.Daten());
+  Feld<MeshVertex> v;
+  if (!LegeAn(v, nv)) return Speicherfehler(name, 2);
+  FuelleShell(v.get(), g, p.get());
   int f = g.ShellVertices();
   if (!g.ErsterVoll) {
     // The cuts' texture uses the unclamped latitudes.
@@ -167,12 +167,12 @@ HRESULT CreateKugelMesh(int station, int koerper, const MeshBauKontext& kontext)
     }
     v[f + N + 1] = Vx(mitte, 0.5f, 0.5f);
   }
-  if (!AlleEndlich(v.Daten(), nv) || !AlleEndlich(p.Daten(), np)) return KeinMesh(station, koerper);
+  if (!AlleEndlich(v.get(), nv) || !AlleEndlich(p.get(), np)) return KeinMesh(station, koerper);
 
-  const HRESULT hr = ErzeugeModellMesh(station, koerper, kontext, v.Daten(), nv, FlaechenAnzahl(g, true),
+  const HRESULT hr = ErzeugeModellMesh(station, koerper, kontext, v.get(), nv, FlaechenAnzahl(g, true),
                                        SubsetAnzahl(g), [&g](FlaechenSchreiber& s) { SchreibeFlaechen(s, g, true); });
   if (FAILED(hr)) return hr;
-  return SpeichereEckenUndTransformiere(station, koerper, kontext, p.Daten(), np, name, 3);
+  return SpeichereEckenUndTransformiere(station, koerper, kontext, p.get(), np, name, 3);
 }
 
 HRESULT CreateTorusMesh(int station, int koerper, const MeshBauKontext& kontext) {
@@ -193,8 +193,8 @@ HRESULT CreateTorusMesh(int station, int koerper, const MeshBauKontext& kontext)
   // Grid row by row, then the ring centre points M(i).
   const int mBasis = (K + 1) * (N + 1);
   const int np = mBasis + N + 1;
-  Arbeitsfeld<D3DXVECTOR3> p;
-  if (!p.Anlegen(np)) return Speicherfehler(name, 1);
+  Feld<D3DXVECTOR3> p;
+  if (!LegeAn(p, np)) return Speicherfehler(name, 1);
   for (int j = 0; j <= K; ++j) {
     const float F = Laengenwinkel(w2, j);
     for (int i = 0; i <= N; ++i) {
@@ -209,9 +209,9 @@ HRESULT CreateTorusMesh(int station, int koerper, const MeshBauKontext& kontext)
   }
 
   const int nv = VertexAnzahl(g, false);
-  Arbeitsfeld<MeshVertex> v;
-  if (!v.Anlegen(nv)) return Speicherfehler(name, 2);
-  FuelleShell(v.Daten(), g, p.Daten());
+  Feld<MeshVertex> v;
+  if (!LegeAn(v, nv)) return Speicherfehler(name, 2);
+  FuelleShell(v.get(), g, p.get());
   int f = g.ShellVertices();
   if (!g.ErsterVoll) {
     for (int j = 0; j <= K; ++j) {
@@ -241,10 +241,10 @@ HRESULT CreateTorusMesh(int station, int koerper, const MeshBauKontext& kontext)
       v[f + 2 * i + 1] = Vx(p[mBasis + i], u, 0.0f);
     }
   }
-  if (!AlleEndlich(v.Daten(), nv) || !AlleEndlich(p.Daten(), np)) return KeinMesh(station, koerper);
+  if (!AlleEndlich(v.get(), nv) || !AlleEndlich(p.get(), np)) return KeinMesh(station, koerper);
 
-  const HRESULT hr = ErzeugeModellMesh(station, koerper, kontext, v.Daten(), nv, FlaechenAnzahl(g, false),
+  const HRESULT hr = ErzeugeModellMesh(station, koerper, kontext, v.get(), nv, FlaechenAnzahl(g, false),
                                        SubsetAnzahl(g), [&g](FlaechenSchreiber& s) { SchreibeFlaechen(s, g, false); });
   if (FAILED(hr)) return hr;
-  return SpeichereEckenUndTransformiere(station, koerper, kontext, p.Daten(), np, name, 3);
+  return SpeichereEckenUndTransformiere(station, koerper, kontext, p.get(), np, name, 3);
 }

@@ -27,8 +27,8 @@ HRESULT CreateZylZylMesh(int station, int koerper, const MeshBauKontext& kontext
   const float y = h / 2.0f;
 
   const int np = 4 * n + 4;
-  Arbeitsfeld<D3DXVECTOR3> p;
-  if (!p.Anlegen(np)) return Speicherfehler(name, 1);
+  Feld<D3DXVECTOR3> p;
+  if (!LegeAn(p, np)) return Speicherfehler(name, 1);
   auto winkel = [&w, n](int i) {
     return static_cast<float>(i) * (w.B - w.A) / static_cast<float>(n - 1) + w.A;
   };
@@ -46,9 +46,9 @@ HRESULT CreateZylZylMesh(int station, int koerper, const MeshBauKontext& kontext
   p[4 * n + 3] = D3DXVECTOR3(ex, y, ey);
 
   const int nv = 8 * n + 8;
-  Arbeitsfeld<MeshVertex> v;
-  if (!v.Anlegen(nv)) return Speicherfehler(name, 2);
-  LegeRingkoerperAn(v.Daten(), p.Daten(), n, w.Voll);
+  Feld<MeshVertex> v;
+  if (!LegeAn(v, nv)) return Speicherfehler(name, 2);
+  LegeRingkoerperAn(v.get(), p.get(), n, w.Voll);
   // The bore vertices of the top and bottom faces take the outer texture,
   // pulled towards the bore axis in proportion to the bore radius.
   const float uc = 0.5f + 0.5f * ex / ra;
@@ -75,11 +75,11 @@ HRESULT CreateZylZylMesh(int station, int koerper, const MeshBauKontext& kontext
     untenInnen.u = uc + (untenAussen.u - uc) * k;
     untenInnen.v = vc + (untenAussen.v - vc) * k;
   }
-  if (!AlleEndlich(v.Daten(), nv) || !AlleEndlich(p.Daten(), np)) return KeinMesh(station, koerper);
+  if (!AlleEndlich(v.get(), nv) || !AlleEndlich(p.get(), np)) return KeinMesh(station, koerper);
 
-  const HRESULT hr = ErzeugeModellMesh(station, koerper, kontext, v.Daten(), nv, 8 * n - 4, 6,
+  const HRESULT hr = ErzeugeModellMesh(station, koerper, kontext, v.get(), nv, 8 * n - 4, 6,
                                        [n](FlaechenSchreiber& s) { SchreibeRingkoerperFlaechen(s, n); });
   if (FAILED(hr)) return hr;
   // The tag of the corner list is the one users have always seen.
-  return SpeichereEckenUndTransformiere(station, koerper, kontext, p.Daten(), np, "CreateZylZylsh", 3);
+  return SpeichereEckenUndTransformiere(station, koerper, kontext, p.get(), np, "CreateZylZylsh", 3);
 }
