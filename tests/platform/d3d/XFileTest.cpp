@@ -448,6 +448,17 @@ TEST_F(XFileTest, OptionsDecideTheIndexWidth) {
   wide.mesh->UnlockIndexBuffer();
 }
 
+TEST_F(XFileTest, MoreVerticesThanSixteenBitIndicesNeedTheWideOption) {
+  std::string text = "xof 0303txt 0032\nMesh {\n70000;\n";
+  for (int i = 0; i < 70000; ++i) text += std::to_string(i % 100) + ";" + std::to_string(i / 100) + ";0;,\n";
+  text += "1; 3;0,1,69999;; }\n";
+  ExpectCleanFailure(text, "16-bit indices");
+  Loaded wide;
+  Load(text, wide, D3DXMESH_SYSTEMMEM | D3DXMESH_32BIT);
+  ASSERT_EQ(wide.hr, S_OK);
+  EXPECT_EQ(wide.mesh->Index(0, 2), 69999u);
+}
+
 TEST_F(XFileTest, NoMaterialOutputIsFine) {
   const std::string text = ReadFixture("zweimaterial.x");
   ID3DXMesh* m = nullptr;
