@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/Globals.h"
+#include "app/Utilities.h"
 #include "platform/text/CNumbers.h"
 #include "platform/text/Windows1252.h"
 #include "project/Dateizugriff.h"
@@ -15,6 +16,13 @@ namespace projekt {
 Linkeinstellungen ProjektLinks;
 
 namespace {
+
+// A hexadecimal word of the file, read whole; blanks around it do not count.
+std::int32_t HexWortZahl(std::string_view t) {
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  return HexTextZuZahl(t, -1, -1);
+}
 
 std::string& Fehlertext() {
   static std::string text;
@@ -317,7 +325,7 @@ void SchreibeRoboter(Schreiber& s, int r, const RoboterInhalt& ro) {
 
 void SchreibeStation(Schreiber& s, int i, const StationsInhalt& st) {
   s.Sektion("STATION_" + Nr(i + 1));
-  s.Text("InterfaceGUID", HexWort(static_cast<std::uint32_t>(st.InterfaceGUID), 8));
+  s.Text("InterfaceGUID", ZahlZuHexText(st.InterfaceGUID, 8));
   s.Zahl("InterfaceID", st.InterfaceID);
   s.Zahl("InterfaceModus", st.InterfaceModus);
   s.Text("SimulationName", Cp1252(st.SimulationName));
@@ -369,17 +377,6 @@ void SetzeZeile(Parameterzeilenpuffer& puffer, const std::string& text) {
 }  // namespace
 
 const std::string& LetzterProjektfehler() { return Fehlertext(); }
-
-std::string HexWort(std::uint32_t wert, int stellen) { return text::FormatC("0x%0*X", stellen, wert); }
-
-std::int32_t HexWortZahl(std::string_view t) {
-  std::size_t i = 0;
-  while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
-  t.remove_prefix(i);
-  if (t.size() >= 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X'))
-    return static_cast<std::int32_t>(text::StrtoulC(t.substr(2), 16));
-  return text::AtoiC(t);
-}
 
 bool LeseProjektdatei(const std::string& datei, Projektinhalt& inhalt) {
   Fehlertext().clear();
@@ -486,9 +483,8 @@ bool SchreibeProjektdatei(const std::string& datei, const Projektinhalt& inhalt)
   s.Sektion("WIRE");
   for (int w = 0; w < verbindungen; ++w) {
     const Verbindung& v = inhalt.Verbindungsliste[static_cast<std::size_t>(w)];
-    s.Text("Wire_" + Nr(w), HexWort(static_cast<std::uint32_t>(v.KennungA), 8) + " # " +
-                               HexWort(static_cast<std::uint32_t>(v.KennungB), 8) + " # " +
-                               HexWort(static_cast<std::uint32_t>(v.Typ), 2));
+    s.Text("Wire_" + Nr(w), ZahlZuHexText(v.KennungA, 8) + " # " + ZahlZuHexText(v.KennungB, 8) + " # " +
+                               ZahlZuHexText(v.Typ, 2));
   }
   const bool ok = s.Abschliessen();
   VergissProfil(tmp);

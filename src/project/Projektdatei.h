@@ -149,9 +149,4 @@ inline constexpr const char* StandardMEJAR =
 inline constexpr const char* StandardMEPAR =
     "FLOAT_ARRAY#6#WRITE#MEPAR#0.00#0.00#0.00#0.00#0.00#0.00#Verfahrweggrenzen f\xFCr XYZ-Bewegungen#";
 
-// Hexadecimal words as the project file writes them: "0x" and upper-case
-// digits padded to the given width; read back whole, high bit included.
-std::string HexWort(std::uint32_t wert, int stellen);
-std::int32_t HexWortZahl(std::string_view text);
-
 }  // namespace projekt

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "app/Globals.h"
-#include "platform/files/Folders.h"
+#include "app/Utilities.h"
 #include "platform/text/CNumbers.h"
 #include "project/Anbindung.h"
 #include "project/Dateizugriff.h"
@@ -91,7 +91,7 @@ void LoescheProjektdateien(const std::string& ordner, const std::string& name) {
   const int stationen = std::max(0, StationenDesProjekts(praefix));
   for (const std::string& datei : Loeschliste(stationen)) LoescheDatei(FindeVorhandenenPfad(praefix + datei));
   // The directory goes only when it lies strictly below the project folder.
-  files::RemoveTree(FindeVorhandenenPfad(praefix), ordner);
+  LoescheVerzeichnis(FindeVorhandenenPfad(praefix), ordner);
 }
 
 void LoescheGewaehltesProjekt(const std::string& praefix) {
@@ -116,7 +116,7 @@ void KopiereProjektdateien(const std::string& alt, const std::string& neu) {
     }
   }
   const std::string ordner = FindeVorhandenenPfad(alt);
-  if (OrdnerVorhanden(ordner)) files::CopyTree(ordner, neu);
+  if (OrdnerVorhanden(ordner)) KopiereVerzeichnis(ordner, neu);
 }
 
 void RestauriereBackup() {

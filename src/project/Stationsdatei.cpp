@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/Globals.h"
+#include "app/Utilities.h"
 #include "platform/text/CNumbers.h"
 #include "project/Dateizugriff.h"
 #include "project/IniSatzformat.h"
@@ -333,6 +334,7 @@ int LadeStation(int station, const std::string& dateiname) {
     b.Index = k;
     LeseKoerperzeile(zeile, b);
     b.Freistation = (b.Flags & FlagFrei) ? station : -1;
+    SetzeKoerperZurueck(b);
     s.Koerperanzahl = k + 1;
   }
 

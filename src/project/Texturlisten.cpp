@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Globals.h"
+#include "app/Utilities.h"
 #include "platform/text/Windows1252.h"
 #include "project/Pfade.h"
 
@@ -47,14 +48,7 @@ void ErmittleSystemtexturen() { FuelleTexturliste(Anwendungsdaten.Systemtexturli
 
 void ErmittleProjektTexturen() { FuelleTexturliste(Anwendungsdaten.Projekttexturliste, Projekttexturordner()); }
 
-int SucheProjektTexture(const std::string& name) {
-  if (name.empty()) return -1;
-  const auto& namen = Anwendungsdaten.Projekttexturliste.Namen;
-  for (std::size_t i = 0; i < namen.size(); ++i)
-    if (text::EqualsNoCase1252(std::string_view(namen[i].data(), strnlen(namen[i].data(), namen[i].size())), name))
-      return static_cast<int>(i);
-  return -1;
-}
+int SucheProjektTexture(const std::string& name) { return SucheTexture(Anwendungsdaten.Projekttexturliste, name); }
 
 void ProjektTextureInsertName(const std::string& name) {
   Texturname eintrag{};
