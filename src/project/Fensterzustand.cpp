@@ -156,6 +156,7 @@ bool SpeicherFensterzustand() {
 }
 
 void LadeFensterzustand() {
+  if (!Anwendungsdaten.ProjektGeladen()) return;
   const std::string praefix = Praefix();
   AusBackup(praefix + BarStateName, praefix + BackupVorsatz + BarStateName);
   if (!WendeLeistendateiAn(praefix + BarStateName))

@@ -153,6 +153,14 @@ std::string LokalerOrdner(std::string_view text, const std::string& programmordn
   return abschluss(baue("/", 0));
 }
 
+std::string LokalerDateipfad(std::string_view text, const std::string& programmordner) {
+  if (!IstWindowsPfad(text)) return std::string(text);
+  const std::size_t k = text.find_last_of("\\/");
+  if (k == std::string_view::npos) return std::string(text.substr(2));  // "C:Name"
+  const std::string ordner = LokalerOrdner(text.substr(0, k + 1), programmordner);
+  return FindeVorhandenenPfad(MitTrenner(ordner) + std::string(text.substr(k + 1)));
+}
+
 bool IstReinerDateiname(std::string_view name) {
   if (!files::IsPlainBaseName(name)) return false;
   for (char c : name) {

@@ -48,6 +48,11 @@ bool IstWindowsPfad(std::string_view text);
 // stay as they are. The result ends with '/' when the text did.
 std::string LokalerOrdner(std::string_view text, const std::string& programmordner);
 
+// A file path read from a file (a robot's program file "C:\Roboter\P1.mb4")
+// mapped to a local file: its folder as LokalerOrdner maps it, its name
+// matched without regard to case. Local paths stay as they are.
+std::string LokalerDateipfad(std::string_view text, const std::string& programmordner);
+
 // A project name that can be a file name prefix and a folder name: not empty,
 // not "." or "..", no separator ('/' or '\'), no control character, and not
 // the word "Unknown" that stands for no project.

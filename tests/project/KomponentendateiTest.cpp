@@ -3,6 +3,7 @@
 #include "ProjektTestbasis.h"
 #include "project/Komponentendatei.h"
 #include "project/Profilzugriff.h"
+#include "project/Stationsdatei.h"
 #include "project/Texturlisten.h"
 
 using namespace projekt;
@@ -191,6 +192,24 @@ TEST_F(KomponentendateiTest, StationWithoutRoomRefusesTheInsert) {
   EXPECT_EQ(Stationstabelle[0].Koerperanzahl, MaxKoerper - 1);
   ASSERT_EQ(meldungen_.size(), 1u);
   EXPECT_NE(meldungen_[0].text.find("4096 K\xC3\xB6rper"), std::string::npos);
+}
+
+TEST_F(KomponentendateiTest, TruncatedComponentFilesInsertOnlyValidReferences) {
+  int nummer = 0;
+  std::string datei;
+  ASSERT_TRUE(SpeicherKomponente(puffer_, komponente_, nummer, &datei));
+  const std::string ganz = LiesBytes(datei);
+  ASSERT_EQ(LegeSzenenfelderAn(3), 0);
+  for (std::size_t laenge = 0; laenge <= ganz.size(); laenge += 23) {
+    SCOPED_TRACE(laenge);
+    SchreibeBytes(datei, ganz.substr(0, laenge));
+    LeereStationsszene(3);
+    FuegeKomponenteEin(datei, 3, true);
+    const Stationsdaten& s = Stationstabelle[3];
+    EXPECT_LE(s.Koerperanzahl, 2);
+    EXPECT_LE(s.Komponentenanzahl, 1);
+    EXPECT_EQ(BereinigeVerweise(3), 0);
+  }
 }
 
 TEST_F(KomponentendateiTest, LineReadersAndPreview) {

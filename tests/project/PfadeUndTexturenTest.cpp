@@ -27,6 +27,14 @@ TEST_F(PfadeTest, WindowsFoldersAreMappedBelowTheProgramFolder) {
   EXPECT_EQ(LokalerOrdner("E:\\Nirgends\\", p), "/Nirgends/");
 }
 
+TEST_F(PfadeTest, WindowsFilePathsFindTheirFile) {
+  SchreibeBytes(programm_ / "Roboter" / "prog1.MB4", "x");
+  const std::string p = programm_.string();
+  EXPECT_EQ(LokalerDateipfad("C:\\Korvanta\\ROBOTER\\Prog1.mb4", p), p + "/Roboter/prog1.MB4");
+  EXPECT_EQ(LokalerDateipfad("/schon/lokal.mb4", p), "/schon/lokal.mb4");
+  EXPECT_EQ(LokalerDateipfad("C:\\", p), "/");
+}
+
 TEST(Projektname, OnlyPlainNamesAreProjectNames) {
   for (const char* gut : {"Anlage", "F\xC3\xB6rderband 2", "a.b"}) EXPECT_TRUE(IstGueltigerProjektname(gut)) << gut;
   for (const char* schlecht : {"", ".", "..", "Unknown", "a/b", "a\\b", "C:x", "a\nb"})
