@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -430,6 +431,88 @@ TEST_F(MeshFixture, LimitsLeaveTheParameters) {
   EXPECT_EQ(K().Parameter[2], 150.0f);
   ASSERT_EQ(Baue(kWProfil, {500, 100, 100, 150, 10}), S_OK);
   EXPECT_EQ(K().Parameter[3], 150.0f);
+}
+
+}  // namespace
+}  // namespace meshtest
+
+namespace meshtest {
+namespace {
+
+// Convex bodies: every face with an area faces away from an inner point (the
+// mean of all vertices), face by face, so no single small face may be turned.
+class KonvexeKoerper : public MeshFixture,
+                       public ::testing::WithParamInterface<std::pair<uint32_t, std::vector<float>>> {};
+
+TEST_P(KonvexeKoerper, EveryFaceFacesOutward) {
+  SetzeKoerper(0, GetParam().first, {});
+  for (size_t j = 0; j < GetParam().second.size(); ++j) K().Parameter[j] = GetParam().second[j];
+  ASSERT_EQ(CreatePartMesh(0, 0), S_OK);
+  const MeshVertex* v = Vertices(K());
+  ID3DXMesh* m = K().Render.Modellmesh.get();
+  double ix = 0, iy = 0, iz = 0;
+  for (DWORD i = 0; i < m->GetNumVertices(); ++i) {
+    ix += v[i].x;
+    iy += v[i].y;
+    iz += v[i].z;
+  }
+  ix /= m->GetNumVertices();
+  iy /= m->GetNumVertices();
+  iz /= m->GetNumVertices();
+  int geprueft = 0;
+  for (DWORD f = 0; f < m->GetNumFaces(); ++f) {
+    const MeshVertex& a = v[m->Index(f, 0)];
+    const MeshVertex& b = v[m->Index(f, 1)];
+    const MeshVertex& c = v[m->Index(f, 2)];
+    const double ex = b.x - a.x, ey = b.y - a.y, ez = b.z - a.z;
+    const double gx = c.x - a.x, gy = c.y - a.y, gz = c.z - a.z;
+    const double nx = ey * gz - ez * gy, ny = ez * gx - ex * gz, nz = ex * gy - ey * gx;
+    const double laenge = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (laenge < 1e-2) continue;  // collapsed
+    const double mx = (a.x + b.x + c.x) / 3 - ix, my = (a.y + b.y + c.y) / 3 - iy, mz = (a.z + b.z + c.z) / 3 - iz;
+    EXPECT_GT((nx * mx + ny * my + nz * mz) / laenge, 0.0) << "face " << f << " " << ::testing::PrintToString(Flaeche(K(), f));
+    ++geprueft;
+  }
+  EXPECT_GT(geprueft, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formen, KonvexeKoerper,
+    ::testing::Values(std::make_pair(kQuader, std::vector<float>{200, 100, 50}),
+                      std::make_pair(kZylinder, std::vector<float>{100, 100, 0, 360}),
+                      std::make_pair(kZylinder, std::vector<float>{100, 100, 20, 160}),
+                      std::make_pair(kKegelstumpf, std::vector<float>{100, 50, 100, 0, 360}),
+                      std::make_pair(kKegelstumpf, std::vector<float>{100, 50, 100, 0, 90}),
+                      std::make_pair(kKegel, std::vector<float>{100, 100, 0, 360}),
+                      std::make_pair(kKegel, std::vector<float>{100, 100, 0, 180}),
+                      std::make_pair(kKugel, std::vector<float>{100, 0, 360, 0, 180}),
+                      std::make_pair(kKugel, std::vector<float>{100, 0, 90, 0, 90}),
+                      std::make_pair(kKugel, std::vector<float>{100, 0, 360, 0, 90}),
+                      std::make_pair(kKugel, std::vector<float>{100, 30, 150, 0, 180}),
+                      std::make_pair(kPyramide, std::vector<float>{100, 100, 200}),
+                      std::make_pair(kPyramidenstumpf, std::vector<float>{100, 100, 50, 50, 200}),
+                      std::make_pair(kPrismaDrei, std::vector<float>{200, 100, 60, 100}),
+                      std::make_pair(kPrismaDrei, std::vector<float>{200, 100, 120, 100}),
+                      std::make_pair(kPrismaVier, std::vector<float>{200, 100, 60, 70, 100})));
+
+// The torus shell faces away from the ring's centre line.
+TEST_F(MeshFixture, TorusShellFacesAwayFromTheCentreLine) {
+  ASSERT_EQ(Baue(kTorus, {40, 10, 0, 360, 0, 360}), S_OK);
+  const MeshVertex* v = Vertices(K());
+  ID3DXMesh* m = K().Render.Modellmesh.get();
+  for (DWORD f = 0; f < m->GetNumFaces(); ++f) {
+    const MeshVertex& a = v[m->Index(f, 0)];
+    const MeshVertex& b = v[m->Index(f, 1)];
+    const MeshVertex& c = v[m->Index(f, 2)];
+    const double ex = b.x - a.x, ey = b.y - a.y, ez = b.z - a.z;
+    const double gx = c.x - a.x, gy = c.y - a.y, gz = c.z - a.z;
+    const double nx = ey * gz - ez * gy, ny = ez * gx - ex * gz, nz = ex * gy - ey * gx;
+    const double px = (a.x + b.x + c.x) / 3, py = (a.y + b.y + c.y) / 3, pz = (a.z + b.z + c.z) / 3;
+    const double r = std::sqrt(px * px + pz * pz);
+    // Nearest point of the centre line.
+    const double mx = px - 40 * px / r, my = py, mz = pz - 40 * pz / r;
+    EXPECT_GT(nx * mx + ny * my + nz * mz, 0.0) << "face " << f;
+  }
 }
 
 }  // namespace
