@@ -4,12 +4,15 @@
 #include "project/Fensterzustand.h"
 #include "project/Projekt.h"
 #include "project/Surfacedatei.h"
+#include "project/Texturlisten.h"
 
 namespace ProjectService {
 
 void LadeSurfaceDat() { projekt::LadeSurfaceDat(); }
 
 bool SpeicherSurfaceDat() { return projekt::SpeicherSurfaceDat(); }
+
+void ErmittleSystemtexturen() { projekt::ErmittleSystemtexturen(); }
 
 int LadeProjekt() { return projekt::LadeProjekt(); }
 

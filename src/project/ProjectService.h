@@ -6,6 +6,8 @@ namespace ProjectService {
 void LadeSurfaceDat();
 // Writes the installation file; false when it could not be written.
 bool SpeicherSurfaceDat();
+// The names of the program's "Texture" folder (once, when the frame is created).
+void ErmittleSystemtexturen();
 // Loads Projektname from Projektordner; nonzero on success, and a failed load
 // leaves the open state as it was.
 int LadeProjekt();
