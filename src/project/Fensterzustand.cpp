@@ -37,8 +37,6 @@ std::uint32_t LiesWort(const std::string& s, std::size_t at) {
   return w;
 }
 
-std::string Praefix() { return Anwendungsdaten.Projektordner + Anwendungsdaten.Projektname; }
-
 // Takes a missing current file from its backup.
 void AusBackup(const std::string& datei, const std::string& backup) {
   if (!DateiVorhanden(FindeVorhandenenPfad(datei))) {
@@ -114,7 +112,7 @@ void LeseLage(const std::string& text, Fensterlage& l) {
 
 bool SpeicherFensterzustand() {
   if (!Anwendungsdaten.ProjektGeladen()) return false;
-  const std::string praefix = Praefix();
+  const std::string praefix = Projektpraefix();
   bool ok = true;
 
   if (Leistendienst* leisten = Anbindung().Leisten) {
@@ -157,7 +155,7 @@ bool SpeicherFensterzustand() {
 
 void LadeFensterzustand() {
   if (!Anwendungsdaten.ProjektGeladen()) return;
-  const std::string praefix = Praefix();
+  const std::string praefix = Projektpraefix();
   AusBackup(praefix + BarStateName, praefix + BackupVorsatz + BarStateName);
   if (!WendeLeistendateiAn(praefix + BarStateName))
     WendeLeistendateiAn(Verbinde(Anwendungsdaten.Programmordner, DefaultStateName));

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/Globals.h"
 #include "platform/files/Folders.h"
 #include "platform/text/CNumbers.h"
 
@@ -28,6 +29,8 @@ std::string MitBackupVorsatz(const std::string& pfad, std::string_view festerTei
     return pfad.substr(0, dateianfang) + BackupVorsatz + pfad.substr(dateianfang);
   return pfad.substr(0, k) + BackupVorsatz + pfad.substr(k);
 }
+
+std::string Projektpraefix() { return MitTrenner(Anwendungsdaten.Projektordner) + Anwendungsdaten.Projektname; }
 
 std::string MitTrenner(std::string_view ordner) {
   std::string s(ordner);

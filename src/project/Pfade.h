@@ -27,6 +27,10 @@ inline constexpr const char* BackupVorsatz = "Bak";
 // in front of the file name.
 std::string MitBackupVorsatz(const std::string& pfad, std::string_view festerTeil);
 
+// <folder><name> of the open project (Anwendungsdaten), the folder with
+// its separator.
+std::string Projektpraefix();
+
 // Folder text with a trailing '/' (an empty text stays empty).
 std::string MitTrenner(std::string_view ordner);
 // Joins a folder and a relative part with exactly one '/'.

@@ -20,8 +20,6 @@ Anbindungen& Anbindung() {
   return a;
 }
 
-std::string Projektpraefix() { return Anwendungsdaten.Projektordner + Anwendungsdaten.Projektname; }
-
 std::string Projektdateipfad() { return FindeVorhandenenPfad(Projektpraefix() + Projektdateiendung); }
 
 int LadeProjekt() {

@@ -9,7 +9,6 @@ namespace projekt {
 // "<folder><name>.prj" of the open project (the name on disk when its letter
 // case differs).
 std::string Projektdateipfad();
-std::string Projektpraefix();  // <folder><name>
 
 // Reads the project whose name and folder stand in Anwendungsdaten. A missing
 // project file is first restored from the backups. The project file is read

@@ -102,7 +102,7 @@ void LoescheGewaehltesProjekt(const std::string& praefix) {
 void KopiereProjektdateien(const std::string& alt, const std::string& neu) {
   if (alt.empty() || neu.empty() || alt == neu) return;
   const int stationen = std::max(0, StationenDesProjekts(alt));
-  const bool offen = alt == Anwendungsdaten.Projektordner + Anwendungsdaten.Projektname;
+  const bool offen = alt == Projektpraefix();
   Dokumentdienst* dienst = Anbindung().Dokumente;
   for (const std::string& datei : Kopierliste(stationen)) {
     const std::string quelle = FindeVorhandenenPfad(alt + datei);
@@ -120,7 +120,7 @@ void KopiereProjektdateien(const std::string& alt, const std::string& neu) {
 }
 
 void RestauriereBackup() {
-  const std::string praefix = Anwendungsdaten.Projektordner + Anwendungsdaten.Projektname;
+  const std::string praefix = Projektpraefix();
   if (!IstGueltigerProjektname(Anwendungsdaten.Projektname)) return;
   const auto feste = Wiederherstellliste(0);
   for (const auto& [von, nach] : feste) {
@@ -141,7 +141,7 @@ bool BenenneProjektUm(const std::string& alt, const std::string& neu) {
   const auto [neuOrdner, neuName] = TrennePraefix(neu);
   if (altOrdner.empty() || neuOrdner.empty() || !IstGueltigerProjektname(altName) || !IstGueltigerProjektname(neuName))
     return false;
-  if (GleichOhneGrossKlein(alt, neu) || alt == Anwendungsdaten.Projektordner + Anwendungsdaten.Projektname) return false;
+  if (GleichOhneGrossKlein(alt, neu) || alt == Projektpraefix()) return false;
   KopiereProjektdateien(alt, neu);
   const int stationen = std::max(0, StationenDesProjekts(alt));
   for (const std::string& datei : Kopierliste(stationen)) {

@@ -20,8 +20,6 @@ namespace {
 
 constexpr const char* SektionKamera = "Kameraposition";
 
-std::string Praefix() { return Anwendungsdaten.Projektordner + Anwendungsdaten.Projektname; }
-
 // The camera value cut toward zero, kept inside the int range.
 int KameraGanzzahl(float wert) {
   if (!std::isfinite(wert)) return 0;
@@ -55,9 +53,9 @@ bool Gueltig(const Stationsdaten& s, Elementverweis v) {
 
 }  // namespace
 
-std::string Stationsdateipfad(int station) { return Praefix() + StationsdateiName(station + 1); }
+std::string Stationsdateipfad(int station) { return Projektpraefix() + StationsdateiName(station + 1); }
 std::string StationsBackuppfad(int station) {
-  return Praefix() + BackupVorsatz + StationsdateiName(station + 1);
+  return Projektpraefix() + BackupVorsatz + StationsdateiName(station + 1);
 }
 
 // ---- writing -----------------------------------------------------------------

@@ -18,7 +18,7 @@ namespace projekt {
 std::string Systemtexturordner() { return FindeVorhandenenPfad(Verbinde(Anwendungsdaten.Programmordner, "Texture")); }
 
 std::string Projekttexturordner() {
-  return FindeVorhandenenPfad(Anwendungsdaten.Projektordner + Anwendungsdaten.Projektname + "/Texture");
+  return FindeVorhandenenPfad(Projektpraefix() + "/Texture");
 }
 
 void FuelleTexturliste(Texturliste& liste, const std::string& ordner) {
