@@ -17,6 +17,7 @@
 #include "app/Meldung.h"
 #include "app/SimulationReset.h"
 #include "app/ui/AnpassenDlg.h"
+#include "app/ui/WireDlg.h"
 #include "plclinks/LinkService.h"
 #include "resources/CommandIds.h"
 #include "simwindow/SceneWindowService.h"
@@ -181,6 +182,7 @@ void CMainFrame::RegistriereBefehle()
     });
     OnCommand(Cmd::Pause, [] { SchaltePause(); });
     OnCommand(Cmd::Anpassen, [this] { FuehreAnpassenAus(m_window.get()); });
+    OnCommand(Cmd::Verdrahtung, [this] { FuehreVerdrahtungAus(m_window.get()); });
     OnCommand(Cmd::Zuruecksetzen, [] { OnSimulationZuruecksetzen(); });
     auto anhalten = [] { LinkService::OnAnhalten(); };
     OnCommand(Cmd::Anhalten, anhalten);
