@@ -101,6 +101,8 @@ Hauptrahmenstart ErzeugeHauptrahmenDaten(const std::string& programmordner)
     flags[Zustand::WerkzeugeAnzeigen] = 0;
     LinkService::SucheEZUSBGeraete();
     LinkService::OrdneInterfacesZu(1);
+    if (Projektdateien().ErmittleSystemtexturen)
+        Projektdateien().ErmittleSystemtexturen();
     flags[Zustand::ProjektGeaendert] = 0;
     flags[Zustand::FlaechenMarkieren] = 0;
     flags[Zustand::Laeuft] = 0;

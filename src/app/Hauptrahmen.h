@@ -22,6 +22,7 @@ struct Projektanbindung {
     std::function<void()> LadeFensterzustand;
     std::function<void(int)> SchliesseProjekt;
     std::function<bool(int)> FuehreBefehlAus;
+    std::function<void()> ErmittleSystemtexturen;
 };
 Projektanbindung& Projektdateien();
 

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
-#include <QMessageBox>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -15,13 +14,15 @@
 
 #include "app/FramePump.h"
 #include "app/Globals.h"
+#include "app/Hauptrahmen.h"
 #include "app/Meldung.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/StationDocuments.h"
 #include "app/ui/StationWindows.h"
 #include "platform/ui/Dialog.h"
 #include "platform/services/Services.h"
-#include "platform/ui/QtTimerBackend.h"
+#include "platform/ui/QtServices.h"
+#include "project/ProjectService.h"
 #include "resources/CommandIds.h"
 
 namespace {
@@ -57,42 +58,20 @@ public:
     }
 };
 
-class QtMeldungen : public IMessageBoxService {
-public:
-    int Show(const std::string& text, const std::string& titel, int art) override
-    {
-        QWidget* eltern = TheMainFrame() != nullptr ? TheMainFrame()->Fenster() : nullptr;
-        QMessageBox box(eltern);
-        box.setWindowTitle(QString::fromStdString(titel));
-        box.setText(QString::fromStdString(text));
-        if ((art & 0xF0) == Meldungsart::Warnung)
-            box.setIcon(QMessageBox::Warning);
-        else if ((art & 0xF0) == Meldungsart::Fehler)
-            box.setIcon(QMessageBox::Critical);
-        else if ((art & 0xF0) == Meldungsart::Information)
-            box.setIcon(QMessageBox::Information);
-        switch (art & 0x0F) {
-        case Meldungsart::JaNein: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-        case Meldungsart::JaNeinAbbrechen:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-            break;
-        default: box.setStandardButtons(QMessageBox::Ok); break;
-        }
-        switch (box.exec()) {
-        case QMessageBox::Yes: return Antwort::Ja;
-        case QMessageBox::No: return Antwort::Nein;
-        case QMessageBox::Cancel: return Antwort::Abbrechen;
-        default: return Antwort::Ok;
-        }
-    }
-};
 
 }  // namespace
 
 CTessarundApp::CTessarundApp()
 {
-    m_timers = std::make_unique<QtTimerBackend>();
+    m_timers = std::make_unique<ServiceTimerBackend>();
     CTimerHost::SetBackend(m_timers.get());
+    Projektanbindung& p = Projektdateien();
+    p.LadeSurfaceDat = [] { ProjectService::LadeSurfaceDat(); };
+    p.LadeProjekt = [] { return ProjectService::LadeProjekt(); };
+    p.LadeFensterzustand = [] { ProjectService::LadeFensterzustand(); };
+    p.SchliesseProjekt = [](int speichern) { ProjectService::SchliesseProjekt(speichern); };
+    p.FuehreBefehlAus = [](int befehl) { return ProjectService::FuehreBefehlAus(befehl); };
+    p.ErmittleSystemtexturen = [] { ProjectService::ErmittleSystemtexturen(); };
     CDialog::SetzePumpe([] { ThePump().SimulationTick(); });
     QObject::connect(&m_idle, &QTimer::timeout, [this] { OnIdle(m_idleZaehler++ % 20 == 0 ? 0 : 1); });
     OnCommand(Cmd::Info, [this] { ZeigeInfo(); });
@@ -104,8 +83,7 @@ CTessarundApp::~CTessarundApp()
     DestroyMainFrame();
     CTimerHost::SetBackend(nullptr);
     CDialog::SetzePumpe(nullptr);
-    if (m_boxen)
-        services::SetMessageBoxes(nullptr);
+    Projektdateien() = Projektanbindung{};
 }
 
 CMainFrame* CTessarundApp::MainFrame() const
@@ -115,10 +93,8 @@ CMainFrame* CTessarundApp::MainFrame() const
 
 bool CTessarundApp::InitInstance()
 {
-    if (meldungenAufBildschirm && !m_boxen) {
-        m_boxen = std::make_unique<QtMeldungen>();
-        services::SetMessageBoxes(m_boxen.get());
-    }
+    if (meldungenAufBildschirm && !m_dienste)
+        m_dienste = std::make_unique<QtServiceSet>();
     if (!::InitInstance(*this, ZerlegeBefehlszeile(argumente)))
         return false;
     m_idle.start(5);

@@ -9,8 +9,8 @@
 #include "platform/ui/WinApp.h"
 
 class CMainFrame;
-class QtTimerBackend;
-class IMessageBoxService;
+class ServiceTimerBackend;
+class QtServiceSet;
 
 class CTessarundApp : public CWinApp, public Startumgebung {
 public:
@@ -47,13 +47,13 @@ public:
     CMainFrame* MainFrame() const;
     // The About box is skipped when the program runs without a user (tests).
     bool infoZeigen = true;
-    // Tests keep the message-box service they installed.
+    // Tests keep the services they installed (message boxes, timers ...).
     bool meldungenAufBildschirm = true;
     std::vector<std::string> argumente;
 
 private:
-    std::unique_ptr<QtTimerBackend> m_timers;
-    std::unique_ptr<IMessageBoxService> m_boxen;
+    std::unique_ptr<ServiceTimerBackend> m_timers;
+    std::unique_ptr<QtServiceSet> m_dienste;
     QTimer m_idle;
     bool m_splash = true;
     long m_idleZaehler = 0;
