@@ -129,62 +129,67 @@ std::unique_ptr<IEingabeobjekt> ErzeugeQuellenobjekt(Eingabequelle& quelle);
 using Eingabefabrik = std::function<DIRESULT(std::unique_ptr<IEingabeobjekt>&)>;
 void SetzeEingabefabrik(Eingabefabrik fabrik);
 
-// The system mouse of a window: movement and wheel since the previous read.
-class CDInputMouse {
+// What the mouse and the keyboard share: one input object, one device and
+// the acquire protocol on it.
+class CDInputDevice {
 public:
-    CDInputMouse() = default;
-    CDInputMouse(const CDInputMouse&) = delete;
-    CDInputMouse& operator=(const CDInputMouse&) = delete;
-    ~CDInputMouse() { OnDestroy(); }
+    CDInputDevice(const CDInputDevice&) = delete;
+    CDInputDevice& operator=(const CDInputDevice&) = delete;
 
-    // 0 on success, else the first failing result; nothing is kept then.
-    DIRESULT CreateDevice(const void* fenster);
     bool HatGeraet() const { return m_geraet != nullptr; }
-
     DIRESULT Acquire();
     DIRESULT Unacquire();
+    // Unacquires and releases the device, then the input object.
+    void OnDestroy();
+
+protected:
+    explicit CDInputDevice(Geraeteart art) : m_art(art) {}
+    ~CDInputDevice() { OnDestroy(); }
+
+    // 0 on success, else the first failing result; nothing is kept then.
+    DIRESULT Erzeuge(const void* fenster);
+    // One read into data. A failed read leaves data cleared, tries to get
+    // the device back a bounded number of times and hands the read's
+    // failure on.
+    DIRESULT Lies(std::size_t size, void* data);
+
+private:
+    Geraeteart m_art;
+    std::unique_ptr<IEingabeobjekt> m_objekt;
+    std::unique_ptr<IEingabegeraet> m_geraet;
+};
+
+// The system mouse of a window: movement and wheel since the previous read.
+class CDInputMouse : public CDInputDevice {
+public:
+    CDInputMouse() : CDInputDevice(Geraeteart::Maus) {}
+
+    DIRESULT CreateDevice(const void* fenster);
 
     // Afterwards Zustand() holds the motion since the previous successful
     // read and the buttons' current state. A read that fails leaves zero
-    // motion and released buttons, tries to get the device back a bounded
-    // number of times and hands the read's failure to the caller.
+    // motion and released buttons and keeps the previous values, so the
+    // next good read does not jump.
     DIRESULT ReadMouseDelta();
     const DIMOUSESTATE2& Zustand() const { return m_zustand; }
     bool Taste(int taste) const { return taste >= 0 && taste < MausTasten && (m_zustand.rgbButtons[taste] & Gedrueckt); }
 
-    // Unacquires and releases the device, then the input object.
-    void OnDestroy();
-
 private:
-    std::unique_ptr<IEingabeobjekt> m_objekt;
-    std::unique_ptr<IEingabegeraet> m_geraet;
     DIMOUSESTATE2 m_zustand;
     int32_t m_vorherX = 0, m_vorherY = 0, m_vorherZ = 0;
 };
 
 // The keyboard of a window as a table of 256 keys (high bit = pressed).
-class CDInputKeyboard {
+class CDInputKeyboard : public CDInputDevice {
 public:
-    CDInputKeyboard() = default;
-    CDInputKeyboard(const CDInputKeyboard&) = delete;
-    CDInputKeyboard& operator=(const CDInputKeyboard&) = delete;
-    ~CDInputKeyboard() { OnDestroy(); }
+    CDInputKeyboard() : CDInputDevice(Geraeteart::Tastatur) {}
 
     DIRESULT CreateDevice(const void* fenster);
-    bool HatGeraet() const { return m_geraet != nullptr; }
-    DIRESULT Acquire();
-    DIRESULT Unacquire();
-
-    // A failed read leaves every key released (with the same bounded
-    // attempts to get the device back as the mouse).
+    // A failed read leaves every key released.
     DIRESULT ReadKeyboard();
     const std::array<uint8_t, TastaturTabelle>& Zustand() const { return m_tasten; }
     bool Taste(int code) const { return code >= 0 && code < TastaturTabelle && (m_tasten[static_cast<std::size_t>(code)] & Gedrueckt); }
 
-    void OnDestroy();
-
 private:
-    std::unique_ptr<IEingabeobjekt> m_objekt;
-    std::unique_ptr<IEingabegeraet> m_geraet;
     std::array<uint8_t, TastaturTabelle> m_tasten{};
 };
