@@ -18,6 +18,7 @@
 #include "app/SimulationReset.h"
 #include "app/ui/AnpassenDlg.h"
 #include "app/ui/WireDlg.h"
+#include "platform/ui/BarState.h"
 #include "plclinks/LinkService.h"
 #include "resources/CommandIds.h"
 #include "simwindow/SceneWindowService.h"
@@ -227,14 +228,12 @@ void CMainFrame::RegistriereBefehle()
             m_mdi->tileSubWindows();
     });
     OnCommand(Cmd::Hilfethemen, [] {
-        const std::string datei = Anwendungsdaten.Programmordner + "/Korvanta.chm";
         const QString html = QString::fromStdString(Anwendungsdaten.Programmordner + "/Hilfe/index.html");
         if (QFileInfo::exists(html)) {
             QDesktopServices::openUrl(QUrl::fromLocalFile(html));
             return;
         }
         ZeigeMeldung("Die Hilfedatei\n" + html.toStdString() + "\nist nicht vorhanden !", Meldungsart::Warnung);
-        (void)datei;
     });
 }
 
@@ -457,6 +456,9 @@ bool CMainFrame::Create()
             m_window->tabifyDockWidget(m_roboter[0], m_roboter[i]);
         }
     }
+    // Sizes and places of the bars from the user's profile; what is shown
+    // follows the project's layout below.
+    LoadBarState(*m_window, "Balken");
     for (int i = 0; i < MaxStationen; ++i) {
         m_interface[i]->hide();
         m_roboter[i]->hide();
@@ -488,6 +490,8 @@ void CMainFrame::OnTimer(int id)
 
 bool CMainFrame::OnCloseMain()
 {
+    if (m_window)
+        SaveBarState(*m_window, "Balken");
     if (Projektdateien().SchliesseProjekt)
         Projektdateien().SchliesseProjekt(1);
     return true;

@@ -21,6 +21,7 @@
 #include "app/ui/StationWindows.h"
 #include "platform/ui/Dialog.h"
 #include "platform/services/Services.h"
+#include "platform/ini/UserProfile.h"
 #include "platform/ui/QtServices.h"
 #include "project/ProjectService.h"
 #include "resources/CommandIds.h"
@@ -121,7 +122,17 @@ void CTessarundApp::ZeigeInfo()
     dlg.DoModal();
 }
 
-void CTessarundApp::LadeProfil(const std::string&, int) {}
+void CTessarundApp::LadeProfil(const std::string& schluessel, int letzteDateien)
+{
+    UserProfile::SetKey(schluessel);
+    letzteProjekte.clear();
+    for (int i = 1; i <= letzteDateien; ++i) {
+        const std::string eintrag = "File" + std::to_string(i);
+        std::string datei = UserProfile::GetProfileString("Recent File List", eintrag.c_str(), "");
+        if (!datei.empty())
+            letzteProjekte.push_back(datei);
+    }
+}
 
 std::optional<std::uint32_t> CTessarundApp::Grafikversion()
 {

@@ -15,6 +15,8 @@
 #include "app/ui/StationDocuments.h"
 #include "app/ui/StationWindows.h"
 #include "app/ui/TessarundApp.h"
+#include "platform/ini/Profile.h"
+#include "platform/ini/UserProfile.h"
 #include "platform/services/Services.h"
 #include "platform/services/TestServices.h"
 #include "resources/CommandIds.h"
@@ -26,6 +28,8 @@ struct Hauptrahmen : testing::Test {
     void SetUp() override
     {
         ResetGlobals();
+        ASSERT_TRUE(profil.isValid());
+        UserProfile::SetFolderOverride(profil.path().toStdString());
         vorher = services::SetMessageBoxes(&boxen);
         app = std::make_unique<CTessarundApp>();
         app->infoZeigen = false;
@@ -38,7 +42,10 @@ struct Hauptrahmen : testing::Test {
     {
         app.reset();
         services::SetMessageBoxes(vorher);
+        ForgetProfile(UserProfile::FilePath());
+        UserProfile::SetFolderOverride({});
     }
+    QTemporaryDir profil;
     RecordingMessageBoxes boxen;
     IMessageBoxService* vorher = nullptr;
     std::unique_ptr<CTessarundApp> app;
@@ -62,6 +69,30 @@ TEST_F(Hauptrahmen, StartsWithoutProjectWithItsMenusToolBarAndLinks)
     EXPECT_EQ(ThePump().Tickfreigabe, 1);
     EXPECT_TRUE(frame->HasTimer(2));
     SpeichereBild(frame->Fenster(), "hauptrahmen.png");
+}
+
+TEST_F(Hauptrahmen, ProfileKeyIsPelmarokAndBarPlacesSurviveARestart)
+{
+    EXPECT_EQ(UserProfile::Key(), "Pelmarok");
+    frame->Fenster()->addDockWidget(Qt::RightDockWidgetArea, frame->Interfacebalken(3));
+    EXPECT_TRUE(frame->OnCloseMain());
+    app.reset();
+    ResetGlobals();
+    app = std::make_unique<CTessarundApp>();
+    app->infoZeigen = false;
+    app->meldungenAufBildschirm = false;
+    ASSERT_TRUE(app->InitInstance());
+    frame = app->MainFrame();
+    EXPECT_EQ(frame->Fenster()->dockWidgetArea(frame->Interfacebalken(3)), Qt::RightDockWidgetArea);
+    EXPECT_TRUE(frame->Interfacebalken(3)->isHidden());  // shown only by a project's layout
+}
+
+TEST_F(Hauptrahmen, HelpWithoutItsFileSaysSo)
+{
+    Anwendungsdaten.Programmordner = "/nicht/da";
+    frame->ExecuteCommand(Cmd::Hilfethemen);
+    ASSERT_EQ(boxen.Calls().size(), 2u);
+    EXPECT_EQ(boxen.Calls()[1].text, "Die Hilfedatei\n/nicht/da/Hilfe/index.html\nist nicht vorhanden !");
 }
 
 TEST_F(Hauptrahmen, UpdatePassDisablesProjectCommandsWithoutProject)
