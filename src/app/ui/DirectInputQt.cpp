@@ -112,12 +112,18 @@ DirectInputFilter::DirectInputFilter(Eingabequelle& quelle, QObject* parent) : Q
 
 int DirectInputFilter::Tastencode(const QKeyEvent& event)
 {
-    if (NativeCodesNutzbar()) {
-        const int nativ = TastencodeNativ(event.nativeScanCode());
-        if (nativ != 0)
-            return nativ;
+    return Tastencode(event.key(), event.modifiers().testFlag(Qt::KeypadModifier), event.nativeScanCode(),
+                      NativeCodesNutzbar());
+}
+
+int DirectInputFilter::Tastencode(int key, bool ziffernblock, quint32 nativ, bool nativGilt)
+{
+    if (nativGilt) {
+        const int code = TastencodeNativ(nativ);
+        if (code != 0)
+            return code;
     }
-    return TastencodeNachTaste(event.key(), event.modifiers().testFlag(Qt::KeypadModifier));
+    return TastencodeNachTaste(key, ziffernblock);
 }
 
 int DirectInputFilter::Tastenindex(Qt::MouseButton button)

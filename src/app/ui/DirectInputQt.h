@@ -17,6 +17,9 @@ public:
 
     // The table index for a key event, 0 when the key has none.
     static int Tastencode(const QKeyEvent& event);
+    // The same from its parts: nativ is the platform's key code, used only
+    // when nativGilt says it is the kernel's code plus 8 (X11, Wayland).
+    static int Tastencode(int key, bool ziffernblock, quint32 nativ, bool nativGilt);
     // The button index for a Qt button, -1 when it has none.
     static int Tastenindex(Qt::MouseButton button);
 
