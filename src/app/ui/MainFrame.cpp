@@ -17,6 +17,7 @@
 #include "app/Meldung.h"
 #include "app/SimulationReset.h"
 #include "app/ui/AnpassenDlg.h"
+#include "app/ui/SplashWnd.h"
 #include "app/ui/WireDlg.h"
 #include "platform/ui/BarState.h"
 #include "plclinks/LinkService.h"
@@ -425,6 +426,7 @@ bool CMainFrame::Create()
     };
 
     BaueWerkzeugleiste();
+    CSplashWnd::Show(m_window.get());
     m_combo->addItem(QStringLiteral("SoftSPS"));
     m_combo->setCurrentIndex(0);
     Anwendungsdaten.SetzeStandardschnittstelle(0);

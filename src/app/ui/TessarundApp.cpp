@@ -17,6 +17,7 @@
 #include "app/Hauptrahmen.h"
 #include "app/Meldung.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/SplashWnd.h"
 #include "app/ui/StationDocuments.h"
 #include "app/ui/StationWindows.h"
 #include "platform/ui/Dialog.h"
@@ -80,6 +81,7 @@ CTessarundApp::CTessarundApp()
 
 CTessarundApp::~CTessarundApp()
 {
+    CSplashWnd::Hide();
     m_idle.stop();
     DestroyMainFrame();
     CTimerHost::SetBackend(nullptr);
@@ -120,6 +122,11 @@ void CTessarundApp::ZeigeInfo()
         return;
     AboutDlg dlg(MainFrame() != nullptr ? MainFrame()->Fenster() : nullptr);
     dlg.DoModal();
+}
+
+void CTessarundApp::SetzeSplash(bool erlaubt)
+{
+    CSplashWnd::SetEnabled(erlaubt);
 }
 
 void CTessarundApp::LadeProfil(const std::string& schluessel, int letzteDateien)

@@ -23,7 +23,7 @@ public:
     void ZeigeInfo() override;
 
     // Startumgebung
-    void SetzeSplash(bool erlaubt) override { m_splash = erlaubt; }
+    void SetzeSplash(bool erlaubt) override;
     bool InitialisiereSockets() override { return true; }
     bool InitialisiereOLE() override { return true; }
     void LadeProfil(const std::string& schluessel, int letzteDateien) override;
@@ -57,6 +57,5 @@ private:
     std::unique_ptr<ServiceTimerBackend> m_timers;
     std::unique_ptr<QtServiceSet> m_dienste;
     QTimer m_idle;
-    bool m_splash = true;
     long m_idleZaehler = 0;
 };

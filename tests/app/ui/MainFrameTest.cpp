@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QMenuBar>
@@ -13,6 +14,7 @@
 #include "app/Globals.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/StationDocuments.h"
+#include "app/ui/SplashWnd.h"
 #include "app/ui/StationWindows.h"
 #include "app/ui/TessarundApp.h"
 #include "platform/ini/Profile.h"
@@ -229,6 +231,33 @@ TEST_F(Stationsfenster, FramePumpStepsTheOpenScene)
     frame->OnSize(800, 600);
     ThePump().SimulationTick();
     EXPECT_EQ(view->Schritte, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Splash, ShownWhenAllowedHiddenByAKeyOrItsTimer)
+{
+    QWidget haupt;
+    haupt.resize(800, 600);
+    CSplashWnd::SetEnabled(false);
+    CSplashWnd::Show(&haupt);
+    EXPECT_EQ(CSplashWnd::Current(), nullptr);
+    CSplashWnd::SetEnabled(true);
+    CSplashWnd::Show(&haupt);
+    ASSERT_NE(CSplashWnd::Current(), nullptr);
+    EXPECT_EQ(CSplashWnd::Current()->TimerPeriod(1), 2000);
+    SpeichereBild(CSplashWnd::Current(), "splash.png");
+    QKeyEvent taste(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QApplication::sendEvent(&haupt, &taste);
+    EXPECT_EQ(CSplashWnd::Current(), nullptr);
+    CSplashWnd::Show(&haupt);
+    ASSERT_NE(CSplashWnd::Current(), nullptr);
+    CSplashWnd::Current()->FireTimer(1);
+    EXPECT_EQ(CSplashWnd::Current(), nullptr);
+    CSplashWnd::SetEnabled(false);
+    QApplication::processEvents();
 }
 
 }  // namespace
