@@ -17,6 +17,7 @@
 #include "app/Meldung.h"
 #include "app/SimulationReset.h"
 #include "app/ui/AnpassenDlg.h"
+#include "app/ui/FensterWahlDlg.h"
 #include "app/ui/SplashWnd.h"
 #include "app/ui/WireDlg.h"
 #include "platform/ui/BarState.h"
@@ -185,6 +186,7 @@ void CMainFrame::RegistriereBefehle()
     OnCommand(Cmd::Pause, [] { SchaltePause(); });
     OnCommand(Cmd::Anpassen, [this] { FuehreAnpassenAus(m_window.get()); });
     OnCommand(Cmd::Verdrahtung, [this] { FuehreVerdrahtungAus(m_window.get()); });
+    OnCommand(Cmd::DialogeWaehlen, [this] { FuehreFensterwahlAus(*this); });
     OnCommand(Cmd::Zuruecksetzen, [] { OnSimulationZuruecksetzen(); });
     auto anhalten = [] { LinkService::OnAnhalten(); };
     OnCommand(Cmd::Anhalten, anhalten);

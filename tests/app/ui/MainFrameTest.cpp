@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +15,7 @@
 #include "app/Globals.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/StationDocuments.h"
+#include "app/ui/FensterWahlDlg.h"
 #include "app/ui/SplashWnd.h"
 #include "app/ui/StationWindows.h"
 #include "app/ui/TessarundApp.h"
@@ -215,6 +217,31 @@ TEST_F(Stationsfenster, UnsavedEditorIsNotDiscardedWithoutAsking)
     StationWindows::SchliesseSPSEditor(0, 1);
     EXPECT_EQ(boxen.Calls().size(), fragen);
     EXPECT_EQ(StationWindows::FindeSPSDokument(0), nullptr);
+}
+
+TEST_F(Stationsfenster, WindowChooserOpensAndClosesAndAsksForUnsavedEditors)
+{
+    ASSERT_TRUE(StationWindows::OeffneSPSEditor(1));
+    StationWindows::FindeSPSDokument(1)->SetModifiedFlag();
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        auto* wahl = static_cast<CFensterWahlDlg*>(dlg);
+        EXPECT_EQ(wahl->windowTitle().toStdString(), "Öffne Dialog ...");
+        ASSERT_EQ(wahl->kaestchen.size(), 2u);
+        SpeichereBild(wahl, "fensterwahl.png");
+        wahl->kaestchen[0][0]->setChecked(true);  // I/O monitor bar of station 1
+        wahl->kaestchen[0][3]->setChecked(true);  // scene of station 1
+        wahl->kaestchen[1][2]->setChecked(false); // editor of station 2
+        wahl->OnOK();
+    });
+    boxen.Answer(ID::Cancel);  // keep the unsaved editor open
+    frame->ExecuteCommand(Cmd::DialogeWaehlen);
+    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 0], 1);
+    EXPECT_TRUE(frame->Interfacebalken(0)->isVisible());
+    EXPECT_NE(StationWindows::FindeSPSDokument(1), nullptr);
+    EXPECT_EQ(boxen.Calls().back().style & MB::ButtonMask, MB::YesNoCancel);
+    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ProjektGeaendert], 1);
 }
 
 TEST_F(Stationsfenster, FramePumpStepsTheOpenScene)
