@@ -170,9 +170,12 @@ void CMainFrame::RegistriereBefehle()
     });
     OnCommand(Cmd::FlaechenMarkieren, [] {
         Umschalten(Zustand::FlaechenMarkieren);
-        for (int i = 0; i < MaxStationen; ++i)
-            for (SzenenAnsicht* a : SceneWindowService::Ansichten(i))
-                a->LoescheAuswahl();
+        // Turning it on starts from an empty selection; turning it off drops
+        // the face marks, which the scene views keep themselves.
+        if (Flag(Zustand::FlaechenMarkieren) != 0)
+            for (int i = 0; i < MaxStationen; ++i)
+                for (SzenenAnsicht* a : SceneWindowService::Ansichten(i))
+                    a->LoescheAuswahl();
     });
     OnCommand(Cmd::Drahtmodell, [] { Umschalten(Zustand::Drahtmodell); });
     OnCommand(Cmd::TeileUndKomponenten, [this] {

@@ -244,6 +244,19 @@ TEST_F(Stationsfenster, WindowChooserOpensAndClosesAndAsksForUnsavedEditors)
     EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ProjektGeaendert], 1);
 }
 
+TEST_F(Stationsfenster, RobotEditorOpensANewProgramWithItsTitle)
+{
+    KopiereText(Robotertabelle[1].Roboter[0].Name, "RV-2A");
+    ASSERT_TRUE(StationWindows::OeffneRoboterEditor(1, 0));
+    StationDoc* doc = StationWindows::FindeRoboterDokument(1, 0);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetFirstView()->GetParentFrame()->GetWindowText(), "Demo - Roboter-Editor von RV-2A");
+    EXPECT_TRUE(std::filesystem::exists(StationWindows::Projektdatei("Roboter2_0.sdf")));
+    EXPECT_EQ(doc->Inhalt.rfind("100 'P1: RV-2A\r\nMarke von P1\r\nP2\r\nName von P1\r\n", 0), 0u);
+    StationWindows::SchliesseRoboterEditor(1, 0, 0);
+    EXPECT_EQ(StationWindows::FindeRoboterDokument(1, 0), nullptr);
+}
+
 TEST_F(Stationsfenster, FramePumpStepsTheOpenScene)
 {
     ASSERT_TRUE(StationWindows::OeffneSimulation(0));
