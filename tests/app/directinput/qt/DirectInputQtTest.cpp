@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
@@ -101,6 +102,9 @@ struct Filter : testing::Test {
         widget->show();
         fenster = widget->windowHandle();
         ASSERT_NE(fenster, nullptr);
+        // Let the activation from showing pass before counting starts.
+        QCoreApplication::processEvents();
+        quelle.Zuruecksetzen();
     }
     void TearDown() override
     {
@@ -271,3 +275,25 @@ TEST(InstallierterFilter, MausGeraetLiestWasQtMeldet)
 }
 
 } // namespace
+
+// Input as the window system delivers it: to the window, then to the widget
+// under it and, as plain widgets ignore it, on to each parent.
+TEST_F(Filter, WieDasFenstersystemLiefertZaehltJedesEreignisEinmal)
+{
+    auto* innen = new QWidget(widget.get());
+    innen->setGeometry(20, 20, 100, 100);
+    innen->show();
+    innen->setFocus();
+    QTest::mouseMove(fenster, QPoint(30, 30));
+    QTest::mouseMove(fenster, QPoint(37, 25));
+    EXPECT_EQ(quelle.X(), 7u);
+    EXPECT_EQ(static_cast<int32_t>(quelle.Y()), -5);
+    QTest::mousePress(fenster, Qt::LeftButton, Qt::NoModifier, QPoint(37, 25));
+    EXPECT_TRUE(quelle.TasteGedrueckt(0));
+    QTest::mouseRelease(fenster, Qt::LeftButton, Qt::NoModifier, QPoint(37, 25));
+    EXPECT_FALSE(quelle.TasteGedrueckt(0));
+    QTest::keyPress(fenster, Qt::Key_Space);
+    EXPECT_EQ(quelle.Tastatur()[DIK_SPACE], Gedrueckt);
+    QTest::keyRelease(fenster, Qt::Key_Space);
+    EXPECT_EQ(quelle.Tastatur()[DIK_SPACE], 0);
+}
