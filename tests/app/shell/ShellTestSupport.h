@@ -69,9 +69,20 @@ public:
         }
         return true;
     }
-    bool WeltlageKomponente(int, float[3], float[3], float[3]) override { return false; }
+    bool WeltlageKomponente(int k, float pos[3], float mn[3], float mx[3]) override
+    {
+        if (k < 0 || k >= static_cast<int>(komponentenboxen.size()))
+            return false;
+        for (int d = 0; d < 3; ++d) {
+            mn[d] = komponentenboxen[k][d];
+            mx[d] = komponentenboxen[k][3 + d];
+            pos[d] = (mn[d] + mx[d]) / 2;
+        }
+        return true;
+    }
 
     std::vector<std::vector<float>> boxen;
+    std::vector<std::vector<float>> komponentenboxen;
     int stationsindex = -1, schritte = 0, bilder = 0, auswahlGeloescht = 0, szenenAufgebaut = 0;
     float linear = -1, rotation = -1, fuehrung = -1;
     bool freigabe = true;
