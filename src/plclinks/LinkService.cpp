@@ -42,4 +42,6 @@ void SetzeStandardSchnittstelle(int auswahl)
 
 void LeseStationsdaten(int) {}
 
+void ErzeugeTooltips(int) {}
+
 }  // namespace LinkService

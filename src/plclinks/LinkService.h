@@ -22,4 +22,6 @@ bool OnStarten();
 void SetzeStandardSchnittstelle(int auswahl);
 // The I/O monitor bar of the station reads the station again.
 void LeseStationsdaten(int station);
+// Rebuilds the tool tips of the station's I/O monitor bar (wiring texts).
+void ErzeugeTooltips(int station);
 }  // namespace LinkService

@@ -15,6 +15,8 @@ void SetzeZurueck(int) {}
 
 void AktualisiereRoboterDlg(int) {}
 
+void ZeigeEinAusgaenge(int) {}
+
 int BearbeiteOfficeLite(int, int)
 {
     return 0;

@@ -9,6 +9,8 @@ int Roboteranzahl(int station);
 void VerfahreRoboter();
 // Resets the station's robot panel.
 void SetzeZurueck(int station);
+// Rebuilds the input and output rows of the station's robot panel.
+void ZeigeEinAusgaenge(int station);
 // Rebuilds the station's robots and its panel.
 void AktualisiereRoboterDlg(int station);
 // One step of the OfficeLite / RT ToolBox link of a robot; 0 on a link

@@ -1,6 +1,7 @@
 #include "app/ui/WireDlg.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -11,6 +12,8 @@
 
 #include "app/SimulationReset.h"
 #include "app/ui/WirePrint.h"
+#include "plclinks/LinkService.h"
+#include "robotops/RobotService.h"
 
 namespace {
 
@@ -372,5 +375,9 @@ void FuehreVerdrahtungAus(QWidget* parent)
     dlg.DoModal();
     SetzeSimulationZurueck(1);
     LoescheProzessabbilder(1);
+    for (int s = 0; s < std::clamp(Anwendungsdaten.Stationsanzahl, 0, MaxStationen); ++s) {
+        LinkService::ErzeugeTooltips(s);
+        RobotService::ZeigeEinAusgaenge(s);
+    }
     Anwendungsdaten.Zustandsflags[Zustand::ProjektGeaendert] = 1;
 }
