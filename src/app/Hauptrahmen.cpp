@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "app/Meldung.h"
+#include "platform/text/CNumbers.h"
 #include "catalog/CatalogService.h"
 #include "plclinks/LinkService.h"
 
@@ -15,6 +16,12 @@ Projektanbindung& Projektdateien()
 {
     static Projektanbindung anbindung;
     return anbindung;
+}
+
+int OPCRefreshAusText(const std::string& text)
+{
+    const long long wert = text::AtoiC(text);
+    return static_cast<int>(std::clamp(wert, 100LL, 2000LL));
 }
 
 std::string Hauptrahmentext()

@@ -29,5 +29,9 @@ Projektanbindung& Projektdateien();
 // programmordner: the current directory when the frame is created.
 Hauptrahmenstart ErzeugeHauptrahmenDaten(const std::string& programmordner);
 
+// The OPC exchange period from the OPC dialog's text, kept to 100 ... 2000 ms.
+int OPCRefreshAusText(const std::string& text);
+inline constexpr int OPCRefreshStandard = 500;
+
 // Window text of the main frame for the loaded project (or none).
 std::string Hauptrahmentext();

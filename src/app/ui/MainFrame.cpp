@@ -18,6 +18,7 @@
 #include "app/SimulationReset.h"
 #include "app/ui/AnpassenDlg.h"
 #include "app/ui/FensterWahlDlg.h"
+#include "app/ui/OpcPeriodeDlg.h"
 #include "app/ui/SplashWnd.h"
 #include "app/ui/WireDlg.h"
 #include "platform/ui/BarState.h"
@@ -190,6 +191,11 @@ void CMainFrame::RegistriereBefehle()
     OnCommand(Cmd::Anpassen, [this] { FuehreAnpassenAus(m_window.get()); });
     OnCommand(Cmd::Verdrahtung, [this] { FuehreVerdrahtungAus(m_window.get()); });
     OnCommand(Cmd::DialogeWaehlen, [this] { FuehreFensterwahlAus(*this); });
+    OnCommand(Cmd::OpcDcom, [this] {
+        COpcPeriodeDlg dlg(OPC_Refresh, m_window.get());
+        if (dlg.DoModal() == IDOK)
+            OPC_Refresh = dlg.Periode();
+    });
     OnCommand(Cmd::Zuruecksetzen, [] { OnSimulationZuruecksetzen(); });
     auto anhalten = [] { LinkService::OnAnhalten(); };
     OnCommand(Cmd::Anhalten, anhalten);

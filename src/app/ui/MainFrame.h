@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/Hauptrahmen.h"
 #include "app/Kapazitaeten.h"
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/QtMdiPeers.h"
@@ -49,6 +50,9 @@ public:
     std::vector<std::string> Schnittstellen() const;
     void SetzeBasistitel(const std::string& titel) { m_basistitel = titel; }
     const std::string& Basistitel() const { return m_basistitel; }
+
+    // Period of the OPC exchange timer in ms (the PLC links read it).
+    int OPC_Refresh = OPCRefreshStandard;
 
     // Deletes a station when timer 3 finds one marked (set by the project side).
     std::function<void(int)> onStationLoeschen;

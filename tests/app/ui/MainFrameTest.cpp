@@ -16,6 +16,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/StationDocuments.h"
 #include "app/ui/FensterWahlDlg.h"
+#include "app/ui/OpcPeriodeDlg.h"
 #include "app/ui/SplashWnd.h"
 #include "app/ui/StationWindows.h"
 #include "app/ui/TessarundApp.h"
@@ -107,6 +108,19 @@ TEST_F(Hauptrahmen, UpdatePassDisablesProjectCommandsWithoutProject)
     EXPECT_TRUE(frame->Aktion(Cmd::ProjektOeffnen)->isEnabled());
     EXPECT_TRUE(frame->Aktion(Cmd::Info)->isEnabled());
     EXPECT_FALSE(frame->Aktion(Cmd::Verdrahtung)->isEnabled());
+}
+
+TEST_F(Hauptrahmen, OpcDialogStoresTheClampedPeriod)
+{
+    QTimer::singleShot(0, [] {
+        auto* dlg = static_cast<COpcPeriodeDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->feld->text().toStdString(), "500");
+        dlg->feld->setText(QStringLiteral("50"));
+        dlg->OnOK();
+    });
+    frame->ExecuteCommand(Cmd::OpcDcom);
+    EXPECT_EQ(frame->OPC_Refresh, 100);
 }
 
 TEST_F(Hauptrahmen, EditModeToggleHidesCatalogueWhenTurnedOff)
