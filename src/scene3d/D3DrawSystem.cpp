@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/Meldung.h"
 #include "project/Texturlisten.h"
+#include "scene3d/Render.h"
 
 CD3DrawSystem::CD3DrawSystem()
 {
@@ -120,15 +121,7 @@ HRESULT CD3DrawSystem::InitRenderStates()
     Device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
     Device->SetRenderState(D3DRS_ZENABLE, 1);
     Device->SetRenderState(D3DRS_AMBIENT, 0xFF3F3F3F);
-    D3DLIGHT9 l;
-    l.Type = D3DLIGHT_DIRECTIONAL;
-    l.Diffuse = {1.0f, 1.0f, 1.0f, 0.0f};
-    l.Direction = {-0.5f, -0.5f, -0.5f};
-    Device->SetLight(0, &l);
-    Device->LightEnable(0, 0);
-    l.Direction = {-0.5f, -0.5f, 0.5f};
-    Device->SetLight(1, &l);
-    Device->LightEnable(1, 0);
+    SetzeNebenlichter(Device);
     const HRESULT r = SetView();
     if (FAILED(r))
         return r;

@@ -9,6 +9,7 @@
 #include "app/Globals.h"
 #include "app/Utilities.h"
 #include "scene3d/D3DrawSystem.h"
+#include "scene3d/Render.h"
 #include "scene3d/WorldTransform.h"
 #include "simulation/VectorRoutines.h"
 
@@ -161,20 +162,10 @@ HRESULT CD3DrawSystem::DrawAbstaende(DWORD farbe, Elementverweis element)
         for (int a = 0; a < 3; ++a)
             marke[a] = p[8 * a] + 1.1f * (p[8 * a + 1] - p[8 * a]);
     }
-    Device->SetTexture(0, nullptr);
-    const D3DXVECTOR3 n = Blicknormale();
-    static constexpr DWORD Achsfarben[3] = {0xFF0000u, 0x00FF00u, 0x0000FFu};
     const bool feste = (farbe >> 24) != 0;
-    for (int a = 0; a < 3; ++a) {
-        Szenenvertex v[8];
-        for (int i = 0; i < 8; ++i)
-            v[i] = {p[8 * a + i], n};
-        if (feste)
-            SetzeMaterialfarbe(Achsfarben[a], false);
-        const HRESULT r = Device->DrawPrimitiveUP(D3DPT_LINESTRIP, 7, v, sizeof(Szenenvertex));
-        if (FAILED(r))
-            return r;
-    }
+    const HRESULT r = ZeichneAchsstreifen(Device, p, Blicknormale(), feste);
+    if (FAILED(r))
+        return r;
     static constexpr const char* Namen[3] = {"X", "Y", "Z"};
     static constexpr DWORD Textfarben[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
     for (int a = 0; a < 3; ++a) {
@@ -204,16 +195,9 @@ HRESULT CD3DrawSystem::DrawKoordinatenSystem(DWORD farbe, Elementverweis element
         Beziehungen.SetzeStation(Stationsindex);
         Beziehungen.TransformierePunkteInWelt(*satz, p, 24, OhneBewegung);
     }
-    Device->SetTexture(0, nullptr);
-    const D3DXVECTOR3 n = Blicknormale();
-    for (int a = 0; a < 3; ++a) {
-        Szenenvertex v[8];
-        for (int i = 0; i < 8; ++i)
-            v[i] = {p[8 * a + i], n};
-        const HRESULT r = Device->DrawPrimitiveUP(D3DPT_LINESTRIP, 7, v, sizeof(Szenenvertex));
-        if (FAILED(r))
-            return r;
-    }
+    const HRESULT r = ZeichneAchsstreifen(Device, p, Blicknormale(), false);
+    if (FAILED(r))
+        return r;
     static constexpr const char* Namen[3] = {"A", "B", "C"};
     for (int a = 0; a < 3; ++a) {
         Szenentext t;

@@ -6,6 +6,7 @@
 
 #include "app/Globals.h"
 #include "scene3d/D3DrawSystem.h"
+#include "scene3d/Render.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ constexpr double MaxGitterlinien = 4000.0;
 
 }  // namespace
 
-D3DXVECTOR3 CD3DrawSystem::Blicknormale() const
+D3DXVECTOR3 Blicknormale(const D3DXVECTOR3& auge, const D3DXVECTOR3& ziel)
 {
-    D3DXVECTOR3 n = Augpunkt - Zielpunkt;
+    const D3DXVECTOR3 n = auge - ziel;
     D3DXVECTOR3 e;
     if (D3DXVec3Length(&n) > 0.0f)
         D3DXVec3Normalize(&e, &n);
@@ -39,9 +40,11 @@ D3DXVECTOR3 CD3DrawSystem::Blicknormale() const
     return e;
 }
 
-HRESULT CD3DrawSystem::SetzeMaterialfarbe(DWORD farbe, bool emissiv, float faktor)
+D3DXVECTOR3 CD3DrawSystem::Blicknormale() const { return ::Blicknormale(Augpunkt, Zielpunkt); }
+
+HRESULT SetzeMaterialfarbe(IDirect3DDevice9* device, DWORD farbe, bool emissiv, float faktor)
 {
-    if (Device == nullptr)
+    if (device == nullptr)
         return D3DERR_INVALIDCALL;
     const float r = static_cast<float>((farbe >> 16) & 0xFF) / 255.0f;
     const float g = static_cast<float>((farbe >> 8) & 0xFF) / 255.0f;
@@ -53,36 +56,123 @@ HRESULT CD3DrawSystem::SetzeMaterialfarbe(DWORD farbe, bool emissiv, float fakto
     m.Power = 0.0f;
     if (emissiv)
         m.Emissive = {r * faktor, g * faktor, b * faktor, 1.0f};
-    return Device->SetMaterial(&m);
+    return device->SetMaterial(&m);
+}
+
+void Scheinwerfer(D3DLIGHT9& l, const D3DXVECTOR3& auge, const D3DXVECTOR3& ziel)
+{
+    l = D3DLIGHT9{};
+    l.Type = D3DLIGHT_SPOT;
+    l.Position = {auge.x, auge.y, auge.z};
+    l.Diffuse = {1.0f, 1.0f, 1.0f, 0.0f};
+    const D3DXVECTOR3 d = ziel - auge;
+    l.Range = D3DXVec3Length(&d) + 1000.0f;
+    l.Direction = {d.x, d.y, d.z};
+    l.Theta = 0.75f;
+    l.Phi = 1.0f;
+    l.Falloff = 1.0f;
+    l.Attenuation0 = 0.6f;
+}
+
+bool Bildschirmanker(const IDirect3DDevice9& device, const D3DXVECTOR3& auge, const D3DXVECTOR3& ziel, float oben,
+                     const D3DXVECTOR3& punkt, int& sx, int& sy)
+{
+    D3DXMATRIX v, p;
+    const D3DXVECTOR3 hoch(0.0f, oben, 0.0f);
+    D3DXMatrixLookAtLH(&v, &auge, &ziel, &hoch);
+    device.GetTransform(D3DTS_PROJECTION, &p);
+    const D3DXVECTOR3 d = punkt - auge;
+    const float rechts = d.x * v._11 + d.y * v._21 + d.z * v._31;
+    const float aufwaerts = d.x * v._12 + d.y * v._22 + d.z * v._32;
+    const float tief = d.x * v._13 + d.y * v._23 + d.z * v._33;
+    // A point level with or behind the eye has no place on the screen.
+    if (!(tief > 0.0f))
+        return false;
+    const float u = rechts / tief, w = aufwaerts / tief;
+    const double W = device.BackBufferWidth(), H = device.BackBufferHeight();
+    const double fx = std::trunc((p._11 * u + 1.0) * W * 0.5), fy = std::trunc((1.0 - p._22 * w) * H * 0.5);
+    if (!std::isfinite(fx) || !std::isfinite(fy) || std::fabs(fx) > 1e6 || std::fabs(fy) > 1e6)
+        return false;
+    sx = static_cast<int>(fx);
+    sy = static_cast<int>(fy);
+    return true;
+}
+
+HRESULT SetzeNebenlichter(IDirect3DDevice9* device)
+{
+    D3DLIGHT9 l;
+    l.Type = D3DLIGHT_DIRECTIONAL;
+    l.Diffuse = {1.0f, 1.0f, 1.0f, 0.0f};
+    l.Direction = {-0.5f, -0.5f, -0.5f};
+    device->SetLight(0, &l);
+    device->LightEnable(0, 0);
+    l.Direction = {-0.5f, -0.5f, 0.5f};
+    device->SetLight(1, &l);
+    return device->LightEnable(1, 0);
+}
+
+HRESULT BeginneBild(IDirect3DDevice9* device, const std::uint8_t h[3])
+{
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1);
+    HRESULT r = device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_ARGB(0xFF, h[0], h[1], h[2]), 1.0f, 0);
+    if (FAILED(r))
+        return r;
+    r = device->BeginScene();
+    if (FAILED(r))
+        return r;
+    D3DXSetSubsetDrawer([device](ID3DXMesh& mesh, DWORD, DWORD start, DWORD anzahl) {
+        device->DrawMeshFaces(mesh, start, anzahl);
+    });
+    return D3D_OK;
+}
+
+HRESULT EndeBild(IDirect3DDevice9* device)
+{
+    D3DXSetSubsetDrawer({});
+    return device->EndScene();
+}
+
+HRESULT ZeichneAchsstreifen(IDirect3DDevice9* device, const D3DXVECTOR3 p[24], const D3DXVECTOR3& n, bool farbig)
+{
+    static constexpr DWORD Achsfarben[3] = {0xFF0000u, 0x00FF00u, 0x0000FFu};
+    device->SetTexture(0, nullptr);
+    for (int a = 0; a < 3; ++a) {
+        Szenenvertex v[8];
+        for (int i = 0; i < 8; ++i)
+            v[i] = {p[8 * a + i], n};
+        if (farbig)
+            ::SetzeMaterialfarbe(device, Achsfarben[a], false, 1.0f);
+        const HRESULT r = device->DrawPrimitiveUP(D3DPT_LINESTRIP, 7, v, sizeof(Szenenvertex));
+        if (FAILED(r))
+            return r;
+    }
+    return D3D_OK;
+}
+
+HRESULT CD3DrawSystem::SetzeMaterialfarbe(DWORD farbe, bool emissiv, float faktor)
+{
+    return ::SetzeMaterialfarbe(Device, farbe, emissiv, faktor);
 }
 
 HRESULT CD3DrawSystem::SetLights()
 {
     if (Device == nullptr)
         return D3DERR_INVALIDCALL;
-    Licht = D3DLIGHT9{};
+    Scheinwerfer(Licht, Augpunkt, Zielpunkt);
     switch (Anwendungsdaten.Lichtquelle) {
     case 1: Licht.Type = D3DLIGHT_DIRECTIONAL; break;
     case 2: Licht.Type = D3DLIGHT_POINT; break;
-    default: Licht.Type = D3DLIGHT_SPOT; break;
+    default: break;
     }
     if (Ansicht != nullptr && Ansicht->Abdunkeln)
         Licht.Type = D3DLIGHT_POINT;
-    Licht.Position = {Augpunkt.x, Augpunkt.y, Augpunkt.z};
-    Licht.Diffuse = {1.0f, 1.0f, 1.0f, 0.0f};
-    const D3DXVECTOR3 d = Zielpunkt - Augpunkt;
-    Licht.Range = D3DXVec3Length(&d) + 1000.0f;
-    Licht.Direction = {d.x, d.y, d.z};
+    if (Licht.Type != D3DLIGHT_SPOT) {
+        Licht.Theta = Licht.Phi = Licht.Falloff = 0.0f;
+        Licht.Attenuation0 = 0.0f;
+    }
     if (Licht.Type == D3DLIGHT_POINT) {
         Licht.Attenuation0 = 0.1f;
         Licht.Diffuse = {0.05f, 0.05f, 0.05f, 0.0f};
-    } else if (Licht.Type == D3DLIGHT_SPOT) {
-        Licht.Theta = 0.75f;
-        Licht.Phi = 1.0f;
-        Licht.Falloff = 1.0f;
-        Licht.Attenuation0 = 0.6f;
-        Licht.Attenuation1 = 0.0f;
-        Licht.Attenuation2 = 0.0f;
     }
     Device->SetLight(2, &Licht);
     Device->LightEnable(2, 1);
@@ -197,27 +287,7 @@ HRESULT CD3DrawSystem::Draw2DText(const Szenentext& text)
 
 bool CD3DrawSystem::TextAnker(const D3DXVECTOR3& punkt, int& sx, int& sy) const
 {
-    if (Device == nullptr)
-        return false;
-    D3DXMATRIX v, p;
-    const D3DXVECTOR3 oben(0.0f, KameraOben, 0.0f);
-    D3DXMatrixLookAtLH(&v, &Augpunkt, &Zielpunkt, &oben);
-    Device->GetTransform(D3DTS_PROJECTION, &p);
-    const D3DXVECTOR3 d = punkt - Augpunkt;
-    const float rechts = d.x * v._11 + d.y * v._21 + d.z * v._31;
-    const float hoch = d.x * v._12 + d.y * v._22 + d.z * v._32;
-    const float tief = d.x * v._13 + d.y * v._23 + d.z * v._33;
-    // A point level with or behind the eye has no place on the screen.
-    if (!(tief > 0.0f))
-        return false;
-    const float u = rechts / tief, w = hoch / tief;
-    const double W = Device->BackBufferWidth(), H = Device->BackBufferHeight();
-    const double fx = std::trunc((p._11 * u + 1.0) * W * 0.5), fy = std::trunc((1.0 - p._22 * w) * H * 0.5);
-    if (!std::isfinite(fx) || !std::isfinite(fy) || std::fabs(fx) > 1e6 || std::fabs(fy) > 1e6)
-        return false;
-    sx = static_cast<int>(fx);
-    sy = static_cast<int>(fy);
-    return true;
+    return Device != nullptr && Bildschirmanker(*Device, Augpunkt, Zielpunkt, KameraOben, punkt, sx, sy);
 }
 
 HRESULT CD3DrawSystem::Draw3DText(const Szenentext& text)
@@ -310,23 +380,13 @@ HRESULT CD3DrawSystem::DrawScene()
 {
     if (SwapChain == nullptr || Device == nullptr)
         return D3DERR_INVALIDCALL;
-    IDirect3DDevice9* dev = Device;
     Device->SetRenderTarget(SwapChain);
     SetView();
     const bool draht = Anwendungsdaten.Zustandsflags[Zustand::Drahtmodell] != 0;
     Device->SetRenderState(D3DRS_FILLMODE, draht ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
-    Device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1);
-    HRESULT r = Device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER,
-                              D3DCOLOR_ARGB(0xFF, Hintergrundfarbe[0], Hintergrundfarbe[1], Hintergrundfarbe[2]), 1.0f,
-                              0);
+    HRESULT r = BeginneBild(Device, Hintergrundfarbe);
     if (FAILED(r))
         return r;
-    r = Device->BeginScene();
-    if (FAILED(r))
-        return r;
-    D3DXSetSubsetDrawer([dev](ID3DXMesh& mesh, DWORD, DWORD start, DWORD anzahl) {
-        dev->DrawMeshFaces(mesh, start, anzahl);
-    });
     LetzterAbstandstext.clear();
 
     if (Ansicht != nullptr && Ansicht->Basisgitter) {
@@ -372,23 +432,8 @@ HRESULT CD3DrawSystem::DrawScene()
 
     Stationsdaten& st = Stationstabelle[StationGueltig(Stationsindex) ? Stationsindex : 0];
     const int n = StationGueltig(Stationsindex) ? std::min(st.Koerperanzahl, st.Koerperliste.Groesse()) : 0;
-    bool beiseite = false;
-    for (int i = 0; i < n; ++i) {
-        if (st.Koerperliste[i].Material == 4)
-            beiseite = true;
-        else
-            DrawKoerper(st.Koerperliste[i]);
-    }
-    if (beiseite) {
-        // Plexiglas adds its colour to what lies behind it.
-        Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-        Device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
-        Device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-        for (int i = 0; i < n; ++i)
-            if (st.Koerperliste[i].Material == 4)
-                DrawKoerper(st.Koerperliste[i]);
-        Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-    }
+    if (n > 0)
+        ZeichneKoerperfolge(Device, &st.Koerperliste[0], n, [this](Koerperdaten& k) { DrawKoerper(k); });
 
     if (Messpalette != nullptr) {
         if (Messpalette->Sichtbar && Messpalette->Station == Stationsindex) {
@@ -412,8 +457,7 @@ HRESULT CD3DrawSystem::DrawScene()
     Device->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
     Device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
     if (FAILED(roboter)) {
-        Device->EndScene();
-        D3DXSetSubsetDrawer({});
+        EndeBild(Device);
         return roboter;
     }
     if (!Hinweistext.empty()) {
@@ -423,8 +467,7 @@ HRESULT CD3DrawSystem::DrawScene()
         t.Farbe = 0xFF000000u;
         Draw3DText(t);
     }
-    D3DXSetSubsetDrawer({});
-    r = Device->EndScene();
+    r = EndeBild(Device);
     if (FAILED(r))
         return r;
     r = SwapChain->Present();
