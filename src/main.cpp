@@ -2,12 +2,15 @@
 #include <QApplication>
 
 #include "app/Globals.h"
+#include "app/ui/DirectInputQt.h"
 #include "app/ui/TessarundApp.h"
 
 int main(int argc, char** argv)
 {
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvanta"));
+    // The scene views and the preview read mouse and keyboard from these tables.
+    InstalliereDirectInput();
     CTessarundApp app;
     for (int i = 1; i < argc; ++i)
         app.argumente.emplace_back(argv[i]);
