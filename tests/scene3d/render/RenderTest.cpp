@@ -277,6 +277,58 @@ TEST_F(RenderTest, FailingFrameCallsEndTheFrameAndTheNextStartsAfresh)
     EXPECT_EQ(Zeichne(), S_OK);
 }
 
+TEST_F(RenderTest, MouseRotationOffIsSaidInTheCorner)
+{
+    ErzeugeSystem();
+    const auto dunkel = [](const Rgb& c) { return c.r < 90 && c.g < 90 && c.b < 90; };
+    ASSERT_EQ(Zeichne(), S_OK);
+    EXPECT_EQ(Zaehle(10, 10, kBreite, 30, dunkel), 0);
+    sys->Rotationsfreigabe = 0;
+    ASSERT_EQ(Zeichne(), S_OK);
+    EXPECT_GT(Zaehle(10, 10, kBreite, 30, dunkel), 30);
+}
+
+TEST_F(RenderTest, MeasuringPaletteMarksItsElementsOrClearsTheToolFlag)
+{
+    Koerperzahl(2);
+    Quader(0, 100, 100, 100, -200, 50, 0, 0x808080);
+    Quader(1, 100, 100, 100, 200, 50, 0, 0x808080);
+    K(0).Verborgen = K(1).Verborgen = 1;
+    Stationstabelle[0].Komponentenanzahl = 1;
+    Komponentendaten& m = *Komponente(0, 0);
+    ASSERT_TRUE(m.Mitglieder.Anlegen(2));
+    m.Mitglieder[0] = 0;
+    m.Mitglieder[1] = 1;
+    m.Mitgliederanzahl = 2;
+    ErzeugeSystem();
+    Messpalettenzustand palette;
+    sys->Messpalette = &palette;
+    const auto blau = [](const Rgb& c) { return c.b > 120 && c.r < 60 && c.g < 60; };
+    Anwendungsdaten.Zustandsflags[Zustand::WerkzeugeAnzeigen] = 1;
+    ASSERT_EQ(Zeichne(), S_OK);
+    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::WerkzeugeAnzeigen], 0);
+    EXPECT_EQ(Zaehle(0, 0, kBreite, kHoehe, blau), 0);
+    palette.Sichtbar = true;
+    palette.Station = 0;
+    palette.Element1 = 0;
+    palette.Element2 = KomponentenVerweis(0);
+    palette.Punkt1 = D3DXVECTOR3(-200, 50, 0);
+    palette.Punkt2 = D3DXVECTOR3(200, 50, 0);
+    Anwendungsdaten.Zustandsflags[Zustand::WerkzeugeAnzeigen] = 1;
+    ASSERT_EQ(Zeichne(), S_OK);
+    ASSERT_EQ(Zeichne(), S_OK);
+    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::WerkzeugeAnzeigen], 1);
+    EXPECT_GT(Zaehle(0, 0, kBreite, kHoehe, blau), 40);
+    // The component's extents come from the union box of its members.
+    EXPECT_FLOAT_EQ(m.Ausdehnung[0], 500.0f);
+    EXPECT_FLOAT_EQ(m.Ausdehnung[1], 100.0f);
+    EXPECT_FLOAT_EQ(m.Ausdehnung[2], 100.0f);
+    // The palette of another station leaves this one alone.
+    palette.Station = 1;
+    ASSERT_EQ(Zeichne(), S_OK);
+    EXPECT_EQ(Zaehle(0, 0, kBreite, kHoehe, blau), 0);
+}
+
 TEST_F(RenderTest, NoSwapChainNoFrame)
 {
     CD3DrawSystem ohne;
