@@ -50,12 +50,11 @@ void Bild(benchmark::State& state)
         sys.DrawScene();
         ctx.PixelRGBA(0, 0);  // waits for the frame
     }
-    state.counters["ms/Bild"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0, benchmark::Counter::kIsRate |
-                                                                               benchmark::Counter::kInvert);
+    state.counters["Koerper"] = anzahl;
     ReleaseMeshes(0);
 }
-BENCHMARK(Bild)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond);
+// Wall time per frame: the rasteriser's threads do their work outside this one.
+BENCHMARK(Bild)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -778,19 +778,24 @@ int GlFont::DrawText(const std::string& textUtf8, const RECT& rect, DWORD format
     Textrasterer* r = AktuellerTextrasterer();
     if (r == nullptr || device_ == nullptr)
         return 0;
-    if (!lastOk_ || textUtf8 != lastText_) {
-        lastText_ = textUtf8;
-        last_ = Textbild{};
-        lastOk_ = r->Rastere(face_, height_, weight_, textUtf8, last_);
+    auto it = cache_.find(textUtf8);
+    if (it == cache_.end()) {
+        if (cache_.size() >= 128)
+            cache_.clear();
+        Textbild bild;
+        if (!r->Rastere(face_, height_, weight_, textUtf8, bild))
+            bild = Textbild{};
+        it = cache_.emplace(textUtf8, std::move(bild)).first;
     }
-    if (!lastOk_ || last_.Breite <= 0)
+    const Textbild& zeile = it->second;
+    if (zeile.Breite <= 0)
         return 0;
     int x = rect.left, y = rect.top;
     if (format & DT_CENTER)
-        x = rect.left + (rect.right - rect.left - last_.Breite) / 2;
+        x = rect.left + (rect.right - rect.left - zeile.Breite) / 2;
     if (format & DT_VCENTER)
-        y = rect.top + (rect.bottom - rect.top - last_.Hoehe) / 2;
-    if (FAILED(device_->DrawCoverage(last_, x, y, colour)))
+        y = rect.top + (rect.bottom - rect.top - zeile.Hoehe) / 2;
+    if (FAILED(device_->DrawCoverage(zeile, x, y, colour)))
         return 0;
-    return last_.Hoehe;
+    return zeile.Hoehe;
 }

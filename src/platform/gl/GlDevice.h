@@ -7,6 +7,7 @@
 // whenever a device call is made; the device never makes it current itself.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -291,7 +292,6 @@ class GlFont {
   IDirect3DDevice9* device_;
   std::string face_;
   int height_, weight_;
-  std::string lastText_;
-  Textbild last_;
-  bool lastOk_ = false;
+  // Lines drawn lately, rasterised once (labels repeat every frame).
+  std::map<std::string, Textbild> cache_;
 };
