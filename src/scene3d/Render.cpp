@@ -24,6 +24,25 @@ bool IstFuehrung(const Koerperdaten& k)
     return e.Kategorie == KategorieAktor && (e.Art == FuehrenPlusX || e.Art == FuehrenMinusX);
 }
 
+// A body whose subsets all look alike: no textures, no own materials, no
+// highlighted subset, and every face in one of its subsets.
+bool Einfarbig(const Koerperdaten& k, const ID3DXMesh& mesh)
+{
+    const int subsets = k.Render.Subsetanzahl;
+    if (subsets <= 0 || k.Render.Subsetmaterialien.Vorhanden())
+        return false;
+    if (k.Teilmarkierung >= 0 && k.Teilmarkierung < subsets)
+        return false;
+    for (int i = 0; i < k.Render.Subsettexturen.Groesse(); ++i)
+        if (k.Render.Subsettexturen[i] != nullptr)
+            return false;
+    const DWORD* attribute = mesh.AttributeData();
+    for (DWORD f = 0; f < mesh.GetNumFaces(); ++f)
+        if (attribute[f] >= static_cast<DWORD>(subsets))
+            return false;
+    return true;
+}
+
 // Lines of a grid are bounded so that absurd extents cannot exhaust memory.
 constexpr double MaxGitterlinien = 4000.0;
 
@@ -327,6 +346,20 @@ HRESULT CD3DrawSystem::DrawKoerper(Koerperdaten& k)
     }
     const bool fuehrung = IstFuehrung(k);
     const int subsets = k.Render.Subsetanzahl;
+    if (Einfarbig(k, *mesh)) {
+        // Every subset would get the same material and no texture: one draw for all.
+        const DWORD farbe = Farbwert(static_cast<DWORD>(k.Farbe));
+        if (k.Leuchtet != 0 || k.Leuchtstaerke > 0.0f)
+            SetzeMaterialfarbe(farbe, true, k.Leuchtstaerke);
+        else if (k.Selektiert)
+            SetzeMaterialfarbe(k.Nebenmarkiert ? 0xFF8000u : 0xFF0000u, false);
+        else if (k.Nebenmarkiert)
+            SetzeMaterialfarbe(0xFF0000u, false);
+        else
+            SetzeMaterialfarbe(farbe, false);
+        Device->SetTexture(0, nullptr);
+        return Device->DrawMeshFaces(*mesh, 0, mesh->GetNumFaces());
+    }
     for (int i = 0; i < subsets; ++i) {
         DWORD farbe = Farbwert(static_cast<DWORD>(k.Farbe));
         bool eigenesMaterial = false;

@@ -72,6 +72,23 @@ TEST_F(RenderTest, BodyInItsColourAndRedWhileSelected)
     EXPECT_LT(o.b, 40);
 }
 
+TEST_F(RenderTest, HighlightedSubsetAloneIsRed)
+{
+    Koerperzahl(1);
+    Quader(0, 300, 300, 300, 0, 150, 0, 0x00FF00);
+    ErzeugeSystem();
+    sys->Augpunkt = D3DXVECTOR3(300, 900, -900);  // front and top faces in view
+    int x = 0, y = 0;
+    ASSERT_TRUE(Bildpunkt({0, 150, -150}, x, y));  // middle of the front face
+    float abstand = 0;
+    DWORD subset = 0;
+    ASSERT_EQ(sys->PickKoerper(x, y, kBreite, kHoehe, abstand, subset), 0);
+    K(0).Teilmarkierung = static_cast<int32_t>(subset);
+    ASSERT_EQ(Zeichne(), S_OK);
+    EXPECT_TRUE(Rot(Pixel(x, y)));
+    EXPECT_TRUE(Gruen(PixelBei({0, 300, 0})));  // the top face keeps the body colour
+}
+
 TEST_F(RenderTest, HiddenBodyAndBodyOfHiddenOwnerAreNotDrawn)
 {
     Koerperzahl(1);
