@@ -20,8 +20,8 @@ void SzenenFixture::SetUp()
     ASSERT_TRUE(ctx.Create(kBreite, kHoehe)) << ctx.Error();
     InstalliereQtRasterung();
     ASSERT_EQ(LegeSzenenfelderAn(0), 0);
-    char muster[] = "/tmp/scenegl-XXXXXX";
-    ASSERT_NE(mkdtemp(muster), nullptr);
+    std::string muster = (std::filesystem::temp_directory_path() / "scenegl-XXXXXX").string();
+    ASSERT_NE(mkdtemp(muster.data()), nullptr);
     tempdir = muster;
 }
 

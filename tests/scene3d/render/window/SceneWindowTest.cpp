@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QTest>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
+#include <unistd.h>
 
 #include "app/Globals.h"
 #include "scene3d/MeshBuilder.h"
@@ -99,11 +101,16 @@ class SceneWindowTest : public ::testing::Test {
   {
       ResetGlobals();
       D3DXTestResetCreations();
-      char muster[] = "/tmp/scenegl-win-XXXXXX";
-      ASSERT_NE(mkdtemp(muster), nullptr);
+      std::string muster = (std::filesystem::temp_directory_path() / "scenegl-win-XXXXXX").string();
+      ASSERT_NE(mkdtemp(muster.data()), nullptr);
       tempdir = muster;
   }
-  void TearDown() override { ReleaseMeshes(0); }
+  void TearDown() override
+  {
+      ReleaseMeshes(0);
+      std::error_code ec;
+      std::filesystem::remove_all(tempdir, ec);
+  }
   std::string tempdir;
 };
 
