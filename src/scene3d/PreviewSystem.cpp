@@ -238,7 +238,7 @@ HRESULT CD3DrawPreview::Draw3DText(const Szenentext& text)
     int sx = 0, sy = 0;
     if (Device == nullptr || !Schrift || !Bildschirmanker(*Device, Augpunkt, Zielpunkt, KameraOben, text.Punkt, sx, sy))
         return 0;
-    const int l = static_cast<int>(text.Text.size());
+    const int l = Zeichenzahl(text.Text);
     RECT r;
     r.left = sx - l * text.Groesse / 2;
     r.right = sx + l * text.Groesse / 2;

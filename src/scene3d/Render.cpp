@@ -117,6 +117,15 @@ bool Bildschirmanker(const IDirect3DDevice9& device, const D3DXVECTOR3& auge, co
     return true;
 }
 
+int Zeichenzahl(const std::string& utf8)
+{
+    int n = 0;
+    for (unsigned char c : utf8)
+        if ((c & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
 HRESULT SetzeNebenlichter(IDirect3DDevice9* device)
 {
     D3DLIGHT9 l;
@@ -317,7 +326,7 @@ HRESULT CD3DrawSystem::Draw3DText(const Szenentext& text)
         return D3DERR_INVALIDCALL;
     if (!sichtbar || !Schrift)
         return 0;
-    const int l = static_cast<int>(text.Text.size());
+    const int l = Zeichenzahl(text.Text);
     RECT r;
     r.left = sx - l * text.Groesse / 3;
     r.right = sx + l * text.Groesse / 3;

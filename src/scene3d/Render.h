@@ -1,6 +1,8 @@
 #pragma once
 // Drawing pieces the scene object and the catalogue preview share.
 
+#include <string>
+
 #include "app/SceneRecords.h"
 #include "platform/gl/GlDevice.h"
 
@@ -18,6 +20,9 @@ D3DXVECTOR3 Blicknormale(const D3DXVECTOR3& auge, const D3DXVECTOR3& ziel);
 // and blue, else they keep the current material.
 HRESULT ZeichneAchsstreifen(IDirect3DDevice9* device, const D3DXVECTOR3 punkte[24], const D3DXVECTOR3& normale,
                             bool farbig);
+
+// Characters of a UTF-8 text (not bytes).
+int Zeichenzahl(const std::string& utf8);
 
 // Lights 0 and 1: directional, white, switched off (light 2 draws).
 HRESULT SetzeNebenlichter(IDirect3DDevice9* device);

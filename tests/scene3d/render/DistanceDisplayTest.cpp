@@ -1,6 +1,7 @@
 // Measuring display pieces: distance texts, axis lengths, arrows, axis sets.
 
 #include "RenderSupport.h"
+#include "scene3d/Render.h"
 
 namespace rendertest {
 namespace {
@@ -42,6 +43,13 @@ TEST(Querachse, AUnitVectorAtRightAnglesForEveryDirection)
         EXPECT_NEAR(D3DXVec3Length(&p), 1.0f, 1e-6f);
         EXPECT_NEAR(D3DXVec3Dot(&p, &d), 0.0f, 1e-5f);
     }
+}
+
+TEST(Zeichenzahl, CountsCharactersNotBytes)
+{
+    EXPECT_EQ(Zeichenzahl(""), 0);
+    EXPECT_EQ(Zeichenzahl("Abstände"), 8);
+    EXPECT_EQ(Zeichenzahl("Maus-Rotation deaktiviert"), 25);
 }
 
 TEST(Achsenpunkte, ThinBoxesAlongTheThreeAxes)
