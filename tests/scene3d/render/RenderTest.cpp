@@ -239,6 +239,36 @@ TEST_F(RenderTest, LampShinesWithItsOwnColour)
     EXPECT_GT(an.r, 220);
 }
 
+TEST_F(RenderTest, LightSourceSettingAndDarkening)
+{
+    Koerperzahl(1);
+    Quader(0, 200, 200, 200, 0, 100, 0, 0xFFFFFF);
+    ErzeugeSystem();
+    const auto hell = [&] {
+        EXPECT_EQ(Zeichne(), S_OK);
+        return PixelBei({0, 100, 0}).r;
+    };
+    Anwendungsdaten.Lichtquelle = 0;
+    const int spot = hell();
+    EXPECT_EQ(sys->Licht.Type, D3DLIGHT_SPOT);
+    Anwendungsdaten.Lichtquelle = 1;
+    const int gerichtet = hell();
+    EXPECT_EQ(sys->Licht.Type, D3DLIGHT_DIRECTIONAL);
+    Anwendungsdaten.Lichtquelle = 2;
+    const int nacht = hell();
+    EXPECT_EQ(sys->Licht.Type, D3DLIGHT_POINT);
+    EXPECT_GT(spot, nacht + 60);
+    EXPECT_GT(gerichtet, nacht + 60);
+    // Darkening turns any setting into the dim point light.
+    Anwendungsdaten.Lichtquelle = 0;
+    sys->Ansicht = &zustand;
+    zustand.Basisgitter = false;
+    zustand.Abdunkeln = true;
+    EXPECT_EQ(hell(), nacht);
+    EXPECT_EQ(sys->Licht.Type, D3DLIGHT_POINT);
+    EXPECT_FLOAT_EQ(sys->Licht.Attenuation0, 0.1f);
+}
+
 TEST_F(RenderTest, RubberBandOnlyWhenAllFourValuesAreSet)
 {
     ErzeugeSystem();
