@@ -356,5 +356,6 @@ void HebeErzeugerAuf(int station)
             st.Erzeugername[j][ErzeugernameLaenge - 1] = '\0';
         }
         st.Erzeugeranzahl = 0;
+        a->ZeigeKeineErzeuger();
     }
 }

@@ -32,6 +32,9 @@ public:
     virtual bool WeltboxKoerper(int koerper, float minimum[3], float maximum[3]) = 0;
     // World position of a component and the world box of all its member bodies.
     virtual bool WeltlageKomponente(int komponente, float position[3], float minimum[3], float maximum[3]) = 0;
+    // The frame's producer combo box goes back to its one entry "Keine
+    // Elemente", selected and disabled, and its clone control is disabled.
+    virtual void ZeigeKeineErzeuger() {}
 };
 
 namespace SceneWindowService {

@@ -20,9 +20,13 @@
 #include "app/ui/FensterWahlDlg.h"
 #include "app/ui/OpcPeriodeDlg.h"
 #include "app/ui/SplashWnd.h"
+#include "app/ui/StationDocuments.h"
+#include "app/ui/StationWindows.h"
 #include "app/ui/WireDlg.h"
 #include "platform/ui/BarState.h"
+#include "catalog/CatalogService.h"
 #include "plclinks/LinkService.h"
+#include "project/ProjectService.h"
 #include "resources/CommandIds.h"
 #include "simwindow/SceneWindowService.h"
 
@@ -424,8 +428,9 @@ bool CMainFrame::Create()
     m_window = std::make_unique<MainWindow>(*this);
     m_window->setObjectName(QStringLiteral("Hauptrahmen"));
     m_mdi = new QMdiArea;
-    m_mdi->setBackground(QBrush(QColor(128, 128, 128)));
     m_window->setCentralWidget(m_mdi);
+    m_client = std::make_unique<CMdiClient>(m_mdi);
+    m_client->SetzeBitmap(MdiHintergrundRessource);
     m_peers = std::make_unique<QtMdiPeerFactory>(m_mdi);
     SetPeerFactory(m_peers.get());
     onActiveChildChanged = [this] {
@@ -492,13 +497,53 @@ void CMainFrame::OnTimer(int id)
     if (id == 2) {
         if (Flag(Zustand::WerkzeugeAnzeigen) == 0 && m_werkzeuge != nullptr && m_werkzeuge->isVisible())
             m_werkzeuge->hide();
-    } else if (id == 3 && onStationLoeschen) {
-        // The station command starts this timer; the deletion is the project's.
-        if (Flag(Zustand::ZuLoeschendeStation) != -1) {
-            onStationLoeschen(Flag(Zustand::ZuLoeschendeStation));
+    } else if (id == 3) {
+        // The deletion dialog marks a station; it goes while the dialog stays open.
+        const int station = Flag(Zustand::ZuLoeschendeStation);
+        if (station != -1) {
+            LoescheStation(station);
             Flag(Zustand::ZuLoeschendeStation) = -1;
         }
     }
+}
+
+bool CMainFrame::LoescheStation(int k)
+{
+    ProjectService::Stationsfenster f;
+    f.SchliesseSPSEditor = [](int s) { StationWindows::SchliesseSPSEditor(s, 1); };
+    f.SchliesseSimulation = [](int s) { StationWindows::SchliesseSimulation(s); };
+    f.NummeriereSPSEditor = [](int alt, int neu, const std::string& datei) {
+        StationDoc* doc = StationWindows::FindeSPSDokument(alt);
+        if (doc == nullptr)
+            return false;
+        const bool gesichert = doc->OnSaveDocument(datei);
+        if (gesichert)
+            doc->SetPathName(datei);
+        doc->Station = neu;
+        StationWindows::SetzeSPSEditorTitel(neu);
+        return gesichert;
+    };
+    f.NummeriereSimulation = [](int alt, int neu) {
+        StationDoc* doc = StationWindows::FindeSimulationDokument(alt);
+        if (doc == nullptr)
+            return;
+        doc->Station = neu;
+        if (auto* view = dynamic_cast<SzenenAnsicht*>(doc->GetFirstView()))
+            view->SetzeStationsindex(neu);
+        StationWindows::SetzeSimulationTitel(neu);
+    };
+    f.Interfacebalken = [this](int slot, const std::string& titel, bool sichtbar) {
+        if (slot < 0 || slot >= MaxStationen || m_interface[slot] == nullptr)
+            return;
+        m_interface[slot]->setWindowTitle(QString::fromStdString(titel));
+        if (!sichtbar)
+            m_interface[slot]->hide();
+    };
+    f.AktualisiereStationen = [] {
+        CatalogService::AktualisiereStationen();
+        SceneWindowService::AktualisiereStationen();
+    };
+    return ProjectService::LoescheStation(k, f);
 }
 
 bool CMainFrame::OnCloseMain()

@@ -12,6 +12,7 @@
 
 #include "app/Hauptrahmen.h"
 #include "app/Kapazitaeten.h"
+#include "app/ui/MdiClient.h"
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/QtMdiPeers.h"
 
@@ -54,11 +55,13 @@ public:
     // Period of the OPC exchange timer in ms (the PLC links read it).
     int OPC_Refresh = OPCRefreshStandard;
 
-    // Deletes a station when timer 3 finds one marked (set by the project side).
-    std::function<void(int)> onStationLoeschen;
+    // Deletes station k with its windows and files; timer 3 runs it for the
+    // station that the deletion dialog marked.
+    bool LoescheStation(int k);
 
     MainWindow* Fenster() const { return m_window.get(); }
     QMdiArea* MdiArea() const { return m_mdi; }
+    CMdiClient* MdiClient() const { return m_client.get(); }
     QComboBox* Schnittstellenauswahl() const { return m_combo; }
     QAction* Aktion(int id) const;
     QDockWidget* Katalogbalken() const { return m_katalog; }
@@ -79,6 +82,7 @@ private:
 
     std::unique_ptr<MainWindow> m_window;
     QMdiArea* m_mdi = nullptr;
+    std::unique_ptr<CMdiClient> m_client;
     QToolBar* m_toolbar = nullptr;
     QComboBox* m_combo = nullptr;
     QDockWidget* m_katalog = nullptr;

@@ -2,11 +2,14 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/Meldung.h"
+#include "app/ui/StationWindows.h"
 
 bool SzenenView::GeraetVerfuegbar = true;
 
@@ -49,11 +52,63 @@ bool StationDoc::SaveModified()
 
 QWidget* StationView::CreateViewWidget()
 {
-    auto* edit = new QPlainTextEdit;
-    if (auto* doc = dynamic_cast<StationDoc*>(GetDocument()))
-        edit->setPlainText(QString::fromStdString(doc->Inhalt));
-    edit->setReadOnly(true);
-    return edit;
+    m_edit = new QPlainTextEdit;
+    m_edit->setReadOnly(true);
+    OnUpdate();
+    return m_edit;
+}
+
+void StationView::OnUpdate()
+{
+    auto* doc = dynamic_cast<StationDoc*>(GetDocument());
+    if (m_edit && doc != nullptr)
+        m_edit->setPlainText(QString::fromStdString(doc->Inhalt));
+}
+
+QWidget* RoboterView::CreateViewWidget()
+{
+    auto* rahmen = new QWidget;
+    auto* spalte = new QVBoxLayout(rahmen);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    auto* zeile = new QHBoxLayout;
+    m_verbindung = new QComboBox;
+    m_verbindung->setObjectName(QStringLiteral("Verbindungsauswahl"));
+    m_verbindung->setMinimumWidth(160);
+    m_port = new QComboBox;
+    m_port->setObjectName(QStringLiteral("Portauswahl"));
+    m_port->setEditable(true);
+    m_port->setInsertPolicy(QComboBox::NoInsert);
+    m_port->setMinimumWidth(120);
+    zeile->addWidget(m_verbindung);
+    zeile->addWidget(m_port);
+    zeile->addStretch(1);
+    spalte->addLayout(zeile);
+    spalte->addWidget(StationView::CreateViewWidget(), 1);
+    return rahmen;
+}
+
+void RoboterView::ZeigeVerbindungswahl(const StationWindows::RoboterVerbindungswahl& wahl)
+{
+    auto fuelle = [](QComboBox* box, const std::vector<std::string>& eintraege, int auswahl) {
+        if (box == nullptr)
+            return;
+        box->clear();
+        for (const std::string& e : eintraege)
+            box->addItem(QString::fromStdString(e));
+        box->setCurrentIndex(eintraege.empty() ? -1 : auswahl);
+    };
+    fuelle(m_verbindung, wahl.verbindungen, wahl.verbindung);
+    fuelle(m_port, wahl.ports, wahl.port);
+}
+
+bool RoboterView::LiesVerbindungswahl(std::string& verbindung, std::string& port) const
+{
+    if (!m_verbindung || !m_port)
+        return false;
+    verbindung = m_verbindung->currentText().toStdString();
+    // Editable: the text shown is the selected entry or what was typed.
+    port = m_port->currentText().toStdString();
+    return true;
 }
 
 SzenenView::SzenenView()
@@ -79,10 +134,30 @@ void SzenenView::OnInitialUpdate()
 
 QWidget* SzenenView::CreateViewWidget()
 {
+    auto* rahmen = new QWidget;
+    auto* spalte = new QVBoxLayout(rahmen);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(0);
+    m_erzeuger = new QComboBox;
+    m_erzeuger->setObjectName(QStringLiteral("Erzeugerauswahl"));
+    m_erzeuger->setFixedWidth(200);
+    spalte->addWidget(m_erzeuger, 0, Qt::AlignLeft);
     auto* w = new QLabel;
     w->setAutoFillBackground(true);
     QPalette p = w->palette();
     p.setColor(QPalette::Window, QColor(175, 181, 207));
     w->setPalette(p);
-    return w;
+    spalte->addWidget(w, 1);
+    ZeigeKeineErzeuger();
+    return rahmen;
+}
+
+void SzenenView::ZeigeKeineErzeuger()
+{
+    if (!m_erzeuger)
+        return;
+    m_erzeuger->clear();
+    m_erzeuger->addItem(QStringLiteral("Keine Elemente"));
+    m_erzeuger->setCurrentIndex(0);
+    m_erzeuger->setEnabled(false);
 }

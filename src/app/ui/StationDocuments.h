@@ -3,6 +3,9 @@
 // editor) as document, frame and view. Their contents belong to their own
 // subsystems; these keep what the shell needs: the station (and robot)
 // number, the discard flag, the scene view's ready flag.
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <string>
 
 #include "platform/ui/Document.h"
@@ -35,6 +38,32 @@ class StationFrame : public CMDIChildWnd {};
 class StationView : public CView {
 public:
     QWidget* CreateViewWidget() override;
+    void OnUpdate() override;
+    // The editor widget while it exists.
+    QPlainTextEdit* Editor() const { return m_edit; }
+
+private:
+    QPointer<QPlainTextEdit> m_edit;
+};
+
+namespace StationWindows {
+struct RoboterVerbindungswahl;
+}
+
+// The robot program editor: the link and port combo boxes above its text.
+class RoboterView : public StationView {
+public:
+    QWidget* CreateViewWidget() override;
+    void ZeigeVerbindungswahl(const StationWindows::RoboterVerbindungswahl& wahl);
+    // The link's text and the port's selected entry (or its edit text when
+    // none is selected); false while the widget does not exist.
+    bool LiesVerbindungswahl(std::string& verbindung, std::string& port) const;
+    QComboBox* Verbindungsauswahl() const { return m_verbindung; }
+    QComboBox* Portauswahl() const { return m_port; }
+
+private:
+    QPointer<QComboBox> m_verbindung;
+    QPointer<QComboBox> m_port;
 };
 
 // The scene view; ready once its drawing surface exists (at once here).
@@ -66,6 +95,9 @@ public:
     void ErzeugeSzene() override {}
     bool WeltboxKoerper(int, float[3], float[3]) override { return false; }
     bool WeltlageKomponente(int, float[3], float[3], float[3]) override { return false; }
+    void ZeigeKeineErzeuger() override;
+    // The producer combo box above the scene while the widget exists.
+    QComboBox* Erzeugerauswahl() const { return m_erzeuger; }
 
     // Whether a new view gets its drawing surface (tests turn it off).
     static bool GeraetVerfuegbar;
@@ -78,4 +110,5 @@ public:
 private:
     bool m_bereit = false;
     int m_stationsindex = -1;
+    QPointer<QComboBox> m_erzeuger;
 };

@@ -1,14 +1,19 @@
 #include "app/ui/StationWindows.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include "app/Globals.h"
 #include "app/Meldung.h"
 #include "app/SimulationReset.h"
+#include "app/Utilities.h"
 #include "app/ui/StationDocuments.h"
 #include "platform/ui/WinApp.h"
+#include "project/Pfade.h"
 #include "robotops/RobotService.h"
+#include "softplc/SoftPlcServices.h"
+#include "softplc/StlTextModell.h"
 
 namespace fs = std::filesystem;
 
@@ -87,6 +92,29 @@ StationDoc* OeffneProgrammdatei(CDocTemplate* t, const std::string& datei, const
     return doc;
 }
 
+// The editor frame's place as the project's window layout stored it; an
+// empty entry keeps where the MDI area puts it.
+void RestorePlacement(CDocument* doc, const Fensterlage& lage)
+{
+    CFrameWnd* f = Rahmen(doc);
+    if (f == nullptr || lage.length == 0)
+        return;
+    const std::int32_t* r = lage.rcNormalPosition;
+    f->SetNormalRect(r[0], r[1], r[2], r[3]);
+}
+
+std::vector<std::string> ComPortliste()
+{
+    const int n = std::clamp(Anwendungsdaten.ComPortanzahl, 0, MaxComPorts);
+    return {Anwendungsdaten.ComPorts, Anwendungsdaten.ComPorts + n};
+}
+
+std::vector<std::string> Rechnerliste()
+{
+    const int n = std::clamp(Anwendungsdaten.Netzwerkrechneranzahl, 0, MaxNetzwerkrechner);
+    return {Anwendungsdaten.Netzwerkrechner, Anwendungsdaten.Netzwerkrechner + n};
+}
+
 void Schliesse(StationDoc* doc, int verwerfen)
 {
     if (doc == nullptr)
@@ -109,7 +137,8 @@ namespace StationWindows {
 
 std::string Projektdatei(const std::string& name)
 {
-    return Anwendungsdaten.Projektordner + Anwendungsdaten.Projektname + "/" + name;
+    // Every file of a project is <folder><name> and its fixed name, no separator between.
+    return projekt::Projektpraefix() + name;
 }
 
 StationDoc* FindeSPSDokument(int station)
@@ -146,9 +175,16 @@ bool OeffneSPSEditor(int s)
     if (doc == nullptr)
         return false;
     doc->Station = s;
+    RestorePlacement(doc, Anwendungsdaten.Editorfensterlage[s]);
     Zeige(doc, ShowMode::Normal);
     Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + s] = 1;
     SetzeSPSEditorTitel(s);
+    // The program is compiled once as a whole so its lines come up coloured
+    // and its blocks and labels are known to the station's store.
+    StlTextModell programm(doc->Inhalt);
+    ParseGesamtesProgramm(s, programm);
+    doc->Inhalt = programm.Text();
+    doc->UpdateAllViews();
     doc->SetModifiedFlag(false);
     return true;
 }
@@ -225,6 +261,64 @@ void SetzeSimulationTitel(int s)
         Rahmen(doc)->SetWindowText(Anwendungsdaten.Projektname + " - Simulation von " + Stationstabelle[s].Stationname);
 }
 
+RoboterVerbindungswahl BaueVerbindungswahl(const Roboterdaten& robot, const std::vector<std::string>& comPorts,
+                                           const std::vector<std::string>& rechner)
+{
+    RoboterVerbindungswahl w;
+    if (robot.ExternerEditorAktiv == 0) {
+        w.verbindungen = {"Interner Editor"};
+        w.ports = {"keine"};
+        return w;
+    }
+    auto stelle = [](const std::vector<std::string>& liste, const std::string& text) {
+        for (std::size_t i = 0; i < liste.size(); ++i)
+            if (liste[i] == text)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const bool netz = robot.NetServerSelected != 0;
+    w.verbindungen.push_back(SeriellText);
+    w.verbindungen.insert(w.verbindungen.end(), rechner.begin(), rechner.end());
+    if (netz && !rechner.empty())
+        w.verbindung = std::max(0, stelle(w.verbindungen, robot.NetServerName));
+    if (netz) {
+        if (!rechner.empty())
+            w.ports.push_back(robot.NetServerPort);
+    } else {
+        w.ports = comPorts;
+    }
+    const int gespeichert = stelle(w.ports, netz ? robot.NetServerPort : robot.COM);
+    if (w.ports.empty() || gespeichert < 0)
+        w.ports.push_back(NichtVorhandenText);
+    else
+        w.port = gespeichert;
+    return w;
+}
+
+void UebernimmVerbindungswahl(Roboterdaten& robot, const std::string& verbindung, const std::string& port,
+                              const std::vector<std::string>& comPorts)
+{
+    // An internal editor offers no link to read back.
+    if (robot.ExternerEditorAktiv == 0)
+        return;
+    if (verbindung == SeriellText) {
+        robot.NetServerSelected = 0;
+    } else if (!verbindung.empty()) {
+        KopiereText(robot.NetServerName, verbindung.c_str());
+        robot.NetServerSelected = 1;
+    }
+    // "n.a." stands for a port no longer there: the stored one is kept.
+    if (port.empty() || port == NichtVorhandenText)
+        return;
+    // Serial ports here are device paths, not "COMn" names.
+    const bool seriell = port.find("COM") != std::string::npos || port.rfind("/dev/", 0) == 0 ||
+                         std::find(comPorts.begin(), comPorts.end(), port) != comPorts.end() || port == SeriellText;
+    if (seriell)
+        KopiereText(robot.COM, port.c_str());
+    else
+        KopiereText(robot.NetServerPort, port.c_str());
+}
+
 bool OeffneRoboterEditor(int s, int r)
 {
     CDocTemplate* t = Vorlage(RoboterVorlage);
@@ -247,6 +341,13 @@ bool OeffneRoboterEditor(int s, int r)
     Zeige(doc, ShowMode::Normal);
     if (CFrameWnd* f = Rahmen(doc))
         f->SetWindowText(Anwendungsdaten.Projektname + " - Roboter-Editor von " + std::string(robot.Name));
+    if (auto* view = dynamic_cast<RoboterView*>(doc->GetFirstView())) {
+        if (robot.ExternerEditorAktiv != 0) {
+            ErmittleComPorts();
+            ErmittleNetzwerkRechner();
+        }
+        view->ZeigeVerbindungswahl(BaueVerbindungswahl(robot, ComPortliste(), Rechnerliste()));
+    }
     doc->SetModifiedFlag(false);
     return true;
 }
@@ -258,7 +359,13 @@ void SchliesseRoboterEditor(int s, int r, int verwerfen)
     Roboterdaten& robot = Robotertabelle[s].Roboter[r];
     if (robot.ExternerEditorAktiv != 0)
         robot.VerbindungAktiv = 0;
-    Schliesse(FindeRoboterDokument(s, r), verwerfen);
+    StationDoc* doc = FindeRoboterDokument(s, r);
+    if (auto* view = doc != nullptr ? dynamic_cast<RoboterView*>(doc->GetFirstView()) : nullptr) {
+        std::string verbindung, port;
+        if (view->LiesVerbindungswahl(verbindung, port))
+            UebernimmVerbindungswahl(robot, verbindung, port, ComPortliste());
+    }
+    Schliesse(doc, verwerfen);
 }
 
 }  // namespace StationWindows

@@ -167,7 +167,7 @@ void CTessarundApp::RegistriereVorlagen()
         [] { return std::make_unique<SzenenView>(); }));
     AddDocTemplate(std::make_unique<CDocTemplate>(
         129, Dokumentstring, [] { return std::make_unique<StationDoc>(Fensterart::RoboterEditor); }, rahmen,
-        [] { return std::make_unique<StationView>(); }));
+        [] { return std::make_unique<RoboterView>(); }));
 }
 
 bool CTessarundApp::ErzeugeHauptrahmen()

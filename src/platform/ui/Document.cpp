@@ -43,6 +43,15 @@ void CDocument::SetTitle(const std::string& title)
             view->GetParentFrame()->OnUpdateFrameTitle();
 }
 
+void CDocument::UpdateAllViews()
+{
+    // A view may go while it updates; walk a copy.
+    const std::vector<CView*> views = m_views;
+    for (CView* view : views)
+        if (std::find(m_views.begin(), m_views.end(), view) != m_views.end())
+            view->OnUpdate();
+}
+
 void CDocument::AddView(CView* view)
 {
     if (std::find(m_views.begin(), m_views.end(), view) == m_views.end())

@@ -39,6 +39,9 @@ public:
     const std::vector<CView*>& GetViews() const { return m_views; }
     CView* GetFirstView() const { return m_views.empty() ? nullptr : m_views.front(); }
 
+    // Tells every view that the document changed.
+    void UpdateAllViews();
+
     void AddView(CView* view);
     void RemoveView(CView* view);
 

@@ -59,6 +59,22 @@ void CFrameWnd::ShowWindow(ShowMode mode)
         m_peer->Show(mode);
 }
 
+bool CFrameWnd::SetNormalRect(int links, int oben, int rechts, int unten)
+{
+    // Placements come from files: keep to the screen coordinate range so the
+    // size cannot overflow.
+    constexpr int grenze = 32767;
+    for (int v : {links, oben, rechts, unten})
+        if (v < -grenze || v > grenze)
+            return false;
+    if (rechts <= links || unten <= oben)
+        return false;
+    m_normal = {links, oben, rechts, unten};
+    if (m_peer)
+        m_peer->SetNormalGeometry(links, oben, rechts - links, unten - oben);
+    return true;
+}
+
 void CFrameWnd::SetPeer(std::unique_ptr<WindowPeer> peer)
 {
     if (m_peer)
@@ -66,6 +82,9 @@ void CFrameWnd::SetPeer(std::unique_ptr<WindowPeer> peer)
     m_peer = std::move(peer);
     if (m_peer) {
         m_peer->SetTitle(m_title);
+        if (m_normal.rechts > m_normal.links)
+            m_peer->SetNormalGeometry(m_normal.links, m_normal.oben, m_normal.rechts - m_normal.links,
+                                      m_normal.unten - m_normal.oben);
         if (m_show != ShowMode::Hidden)
             m_peer->Show(m_show);
     }

@@ -30,6 +30,14 @@ public:
 
     void ShowWindow(ShowMode mode);
     ShowMode GetShowMode() const { return m_show; }
+    // The normal-state rectangle (left, top, right, bottom) of a stored
+    // placement; an empty, inverted or off-range one is refused (false) and changes nothing.
+    bool SetNormalRect(int links, int oben, int rechts, int unten);
+    struct Rechteck {
+        int links = 0, oben = 0, rechts = 0, unten = 0;
+    };
+    // Empty (all 0) until a placement was set.
+    const Rechteck& NormalRect() const { return m_normal; }
     bool IsIconic() const { return m_show == ShowMode::Minimized; }
     bool IsZoomed() const { return m_show == ShowMode::Maximized; }
 
@@ -53,4 +61,5 @@ private:
     std::unique_ptr<WindowPeer> m_peer;
     std::string m_title;
     ShowMode m_show = ShowMode::Hidden;
+    Rechteck m_normal;
 };

@@ -72,6 +72,14 @@ public:
         case ShowMode::Maximized: m_window->showMaximized(); break;
         }
     }
+    void SetNormalGeometry(int x, int y, int breite, int hoehe) override
+    {
+        if (!m_window)
+            return;
+        if (m_window->isMaximized() || m_window->isMinimized())
+            m_window->showNormal();
+        m_window->setGeometry(x, y, breite, hoehe);
+    }
     void Detach() override
     {
         if (!m_window)

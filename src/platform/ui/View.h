@@ -19,6 +19,8 @@ public:
 
     // Called once the view sits in its frame and document.
     virtual void OnInitialUpdate() {}
+    // The document changed; the view shows it anew.
+    virtual void OnUpdate() {}
     // The widget that shows the view on screen, or nullptr without a screen.
     virtual QWidget* CreateViewWidget() { return nullptr; }
 

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -20,6 +21,9 @@
 #include "app/ui/SplashWnd.h"
 #include "app/ui/StationWindows.h"
 #include "app/ui/TessarundApp.h"
+#include "app/SimulationReset.h"
+#include "platform/ui/QtMdiPeers.h"
+#include "project/ProjectService.h"
 #include "platform/ini/Profile.h"
 #include "platform/ini/UserProfile.h"
 #include "platform/services/Services.h"
@@ -200,8 +204,11 @@ TEST_F(Stationsfenster, BackupIsRestoredWhenTheProgramIsMissing)
         bak << "U E 0.0\r\n";
     }
     ASSERT_TRUE(StationWindows::OeffneSPSEditor(0));
-    EXPECT_EQ(StationWindows::FindeSPSDokument(0)->Inhalt, "U E 0.0\r\n");
-    EXPECT_TRUE(std::filesystem::exists(StationWindows::Projektdatei("SPS1.udf")));
+    std::ifstream datei(StationWindows::Projektdatei("SPS1.udf"), std::ios::binary);
+    ASSERT_TRUE(datei.good());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(datei), {}), "U E 0.0\r\n");
+    // The editor shows the restored program as the opening parse laid it out.
+    EXPECT_EQ(StationWindows::FindeSPSDokument(0)->Inhalt, "\tU\tE\t0.0\t\r\n");
 }
 
 TEST_F(Stationsfenster, UnreadableProgramIsReportedAndLeftAlone)
@@ -312,6 +319,403 @@ TEST(Splash, ShownWhenAllowedHiddenByAKeyOrItsTimer)
     EXPECT_EQ(CSplashWnd::Current(), nullptr);
     CSplashWnd::SetEnabled(false);
     QApplication::processEvents();
+}
+
+}  // namespace
+
+namespace {
+
+QMdiSubWindow* Unterfenster(CMainFrame* frame, CDocument* doc)
+{
+    CFrameWnd* rahmen = doc != nullptr && doc->GetFirstView() != nullptr ? doc->GetFirstView()->GetParentFrame() : nullptr;
+    for (QMdiSubWindow* w : frame->MdiArea()->subWindowList())
+        if (QtMdiPeerFactory::FrameOf(w) == rahmen)
+            return w;
+    return nullptr;
+}
+
+void SchreibeDatei(const std::string& pfad, const std::string& inhalt)
+{
+    std::ofstream out(pfad, std::ios::binary);
+    out << inhalt;
+}
+
+std::string LiesDatei(const std::string& pfad)
+{
+    std::ifstream in(pfad, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(Stationsfenster, ProgramFilesAreNamedAfterTheProjectInItsFolder)
+{
+    EXPECT_EQ(StationWindows::Projektdatei("SPS1.udf"), Anwendungsdaten.Projektordner + "DemoSPS1.udf");
+}
+
+TEST_F(Stationsfenster, EditorOpensParsedAndMarkedUnchanged)
+{
+    SchreibeDatei(StationWindows::Projektdatei("SPS2.udf"), "U E 0.0\r\n= A 0.0\r\n");
+    ASSERT_TRUE(StationWindows::OeffneSPSEditor(1));
+    StationDoc* doc = StationWindows::FindeSPSDokument(1);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->Inhalt, "\tU\tE\t0.0\t\r\n\t=\tA\t0.0\t\r\n");
+    EXPECT_FALSE(doc->IsModified());
+    // The window shows the parsed text, not the one read from the file.
+    auto* view = dynamic_cast<StationView*>(doc->GetFirstView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->Editor(), nullptr);
+    EXPECT_EQ(view->Editor()->toPlainText().toStdString(), "\tU\tE\t0.0\t\n\t=\tA\t0.0\t\n");
+}
+
+TEST_F(Stationsfenster, EditorTakesItsStoredPlacement)
+{
+    frame->Fenster()->resize(1200, 900);
+    frame->Fenster()->show();
+    Fensterlage& lage = Anwendungsdaten.Editorfensterlage[0];
+    lage.length = FensterlageWerte * 4;
+    lage.showCmd = 1;
+    lage.rcNormalPosition[0] = 30;
+    lage.rcNormalPosition[1] = 40;
+    lage.rcNormalPosition[2] = 530;
+    lage.rcNormalPosition[3] = 340;
+    ASSERT_TRUE(StationWindows::OeffneSPSEditor(0));
+    StationDoc* doc = StationWindows::FindeSPSDokument(0);
+    const CFrameWnd::Rechteck& r = doc->GetFirstView()->GetParentFrame()->NormalRect();
+    EXPECT_EQ(r.links, 30);
+    EXPECT_EQ(r.unten, 340);
+    QMdiSubWindow* w = Unterfenster(frame, doc);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->geometry(), QRect(30, 40, 500, 300));
+    EXPECT_FALSE(w->isMinimized());
+    EXPECT_FALSE(w->isMaximized());
+}
+
+TEST_F(Stationsfenster, EditorWithoutUsablePlacementStaysWhereTheAreaPutsIt)
+{
+    struct Fall {
+        const char* name;
+        std::int32_t laenge, links, oben, rechts, unten;
+    };
+    const Fall faelle[] = {
+        {"nothing stored", 0, 30, 40, 530, 340},
+        {"inverted", 44, 530, 40, 30, 340},
+        {"empty", 44, 30, 40, 30, 40},
+        {"beyond the screen range", 44, -2147483647, 0, 2147483647, 300},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Fensterlage& lage = Anwendungsdaten.Editorfensterlage[0];
+        lage.length = f.laenge;
+        lage.rcNormalPosition[0] = f.links;
+        lage.rcNormalPosition[1] = f.oben;
+        lage.rcNormalPosition[2] = f.rechts;
+        lage.rcNormalPosition[3] = f.unten;
+        ASSERT_TRUE(StationWindows::OeffneSPSEditor(0));
+        StationDoc* doc = StationWindows::FindeSPSDokument(0);
+        const CFrameWnd::Rechteck& r = doc->GetFirstView()->GetParentFrame()->NormalRect();
+        EXPECT_EQ(r.rechts - r.links, 0);
+        StationWindows::SchliesseSPSEditor(0, 1);
+    }
+}
+
+TEST_F(Stationsfenster, ClosingTheProducersBringsBackNoElements)
+{
+    ASSERT_TRUE(StationWindows::OeffneSimulation(0));
+    auto* view = dynamic_cast<SzenenView*>(StationWindows::FindeSimulationView(0));
+    ASSERT_NE(view, nullptr);
+    QComboBox* combo = view->Erzeugerauswahl();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 1);
+    EXPECT_EQ(combo->itemText(0).toStdString(), "Keine Elemente");
+    EXPECT_FALSE(combo->isEnabled());
+    combo->clear();
+    combo->addItem(QStringLiteral("Kiste"));
+    combo->addItem(QStringLiteral("Palette"));
+    combo->setCurrentIndex(1);
+    combo->setEnabled(true);
+    HebeErzeugerAuf(0);
+    ASSERT_EQ(combo->count(), 1);
+    EXPECT_EQ(combo->currentText().toStdString(), "Keine Elemente");
+    EXPECT_FALSE(combo->isEnabled());
+}
+
+TEST_F(Hauptrahmen, MdiAreaTilesItsBackgroundBitmapUnlessAColourIsSet)
+{
+    CMdiClient* client = frame->MdiClient();
+    ASSERT_NE(client, nullptr);
+    ASSERT_TRUE(client->HatBitmap());
+    const QImage kachel = client->Bitmap();
+    ASSERT_FALSE(kachel.isNull());
+    frame->Fenster()->resize(1000, 800);
+    frame->Fenster()->show();
+    QApplication::processEvents();
+    QImage bild = frame->MdiArea()->viewport()->grab().toImage();
+    ASSERT_GT(bild.width(), 2 * kachel.width());
+    // Tiled from the top-left corner: the same pixel one tile further on.
+    for (QPoint p : {QPoint(0, 0), QPoint(3, 5), QPoint(kachel.width() - 1, 7)}) {
+        EXPECT_EQ(bild.pixel(p), kachel.pixel(p));
+        EXPECT_EQ(bild.pixel(p + QPoint(kachel.width(), 0)), kachel.pixel(p));
+        EXPECT_EQ(bild.pixel(p + QPoint(0, kachel.height())), kachel.pixel(p));
+    }
+    SpeichereBild(frame->Fenster(), "mdi_hintergrund.png");
+
+    client->SetzeFarbe(0x204060);
+    bild = frame->MdiArea()->viewport()->grab().toImage();
+    EXPECT_EQ(bild.pixel(5, 5), qRgb(0x20, 0x40, 0x60));
+    EXPECT_EQ(bild.pixel(kachel.width() + 3, 9), qRgb(0x20, 0x40, 0x60));
+
+    client->SetzeFarbe(-1);
+    bild = frame->MdiArea()->viewport()->grab().toImage();
+    EXPECT_EQ(bild.pixel(3, 5), kachel.pixel(3, 5));
+
+    // An unknown bitmap leaves none: the area's own background.
+    EXPECT_FALSE(client->SetzeBitmap(9999));
+    EXPECT_FALSE(client->HatBitmap());
+    bild = frame->MdiArea()->viewport()->grab().toImage();
+    EXPECT_EQ(bild.pixel(3, 5), frame->MdiArea()->palette().color(QPalette::Dark).rgb());
+    EXPECT_TRUE(client->SetzeBitmap(MdiHintergrundRessource));
+}
+
+TEST(Stationsnummern, PrefixesAreRenumbered)
+{
+    struct Fall {
+        std::string text;
+        const char* vorsatz;
+        int nummer;
+        std::string erwartet;
+    };
+    const Fall faelle[] = {
+        {"S3: Band", "S%d: ", 2, "S2: Band"},
+        {"S12: Presse: links", "S%d: ", 11, "S11: Presse: links"},
+        {"I 4: SoftSPS", "I %d: ", 3, "I 3: SoftSPS"},
+        {"S3:", "S%d: ", 2, "S2: "},
+        {"ohne Vorsatz", "S%d: ", 1, "S1: ohne Vorsatz"},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(ProjectService::Umnummeriert(f.text, f.vorsatz, f.nummer), f.erwartet) << f.text;
+}
+
+struct Stationsloeschung : Stationsfenster {
+    void SetUp() override
+    {
+        Stationsfenster::SetUp();
+        Anwendungsdaten.Stationsanzahl = 4;
+        const char* namen[] = {"S1: Presse", "S2: Band", "S3: Lager", "S4: Roboter"};
+        for (int i = 0; i < 4; ++i) {
+            Stationstabelle[i].Stationname = namen[i];
+            Stationstabelle[i].Interfacetext = "I " + std::to_string(i + 1) + ": SoftSPS";
+            Stationstabelle[i].Stationsnummer = i;
+            Stationstabelle[i].AnzahlDE = 10 + i;  // tells the records apart
+            ASSERT_EQ(LegeSzenenfelderAn(i), 0);
+            SchreibeDatei(Datei("SPS", i + 1, ".udf"), "U E " + std::to_string(i) + ".0\r\n");
+            SchreibeDatei(Datei("Station", i + 1, ".sim"), "Station " + std::to_string(i + 1));
+        }
+    }
+    std::string Datei(const char* art, int nummer, const char* endung)
+    {
+        return StationWindows::Projektdatei(art + std::to_string(nummer) + endung);
+    }
+};
+
+TEST_F(Stationsloeschung, TimerThreeDeletesTheMarkedStationOnce)
+{
+    Anwendungsdaten.Zustandsflags[Zustand::ProjektGeaendert] = 0;
+    frame->OnTimer(3);  // nothing marked
+    EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 4);
+    Anwendungsdaten.Zustandsflags[Zustand::ZuLoeschendeStation] = 1;
+    frame->OnTimer(3);
+    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ZuLoeschendeStation], -1);
+    EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 3);
+    frame->OnTimer(3);
+    EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 3);
+    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ProjektGeaendert], 1);
+
+    EXPECT_EQ(Stationstabelle[0].Stationname, "S1: Presse");
+    EXPECT_EQ(Stationstabelle[1].Stationname, "S2: Lager");
+    EXPECT_EQ(Stationstabelle[2].Stationname, "S3: Roboter");
+    EXPECT_EQ(Stationstabelle[2].Interfacetext, "I 3: SoftSPS");
+    EXPECT_EQ(Stationstabelle[1].AnzahlDE, 12);
+    EXPECT_EQ(Stationstabelle[1].Stationsnummer, 1);
+    EXPECT_GT(Stationstabelle[2].Koerperliste.Groesse(), 0);  // arrays moved with the record
+    EXPECT_EQ(Stationstabelle[3].Koerperliste.Groesse(), 0);
+
+    // Program files move at once; scene files wait for the next save.
+    EXPECT_EQ(LiesDatei(Datei("SPS", 2, ".udf")), "U E 2.0\r\n");
+    EXPECT_EQ(LiesDatei(Datei("SPS", 3, ".udf")), "U E 3.0\r\n");
+    EXPECT_FALSE(std::filesystem::exists(Datei("SPS", 4, ".udf")));
+    EXPECT_FALSE(std::filesystem::exists(Datei("Station", 2, ".sim")));
+    EXPECT_EQ(LiesDatei(Datei("Station", 3, ".sim")), "Station 3");
+    EXPECT_EQ(frame->Interfacebalken(2)->windowTitle().toStdString(), "SPS-Interface von S3: Roboter");
+    EXPECT_EQ(frame->Interfacebalken(3)->windowTitle().toStdString(), "Unknown");
+    EXPECT_TRUE(frame->Interfacebalken(3)->isHidden());
+}
+
+TEST_F(Stationsloeschung, OpenWindowsOfMovedStationsTakeTheirNewNumbers)
+{
+    ASSERT_TRUE(StationWindows::OeffneSPSEditor(0));
+    ASSERT_TRUE(StationWindows::OeffneSPSEditor(2));
+    ASSERT_TRUE(StationWindows::OeffneSimulation(3));
+    StationDoc* editor = StationWindows::FindeSPSDokument(2);
+    StationDoc* szene = StationWindows::FindeSimulationDokument(3);
+    editor->Inhalt = "U E 9.9\r\n";  // unsaved text of the moved editor is what counts
+    editor->SetModifiedFlag();
+    StationWindows::FindeSPSDokument(0)->SetModifiedFlag();
+    const std::size_t meldungen = boxen.Calls().size();
+    EXPECT_TRUE(frame->LoescheStation(0));
+    EXPECT_EQ(boxen.Calls().size(), meldungen);  // no save question for the deleted editor
+    EXPECT_EQ(StationWindows::FindeSPSDokument(0), nullptr);
+    EXPECT_EQ(StationWindows::FindeSPSDokument(1), editor);
+    EXPECT_EQ(editor->GetFirstView()->GetParentFrame()->GetWindowText(), "Demo - SPS-Editor von S2: Lager");
+    EXPECT_EQ(LiesDatei(Datei("SPS", 2, ".udf")), "U E 9.9\r\n");
+    EXPECT_FALSE(std::filesystem::exists(Datei("SPS", 4, ".udf")));
+    EXPECT_EQ(LiesDatei(Datei("SPS", 1, ".udf")), "U E 1.0\r\n");
+    EXPECT_EQ(StationWindows::FindeSimulationDokument(2), szene);
+    EXPECT_EQ(szene->GetFirstView()->GetParentFrame()->GetWindowText(), "Demo - Simulation von S3: Roboter");
+    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + 0], 0);
+    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + 1], 1);
+    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + 2], 0);
+    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 2], 1);
+    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 3], 0);
+}
+
+TEST_F(Stationsloeschung, LastStationGoesWithoutMovingAndBadIndexesAreRefused)
+{
+    ASSERT_TRUE(StationWindows::OeffneSimulation(3));
+    EXPECT_TRUE(frame->LoescheStation(3));
+    EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 3);
+    EXPECT_EQ(StationWindows::FindeSimulationDokument(3), nullptr);
+    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 3], 0);
+    EXPECT_FALSE(std::filesystem::exists(Datei("SPS", 4, ".udf")));
+    EXPECT_EQ(LiesDatei(Datei("SPS", 3, ".udf")), "U E 2.0\r\n");
+    EXPECT_EQ(Stationstabelle[2].Stationname, "S3: Lager");
+    for (int falsch : {-1, 3, 16, 1000}) {
+        EXPECT_FALSE(frame->LoescheStation(falsch)) << falsch;
+        EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 3);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+Roboterdaten Roboter(int extern_, int netz, const char* rechner, const char* netzport, const char* com)
+{
+    Roboterdaten r;
+    r.ExternerEditorAktiv = extern_;
+    r.NetServerSelected = netz;
+    KopiereText(r.NetServerName, rechner);
+    KopiereText(r.NetServerPort, netzport);
+    KopiereText(r.COM, com);
+    return r;
+}
+
+TEST(RoboterVerbindung, ChoicesFollowTheStoredLink)
+{
+    using V = std::vector<std::string>;
+    struct Fall {
+        const char* name;
+        int extern_, netz;
+        const char* rechner;
+        const char* netzport;
+        const char* com;
+        V ports, computer;
+        V verbindungen;
+        int verbindung;
+        V portliste;
+        int port;
+    };
+    const Fall faelle[] = {
+        {"internal editor", 0, 1, "pc1", "5000", "/dev/ttyS0", {"/dev/ttyS0"}, {"pc1"},
+         {"Interner Editor"}, 0, {"keine"}, 0},
+        {"network computer found", 1, 1, "pc2", "10001", "", {"/dev/ttyS0"}, {"pc1", "pc2"},
+         {"Seriell (RS232)", "pc1", "pc2"}, 2, {"10001"}, 0},
+        {"network computer not found", 1, 1, "pc9", "10001", "", {}, {"pc1"},
+         {"Seriell (RS232)", "pc1"}, 0, {"10001"}, 0},
+        {"network link without any computer", 1, 1, "pc2", "10001", "", {"/dev/ttyS0"}, {},
+         {"Seriell (RS232)"}, 0, {"n.a."}, 0},
+        {"serial port present", 1, 0, "", "", "/dev/ttyUSB0", {"/dev/ttyS0", "/dev/ttyUSB0"}, {"pc1"},
+         {"Seriell (RS232)", "pc1"}, 0, {"/dev/ttyS0", "/dev/ttyUSB0"}, 1},
+        {"serial port gone", 1, 0, "", "", "/dev/ttyUSB3", {"/dev/ttyS0", "/dev/ttyUSB0"}, {},
+         {"Seriell (RS232)"}, 0, {"/dev/ttyS0", "/dev/ttyUSB0", "n.a."}, 0},
+        {"no serial port at all", 1, 0, "", "", "/dev/ttyS0", {}, {},
+         {"Seriell (RS232)"}, 0, {"n.a."}, 0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const Roboterdaten r = Roboter(f.extern_, f.netz, f.rechner, f.netzport, f.com);
+        const StationWindows::RoboterVerbindungswahl w = StationWindows::BaueVerbindungswahl(r, f.ports, f.computer);
+        EXPECT_EQ(w.verbindungen, f.verbindungen);
+        EXPECT_EQ(w.verbindung, f.verbindung);
+        EXPECT_EQ(w.ports, f.portliste);
+        EXPECT_EQ(w.port, f.port);
+    }
+}
+
+TEST(RoboterVerbindung, ClosingReadsTheChoicesBack)
+{
+    struct Fall {
+        const char* name;
+        int extern_;
+        const char* verbindung;
+        const char* port;
+        int netz;
+        const char* rechner;
+        const char* netzport;
+        const char* com;
+    };
+    const std::vector<std::string> ports = {"/dev/ttyS0", "/dev/ttyUSB0"};
+    const Fall faelle[] = {
+        {"serial port chosen", 1, "Seriell (RS232)", "/dev/ttyUSB0", 0, "alt", "4000", "/dev/ttyUSB0"},
+        {"a COM name counts as serial", 1, "Seriell (RS232)", "COM3", 0, "alt", "4000", "COM3"},
+        {"network computer and port", 1, "pc7", "10002", 1, "pc7", "10002", "/dev/ttyS9"},
+        {"n.a. keeps the stored port", 1, "Seriell (RS232)", "n.a.", 0, "alt", "4000", "/dev/ttyS9"},
+        {"internal editor changes nothing", 0, "Interner Editor", "keine", 1, "alt", "4000", "/dev/ttyS9"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Roboterdaten r = Roboter(f.extern_, 1, "alt", "4000", "/dev/ttyS9");
+        StationWindows::UebernimmVerbindungswahl(r, f.verbindung, f.port, ports);
+        EXPECT_EQ(r.NetServerSelected, f.netz);
+        EXPECT_STREQ(r.NetServerName, f.rechner);
+        EXPECT_STREQ(r.NetServerPort, f.netzport);
+        EXPECT_STREQ(r.COM, f.com);
+    }
+}
+
+TEST_F(Stationsfenster, RobotEditorFrameShowsAndReadsBackItsLinkChoices)
+{
+    Roboterdaten& robot = Robotertabelle[0].Roboter[1];
+    KopiereText(robot.Name, "RH-5");
+    ASSERT_TRUE(StationWindows::OeffneRoboterEditor(0, 1));
+    auto* view = dynamic_cast<RoboterView*>(StationWindows::FindeRoboterDokument(0, 1)->GetFirstView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->Verbindungsauswahl(), nullptr);
+    EXPECT_EQ(view->Verbindungsauswahl()->currentText().toStdString(), "Interner Editor");
+    EXPECT_EQ(view->Portauswahl()->currentText().toStdString(), "keine");
+    StationWindows::SchliesseRoboterEditor(0, 1, 1);
+
+    robot.ExternerEditorAktiv = 1;
+    robot.NetServerSelected = 0;
+    KopiereText(robot.COM, "/dev/ttyKeiner");
+    ASSERT_TRUE(StationWindows::OeffneRoboterEditor(0, 1));
+    view = dynamic_cast<RoboterView*>(StationWindows::FindeRoboterDokument(0, 1)->GetFirstView());
+    QComboBox* verbindung = view->Verbindungsauswahl();
+    QComboBox* port = view->Portauswahl();
+    ASSERT_EQ(verbindung->count(), 1 + Anwendungsdaten.Netzwerkrechneranzahl);
+    EXPECT_EQ(verbindung->itemText(0).toStdString(), "Seriell (RS232)");
+    EXPECT_EQ(port->itemText(port->count() - 1).toStdString(), "n.a.");
+    EXPECT_EQ(port->currentIndex(), 0);
+    SpeichereBild(frame->Fenster(), "roboter_editor.png");
+    // The user picks a network computer and types a port.
+    ASSERT_GE(verbindung->count(), 2);
+    verbindung->setCurrentIndex(1);
+    port->setEditText(QStringLiteral("10005"));
+    const std::string rechner = verbindung->itemText(1).toStdString();
+    StationWindows::SchliesseRoboterEditor(0, 1, 1);
+    EXPECT_EQ(robot.NetServerSelected, 1);
+    EXPECT_EQ(std::string(robot.NetServerName), rechner);
+    EXPECT_STREQ(robot.NetServerPort, "10005");
+    EXPECT_STREQ(robot.COM, "/dev/ttyKeiner");
+    EXPECT_EQ(StationWindows::FindeRoboterDokument(0, 1), nullptr);
 }
 
 }  // namespace
