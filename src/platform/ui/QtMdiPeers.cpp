@@ -1,5 +1,7 @@
 #include "platform/ui/QtMdiPeers.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
@@ -67,7 +69,13 @@ public:
             return;
         switch (mode) {
         case ShowMode::Hidden: m_window->hide(); break;
-        case ShowMode::Normal: m_window->showNormal(); break;
+        case ShowMode::Normal:
+            m_window->showNormal();
+            // An area smaller than the window makes the placer push it off
+            // the top-left corner, hiding its title and first controls.
+            if (m_window->x() < 0 || m_window->y() < 0)
+                m_window->move(std::max(0, m_window->x()), std::max(0, m_window->y()));
+            break;
         case ShowMode::Minimized: m_window->showMinimized(); break;
         case ShowMode::Maximized: m_window->showMaximized(); break;
         }

@@ -704,6 +704,10 @@ TEST_F(Stationsfenster, RobotEditorFrameShowsAndReadsBackItsLinkChoices)
     EXPECT_EQ(verbindung->itemText(0).toStdString(), "Seriell (RS232)");
     EXPECT_EQ(port->itemText(port->count() - 1).toStdString(), "n.a.");
     EXPECT_EQ(port->currentIndex(), 0);
+    QMdiSubWindow* w = Unterfenster(frame, StationWindows::FindeRoboterDokument(0, 1));
+    ASSERT_NE(w, nullptr);
+    EXPECT_GE(w->geometry().left(), 0);
+    EXPECT_GE(w->geometry().top(), 0);
     SpeichereBild(frame->Fenster(), "roboter_editor.png");
     // The user picks a network computer and types a port.
     ASSERT_GE(verbindung->count(), 2);
