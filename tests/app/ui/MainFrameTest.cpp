@@ -723,3 +723,14 @@ TEST_F(Stationsfenster, RobotEditorFrameShowsAndReadsBackItsLinkChoices)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Hauptrahmen, AsksForAMaximisedWindowAtStart)
+{
+    // Without a window manager the screen may not show it; the request is what counts.
+    EXPECT_TRUE(frame->Fenster()->windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_TRUE(frame->Fenster()->isVisible());
+}
+
+}  // namespace
