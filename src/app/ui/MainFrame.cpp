@@ -20,6 +20,7 @@
 #include "app/ui/FensterWahlDlg.h"
 #include "app/ui/OpcPeriodeDlg.h"
 #include "app/ui/SplashWnd.h"
+#include "app/ui/StationLoeschenDlg.h"
 #include "app/ui/StationDocuments.h"
 #include "app/ui/StationWindows.h"
 #include "app/ui/WireDlg.h"
@@ -207,9 +208,10 @@ void CMainFrame::RegistriereBefehle()
     auto starten = [] { LinkService::OnStarten(); };
     OnCommand(Cmd::Starten, starten);
     OnCommand(Cmd::StartenKnopf, starten);
+    OnCommand(Cmd::StationLoeschen, [this] { OnStationLoeschen(); });
     for (int id : {Cmd::NeuesProjekt, Cmd::ProjektOeffnen, Cmd::ProjektSchliessen, Cmd::ProjektSpeichern,
                    Cmd::ProjektSpeichernUnter, Cmd::ProjektUmbenennen, Cmd::ProjektLoeschen,
-                   Cmd::ProjektHinzufuegen, Cmd::StationEinfuegen, Cmd::StationLoeschen, Cmd::Recent1,
+                   Cmd::ProjektHinzufuegen, Cmd::StationEinfuegen, Cmd::Recent1,
                    Cmd::DateiSpeichern})
         OnCommand(id, [id] {
             if (Projektdateien().FuehreBefehlAus)
@@ -505,6 +507,17 @@ void CMainFrame::OnTimer(int id)
             Flag(Zustand::ZuLoeschendeStation) = -1;
         }
     }
+}
+
+void CMainFrame::OnStationLoeschen()
+{
+    Flag(Zustand::ZuLoeschendeStation) = -1;
+    SetTimer(3, 100);
+    CStationLoeschenDlg dlg([this] { OnTimer(3); }, m_window.get());
+    dlg.DoModal();
+    // A press just before "Beenden" still deletes what the list showed gone.
+    OnTimer(3);
+    KillTimer(3);
 }
 
 bool CMainFrame::LoescheStation(int k)

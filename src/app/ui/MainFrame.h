@@ -58,6 +58,8 @@ public:
     // Deletes station k with its windows and files; timer 3 runs it for the
     // station that the deletion dialog marked.
     bool LoescheStation(int k);
+    // "Station löschen ...": the dialog marks stations, timer 3 deletes them.
+    void OnStationLoeschen();
 
     MainWindow* Fenster() const { return m_window.get(); }
     QMdiArea* MdiArea() const { return m_mdi; }

@@ -21,6 +21,7 @@
 #include "app/ui/SplashWnd.h"
 #include "app/ui/StationWindows.h"
 #include "app/ui/TessarundApp.h"
+#include "app/ui/StationLoeschenDlg.h"
 #include "app/SimulationReset.h"
 #include "platform/ui/QtMdiPeers.h"
 #include "project/ProjectService.h"
@@ -731,6 +732,76 @@ TEST_F(Hauptrahmen, AsksForAMaximisedWindowAtStart)
     // Without a window manager the screen may not show it; the request is what counts.
     EXPECT_TRUE(frame->Fenster()->windowState().testFlag(Qt::WindowMaximized));
     EXPECT_TRUE(frame->Fenster()->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> Eintraege(QComboBox* box)
+{
+    std::vector<std::string> r;
+    for (int i = 0; i < box->count(); ++i)
+        r.push_back(box->itemText(i).toStdString());
+    return r;
+}
+
+TEST_F(Stationsloeschung, DialogMarksStationsAndTheTimerDeletesThem)
+{
+    using V = std::vector<std::string>;
+    bool gesehen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = dynamic_cast<CStationLoeschenDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        gesehen = true;
+        EXPECT_EQ(dlg->windowTitle().toStdString(), "Stationen löschen ...");
+        SpeichereBild(dlg, "stationen_loeschen.png");
+        EXPECT_EQ(Eintraege(dlg->Auswahl()), (V{"S1: Presse", "S2: Band", "S3: Lager", "S4: Roboter"}));
+        dlg->Auswahl()->setCurrentIndex(1);
+        dlg->Loeschknopf()->click();
+        // The list shows the stations as they will be numbered.
+        EXPECT_EQ(Eintraege(dlg->Auswahl()), (V{"S1: Presse", "S2: Lager", "S3: Roboter"}));
+        EXPECT_EQ(dlg->Auswahl()->currentIndex(), 0);
+        EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ZuLoeschendeStation], 1);
+        // Timer 3 runs while the dialog stays open.
+        EXPECT_EQ(frame->TimerPeriod(3), 100);
+        EXPECT_TRUE(frame->FireTimer(3));
+        EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 3);
+        EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ZuLoeschendeStation], -1);
+        // Two quick presses: the first deletion is done before the second is looked up.
+        dlg->Auswahl()->setCurrentIndex(2);
+        dlg->Loeschknopf()->click();
+        EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ZuLoeschendeStation], 2);
+        dlg->Auswahl()->setCurrentIndex(1);
+        dlg->Loeschknopf()->click();
+        EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 2);
+        EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ZuLoeschendeStation], 1);
+        EXPECT_EQ(Eintraege(dlg->Auswahl()), (V{"S1: Presse"}));
+        dlg->Beendenknopf()->click();
+    });
+    frame->ExecuteCommand(Cmd::StationLoeschen);
+    ASSERT_TRUE(gesehen);
+    EXPECT_FALSE(frame->HasTimer(3));
+    // The press just before "Beenden" was carried out too.
+    EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 1);
+    EXPECT_EQ(Stationstabelle[0].Stationname, "S1: Presse");
+    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ZuLoeschendeStation], -1);
+    EXPECT_EQ(LiesDatei(Datei("SPS", 1, ".udf")), "U E 0.0\r\n");
+    EXPECT_FALSE(std::filesystem::exists(Datei("SPS", 2, ".udf")));
+}
+
+TEST_F(Stationsloeschung, DeletingTheOnlyStationDisablesTheButton)
+{
+    Anwendungsdaten.Stationsanzahl = 1;
+    CStationLoeschenDlg dlg([this] { frame->OnTimer(3); });
+    dlg.OnInitDialog();
+    ASSERT_TRUE(dlg.Loeschknopf()->isEnabled());
+    dlg.Loeschknopf()->click();
+    EXPECT_FALSE(dlg.Loeschknopf()->isEnabled());
+    EXPECT_EQ(dlg.Auswahl()->count(), 0);
+    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ZuLoeschendeStation], 0);
+    frame->OnTimer(3);
+    EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 0);
 }
 
 }  // namespace
