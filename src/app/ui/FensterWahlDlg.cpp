@@ -90,7 +90,7 @@ void FuehreFensterwahlAus(CMainFrame& frame)
         }
         const bool editor = flags[Zustand::EditorOffen + i] != 0;
         if (!editor && w.editor)
-            StationWindows::OeffneSPSEditor(i);
+            StationWindows::OeffneSPSEditor(i, false);
         else if (editor && !w.editor)
             // Unsaved changes are asked for, never dropped silently.
             StationWindows::SchliesseSPSEditor(i, 0);

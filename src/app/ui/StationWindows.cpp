@@ -164,13 +164,14 @@ SzenenAnsicht* FindeSimulationView(int station)
     return doc != nullptr ? dynamic_cast<SzenenAnsicht*>(doc->GetFirstView()) : nullptr;
 }
 
-bool OeffneSPSEditor(int s)
+bool OeffneSPSEditor(int s, bool mitBackup)
 {
     CDocTemplate* t = Vorlage(SpsVorlage);
     if (!StationGueltig(s) || t == nullptr)
         return false;
     const std::string datei = Projektdatei(Nummeriert("SPS%d.udf", s + 1));
-    StelleAusBackupHer(datei, Projektdatei(Nummeriert("BakSPS%d.udf", s + 1)));
+    if (mitBackup)
+        StelleAusBackupHer(datei, Projektdatei(Nummeriert("BakSPS%d.udf", s + 1)));
     StationDoc* doc = OeffneProgrammdatei(t, datei, "");
     if (doc == nullptr)
         return false;

@@ -13,7 +13,9 @@ namespace StationWindows {
 // "SPS%d.udf" etc. in the project's folder.
 std::string Projektdatei(const std::string& name);
 
-bool OeffneSPSEditor(int station);
+// mitBackup: a missing program is first restored from its backup copy
+// (the window chooser opens without it).
+bool OeffneSPSEditor(int station, bool mitBackup = true);
 void SchliesseSPSEditor(int station, int verwerfen);
 void MinimiereSPSEditor(int station);
 void SetzeSPSEditorTitel(int station);

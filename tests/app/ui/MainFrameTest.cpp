@@ -805,3 +805,24 @@ TEST_F(Stationsloeschung, DeletingTheOnlyStationDisablesTheButton)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Stationsfenster, WindowChooserOpensTheEditorWithoutTheBackupCopy)
+{
+    SchreibeDatei(StationWindows::Projektdatei("BakSPS1.udf"), "U E 7.7\r\n");
+    QTimer::singleShot(0, [] {
+        auto* wahl = dynamic_cast<CFensterWahlDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(wahl, nullptr);
+        wahl->kaestchen[0][2]->setChecked(true);  // editor of station 1
+        wahl->OnOK();
+    });
+    frame->ExecuteCommand(Cmd::DialogeWaehlen);
+    StationDoc* doc = StationWindows::FindeSPSDokument(0);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->Inhalt.find("7.7"), std::string::npos);
+    EXPECT_NE(LiesDatei(StationWindows::Projektdatei("SPS1.udf")), "U E 7.7\r\n");
+    EXPECT_EQ(LiesDatei(StationWindows::Projektdatei("BakSPS1.udf")), "U E 7.7\r\n");
+}
+
+}  // namespace
