@@ -4,6 +4,9 @@
 #include "softplc/StlExecutor.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <utility>
 #include <cmath>
 #include <cstring>
 
@@ -261,88 +264,73 @@ void StlExecutor::sprungliste(uint32_t operand) {
 
 // ---- Dispatch ------------------------------------------------------------------
 
+namespace {
+// Dense number of each instruction family, so the dispatch below is one jump
+// table instead of a search over the sparse word codes.
+enum Fall : uint8_t {
+  FallSonst, FallU, FallUN, FallO, FallON, FallX, FallXN, FallZuweisung, FallS, FallR, FallFP, FallFN,
+  FallKlammerZu, FallKlammerAuf, FallNOT, FallSET, FallCLR, FallSAVE, FallL, FallT, FallAkku, FallGanzzahl,
+  FallVergleich, FallGleitpunkt, FallUmwandlung, FallWortlogik, FallSchieben, FallZeitglied, FallZaehler,
+  FallFreigabe, FallCALL, FallCC, FallUC, FallParameter, FallBE, FallBEB,
+};
+constexpr int FallTabellengroesse = 2048;
+
+constexpr std::array<uint8_t, FallTabellengroesse> baueFalltabelle() {
+  std::array<uint8_t, FallTabellengroesse> t{};
+  auto setze = [&t](std::initializer_list<uint16_t> ops, Fall f) {
+    for (const uint16_t o : ops) t[o] = f;
+  };
+  // Words with a family of their own.
+  constexpr std::pair<uint16_t, Fall> einzeln[] = {
+      {OpU, FallU}, {OpUN, FallUN}, {OpO, FallO}, {OpON, FallON}, {OpX, FallX}, {OpXN, FallXN},
+      {OpZuweisung, FallZuweisung}, {OpS, FallS}, {OpR, FallR}, {OpFP, FallFP}, {OpFN, FallFN},
+      {OpKlammerZu, FallKlammerZu}, {OpNOT, FallNOT}, {OpSET, FallSET}, {OpCLR, FallCLR}, {OpSAVE, FallSAVE},
+      {OpL, FallL}, {OpT, FallT}, {OpFR, FallFreigabe}, {OpCALL, FallCALL}, {OpCC, FallCC}, {OpUC, FallUC},
+      {OpBEB, FallBEB},
+  };
+  for (const auto& [o, f] : einzeln) t[o] = f;
+  setze({OpUKlammer, OpUNKlammer, OpOKlammer, OpONKlammer, OpXKlammer, OpXNKlammer}, FallKlammerAuf);
+  setze({OpDEC, OpENT, OpINC, OpLEAVE, OpPOP, OpPUSH, OpTAK}, FallAkku);
+  setze({OpPlusD, OpMinusD, OpMalD, OpDurchD, OpMOD, OpPlusI, OpMinusI, OpMalI, OpDurchI, OpKonstanteAddieren},
+        FallGanzzahl);
+  setze({OpGleichD, OpUngleichD, OpKleinerGleichD, OpGroesserGleichD, OpGroesserD, OpKleinerD, OpGleichR,
+         OpUngleichR, OpKleinerGleichR, OpGroesserGleichR, OpGroesserR, OpKleinerR, OpGleichI, OpUngleichI,
+         OpKleinerGleichI, OpGroesserGleichI, OpGroesserI, OpKleinerI},
+        FallVergleich);
+  setze({OpPlusR, OpMinusR, OpMalR, OpDurchR, OpABS, OpACOS, OpASIN, OpATAN, OpCOS, OpEXP, OpLN, OpSIN, OpSQR,
+         OpSQRT, OpTAN},
+        FallGleitpunkt);
+  setze({OpBTD, OpBTI, OpDTB, OpDTR, OpINVD, OpINVI, OpITB, OpITD, OpNEGD, OpNEGI, OpNEGR, OpRND, OpRNDPlus,
+         OpRNDMinus, OpTAD, OpTAW, OpTRUNC},
+        FallUmwandlung);
+  setze({OpOD, OpOW, OpUD, OpUW, OpXOD, OpXOW}, FallWortlogik);
+  setze({OpRLD, OpRLDA, OpRRD, OpRRDA, OpSLD, OpSLW, OpSRD, OpSRW, OpSSD, OpSSI}, FallSchieben);
+  setze({OpSI, OpSV, OpSE, OpSS, OpSA}, FallZeitglied);
+  setze({OpZV, OpZR, OpLC}, FallZaehler);
+  setze({ParIN, ParOUT, ParHI_LIM, ParLO_LIM, ParBIPOLAR, ParRET_VAL}, FallParameter);
+  setze({OpBEA, OpBE}, FallBE);
+  return t;
+}
+constexpr std::array<uint8_t, FallTabellengroesse> Falltabelle = baueFalltabelle();
+
+inline Fall fallVon(uint16_t op) { return op < FallTabellengroesse ? static_cast<Fall>(Falltabelle[op]) : FallSonst; }
+}  // namespace
+
+// Calls, block ends and jumps; the other families run in the cycle itself.
 inline StlExecutor::Folge StlExecutor::ausfuehren(uint16_t op, uint16_t art, uint32_t operand) {
   uint16_t& s = sp_.Daten.Statuswort;
   Folge folge = Weiter;
-  switch (op) {
-    case OpU: BearbeiteUnd(art, operand); break;
-    case OpUN: BearbeiteUndNicht(art, operand); break;
-    case OpO: BearbeiteOder(art, operand); break;
-    case OpON: BearbeiteOderNicht(art, operand); break;
-    case OpX: BearbeiteExklusivOder(art, operand); break;
-    case OpXN: BearbeiteExklusivOderNicht(art, operand); break;
-    case OpZuweisung: BearbeiteZuweisung(art, operand); break;
-    case OpS: BearbeiteSetzen(art, operand); break;
-    case OpR: BearbeiteRuecksetzen(art, operand); break;
-    case OpFP: BearbeiteFlankePositiv(art, operand); break;
-    case OpFN: BearbeiteFlankeNegativ(art, operand); break;
-    case OpKlammerZu:
-      if (sp_.Laufzeit.Klammertiefe <= 0) {
-        programmfehler(Programmfehler::ZuvieleKlammern, 0);
-        return Abbrechen;
-      }
-      BearbeiteKlammerZu();
-      break;
-    case OpUKlammer: case OpUNKlammer: case OpOKlammer:
-    case OpONKlammer: case OpXKlammer: case OpXNKlammer:
-      if (sp_.Laufzeit.Klammertiefe >= SpsMaxKlammertiefe || sp_.Laufzeit.Klammertiefe < 0) {
-        programmfehler(Programmfehler::Klammerstack, 0);
-        return Abbrechen;
-      }
-      klammerAuf(op);
-      break;
-    case OpNOT: s = static_cast<uint16_t>((s ^ SpsStwVKE) | SpsStwSTA); break;
-    case OpSET: s = static_cast<uint16_t>((s | SpsStwVKE | SpsStwSTA) & ~(SpsStwER | SpsStwOR)); break;
-    case OpCLR: s = static_cast<uint16_t>(s & ~(SpsStwER | SpsStwVKE | SpsStwSTA | SpsStwOR)); break;
-    case OpSAVE: s = static_cast<uint16_t>((s & SpsStwVKE) ? (s | SpsStwBIE) : (s & ~SpsStwBIE)); break;
+  switch (fallVon(op)) {
+    case FallCALL: BearbeiteCALL(art, operand); break;
+    case FallCC: BearbeiteCC(art, operand); break;
+    case FallUC: BearbeiteUC(art, operand); break;
+    case FallParameter: BearbeiteParameter(op, art, operand); break;
 
-    case OpL: BearbeiteLaden(art, operand); break;
-    case OpT: BearbeiteTransferieren(art, operand); break;
-    case OpDEC: case OpENT: case OpINC: case OpLEAVE: case OpPOP: case OpPUSH: case OpTAK:
-      BearbeiteAkkuBefehl(op);
-      break;
-    case OpPlusD: case OpMinusD: case OpMalD: case OpDurchD: case OpMOD:
-    case OpPlusI: case OpMinusI: case OpMalI: case OpDurchI: case OpKonstanteAddieren:
-      BearbeiteGanzzahlArithmetik(op, operand);
-      break;
-    case OpGleichD: case OpUngleichD: case OpKleinerGleichD: case OpGroesserGleichD: case OpGroesserD:
-    case OpKleinerD: case OpGleichR: case OpUngleichR: case OpKleinerGleichR: case OpGroesserGleichR:
-    case OpGroesserR: case OpKleinerR: case OpGleichI: case OpUngleichI: case OpKleinerGleichI:
-    case OpGroesserGleichI: case OpGroesserI: case OpKleinerI:
-      BearbeiteVergleich(op);
-      break;
-    case OpPlusR: case OpMinusR: case OpMalR: case OpDurchR: case OpABS: case OpACOS: case OpASIN:
-    case OpATAN: case OpCOS: case OpEXP: case OpLN: case OpSIN: case OpSQR: case OpSQRT: case OpTAN:
-      BearbeiteGleitpunkt(op);
-      break;
-    case OpBTD: case OpBTI: case OpDTB: case OpDTR: case OpINVD: case OpINVI: case OpITB: case OpITD:
-    case OpNEGD: case OpNEGI: case OpNEGR: case OpRND: case OpRNDPlus: case OpRNDMinus: case OpTAD:
-    case OpTAW: case OpTRUNC:
-      BearbeiteUmwandlung(op);
-      break;
-    case OpOD: case OpOW: case OpUD: case OpUW: case OpXOD: case OpXOW: BearbeiteWortlogik(op); break;
-    case OpRLD: case OpRLDA: case OpRRD: case OpRRDA: case OpSLD: case OpSLW: case OpSRD: case OpSRW:
-    case OpSSD: case OpSSI:
-      BearbeiteSchieben(op);
-      break;
-
-    case OpSI: case OpSV: case OpSE: case OpSS: case OpSA: BearbeiteZeitglied(art, operand); break;
-    case OpZV: case OpZR: case OpLC: BearbeiteZaehler(op, operand); break;
-    case OpFR: BearbeiteFreigabe(art, operand); break;
-
-    case OpCALL: BearbeiteCALL(art, operand); break;
-    case OpCC: BearbeiteCC(art, operand); break;
-    case OpUC: BearbeiteUC(art, operand); break;
-    case ParIN: case ParOUT: case ParHI_LIM: case ParLO_LIM: case ParBIPOLAR: case ParRET_VAL:
-      BearbeiteParameter(op, art, operand);
-      break;
-
-    case OpBEA:
-    case OpBE:
+    case FallBE:
       s = static_cast<uint16_t>((s & ~(SpsStwER | SpsStwOR | SpsStwOS)) | SpsStwSTA);
       folge = Bausteinende;
       break;
-    case OpBEB:
+    case FallBEB:
       if (s & SpsStwVKE) {
         s = static_cast<uint16_t>((s & ~(SpsStwER | SpsStwOR | SpsStwOS)) | SpsStwVKE | SpsStwSTA);
         folge = Bausteinende;
@@ -480,79 +468,177 @@ bool StlExecutor::FuehreZyklusAus() {
   const Baustein* b = &sp_.Bausteine[l.AktuellerBaustein];
   int i = 0;
   int letzte = b->Anweisungsanzahl - 1;
+  // Instructions 0 .. grenze-1 may run; a block of bad size allows none.
+  auto grenzeVon = [](int letzteAnweisung) {
+    return letzteAnweisung < 0 || letzteAnweisung >= SpsMaxAnweisungen ? 0u
+                                                                       : static_cast<uint32_t>(letzteAnweisung) + 1u;
+  };
+  uint32_t grenze = grenzeVon(letzte);
   StlStatusAnzeige* anzeige = anzeige_;
+  uint16_t op = 0, art = 0;
+  uint32_t operand = 0;
+  Folge folge = Weiter;
 
-  while (!zyklusFertig_) {
-    if (i < 0 || i > letzte || letzte >= SpsMaxAnweisungen) {
-      programmfehler(Programmfehler::Sprungziel, b->Startzeile);
-      break;
-    }
-    const uint16_t op = b->Opcode[i];
-    l.AktuelleAnweisung = i;
-    ++anzahl;
-    const Folge folge = ausfuehren(op, b->Operandenart[i], b->Operand[i]);
-    if (folge == Abbrechen) break;
+  // Each family ends with its own fetch and dispatch of the next instruction
+  // (one indirect jump per family predicts far better than one shared jump).
+  // Only the plain step to the next instruction is taken there; everything
+  // else goes through the common tail below.
+  static void* const ziele[] = {
+      &&fSonst, &&fU, &&fUN, &&fO, &&fON, &&fX, &&fXN, &&fZuweisung, &&fS, &&fR, &&fFP, &&fFN,
+      &&fKlammerZu, &&fKlammerAuf, &&fNOT, &&fSET, &&fCLR, &&fSAVE, &&fL, &&fT, &&fAkku, &&fGanzzahl,
+      &&fVergleich, &&fGleitpunkt, &&fUmwandlung, &&fWortlogik, &&fSchieben, &&fZeitglied, &&fZaehler,
+      &&fFreigabe, &&fSonst, &&fSonst, &&fSonst, &&fSonst, &&fSonst, &&fSonst,
+  };
+  static_assert(sizeof ziele / sizeof ziele[0] == FallBEB + 1);
 
-    if (--bisPruefung <= 0) {
-      bisPruefung = pruefAbstand_;
-      const auto jetzt = Uhr::now();
-      if (jetzt - letztePumpe >= scheibe_) {
-        ausgefuehrt_ += anzahl;
-        anzahl = 0;
-        SpsUmgebung::pumpeNachricht();
-        if (!*lebt) return false;
-        // A cycle that does not end stops when RUN goes off.
-        if (!SpsUmgebung::laeuft()) {
-          abbruch_ = Abbruch::Sofort;
-          break;
-        }
-        ansichtAbfragen();
-        anzeige = anzeige_;
-        letztePumpe = Uhr::now();
+#define STL_HOLEN()                                                   \
+  do {                                                                \
+    if (static_cast<uint32_t>(i) >= grenze) goto sprungfehler;       \
+    op = b->Opcode[i];                                                \
+    art = b->Operandenart[i];                                         \
+    operand = b->Operand[i];                                          \
+    l.AktuelleAnweisung = i;                                          \
+    ++anzahl;                                                         \
+    goto* ziele[fallVon(op)];                                         \
+  } while (0)
+#define STL_WEITER()                                                                  \
+  do {                                                                                \
+    if (abbruch_ != Abbruch::Keiner) goto ende;                                       \
+    if (bisPruefung > 1 && !anzeige && !aufrufAnstehend_ && i < letzte) {             \
+      --bisPruefung;                                                                  \
+      ++i;                                                                            \
+      STL_HOLEN();                                                                    \
+    }                                                                                 \
+    folge = Weiter;                                                                   \
+    goto nachfolge;                                                                   \
+  } while (0)
+
+holen:
+  if (zyklusFertig_) goto ende;
+  STL_HOLEN();
+
+fU: BearbeiteUnd(art, operand); STL_WEITER();
+fUN: BearbeiteUndNicht(art, operand); STL_WEITER();
+fO: BearbeiteOder(art, operand); STL_WEITER();
+fON: BearbeiteOderNicht(art, operand); STL_WEITER();
+fX: BearbeiteExklusivOder(art, operand); STL_WEITER();
+fXN: BearbeiteExklusivOderNicht(art, operand); STL_WEITER();
+fZuweisung: BearbeiteZuweisung(art, operand); STL_WEITER();
+fS: BearbeiteSetzen(art, operand); STL_WEITER();
+fR: BearbeiteRuecksetzen(art, operand); STL_WEITER();
+fFP: BearbeiteFlankePositiv(art, operand); STL_WEITER();
+fFN: BearbeiteFlankeNegativ(art, operand); STL_WEITER();
+fKlammerZu:
+  if (l.Klammertiefe <= 0) {
+    programmfehler(Programmfehler::ZuvieleKlammern, 0);
+    goto ende;
+  }
+  BearbeiteKlammerZu();
+  STL_WEITER();
+fKlammerAuf:
+  if (l.Klammertiefe >= SpsMaxKlammertiefe || l.Klammertiefe < 0) {
+    programmfehler(Programmfehler::Klammerstack, 0);
+    goto ende;
+  }
+  klammerAuf(op);
+  STL_WEITER();
+fNOT: d.Statuswort = static_cast<uint16_t>((d.Statuswort ^ SpsStwVKE) | SpsStwSTA); STL_WEITER();
+fSET:
+  d.Statuswort = static_cast<uint16_t>((d.Statuswort | SpsStwVKE | SpsStwSTA) & ~(SpsStwER | SpsStwOR));
+  STL_WEITER();
+fCLR: d.Statuswort = static_cast<uint16_t>(d.Statuswort & ~(SpsStwER | SpsStwVKE | SpsStwSTA | SpsStwOR)); STL_WEITER();
+fSAVE:
+  d.Statuswort = static_cast<uint16_t>((d.Statuswort & SpsStwVKE) ? (d.Statuswort | SpsStwBIE)
+                                                                   : (d.Statuswort & ~SpsStwBIE));
+  STL_WEITER();
+fL: BearbeiteLaden(art, operand); STL_WEITER();
+fT: BearbeiteTransferieren(art, operand); STL_WEITER();
+fAkku: BearbeiteAkkuBefehl(op); STL_WEITER();
+fGanzzahl: BearbeiteGanzzahlArithmetik(op, operand); STL_WEITER();
+fVergleich: BearbeiteVergleich(op); STL_WEITER();
+fGleitpunkt: BearbeiteGleitpunkt(op); STL_WEITER();
+fUmwandlung: BearbeiteUmwandlung(op); STL_WEITER();
+fWortlogik: BearbeiteWortlogik(op); STL_WEITER();
+fSchieben: BearbeiteSchieben(op); STL_WEITER();
+fZeitglied: BearbeiteZeitglied(art, operand); STL_WEITER();
+fZaehler: BearbeiteZaehler(op, operand); STL_WEITER();
+fFreigabe: BearbeiteFreigabe(art, operand); STL_WEITER();
+#undef STL_WEITER
+#undef STL_HOLEN
+
+  // Calls, block ends and jumps.
+fSonst:
+  folge = ausfuehren(op, art, operand);
+  if (folge == Abbrechen) goto ende;
+
+nachfolge:
+  if (--bisPruefung <= 0) {
+    bisPruefung = pruefAbstand_;
+    const auto jetzt = Uhr::now();
+    if (jetzt - letztePumpe >= scheibe_) {
+      ausgefuehrt_ += anzahl;
+      anzahl = 0;
+      SpsUmgebung::pumpeNachricht();
+      if (!*lebt) return false;
+      // A cycle that does not end stops when RUN goes off.
+      if (!SpsUmgebung::laeuft()) {
+        abbruch_ = Abbruch::Sofort;
+        goto ende;
       }
-    }
-
-    if (anzeige) zeigeStatus(op, folge, b->Startzeile + i);
-
-    if (aufrufAnstehend_) {
-      aufrufAnstehend_ = false;
-      if (l.Aufruftiefe >= SpsMaxAufruftiefe) {
-        programmfehler(Programmfehler::Aufruftiefe, 0);
-        break;
-      }
-      l.Aufrufstapel[l.Aufruftiefe++] = {l.AktuellerBaustein, i + 1};
-      l.AktuellerBaustein = anstehenderBaustein_;
-      b = &sp_.Bausteine[anstehenderBaustein_];
-      letzte = b->Anweisungsanzahl - 1;
-      i = 0;
-    }
-
-    // Next position.
-    if (folge == Springen) {
-      i = sprungziel_;
-      continue;
-    }
-    if (folge == Bausteinende) i = letzte;
-    if (i < letzte) {
-      ++i;
-      continue;
-    }
-    // The block has ended; so has every caller whose return position is at
-    // or beyond its last instruction.
-    for (;;) {
-      if (l.AktuellerBaustein == ob1 || l.Aufruftiefe <= 0) {
-        zyklusFertig_ = true;
-        break;
-      }
-      const SpsAufrufeintrag e = l.Aufrufstapel[--l.Aufruftiefe];
-      l.AktuellerBaustein = std::clamp(e.Baustein, 0, l.Bausteinanzahl - 1);
-      b = &sp_.Bausteine[l.AktuellerBaustein];
-      letzte = b->Anweisungsanzahl - 1;
-      i = e.Anweisung;
-      d.Statuswort = static_cast<uint16_t>(d.Statuswort & ~SpsStwER);
-      if (i < letzte) break;
+      ansichtAbfragen();
+      anzeige = anzeige_;
+      letztePumpe = Uhr::now();
     }
   }
+
+  if (anzeige) zeigeStatus(op, folge, b->Startzeile + i);
+
+  if (aufrufAnstehend_) {
+    aufrufAnstehend_ = false;
+    if (l.Aufruftiefe >= SpsMaxAufruftiefe) {
+      programmfehler(Programmfehler::Aufruftiefe, 0);
+      goto ende;
+    }
+    l.Aufrufstapel[l.Aufruftiefe++] = {l.AktuellerBaustein, i + 1};
+    l.AktuellerBaustein = anstehenderBaustein_;
+    b = &sp_.Bausteine[anstehenderBaustein_];
+    letzte = b->Anweisungsanzahl - 1;
+    grenze = grenzeVon(letzte);
+    i = 0;
+  }
+
+  // Next position.
+  if (folge == Springen) {
+    i = sprungziel_;
+    goto holen;
+  }
+  if (folge == Bausteinende) i = letzte;
+  if (i < letzte) {
+    ++i;
+    goto holen;
+  }
+  // The block has ended; so has every caller whose return position is at
+  // or beyond its last instruction.
+  for (;;) {
+    if (l.AktuellerBaustein == ob1 || l.Aufruftiefe <= 0) {
+      zyklusFertig_ = true;
+      break;
+    }
+    const SpsAufrufeintrag e = l.Aufrufstapel[--l.Aufruftiefe];
+    l.AktuellerBaustein = std::clamp(e.Baustein, 0, l.Bausteinanzahl - 1);
+    b = &sp_.Bausteine[l.AktuellerBaustein];
+    letzte = b->Anweisungsanzahl - 1;
+    grenze = grenzeVon(letzte);
+    i = e.Anweisung;
+    d.Statuswort = static_cast<uint16_t>(d.Statuswort & ~SpsStwER);
+    if (i < letzte) break;
+  }
+  goto holen;
+
+sprungfehler:
+  programmfehler(Programmfehler::Sprungziel, b->Startzeile);
+
+ende:
   l.AktuelleAnweisung = i;
   ausgefuehrt_ += anzahl;
 
