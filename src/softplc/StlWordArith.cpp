@@ -2,6 +2,7 @@
 // comparisons, conversions, word logic, shifts and rotations. Integer results
 // are formed in unsigned or 64-bit arithmetic so no operand pair is undefined.
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -96,31 +97,41 @@ uint32_t zuBcd(uint32_t betrag, int ziffern) {
 
 namespace {
 struct Bereichsform {
-  int breite;     // 1, 2 or 4 bytes
+  int breite;     // 1, 2 or 4 bytes; 0 for a word that names no area
   int bereich;    // 0 A, 1 E, 2 M, 3 PE, 4 PA, 5 DB
 };
-bool formVon(uint16_t art, Bereichsform& f) {
-  switch (art) {
-    case BerAB: f = {1, 0}; return true;
-    case BerAW: f = {2, 0}; return true;
-    case BerAD: f = {4, 0}; return true;
-    case BerEB: f = {1, 1}; return true;
-    case BerEW: f = {2, 1}; return true;
-    case BerED: f = {4, 1}; return true;
-    case BerMB: f = {1, 2}; return true;
-    case BerMW: f = {2, 2}; return true;
-    case BerMD: f = {4, 2}; return true;
-    case BerPEB: f = {1, 3}; return true;
-    case BerPEW: f = {2, 3}; return true;
-    case BerPED: f = {4, 3}; return true;
-    case BerPAB: f = {1, 4}; return true;
-    case BerPAW: f = {2, 4}; return true;
-    case BerPAD: f = {4, 4}; return true;
-    case BerDBB: f = {1, 5}; return true;
-    case BerDBW: f = {2, 5}; return true;
-    case BerDBD: f = {4, 5}; return true;
-    default: return false;
+// Byte, word and double-word forms of each area, looked up by word code.
+constexpr std::array<Bereichsform, BerDBD - BerA + 1> baueFormen() {
+  std::array<Bereichsform, BerDBD - BerA + 1> t{};
+  constexpr struct {
+    uint16_t b, w, d;
+  } areas[] = {{BerAB, BerAW, BerAD}, {BerEB, BerEW, BerED},    {BerMB, BerMW, BerMD},
+               {BerPEB, BerPEW, BerPED}, {BerPAB, BerPAW, BerPAD}, {BerDBB, BerDBW, BerDBD}};
+  for (int k = 0; k < 6; ++k) {
+    t[areas[k].b - BerA] = {1, k};
+    t[areas[k].w - BerA] = {2, k};
+    t[areas[k].d - BerA] = {4, k};
   }
+  return t;
+}
+constexpr std::array<Bereichsform, BerDBD - BerA + 1> Formen = baueFormen();
+
+inline bool formVon(uint16_t art, Bereichsform& f) {
+  if (art < BerA || art > BerDBD) return false;
+  f = Formen[static_cast<size_t>(art - BerA)];
+  return f.breite != 0;
+}
+
+// The store holds multi-byte values least significant byte first.
+inline uint32_t liesWert(const uint8_t* p, int breite) {
+  switch (breite) {
+    case 1: return p[0];
+    case 2: return p[0] | (uint32_t{p[1]} << 8);
+    default: return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+  }
+}
+inline void schreibeWert(uint8_t* p, int breite, uint32_t wert) {
+  for (int i = 0; i < breite; ++i) p[i] = static_cast<uint8_t>(wert >> (8 * i));
 }
 }  // namespace
 
@@ -158,8 +169,7 @@ void StlExecutor::BearbeiteLaden(uint16_t art, uint32_t operand) {
       bereichsfehler();
       return;
     }
-    wert = 0;
-    for (int i = f.breite - 1; i >= 0; --i) wert = (wert << 8) | p[i];
+    wert = liesWert(p, f.breite);
   } else if (art == ArtLadeZaehler) {
     if (!zaehlerGueltig(operand)) return;
     const uint16_t z = sp_.Zaehlerwert[StlOperandByte(operand)];
@@ -192,7 +202,7 @@ void StlExecutor::BearbeiteTransferieren(uint16_t art, uint32_t operand) {
     bereichsfehler();
     return;
   }
-  for (int i = 0; i < f.breite; ++i) p[i] = static_cast<uint8_t>(u(d.Akku1) >> (8 * i));
+  schreibeWert(p, f.breite, u(d.Akku1));
 }
 
 void StlExecutor::BearbeiteAkkuBefehl(uint16_t opcode) {
