@@ -60,11 +60,6 @@ void StlExecutor::bitSchreiben(uint16_t bereich, uint32_t operand, bool wert) {
     *ziel = static_cast<uint8_t>(*ziel & ~maske);
 }
 
-void StlExecutor::setzeBit(uint16_t maske, bool an) {
-  uint16_t& s = sp_.Daten.Statuswort;
-  s = an ? static_cast<uint16_t>(s | maske) : static_cast<uint16_t>(s & ~maske);
-}
-
 bool StlExecutor::abfrage(uint16_t art, uint32_t operand) {
   const uint16_t stw = sp_.Daten.Statuswort;
   switch (art) {

@@ -131,6 +131,7 @@ class StlExecutor {
   void wandlungsfehler();
 
   // Store access with run-time bounds checks; a bad address is a fault.
+  // The common cases stay here so every family gets them inline.
   bool bitLesen(uint16_t bereich, uint32_t operand) {
     // A, E and M (kinds 0 to 2) directly; data-block bits and faults below.
     const uint32_t byte = operand >> 16;
@@ -141,15 +142,34 @@ class StlExecutor {
   bool abfrage(uint16_t art, uint32_t operand);
   void bitSchreiben(uint16_t bereich, uint32_t operand, bool wert);
   uint8_t* bytes(uint16_t bereich, int& groesse);
-  bool timerGueltig(uint32_t operand);
-  bool zaehlerGueltig(uint32_t operand);
-  bool timerAusgang(int t) const;
+  bool timerGueltig(uint32_t operand) {
+    if ((operand >> 16) < static_cast<uint32_t>(SpsAnzahlTimer)) return true;
+    bereichsfehler();
+    return false;
+  }
+  bool zaehlerGueltig(uint32_t operand) {
+    if ((operand >> 16) < static_cast<uint32_t>(SpsAnzahlZaehler)) return true;
+    bereichsfehler();
+    return false;
+  }
+  bool timerAusgang(int t) const {
+    const uint8_t s = sp_.Timerstatus[t];
+    const uint8_t art = s & SpsTimerArtMaske;
+    if (art == SpsTimerArtSE || art == SpsTimerArtSS) return (s & SpsTimerAbgelaufen) != 0;
+    return (s & SpsTimerLaeuft) != 0;
+  }
   void setzeTimerwert(int t, uint32_t wert);
   void timerEinreihen(int t);
   void timerAustragen(int t);
-  void zeigeWert(uint16_t wert);
+  void zeigeWert(uint16_t wert) {
+    sp_.Daten.AnzeigeZeitZaehlerwert = wert;
+    sp_.Daten.AnzeigeZeitZaehlerGueltig = 1;
+  }
 
-  void setzeBit(uint16_t maske, bool an);
+  void setzeBit(uint16_t maske, bool an) {
+    uint16_t& s = sp_.Daten.Statuswort;
+    s = an ? static_cast<uint16_t>(s | maske) : static_cast<uint16_t>(s & ~maske);
+  }
   bool bit(uint16_t maske) const { return (sp_.Daten.Statuswort & maske) != 0; }
 
   const int station_;

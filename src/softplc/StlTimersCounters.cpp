@@ -13,25 +13,6 @@ namespace {
 constexpr uint8_t ZaehlerFlankeRueckwaerts = 0x40;  // edge memory of ZR
 }  // namespace
 
-bool StlExecutor::timerGueltig(uint32_t operand) {
-  if (StlOperandByte(operand) < static_cast<uint32_t>(SpsAnzahlTimer)) return true;
-  bereichsfehler();
-  return false;
-}
-
-bool StlExecutor::zaehlerGueltig(uint32_t operand) {
-  if (StlOperandByte(operand) < static_cast<uint32_t>(SpsAnzahlZaehler)) return true;
-  bereichsfehler();
-  return false;
-}
-
-bool StlExecutor::timerAusgang(int t) const {
-  const uint8_t s = sp_.Timerstatus[t];
-  const uint8_t art = s & SpsTimerArtMaske;
-  if (art == SpsTimerArtSE || art == SpsTimerArtSS) return (s & SpsTimerAbgelaufen) != 0;
-  return (s & SpsTimerLaeuft) != 0;
-}
-
 uint32_t StlExecutor::restzeit(int timer) const {
   if (timer < 0 || timer >= SpsAnzahlTimer) return 0;
   // A value written into the store from outside wins over the kept one.
@@ -43,11 +24,6 @@ uint32_t StlExecutor::restzeit(int timer) const {
 void StlExecutor::setzeTimerwert(int t, uint32_t wert) {
   restzeit_[static_cast<size_t>(t)] = wert;
   sp_.Timerwert[t] = static_cast<uint16_t>(std::min<uint32_t>(wert, 0xFFFF));
-}
-
-void StlExecutor::zeigeWert(uint16_t wert) {
-  sp_.Daten.AnzeigeZeitZaehlerwert = wert;
-  sp_.Daten.AnzeigeZeitZaehlerGueltig = 1;
 }
 
 void StlExecutor::timerEinreihen(int t) {
