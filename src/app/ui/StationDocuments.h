@@ -67,6 +67,8 @@ private:
 };
 
 // The scene view; ready once its drawing surface exists (at once here).
+class SzenenGlWidget;
+
 class SzenenView : public CView, public SzenenAnsicht {
 public:
     SzenenView();
@@ -79,7 +81,8 @@ public:
     void SetzeSzenenbereit(bool bereit) override { m_bereit = bereit; }
     void SetzeStationsindex(int station) override { m_stationsindex = station; }
     void AktualisiereSimulation() override { ++Schritte; }
-    void DrawScene() override { ++Bilder; }
+    void DrawScene() override;
+    void RichteSzeneEin(SzenenGlWidget& w, int station);
     void SetzeGeschwindigkeiten(float l, float r, float f) override
     {
         Linearfaktor = l;
@@ -111,4 +114,5 @@ private:
     bool m_bereit = false;
     int m_stationsindex = -1;
     QPointer<QComboBox> m_erzeuger;
+    QPointer<SzenenGlWidget> m_gl;
 };
