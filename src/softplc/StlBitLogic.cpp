@@ -39,7 +39,7 @@ bool StlExecutor::bitLesenLangsam(uint16_t bereich, uint32_t operand) {
   return (b[byte] & maske) != 0;
 }
 
-void StlExecutor::bitSchreiben(uint16_t bereich, uint32_t operand, bool wert) {
+void StlExecutor::bitSchreibenLangsam(uint16_t bereich, uint32_t operand, bool wert) {
   const uint32_t byte = StlOperandByte(operand);
   const uint8_t maske = static_cast<uint8_t>(StlOperandBitmaske(operand));
   uint8_t* ziel = nullptr;
@@ -61,6 +61,7 @@ void StlExecutor::bitSchreiben(uint16_t bereich, uint32_t operand, bool wert) {
 }
 
 bool StlExecutor::abfrage(uint16_t art, uint32_t operand) {
+  if (art < ArtLogikT) return bitLesen(art, operand);  // A, E, M
   const uint16_t stw = sp_.Daten.Statuswort;
   switch (art) {
     case ArtLogikA:

@@ -140,7 +140,17 @@ class StlExecutor {
   }
   bool bitLesenLangsam(uint16_t bereich, uint32_t operand);
   bool abfrage(uint16_t art, uint32_t operand);
-  void bitSchreiben(uint16_t bereich, uint32_t operand, bool wert);
+  void bitSchreiben(uint16_t bereich, uint32_t operand, bool wert) {
+    const uint32_t byte = operand >> 16;
+    if (bereich < 3 && byte < bitGroesse_[bereich]) {
+      uint8_t& ziel = bitBasis_[bereich][byte];
+      const auto maske = static_cast<uint8_t>(operand & 0xFFu);
+      ziel = wert ? static_cast<uint8_t>(ziel | maske) : static_cast<uint8_t>(ziel & ~maske);
+      return;
+    }
+    bitSchreibenLangsam(bereich, operand, wert);
+  }
+  void bitSchreibenLangsam(uint16_t bereich, uint32_t operand, bool wert);
   uint8_t* bytes(uint16_t bereich, int& groesse);
   bool timerGueltig(uint32_t operand) {
     if ((operand >> 16) < static_cast<uint32_t>(SpsAnzahlTimer)) return true;
