@@ -24,6 +24,19 @@ struct Anw {
 Anw bit(uint16_t op, uint16_t art, uint32_t byte, uint32_t k) { return {op, art, StlKodiereBit(byte, k)}; }
 Anw op(uint16_t o) { return {o, 0, 0}; }
 
+// Block number 1 of the given type.
+void schreibeBaustein(Baustein& b, int32_t typ, int32_t startzeile, const std::vector<Anw>& p) {
+  b.Typ = typ;
+  b.Nummer = 1;
+  b.Startzeile = startzeile;
+  b.Anweisungsanzahl = static_cast<int32_t>(p.size());
+  for (size_t i = 0; i < p.size(); ++i) {
+    b.Opcode[i] = p[i].op;
+    b.Operandenart[i] = p[i].art;
+    b.Operand[i] = p[i].operand;
+  }
+}
+
 // OB 1: L n, T MD 200, (2) <body>, L MD 200, LOOP -> T MD 200 and back to 2.
 void lade(SpsSpeicher& sp, const std::vector<Anw>& rumpf, int durchlaeufe) {
   std::vector<Anw> p;
@@ -35,16 +48,7 @@ void lade(SpsSpeicher& sp, const std::vector<Anw>& rumpf, int durchlaeufe) {
   p.push_back({OpL, BerMD, StlKodiereAdresse(200)});
   p.push_back({SprLOOP, 0, static_cast<uint32_t>(anfang)});
   p.push_back({OpBE, 0, 0});
-  Baustein& b = sp.Bausteine[0];
-  b.Typ = SpsTypOB;
-  b.Nummer = 1;
-  b.Startzeile = 0;
-  b.Anweisungsanzahl = static_cast<int32_t>(p.size());
-  for (size_t i = 0; i < p.size(); ++i) {
-    b.Opcode[i] = p[i].op;
-    b.Operandenart[i] = p[i].art;
-    b.Operand[i] = p[i].operand;
-  }
+  schreibeBaustein(sp.Bausteine[0], SpsTypOB, 0, p);
   sp.Laufzeit.Bausteinanzahl = 1;
 }
 
@@ -110,7 +114,25 @@ std::vector<Anw> timerMischung() {
   return r;
 }
 
-void laufe(benchmark::State& state, const std::vector<Anw>& rumpf) {
+// FC 1: a few bit instructions; the body calls it with UC and CALL.
+std::vector<Anw> aufrufMischung() {
+  std::vector<Anw> r;
+  for (int k = 0; k < 4; ++k) {
+    r.push_back(bit(OpU, ArtLogikE, 0, static_cast<uint32_t>(k)));
+    r.push_back({k % 2 ? OpCALL : OpUC, ArtAufrufFC, 1});
+    r.push_back(bit(OpZuweisung, ArtZuweisungA, 0, static_cast<uint32_t>(k)));
+  }
+  return r;
+}
+
+void ladeFC1(SpsSpeicher& sp) {
+  const std::vector<Anw> p = {{OpBausteinkopf, 0, 0},     bit(OpU, ArtLogikE, 1, 0), bit(OpO, ArtLogikM, 50, 1),
+                              bit(OpZuweisung, ArtZuweisungM, 51, 0), op(OpNOT),   {OpBE, 0, 0}};
+  schreibeBaustein(sp.Bausteine[1], SpsTypFC, 100, p);
+  sp.Laufzeit.Bausteinanzahl = 2;
+}
+
+void laufe(benchmark::State& state, const std::vector<Anw>& rumpf, bool mitFC1 = false) {
   ResetGlobals();
   Anwendungsdaten.Zustandsflags[Zustand::Laeuft] = 1;
   Anwendungsdaten.Stationsanzahl = 1;
@@ -126,6 +148,7 @@ void laufe(benchmark::State& state, const std::vector<Anw>& rumpf) {
   auto sp = std::make_unique<SpsSpeicher>();
   LeereSpsSpeicher(*sp);
   lade(*sp, rumpf, 20000);
+  if (mitFC1) ladeFC1(*sp);
   StlExecutor ex(0, *sp);
   ex.InitialisiereSPS();
   const uint64_t vorher = ex.ausgefuehrteAnweisungen();
@@ -141,10 +164,12 @@ void laufe(benchmark::State& state, const std::vector<Anw>& rumpf) {
 void BM_Bitlogik(benchmark::State& state) { laufe(state, bitMischung()); }
 void BM_WortArithmetik(benchmark::State& state) { laufe(state, wortMischung()); }
 void BM_TimerZaehler(benchmark::State& state) { laufe(state, timerMischung()); }
+void BM_Bausteinaufrufe(benchmark::State& state) { laufe(state, aufrufMischung(), true); }
 
 BENCHMARK(BM_Bitlogik)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WortArithmetik)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimerZaehler)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bausteinaufrufe)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

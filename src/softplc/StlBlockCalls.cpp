@@ -50,6 +50,10 @@ bool StlExecutor::IstSonderbaustein(const std::string& eingabe) const {
   if (anfang == std::string::npos) anfang = text.size();
   int32_t nummer = 0;
   std::from_chars(text.data() + anfang, text.data() + text.size(), nummer);
+  return sonderbaustein(typ, nummer);
+}
+
+bool StlExecutor::sonderbaustein(int32_t typ, int32_t nummer) const {
   const SpsSonderbausteine sb = SpsUmgebung::sonderbausteine(station_);
   for (int i = 0; i < sb.anzahl; ++i)
     if (sb.typ[i] == typ && sb.nummer[i] == nummer) return true;
@@ -59,8 +63,8 @@ bool StlExecutor::IstSonderbaustein(const std::string& eingabe) const {
 void StlExecutor::rufeAuf(const char* befehl, int32_t typ, uint32_t nummer, bool sonderbausteine, bool& gefunden) {
   gefunden = false;
   const char* name = typname(typ);
-  const std::string n = std::to_string(nummer);
-  if (sonderbausteine && name && IstSonderbaustein(std::string("CALL") + name + n)) {
+  // A number beyond the int range reads as 0, as it does in the block's name.
+  if (sonderbausteine && name && sonderbaustein(typ, nummer <= 0x7FFFFFFFu ? static_cast<int32_t>(nummer) : 0)) {
     sp_.Daten.Statuswort |= SpsStwSTA;
     sp_.Daten.SonderaufrufTyp = typ;
     sp_.Daten.SonderaufrufNummer = static_cast<int32_t>(nummer);
@@ -77,6 +81,7 @@ void StlExecutor::rufeAuf(const char* befehl, int32_t typ, uint32_t nummer, bool
     fehler("Systeminterner Fehler.\n\nBitte kontaktieren Sie Ihren Software-Provider !", Abbruch::Keiner);
     return;
   }
+  const std::string n = std::to_string(nummer);
   fehler(std::string("Fehler bei ") + befehl + " " + name + " " + n + " !\n\nBaustein " + name + " " + n +
              " konnte nicht gefunden werden !",
          Abbruch::Keiner);

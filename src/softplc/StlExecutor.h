@@ -122,6 +122,7 @@ class StlExecutor {
   void ansichtAbfragen();
   void rufeAuf(const char* befehl, int32_t typ, uint32_t nummer, bool sonderbausteine, bool& gefunden);
   int sucheBaustein(int32_t typ, int32_t nummer) const;
+  bool sonderbaustein(int32_t typ, int32_t nummer) const;
 
   // Fault: RUN off, German message; Sofort ends the cycle without outputs.
   void fehler(const std::string& text, Abbruch abbruch);
