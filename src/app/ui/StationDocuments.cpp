@@ -181,6 +181,8 @@ void SzenenView::RichteSzeneEin(SzenenGlWidget& w, int station)
     s.CreateMeshes();
 }
 
+SzenenGlWidget* SzenenView::Zeichenflaeche() const { return m_gl; }
+
 void SzenenView::DrawScene()
 {
     ++Bilder;

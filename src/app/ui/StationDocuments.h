@@ -101,6 +101,8 @@ public:
     void ZeigeKeineErzeuger() override;
     // The producer combo box above the scene while the widget exists.
     QComboBox* Erzeugerauswahl() const { return m_erzeuger; }
+    // The drawing surface; null on the offscreen platform.
+    SzenenGlWidget* Zeichenflaeche() const;
 
     // Whether a new view gets its drawing surface (tests turn it off).
     static bool GeraetVerfuegbar;

@@ -1,0 +1,100 @@
+// The program's scene window on a real X display: started on the shipped
+// program folder, the demo station must be drawn, not just the background.
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <set>
+
+#include "app/FramePump.h"
+#include "app/Globals.h"
+#include "app/ui/StationDocuments.h"
+#include "app/ui/StationWindows.h"
+#include "app/ui/TessarundApp.h"
+#include "platform/ini/Profile.h"
+#include "platform/ini/UserProfile.h"
+#include "platform/services/Services.h"
+#include "platform/services/TestServices.h"
+#include "simwindow/ui/SzenenGlWidget.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DemoSzene : testing::Test {
+    void SetUp() override
+    {
+        ResetGlobals();
+        ASSERT_TRUE(profil.isValid());
+        ASSERT_TRUE(programm.isValid());
+        UserProfile::SetFolderOverride(profil.path().toStdString());
+        // The program folder is the current directory at start.
+        fs::copy(KORVANTA_DATA, programm.path().toStdString(), fs::copy_options::recursive);
+        vorherOrdner = fs::current_path();
+        fs::current_path(programm.path().toStdString());
+        vorher = services::SetMessageBoxes(&boxen);
+    }
+    void TearDown() override
+    {
+        app.reset();
+        services::SetMessageBoxes(vorher);
+        fs::current_path(vorherOrdner);
+        ForgetProfile(UserProfile::FilePath());
+        UserProfile::SetFolderOverride({});
+        ResetGlobals();
+    }
+    QTemporaryDir profil, programm;
+    fs::path vorherOrdner;
+    RecordingMessageBoxes boxen;
+    IMessageBoxService* vorher = nullptr;
+    std::unique_ptr<CTessarundApp> app;
+};
+
+int Farbanzahl(const QImage& bild)
+{
+    std::set<QRgb> farben;
+    for (int y = 0; y < bild.height(); y += 3)
+        for (int x = 0; x < bild.width(); x += 3)
+            farben.insert(bild.pixel(x, y));
+    return static_cast<int>(farben.size());
+}
+
+TEST_F(DemoSzene, StartOnDemoFolderDrawsTheStationInItsSceneWindow)
+{
+    app = std::make_unique<CTessarundApp>();
+    app->infoZeigen = false;
+    app->meldungenAufBildschirm = false;
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_TRUE(boxen.Calls().empty()) << boxen.Calls()[0].text;
+    ASSERT_GT(Stationstabelle[0].Koerperanzahl, 20);
+    if (StationWindows::FindeSimulationView(0) == nullptr) {
+        ASSERT_TRUE(StationWindows::OeffneSimulation(0));
+    }
+    auto* view = dynamic_cast<SzenenView*>(StationWindows::FindeSimulationView(0));
+    ASSERT_NE(view, nullptr);
+    SzenenGlWidget* gl = view->Zeichenflaeche();
+    ASSERT_NE(gl, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(gl->window()));
+    // A few passes of the frame pump, as the idle handler runs them.
+    for (int i = 0; i < 5; ++i) {
+        ThePump().Tickfreigabe = 1;
+        ThePump().SimulationTick();
+        QTest::qWait(30);
+    }
+    ASSERT_TRUE(gl->Bereit());
+    EXPECT_EQ(gl->System().Stationsindex, 0);
+    EXPECT_GE(gl->Bilder(), 3);
+    EXPECT_EQ(gl->LetztesErgebnis(), S_OK);
+    const QImage bild = gl->grabFramebuffer();
+    ASSERT_FALSE(bild.isNull());
+    // Background alone is one colour; lit, textured bodies give many.
+    EXPECT_GT(Farbanzahl(bild), 200);
+    // Every body of the station has its world mesh.
+    for (int k = 0; k < Stationstabelle[0].Koerperanzahl; ++k)
+        EXPECT_NE(Koerper(0, k)->Render.Weltmesh.get(), nullptr) << "body " << k;
+}
+
+} // namespace
