@@ -1,7 +1,6 @@
 #pragma once
 // Message boxes of the application shell, shown through the message-box
 // service; the caption of the shell's boxes is "Simulation Korvanta".
-#include <functional>
 #include <string>
 
 #include "platform/services/Services.h"
@@ -25,9 +24,5 @@ inline constexpr int Ja = ID::Yes;
 inline constexpr int Nein = ID::No;
 }  // namespace Antwort
 
-// A replacement for the message-box service (tests that record).
-using Meldungsausgabe = std::function<int(const std::string& text, const std::string& titel, int art)>;
-
 // Shows a message; returns the answer.
 int ZeigeMeldung(const std::string& text, int art = Meldungsart::Ok, const std::string& titel = ShellTitel);
-void SetzeMeldungsausgabe(Meldungsausgabe ausgabe);

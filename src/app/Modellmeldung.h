@@ -4,6 +4,8 @@
 
 #include <string>
 
-inline constexpr const char* ModellTitel = "Simulation Korvanta";
+#include "app/Meldung.h"
+
+inline constexpr const char* ModellTitel = ShellTitel;
 
 void ZeigeModellmeldung(const std::string& text, const std::string& titel);

@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "app/Meldung.h"
+
 namespace projekt {
 
-inline constexpr const char* Produkttitel = "Simulation Korvanta";
+inline constexpr const char* Produkttitel = ShellTitel;
 
 // An error message box with the product title.
 void MeldeFehler(const std::string& text);

@@ -15,6 +15,7 @@
 #include "app/Globals.h"
 #include "app/Meldung.h"
 #include "platform/ini/Profile.h"
+#include "platform/services/Services.h"
 #include "project/Anbindung.h"
 #include "project/Projektdatei.h"
 
@@ -50,13 +51,10 @@ class ProjektTest : public ::testing::Test {
     programm_ = vorlage;
     Anwendungsdaten.Programmordner = programm_.string();
     Anwendungsdaten.Interfacetypanzahl = FuelleInterfacetabelle(Anwendungsdaten.Interfacetabelle);
-    SetzeMeldungsausgabe([this](const std::string& text, const std::string& titel, int art) {
-      meldungen_.push_back({text, titel, art});
-      return antwort_;
-    });
+    vorherigeBoxen_ = services::SetMessageBoxes(&boxen_);
   }
   void TearDown() override {
-    SetzeMeldungsausgabe(nullptr);
+    services::SetMessageBoxes(vorherigeBoxen_);
     projekt::Anbindung() = projekt::Anbindungen();
     FlushAllProfiles();
     std::error_code ec;
@@ -79,7 +77,19 @@ class ProjektTest : public ::testing::Test {
   }
   fs::path Datei(const std::string& name) const { return Projekte() / name; }
 
+  // Records every box and answers each with antwort_.
+  struct Aufzeichnung final : IMessageBoxService {
+    explicit Aufzeichnung(ProjektTest& t) : test(t) {}
+    int Show(const std::string& text, const std::string& titel, int art) override {
+      test.meldungen_.push_back({text, titel, art});
+      return test.antwort_;
+    }
+    ProjektTest& test;
+  };
+
   fs::path programm_;
   std::vector<AufgezeichneteMeldung> meldungen_;
   int antwort_ = Antwort::Ok;
+  Aufzeichnung boxen_{*this};
+  IMessageBoxService* vorherigeBoxen_ = nullptr;
 };
