@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "app/Eigenschaft.h"
 #include "app/Feld.h"
@@ -295,6 +297,14 @@ void KopiereText(char* ziel, int groesse, const char* quelle);
 template <int N>
 inline void KopiereText(char (&ziel)[N], const char* quelle) {
   KopiereText(ziel, N, quelle);
+}
+// Sets a fixed-size text field from a text of any length: cut to the field,
+// the rest of the field cleared.
+template <int N>
+inline void SetzeFeld(char (&feld)[N], std::string_view wert) {
+  const std::size_t n = wert.size() < static_cast<std::size_t>(N - 1) ? wert.size() : static_cast<std::size_t>(N - 1);
+  if (n > 0) std::memcpy(feld, wert.data(), n);
+  std::memset(feld + n, 0, static_cast<std::size_t>(N) - n);
 }
 
 // ---- small geometric routines --------------------------------------------------

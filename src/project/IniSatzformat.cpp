@@ -55,12 +55,6 @@ std::string_view Feldtext(const char (&feld)[N]) {
   return std::string_view(feld, strnlen(feld, N));
 }
 
-template <int N>
-void SetzeFeld(char (&feld)[N], std::string_view wert) {
-  const std::size_t n = wert.size() < static_cast<std::size_t>(N - 1) ? wert.size() : static_cast<std::size_t>(N - 1);
-  if (n > 0) std::memcpy(feld, wert.data(), n);
-  std::memset(feld + n, 0, static_cast<std::size_t>(N) - n);
-}
 
 void SchreibeLage(Satzzeile& z, const float pos[3], const float dreh[3], const float punkt[3]) {
   for (int i = 0; i < 3; ++i) z.Real(pos[i]);

@@ -93,12 +93,6 @@ template <int N>
 std::string Feld(const char (&f)[N]) {
   return std::string(f, strnlen(f, N));
 }
-template <int N>
-void SetzeFeld(char (&f)[N], const std::string& wert) {
-  const std::size_t n = std::min(wert.size(), static_cast<std::size_t>(N - 1));
-  std::memcpy(f, wert.data(), n);
-  std::memset(f + n, 0, static_cast<std::size_t>(N) - n);
-}
 
 std::string Gekuerzt(std::string s, std::size_t feldgroesse) {
   if (s.size() > feldgroesse - 1) s.resize(feldgroesse - 1);
