@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "scene3d/MeshBuilder.h"
-#include "scene3d/MeshModel.h"
+#include "model/MeshModel.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "project/Projekt.h"
 
 namespace fs = std::filesystem;

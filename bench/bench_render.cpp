@@ -2,11 +2,11 @@
 // light, every body subset by subset, present. 512 and 4096 boxes.
 #include <benchmark/benchmark.h>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "platform/gl/EglOffscreen.h"
 #include "scene3d/D3DrawSystem.h"
 #include "scene3d/MeshBuilder.h"
-#include "scene3d/MeshModel.h"
+#include "model/MeshModel.h"
 
 namespace {
 

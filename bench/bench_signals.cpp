@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 
 namespace {
 

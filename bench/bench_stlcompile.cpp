@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "softplc/SpsSpeicher.h"
+#include "model/SpsSpeicher.h"
 #include "softplc/StlCompiler.h"
 #include "softplc/StlTextModell.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "platform/services/TestServices.h"
 #include "softplc/StlCode.h"
 #include "softplc/StlExecutor.h"

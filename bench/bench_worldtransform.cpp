@@ -2,8 +2,8 @@
 // from its model mesh along its Basis chain (body -> component -> body).
 #include <benchmark/benchmark.h>
 
-#include "app/Globals.h"
-#include "scene3d/MeshModel.h"
+#include "model/Globals.h"
+#include "model/MeshModel.h"
 
 namespace {
 

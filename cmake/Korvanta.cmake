@@ -2,24 +2,67 @@
 # Every library is static and gathers the *.cpp of its own folder (not below).
 
 set_property(GLOBAL PROPERTY KORVANTA_PLATFORM_LIBS "")
+set_property(GLOBAL PROPERTY KORVANTA_MODEL_LIBS "")
 set_property(GLOBAL PROPERTY KORVANTA_CORE_LIBS "")
+set_property(GLOBAL PROPERTY KORVANTA_SHELL_LIBS "")
 set_property(GLOBAL PROPERTY KORVANTA_UI_LIBS "")
 
-# korvanta_library(<name> KIND platform|core|ui [DEPS ...] [QT])
+# The layer of a library, from its name: platform < model < core < shell < ui.
+function(korvanta_layer_of lib out)
+  if(lib MATCHES "_ui$")
+    set(${out} ui PARENT_SCOPE)
+  elseif(lib MATCHES "^korvanta_platform")
+    set(${out} platform PARENT_SCOPE)
+  elseif(lib STREQUAL "korvanta_model")
+    set(${out} model PARENT_SCOPE)
+  elseif(lib STREQUAL "korvanta_app")
+    set(${out} shell PARENT_SCOPE)
+  elseif(lib MATCHES "^korvanta_")
+    set(${out} core PARENT_SCOPE)
+  else()
+    set(${out} external PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Refuses a dependency that would turn the stack into a cycle: a layer
+# depends only on the layers below it (cores also on other cores, whose
+# order CMake checks as a link graph), and a ui library on no other
+# subsystem's ui library.
+function(korvanta_check_deps name kind)
+  set(allowed_platform platform external)
+  set(allowed_model platform external)
+  set(allowed_core platform model core external)
+  set(allowed_shell platform model core external)
+  set(allowed_ui platform model core shell ui external)
+  foreach(dep ${ARGN})
+    korvanta_layer_of(${dep} layer)
+    if(NOT layer IN_LIST allowed_${kind})
+      message(FATAL_ERROR "${name} (${kind}) may not depend on ${dep} (${layer})")
+    endif()
+    if(kind STREQUAL "ui" AND layer STREQUAL "ui" AND NOT dep STREQUAL "korvanta_platform_ui"
+       AND NOT KORVANTA_UI_ACROSS_ALLOWED)
+      message(FATAL_ERROR "${name}: a ui library may not depend on another subsystem's ui library ${dep}")
+    endif()
+  endforeach()
+endfunction()
+
+# korvanta_library(<name> KIND platform|model|core|shell|ui [DEPS ...] [QT])
 # QT links Qt Widgets/OpenGL/PrintSupport; only ui libraries may say so.
 function(korvanta_library name)
   cmake_parse_arguments(A "QT" "KIND" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(kinds platform model core shell ui)
+  if(NOT A_KIND IN_LIST kinds)
+    message(FATAL_ERROR "${name}: unknown KIND ${A_KIND}")
+  endif()
   if(A_QT AND NOT A_KIND STREQUAL "ui")
     message(FATAL_ERROR "${name}: only ui libraries may link Qt")
   endif()
+  korvanta_check_deps(${name} ${A_KIND} ${A_DEPS})
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${KORVANTA_SRC})
     target_link_libraries(${name} PUBLIC ${A_DEPS} korvanta_options)
-    # Subsystems call each other both ways; repeat the cycle often enough on
-    # the link line that every symbol of a cyclic group resolves.
-    set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
     if(A_QT)
       set_target_properties(${name} PROPERTIES AUTOMOC ON)
       target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::OpenGL Qt6::OpenGLWidgets Qt6::PrintSupport)

@@ -1,7 +1,7 @@
 // Korvanta: starts the application object and runs the message loop.
 #include <QApplication>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "app/ui/DirectInputQt.h"
 #include "app/ui/TessarundApp.h"
 

@@ -1,11 +1,12 @@
 #include "app/App.h"
+#include "app/Subsysteme.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "app/FramePump.h"
-#include "app/Globals.h"
-#include "app/Meldung.h"
+#include "model/Globals.h"
+#include "model/Meldung.h"
 #include "plclinks/LinkService.h"
 
 namespace {
@@ -47,6 +48,7 @@ std::string Hilfedatei(const std::string& pfad)
 
 bool InitInstance(Startumgebung& u, const Befehlszeile& zeile)
 {
+    InstalliereSubsysteme();
     u.SetzeSplash(zeile.splash);
     if (!u.InitialisiereSockets()) {
         ZeigeMeldung("Fehler beim Initialisieren der Windows-Sockets.");

@@ -1,6 +1,6 @@
 #include "app/Befehlszustaende.h"
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "resources/CommandIds.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "app/SimulationReset.h"
 #include "platform/text/CNumbers.h"
 

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "app/Globals.h"
-#include "app/Meldung.h"
+#include "model/Globals.h"
+#include "model/Meldung.h"
 #include "plclinks/LinkService.h"
 #include "robotops/RobotService.h"
 #include "simwindow/SceneWindowService.h"

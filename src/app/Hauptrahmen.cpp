@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/Globals.h"
-#include "app/Meldung.h"
+#include "model/Globals.h"
+#include "model/Meldung.h"
 #include "platform/text/CNumbers.h"
 #include "catalog/CatalogService.h"
 #include "plclinks/LinkService.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/Kapazitaeten.h"
+#include "model/Kapazitaeten.h"
 
 struct Hauptrahmenstart {
     std::string fenstertext;

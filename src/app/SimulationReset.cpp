@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/Globals.h"
-#include "app/Utilities.h"
+#include "model/Globals.h"
+#include "model/Utilities.h"
 #include "plclinks/LinkService.h"
 #include "robotops/RobotService.h"
 #include "simwindow/SceneWindowService.h"

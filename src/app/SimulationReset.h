@@ -1,7 +1,7 @@
 #pragma once
 // Resetting the simulation of every open station, the pause, the piles of
 // free elements, the process images and the producer and clone lists.
-#include "app/Kapazitaeten.h"
+#include "model/Kapazitaeten.h"
 
 // rebuild 1: rebuild the scenes and let the views draw again; 0: leave them
 // stopped (while a project closes).

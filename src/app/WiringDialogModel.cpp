@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/WireMaintenance.h"
+#include "model/WireMaintenance.h"
 #include "platform/text/CNumbers.h"
 
 using text::FormatC;

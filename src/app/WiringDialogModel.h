@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 
 inline constexpr int WireZeilen = 16;  // rows shown per column
 

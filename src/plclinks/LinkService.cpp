@@ -1,6 +1,6 @@
 #include "plclinks/LinkService.h"
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 
 namespace LinkService {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "platform/text/CNumbers.h"
 #include "project/Anbindung.h"
 #include "project/Dateizugriff.h"
 #include "project/IniSatzformat.h"
-#include "project/Meldung.h"
-#include "project/Pfade.h"
+#include "model/Meldung.h"
+#include "model/Pfade.h"
 #include "project/Profilzugriff.h"
 
 namespace projekt {

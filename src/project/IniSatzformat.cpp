@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/text/CNumbers.h"
-#include "project/Pfade.h"
+#include "model/Pfade.h"
 #include "project/Profilzugriff.h"
 
 namespace projekt {

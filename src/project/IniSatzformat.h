@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Eigenschaft.h"
-#include "app/SceneRecords.h"
+#include "model/Eigenschaft.h"
+#include "model/SceneRecords.h"
 
 namespace projekt {
 

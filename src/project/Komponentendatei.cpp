@@ -4,16 +4,16 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "platform/text/CNumbers.h"
 #include "project/Anbindung.h"
 #include "project/Dateizugriff.h"
 #include "project/IniSatzformat.h"
-#include "project/Meldung.h"
-#include "project/Pfade.h"
+#include "model/Meldung.h"
+#include "model/Pfade.h"
 #include "project/Profilzugriff.h"
 #include "project/Stationsdatei.h"
-#include "project/Texturlisten.h"
+#include "model/Texturlisten.h"
 
 namespace projekt {
 

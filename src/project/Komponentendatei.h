@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneRecords.h"
+#include "model/SceneRecords.h"
 
 namespace projekt {
 

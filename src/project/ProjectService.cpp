@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <utility>
 
-#include "app/Globals.h"
-#include "app/WireMaintenance.h"
-#include "project/Pfade.h"
+#include "model/Globals.h"
+#include "model/WireMaintenance.h"
+#include "model/Pfade.h"
 #include "project/Fensterzustand.h"
 #include "project/Projekt.h"
 #include "project/Surfacedatei.h"
-#include "project/Texturlisten.h"
+#include "model/Texturlisten.h"
 
 namespace ProjectService {
 

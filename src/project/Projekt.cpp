@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "platform/text/Windows1252.h"
 #include "project/Anbindung.h"
 #include "project/Dateizugriff.h"
-#include "project/Meldung.h"
-#include "project/Pfade.h"
+#include "model/Meldung.h"
+#include "model/Pfade.h"
 #include "project/Projektdatei.h"
 #include "project/Projektdateisatz.h"
 #include "project/Stationsdatei.h"
-#include "project/Texturlisten.h"
+#include "model/Texturlisten.h"
 
 namespace projekt {
 

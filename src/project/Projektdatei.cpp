@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/Globals.h"
-#include "app/Utilities.h"
+#include "model/Globals.h"
+#include "model/Utilities.h"
 #include "platform/text/CNumbers.h"
 #include "platform/text/Windows1252.h"
 #include "project/Dateizugriff.h"

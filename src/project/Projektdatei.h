@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Kapazitaeten.h"
-#include "app/Roboterdaten.h"
-#include "app/Signals.h"
+#include "model/Kapazitaeten.h"
+#include "model/Roboterdaten.h"
+#include "model/Signals.h"
 
 namespace projekt {
 

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/Globals.h"
-#include "app/Utilities.h"
+#include "model/Globals.h"
+#include "model/Utilities.h"
 #include "platform/text/CNumbers.h"
 #include "project/Anbindung.h"
 #include "project/Dateizugriff.h"
 #include "project/IniSatzformat.h"
-#include "project/Pfade.h"
+#include "model/Pfade.h"
 #include "project/Profilzugriff.h"
 
 namespace fs = std::filesystem;

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/Globals.h"
-#include "app/Utilities.h"
+#include "model/Globals.h"
+#include "model/Utilities.h"
 #include "platform/text/CNumbers.h"
 #include "project/Dateizugriff.h"
 #include "project/IniSatzformat.h"
-#include "project/Meldung.h"
-#include "project/Pfade.h"
+#include "model/Meldung.h"
+#include "model/Pfade.h"
 #include "project/Profilzugriff.h"
 
 namespace projekt {

@@ -1,12 +1,12 @@
 #include "project/Surfacedatei.h"
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "platform/text/CNumbers.h"
 #include "platform/text/Windows1252.h"
 #include "project/Dateizugriff.h"
 #include "project/IniSatzformat.h"
-#include "project/Meldung.h"
-#include "project/Pfade.h"
+#include "model/Meldung.h"
+#include "model/Pfade.h"
 #include "project/Profilzugriff.h"
 
 namespace projekt {

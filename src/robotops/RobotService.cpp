@@ -1,6 +1,6 @@
 #include "robotops/RobotService.h"
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 
 namespace RobotService {
 

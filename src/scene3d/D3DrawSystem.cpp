@@ -1,8 +1,8 @@
 #include "scene3d/D3DrawSystem.h"
 
-#include "app/Globals.h"
-#include "app/Meldung.h"
-#include "project/Texturlisten.h"
+#include "model/Globals.h"
+#include "model/Meldung.h"
+#include "model/Texturlisten.h"
 #include "scene3d/Render.h"
 
 CD3DrawSystem::CD3DrawSystem()

@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "app/SceneRecords.h"
+#include "model/SceneRecords.h"
 #include "platform/gl/GlDevice.h"
 #include "scene3d/DeviceSetup.h"
 #include "scene3d/MeshBuilder.h"
 #include "scene3d/Textures.h"
-#include "simulation/ElementRelations.h"
+#include "model/ElementRelations.h"
 
 // The view state the render reads from its owning scene view.
 struct Ansichtszustand {

@@ -6,12 +6,12 @@
 #include <memory>
 #include <new>
 
-#include "app/Globals.h"
-#include "app/Utilities.h"
+#include "model/Globals.h"
+#include "model/Utilities.h"
 #include "scene3d/D3DrawSystem.h"
 #include "scene3d/Render.h"
-#include "scene3d/WorldTransform.h"
-#include "simulation/VectorRoutines.h"
+#include "model/WorldTransform.h"
+#include "model/VectorRoutines.h"
 
 std::string Abstandstext(const float a[6])
 {

@@ -1,9 +1,9 @@
 #pragma once
 // Pieces shared by the shape builders (not for callers outside scene3d).
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "scene3d/MeshBuilder.h"
-#include "scene3d/MeshModel.h"
+#include "model/MeshModel.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "app/Globals.h"
-#include "app/Utilities.h"
+#include "model/Globals.h"
+#include "model/Utilities.h"
 #include "scene3d/MeshBauen.h"
 
 using namespace meshbau;

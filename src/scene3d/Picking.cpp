@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "scene3d/D3DrawSystem.h"
 
 std::int32_t Rasterwert(float v)

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Globals.h"
-#include "app/Meldung.h"
-#include "project/Texturlisten.h"
+#include "model/Globals.h"
+#include "model/Meldung.h"
+#include "model/Texturlisten.h"
 #include "scene3d/D3DrawSystem.h"
-#include "scene3d/MeshModel.h"
+#include "model/MeshModel.h"
 #include "scene3d/Render.h"
-#include "scene3d/WorldTransform.h"
+#include "model/WorldTransform.h"
 
 CD3DrawPreview::CD3DrawPreview() = default;
 

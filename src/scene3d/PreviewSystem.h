@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/SceneRecords.h"
+#include "model/SceneRecords.h"
 #include "platform/gl/GlDevice.h"
 #include "scene3d/DeviceSetup.h"
 #include "scene3d/Textures.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/SceneRecords.h"
+#include "model/SceneRecords.h"
 #include "platform/gl/GlDevice.h"
 
 // A plain one-colour material (0xRRGGBB), emissive by factor when asked.

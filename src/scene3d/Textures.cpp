@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/Utilities.h"
+#include "model/Utilities.h"
 #include "platform/text/Windows1252.h"
 
 bool Texturfeld::Ersetze(int n)

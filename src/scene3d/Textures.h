@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/Anwendungsdaten.h"
-#include "app/Feld.h"
+#include "model/Anwendungsdaten.h"
+#include "model/Feld.h"
 #include "platform/d3d/D3DXTexture.h"
 
 class Texturfeld {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 
 namespace {
 std::vector<SzenenAnsicht*>& Register()

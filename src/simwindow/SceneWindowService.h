@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/Kapazitaeten.h"
+#include "model/Kapazitaeten.h"
 
 class SzenenAnsicht {
 public:

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "platform/services/Services.h"
 
 bool StlProgrammUmfeld::RunAn() const { return Anwendungsdaten.Zustandsflags[Zustand::Laeuft] != 0; }

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "softplc/SpsSpeicher.h"
+#include "model/SpsSpeicher.h"
 #include "softplc/StlTextModell.h"
 
 // The label a line defines: the four letters or digits before the line's first

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "softplc/SpsSpeicher.h"
+#include "model/SpsSpeicher.h"
 #include "softplc/StlBausteintabelle.h"
 #include "softplc/StlCode.h"
 #include "softplc/StlSyntax.h"

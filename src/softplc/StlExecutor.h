@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "softplc/SpsSpeicher.h"
+#include "model/SpsSpeicher.h"
 
 // Register state per visible editor line, as the debug view draws it.
 inline constexpr int StlAnzeigeZeilen = 256;

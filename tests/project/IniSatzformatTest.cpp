@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "project/IniSatzformat.h"
 
 using namespace projekt;

@@ -4,7 +4,7 @@
 #include "project/Komponentendatei.h"
 #include "project/Profilzugriff.h"
 #include "project/Stationsdatei.h"
-#include "project/Texturlisten.h"
+#include "model/Texturlisten.h"
 
 using namespace projekt;
 

@@ -1,6 +1,6 @@
 #include "ProjektTestbasis.h"
-#include "project/Pfade.h"
-#include "project/Texturlisten.h"
+#include "model/Pfade.h"
+#include "model/Texturlisten.h"
 
 using namespace projekt;
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
-#include "app/Meldung.h"
+#include "model/Globals.h"
+#include "model/Meldung.h"
 #include "platform/ini/Profile.h"
 #include "platform/services/Services.h"
 #include "project/Anbindung.h"

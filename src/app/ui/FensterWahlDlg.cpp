@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "app/SimulationReset.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/StationWindows.h"

@@ -12,9 +12,9 @@
 #include <QUrl>
 
 #include "app/Befehlszustaende.h"
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "app/Hauptrahmen.h"
-#include "app/Meldung.h"
+#include "model/Meldung.h"
 #include "app/SimulationReset.h"
 #include "app/ui/AnpassenDlg.h"
 #include "app/ui/FensterWahlDlg.h"

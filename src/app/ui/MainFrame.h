@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/Hauptrahmen.h"
-#include "app/Kapazitaeten.h"
+#include "model/Kapazitaeten.h"
 #include "app/ui/MdiClient.h"
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/QtMdiPeers.h"

@@ -1,6 +1,6 @@
 #include "app/ui/StationDocuments.h"
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "simwindow/ui/SzenenGlWidget.h"
 
 #include <QGuiApplication>
@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Meldung.h"
+#include "model/Meldung.h"
 #include "app/ui/StationWindows.h"
 
 bool SzenenView::GeraetVerfuegbar = true;

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "project/ProjectService.h"
 
 std::vector<std::string> StationslisteOhne(int ohne)

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/Globals.h"
-#include "app/Meldung.h"
+#include "model/Globals.h"
+#include "model/Meldung.h"
 #include "app/SimulationReset.h"
-#include "app/Utilities.h"
+#include "model/Utilities.h"
 #include "app/ui/StationDocuments.h"
 #include "platform/ui/WinApp.h"
-#include "project/Pfade.h"
+#include "model/Pfade.h"
 #include "robotops/RobotService.h"
 #include "softplc/SoftPlcServices.h"
 #include "softplc/StlTextModell.h"

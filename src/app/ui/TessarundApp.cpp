@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 
 #include "app/FramePump.h"
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "app/Hauptrahmen.h"
-#include "app/Meldung.h"
+#include "model/Meldung.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/SplashWnd.h"
 #include "app/ui/StationDocuments.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/DirectInput.h"
-#include "app/Globals.h"
+#include "model/Globals.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "platform/services/TestServices.h"
 
 class ModellTest : public ::testing::Test {

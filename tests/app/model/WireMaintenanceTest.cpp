@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ModellFixture.h"
-#include "app/WireMaintenance.h"
+#include "model/WireMaintenance.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
-#include "app/Meldung.h"
+#include "model/Globals.h"
+#include "model/Meldung.h"
 #include "platform/services/Services.h"
 #include "platform/services/TestServices.h"
 #include "simwindow/SceneWindowService.h"

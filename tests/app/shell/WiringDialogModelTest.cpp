@@ -1,7 +1,7 @@
 // The wiring dialog's model: columns, drops, AS-i type, scrolling, removal.
 #include <gmock/gmock.h>
 
-#include "app/WireMaintenance.h"
+#include "model/WireMaintenance.h"
 #include "app/WiringDialogModel.h"
 #include "ShellTestSupport.h"
 

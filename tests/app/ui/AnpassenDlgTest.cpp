@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "app/ui/AnpassenDlg.h"
 #include "platform/ui/Dialog.h"
 #include "UiTestSupport.h"

@@ -13,7 +13,7 @@
 #include <fstream>
 
 #include "app/FramePump.h"
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/StationDocuments.h"
 #include "app/ui/FensterWahlDlg.h"

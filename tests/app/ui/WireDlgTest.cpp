@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "app/PrintLayout.h"
 #include "app/ui/WireDlg.h"
 #include "app/ui/WirePrint.h"

@@ -1,6 +1,6 @@
-#include "app/Utilities.h"
+#include "model/Utilities.h"
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "platform/services/TestServices.h"
 
 #include "../../platform/TempFolder.h"

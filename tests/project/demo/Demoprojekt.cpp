@@ -7,16 +7,16 @@
 #include <fstream>
 
 #include "Demotexturen.h"
-#include "app/Globals.h"
-#include "app/Utilities.h"
+#include "model/Globals.h"
+#include "model/Utilities.h"
 #include "platform/text/CNumbers.h"
 #include "platform/text/Windows1252.h"
 #include "project/Fensterzustand.h"
-#include "project/Pfade.h"
+#include "model/Pfade.h"
 #include "project/Profilzugriff.h"
 #include "project/Projekt.h"
 #include "project/Projektdatei.h"
-#include "project/Texturlisten.h"
+#include "model/Texturlisten.h"
 #include "scene3d/MeshBuilder.h"
 
 namespace fs = std::filesystem;

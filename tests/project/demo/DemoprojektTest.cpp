@@ -15,10 +15,10 @@
 #include "platform/text/CNumbers.h"
 #include "platform/text/Windows1252.h"
 #include "project/Fensterzustand.h"
-#include "project/Pfade.h"
+#include "model/Pfade.h"
 #include "project/Projekt.h"
 #include "project/Surfacedatei.h"
-#include "project/Texturlisten.h"
+#include "model/Texturlisten.h"
 #include "scene3d/MeshBuilder.h"
 
 using namespace projekt;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "scene3d/MeshBauen.h"
 #include "scene3d/MeshBuilder.h"
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "platform/gl/EglOffscreen.h"
 #include "platform/services/TestServices.h"
 #include "scene3d/D3DrawSystem.h"
 #include "scene3d/MeshBuilder.h"
-#include "scene3d/MeshModel.h"
+#include "model/MeshModel.h"
 
 namespace rendertest {
 

@@ -2,7 +2,7 @@
 
 #include "RenderSupport.h"
 
-#include "app/Eigenschaft.h"
+#include "model/Eigenschaft.h"
 
 namespace rendertest {
 namespace {

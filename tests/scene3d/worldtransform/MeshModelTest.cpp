@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "platform/services/TestServices.h"
 #include "platform/d3d/D3DXTexture.h"
-#include "scene3d/MeshModel.h"
+#include "model/MeshModel.h"
 
 namespace fs = std::filesystem;
 

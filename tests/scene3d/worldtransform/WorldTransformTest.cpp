@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "platform/services/TestServices.h"
 #include "platform/d3d/D3DXMesh.h"
-#include "scene3d/MeshModel.h"
-#include "scene3d/WorldTransform.h"
+#include "model/MeshModel.h"
+#include "model/WorldTransform.h"
 
 namespace {
 

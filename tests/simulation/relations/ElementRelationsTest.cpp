@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "platform/services/TestServices.h"
-#include "scene3d/MeshModel.h"
-#include "scene3d/WorldTransform.h"
-#include "simulation/CollisionLog.h"
-#include "simulation/ElementRelations.h"
+#include "model/MeshModel.h"
+#include "model/WorldTransform.h"
+#include "model/CollisionLog.h"
+#include "model/ElementRelations.h"
 
 namespace {
 

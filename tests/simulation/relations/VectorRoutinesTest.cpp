@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "simulation/VectorRoutines.h"
+#include "model/VectorRoutines.h"
 
 namespace {
 

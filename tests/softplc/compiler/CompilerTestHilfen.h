@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "softplc/SpsSpeicher.h"
+#include "model/SpsSpeicher.h"
 #include "softplc/StlCompiler.h"
 #include "softplc/StlTextModell.h"
 

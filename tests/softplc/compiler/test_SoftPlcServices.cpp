@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "platform/services/TestServices.h"
 #include "softplc/SoftPlcServices.h"
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "softplc/SpsSpeicher.h"
+#include "model/SpsSpeicher.h"
 #include "softplc/StlCode.h"
 
 namespace {

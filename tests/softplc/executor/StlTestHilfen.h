@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "softplc/SpsSpeicher.h"
+#include "model/SpsSpeicher.h"
 #include "softplc/StlCode.h"
 #include "softplc/StlExecutor.h"
 

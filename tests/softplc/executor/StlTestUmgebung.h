@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "StlTestHilfen.h"
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "platform/services/TestServices.h"
 #include "softplc/SpsUmgebung.h"
 

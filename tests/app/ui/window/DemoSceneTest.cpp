@@ -10,7 +10,7 @@
 #include <set>
 
 #include "app/FramePump.h"
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "app/ui/StationDocuments.h"
 #include "app/ui/StationWindows.h"
 #include "app/ui/TessarundApp.h"

@@ -12,9 +12,9 @@
 #include <set>
 #include <unistd.h>
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "scene3d/MeshBuilder.h"
-#include "scene3d/MeshModel.h"
+#include "model/MeshModel.h"
 #include "simwindow/ui/QtRasterung.h"
 #include "simwindow/ui/SzenenGlWidget.h"
 

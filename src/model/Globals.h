@@ -1,0 +1,31 @@
+#pragma once
+// The global model: fixed-size tables addressed by station number and
+// element index, built before anything else runs. ResetGlobals() puts every
+// one of them back to its start state (call it in each test's SetUp).
+
+#include "model/Anwendungsdaten.h"
+#include "model/Eigenschaft.h"
+#include "model/Interfacetabelle.h"
+#include "model/Kapazitaeten.h"
+#include "model/Roboterdaten.h"
+#include "model/SceneRecords.h"
+#include "model/Signals.h"
+#include "model/Stationsdaten.h"
+#include "model/Vocabulary.h"
+#include "model/SpsSpeicher.h"
+
+extern Material Materialtabelle[AnzahlMaterialien];
+extern TeiletabelleSatz Teiletabelle;
+extern RoboterprogrammpufferSatz Roboterprogrammpuffer[AnzahlProgrammpuffer];
+extern SpsSpeicher SpsSpeicherTabelle[MaxStationen];
+extern Stationsdaten Stationstabelle[MaxStationen];
+extern AnwendungsdatenSatz Anwendungsdaten;
+// The robots of each station (the robot panel of the station shows them).
+extern Roboterbestand Robotertabelle[MaxStationen];
+extern Verbindung Verbindungsliste[MaxVerbindungen];
+// 1 while the scene window's modeless property dialog is open.
+extern int EigenschaftsdialogOffen;
+
+void ResetGlobals();
+
+inline bool StationGueltig(int station) { return station >= 0 && station < MaxStationen; }

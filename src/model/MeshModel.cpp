@@ -1,0 +1,178 @@
+#include "model/MeshModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "model/Globals.h"
+#include "model/Meldung.h"
+#include "platform/d3d/D3DXTexture.h"
+#include "platform/text/Windows1252.h"
+#include "model/Speicheranlage.h"
+#include "model/WorldTransform.h"
+
+namespace {
+
+std::string AlsPfad(std::string text) {
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  return text;
+}
+
+std::string Modellname(const Koerperdaten& k) {
+  return text::Cp1252ToUtf8(std::string_view(k.Modellname, strnlen(k.Modellname, sizeof k.Modellname)));
+}
+
+}  // namespace
+
+std::string Projektverzeichnis() { return AlsPfad(Anwendungsdaten.Projektordner + Anwendungsdaten.Projektname); }
+
+std::string Meshdateipfad(const Koerperdaten& koerper) {
+  return Projektverzeichnis() + "/" + Modellname(koerper) + ".x";
+}
+
+std::string Meshtexturpfad(const Koerperdaten& koerper, const char* texturname) {
+  return Projektverzeichnis() + "/" + Modellname(koerper) + "/" + texturname;
+}
+
+HRESULT LoadMeshFromFile(int station, Koerperdaten& koerper) {
+  ReleaseMesh(koerper);
+
+  ID3DXMesh* geladen = nullptr;
+  ID3DXBuffer* materialien = nullptr;
+  DWORD anzahl = 0;
+  HRESULT hr = D3DXLoadMeshFromX(Meshdateipfad(koerper).c_str(), D3DXMESH_SYSTEMMEM, nullptr, nullptr, &materialien,
+                                 nullptr, &anzahl, &geladen);
+  if (FAILED(hr)) return hr;
+  auto aufgeben = [&](HRESULT code) {
+    if (geladen) geladen->Release();
+    if (materialien) materialien->Release();
+    ReleaseMesh(koerper);
+    return code;
+  };
+
+  if (!materialien || !geladen) return aufgeben(E_FAIL);
+  Renderdaten& r = koerper.Render;
+  if (!LegeFeldAn(r.Subsetmaterialien, static_cast<int>(anzahl))) {
+    MeldeSpeicherfehler(1, "LoadMeshFromFile:1");
+    return aufgeben(E_OUTOFMEMORY);
+  }
+  if (!LegeFeldAn(r.Subsettexturen, static_cast<int>(anzahl))) {
+    MeldeSpeicherfehler(1, "LoadMeshFromFile:2");
+    return aufgeben(E_OUTOFMEMORY);
+  }
+  r.Subsetanzahl = static_cast<std::int32_t>(anzahl);
+
+  const auto* mat = static_cast<const D3DXMATERIAL*>(materialien->GetBufferPointer());
+  for (DWORD i = 0; i < anzahl; ++i) {
+    r.Subsetmaterialien[i] = mat[i].MatD3D;
+    r.Subsetmaterialien[i].Ambient = mat[i].MatD3D.Diffuse;
+    r.Subsettexturen[i] = nullptr;
+    if (mat[i].pTextureFilename && mat[i].pTextureFilename[0]) {
+      IDirect3DTexture9* textur = nullptr;
+      if (SUCCEEDED(D3DXCreateTextureFromFile(nullptr, Meshtexturpfad(koerper, mat[i].pTextureFilename).c_str(), &textur)))
+        r.Subsettexturen[i] = textur;
+    }
+  }
+  materialien->Release();
+  materialien = nullptr;
+  geladen->OptimizeInplace(D3DXMESHOPT_ATTRSORT, nullptr, nullptr, nullptr, nullptr);
+
+  ID3DXMesh* zentriert = nullptr;
+  hr = geladen->CloneMeshFVF(geladen->GetOptions(), MeshModellFVF, &zentriert);
+  if (FAILED(hr)) return aufgeben(hr);
+  geladen->Release();
+  geladen = zentriert;
+
+  // Centre on whole millimetres, truncated toward zero.
+  void* daten = nullptr;
+  geladen->LockVertexBuffer(0, &daten);
+  auto* v = static_cast<MeshModellVertex*>(daten);
+  D3DXVECTOR3 lo, hi;
+  D3DXComputeBoundingBox(&v[0].Position, geladen->GetNumVertices(), sizeof(MeshModellVertex), &lo, &hi);
+  D3DXVECTOR3 c(std::trunc((lo.x + hi.x) / 2), std::trunc((lo.y + hi.y) / 2), std::trunc((lo.z + hi.z) / 2));
+  const D3DXVECTOR3 boxLo = lo - c, boxHi = hi - c;
+  koerper.Modellbox[0] = boxLo.x;
+  koerper.Modellbox[1] = boxLo.y;
+  koerper.Modellbox[2] = boxLo.z;
+  koerper.Modellbox[3] = boxHi.x;
+  koerper.Modellbox[4] = boxHi.y;
+  koerper.Modellbox[5] = boxHi.z;
+  for (DWORD i = 0; i < geladen->GetNumVertices(); ++i) v[i].Position -= c;
+  geladen->UnlockVertexBuffer();
+
+  ID3DXMesh* modell = nullptr;
+  hr = geladen->CloneMeshFVF(geladen->GetOptions(), MeshModellFVF, &modell);
+  if (FAILED(hr)) return aufgeben(hr);
+  geladen->Release();
+  geladen = nullptr;
+  r.Modellmesh = modell;
+  TransformiereMeshInWelt(station, koerper, false);
+  return S_OK;
+}
+
+void TransformiereMeshInWelt(int station, Koerperdaten& koerper, bool lokal, int aktualisierungsfreigabe) {
+  if (aktualisierungsfreigabe == 0) return;
+  D3DXMATRIX w;
+  BerechneWeltmatrix(station, LageVon(koerper), koerper.Index, lokal ? MitBewegung : OhneBewegung, w);
+
+  Renderdaten& r = koerper.Render;
+  r.Weltmesh.Freigeben();
+  if (!r.Modellmesh) return;
+  ID3DXMesh* welt = nullptr;
+  if (FAILED(r.Modellmesh->CloneMeshFVF(r.Modellmesh->GetOptions(), MeshModellFVF, &welt))) return;
+  r.Weltmesh = welt;
+
+  void* daten = nullptr;
+  welt->LockVertexBuffer(0, &daten);
+  auto* v = static_cast<MeshModellVertex*>(daten);
+  const DWORD n = welt->GetNumVertices();
+  for (DWORD i = 0; i < n; ++i) D3DXVec3TransformCoord(&v[i].Position, &v[i].Position, &w);
+  const float achsen[9] = {w._11, w._12, w._13, w._21, w._22, w._23, w._31, w._32, w._33};
+  std::memcpy(koerper.Weltachsen, achsen, sizeof achsen);
+  D3DXVECTOR3 lo, hi;
+  D3DXComputeBoundingBox(&v[0].Position, n, sizeof(MeshModellVertex), &lo, &hi);
+  const float box[6] = {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
+  std::memcpy(koerper.Weltbox, box, sizeof box);
+  welt->UnlockVertexBuffer();
+
+  // The count goes to 0 with the old list, so nothing reads freed corners.
+  r.Welteckpunktanzahl = 0;
+  r.Welteckpunkte.Freigeben();
+  const int ecken = r.Eckpunkte ? std::min(r.Eckpunktanzahl, r.Eckpunkte.Groesse()) : 0;
+  if (ecken > 0) {
+    if (!LegeFeldAn(r.Welteckpunkte, ecken)) {
+      MeldeSpeicherfehler(1, "TransformiereMeshInWelt:1");
+      return;
+    }
+    for (int i = 0; i < ecken; ++i) D3DXVec3TransformCoord(&r.Welteckpunkte[i], &r.Eckpunkte[i], &w);
+    r.Welteckpunktanzahl = ecken;
+  }
+  D3DXComputeNormals(welt, nullptr);
+}
+
+void ReleaseMesh(Koerperdaten& koerper) {
+  Renderdaten& r = koerper.Render;
+  r.Weltmesh.Freigeben();
+  r.Modellmesh.Freigeben();
+  r.Eckpunktanzahl = 0;
+  r.Eckpunkte.Freigeben();
+  r.Welteckpunktanzahl = 0;
+  r.Welteckpunkte.Freigeben();
+  r.Subsetmaterialien.Freigeben();
+  // Only a mesh file's textures are its own; the others are borrowed.
+  if (IstMeshdateiKoerper(koerper)) {
+    for (IDirect3DTexture9*& t : r.Subsettexturen) {
+      if (t) t->Release();
+      t = nullptr;
+    }
+  }
+  r.Subsettexturen.Freigeben();
+}
+
+void ReleaseMeshes(int station) {
+  if (!StationGueltig(station)) return;
+  for (int i = 0; i < Stationstabelle[station].Koerperanzahl; ++i) {
+    if (Koerperdaten* k = Koerper(station, i)) ReleaseMesh(*k);
+  }
+}

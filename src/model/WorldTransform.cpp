@@ -1,0 +1,92 @@
+#include "model/WorldTransform.h"
+
+#include "model/Globals.h"
+
+D3DXMATRIX BerechneElementMatrix(const float s[3], const float t[3], const float p[3], float ax, float ay, float az) {
+  D3DXMATRIX m, r;
+  D3DXMatrixTranslation(&m, -p[0], -p[1], -p[2]);
+  D3DXMatrixMultiply(&m, &m, D3DXMatrixRotationX(&r, ax));
+  D3DXMatrixMultiply(&m, &m, D3DXMatrixRotationY(&r, ay));
+  D3DXMatrixMultiply(&m, &m, D3DXMatrixRotationZ(&r, az));
+  D3DXMatrixMultiply(&m, &m, D3DXMatrixTranslation(&r, p[0], p[1], p[2]));
+  D3DXMatrixMultiply(&m, &m, D3DXMatrixScaling(&r, s[0], s[1], s[2]));
+  D3DXMatrixMultiply(&m, &m, D3DXMatrixTranslation(&r, t[0], t[1], t[2]));
+  return m;
+}
+
+Elementlage LageVon(const Koerperdaten& k) {
+  return {k.Position, k.Drehung, k.Drehpunkt, k.Versatz, k.Eigendrehung, k.Basis};
+}
+
+Elementlage LageVon(const Komponentendaten& k) {
+  return {k.Position, k.Drehung, k.Drehpunkt, k.Versatz, k.Eigendrehung, k.Basis};
+}
+
+bool LageVon(int station, Elementverweis element, Elementlage& lage) {
+  if (IstKomponente(element)) {
+    const Komponentendaten* k = Komponente(station, KomponentenIndex(element));
+    if (!k) return false;
+    lage = LageVon(*k);
+    return true;
+  }
+  if (IstKoerper(element)) {
+    const Koerperdaten* k = Koerper(station, element);
+    if (!k) return false;
+    lage = LageVon(*k);
+    return true;
+  }
+  return false;
+}
+
+namespace {
+const float kEins[3] = {1, 1, 1};
+const float kNull[3] = {0, 0, 0};
+}  // namespace
+
+D3DXMATRIX Bewegungsmatrix(const Elementlage& l) {
+  return BerechneElementMatrix(kEins, l.Versatz, l.Drehpunkt, Transformwinkel(l.Eigendrehung[0]),
+                               Transformwinkel(l.Eigendrehung[1]), Transformwinkel(l.Eigendrehung[2]));
+}
+
+D3DXMATRIX Platzierungsmatrix(const Elementlage& l) {
+  return BerechneElementMatrix(kEins, l.Position, kNull, Transformwinkel(l.Drehung[0]), Transformwinkel(l.Drehung[1]),
+                               Transformwinkel(l.Drehung[2]));
+}
+
+Kettenende BerechneWeltmatrix(int station, const Elementlage& start, Elementverweis eigenerVerweis, int modus,
+                              D3DXMATRIX& welt) {
+  D3DXMatrixIdentity(&welt);
+  // Elements met so far, to stop at a loop; chains are short, and beyond the
+  // remembered depth the element count of the station bounds the walk.
+  constexpr int kGemerkt = 64;
+  Elementverweis besucht[kGemerkt];
+  int anzahl = 0;
+  long grenze = 1;
+  if (StationGueltig(station))
+    grenze += static_cast<long>(Stationstabelle[station].Koerperanzahl) + Stationstabelle[station].Komponentenanzahl;
+
+  Elementlage lage = start;
+  bool ersteEbene = true;
+  for (long schritt = 0;; ++schritt) {
+    bool bewegung = modus == MitBewegung || (modus == BewegungDerBasen && !ersteEbene);
+    if (bewegung) {
+      D3DXMATRIX b = Bewegungsmatrix(lage);
+      D3DXMatrixMultiply(&welt, &welt, &b);
+    }
+    D3DXMATRIX p = Platzierungsmatrix(lage);
+    D3DXMatrixMultiply(&welt, &welt, &p);
+    ersteEbene = false;
+
+    Elementverweis naechste = lage.Basis;
+    if (naechste == KeinVerweis) return Kettenende::Welt;
+    if (eigenerVerweis != KeinVerweis && naechste == eigenerVerweis) return Kettenende::ZurueckZumStart;
+    for (int i = 0; i < anzahl; ++i)
+      if (besucht[i] == naechste) return Kettenende::Zyklus;
+    if (anzahl < kGemerkt) {
+      besucht[anzahl++] = naechste;
+    } else if (schritt > grenze) {
+      return Kettenende::Zyklus;
+    }
+    if (!LageVon(station, naechste, lage)) return Kettenende::Verweisfehler;
+  }
+}
