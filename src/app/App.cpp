@@ -1,5 +1,4 @@
 #include "app/App.h"
-#include "app/Subsysteme.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +6,7 @@
 #include "app/FramePump.h"
 #include "model/Globals.h"
 #include "model/Meldung.h"
-#include "plclinks/LinkService.h"
+#include "app/Subsysteme.h"
 
 namespace {
 
@@ -20,6 +19,10 @@ std::string Klein(std::string s)
 }  // namespace
 
 bool WinSPSGeladen = false;
+
+namespace {
+const bool winspsGemeldet = MeldeRuecksetzer([] { WinSPSGeladen = false; });
+}
 
 Befehlszeile ZerlegeBefehlszeile(const std::vector<std::string>& argumente)
 {
@@ -96,9 +99,9 @@ bool InitInstance(Startumgebung& u, const Befehlszeile& zeile)
     if (u.PruefePLCSim())
         u.FuegeSchnittstelleHinzu("PLCSim ©");
     u.FuegeSchnittstelleHinzu("Ethernet");
-    for (const std::string& server : LinkService::ErmittleOPCServer())
+    for (const std::string& server : Links().ErmittleOPCServer())
         u.FuegeSchnittstelleHinzu(server);
-    LinkService::StarteOPCUAClient();
+    Links().StarteOPCUAClient();
     u.ZeigeInfo();
     if (n > 0 && Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 0] != 0)
         u.ZeigeSimulation(0);

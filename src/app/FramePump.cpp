@@ -4,8 +4,7 @@
 
 #include "model/Globals.h"
 #include "model/Meldung.h"
-#include "plclinks/LinkService.h"
-#include "robotops/RobotService.h"
+#include "app/Subsysteme.h"
 #include "simwindow/SceneWindowService.h"
 
 namespace {
@@ -39,10 +38,24 @@ Pumpuhr& Systemuhr()
     return uhr;
 }
 
-FramePump& ThePump()
+namespace {
+FramePump& Pumpe()
 {
     static FramePump pump(Systemuhr());
     return pump;
+}
+// Back to the state before start-up ended: blocked, no tick taken.
+const bool pumpeGemeldet = MeldeRuecksetzer([] {
+    FramePump& p = Pumpe();
+    p.Tickfreigabe = 0;
+    p.Tickzeit = 0;
+    p.LetzterTick = Systemuhr().TickCount();
+});
+}  // namespace
+
+FramePump& ThePump()
+{
+    return Pumpe();
 }
 
 FramePump::FramePump(Pumpuhr& uhr) : m_uhr(uhr)
@@ -81,22 +94,22 @@ void FramePump::BedieneRoboterlinks()
                 continue;
             if (robot.ExternerEditorNr == 3) {
                 if (robot.VerbindungAktiv != 0) {
-                    if (RobotService::BearbeiteOfficeLite(s, r) == 0) {
+                    if (Roboter().BearbeiteOfficeLite(s, r) == 0) {
                         ZeigeMeldung("Schnittstelle zu Office Lite nicht\nvorhanden oder fehlerhaft !");
                         robot.InternerEditorNr = 0;
                         robot.ExternerEditorAktiv = 0;
                     }
                     break;  // the station's other robots wait for the next call
                 }
-                if (RobotService::BeendeOfficeLite(s, r))
+                if (Roboter().BeendeOfficeLite(s, r))
                     robot.VerbindungAktiv = 1;
             } else if (robot.ExternerEditorNr == 4) {
                 if (robot.VerbindungAktiv != 0) {
-                    if (RobotService::BearbeiteRTToolBox(s, r, r + 1) == 0)
+                    if (Roboter().BearbeiteRTToolBox(s, r, r + 1) == 0)
                         ZeigeMeldung("Schnittstelle zu RT Toolbox nicht\nvorhanden oder fehlerhaft !");
                     break;
                 }
-                if (RobotService::BeendeRTToolBox(s, r))
+                if (Roboter().BeendeRTToolBox(s, r))
                     robot.VerbindungAktiv = 1;
             }
         }
@@ -109,7 +122,7 @@ void FramePump::SimulationTick()
         return;
     Tickfreigabe = 0;
     for (int i = 0; i < StationenInGebrauch(); ++i) {
-        for (SzenenAnsicht* ansicht : SceneWindowService::Ansichten(i)) {
+        for (SzenenAnsicht* ansicht : Szenenfenster().Ansichten(i)) {
             if (Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + i] == 0)
                 break;
             if (!ansicht->Szenenbereit())
@@ -133,12 +146,12 @@ void FramePump::SimulationTick()
         }
     }
     Tickzeit = m_uhr.Kalenderzeit();
-    LinkService::AktualisiereInterfaces();
+    Links().AktualisiereInterfaces();
     bool roboter = false;
     for (int i = 0; i < StationenInGebrauch(); ++i)
-        if (RobotService::Roboteranzahl(i) > 0)
+        if (Roboter().Roboteranzahl(i) > 0)
             roboter = true;
     if (roboter)
-        RobotService::VerfahreRoboter();
+        Roboter().VerfahreRoboter();
     Tickfreigabe = 1;
 }

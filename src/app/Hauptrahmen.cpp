@@ -5,17 +5,20 @@
 #include "model/Globals.h"
 #include "model/Meldung.h"
 #include "platform/text/CNumbers.h"
-#include "catalog/CatalogService.h"
-#include "plclinks/LinkService.h"
+#include "app/Subsysteme.h"
 
 namespace {
 constexpr const char* KeinProjektText = " - Kein Projekt geladen ...";
 }
 
+namespace {
+Projektanbindung projektanbindung;
+const bool projektanbindungGemeldet = MeldeRuecksetzer([] { projektanbindung = Projektanbindung(); });
+}  // namespace
+
 Projektanbindung& Projektdateien()
 {
-    static Projektanbindung anbindung;
-    return anbindung;
+    return projektanbindung;
 }
 
 int OPCRefreshAusText(const std::string& text)
@@ -43,7 +46,7 @@ Hauptrahmenstart ErzeugeHauptrahmenDaten(const std::string& programmordner)
     FuelleRobotereditorarten();
     // The program folder is kept to 256 characters as the installation file expects.
     Anwendungsdaten.Programmordner = programmordner.substr(0, 256);
-    Anwendungsdaten.Interfacetypanzahl = LinkService::FuelleInterfacetabelle();
+    Anwendungsdaten.Interfacetypanzahl = Links().FuelleInterfacetabelle();
     FuelleSonderbausteintabelle();
     for (int i = 0; i < MaxStationen; ++i) {
         Stationstabelle[i].Koerperliste.Freigeben();
@@ -87,11 +90,11 @@ Hauptrahmenstart ErzeugeHauptrahmenDaten(const std::string& programmordner)
     r.fenstertext = Hauptrahmentext();
 
     r.naechsteKomponentennummer =
-        CatalogService::NummeriereKomponenten(Anwendungsdaten.Programmordner + "/MyComponents", "U");
+        Katalog().NummeriereKomponenten(Anwendungsdaten.Programmordner + "/MyComponents", "U");
     const int n = std::clamp(Anwendungsdaten.Stationsanzahl, 0, MaxStationen);
     for (int i = 0; i < MaxStationen; ++i) {
         if (i < n) {
-            LinkService::LeseStationsdaten(i);
+            Links().LeseStationsdaten(i);
             r.interfacebalken[i] = "SPS-Interface von " + Stationstabelle[i].Stationname;
             r.roboterbalken[i] = "Roboter-Interface von " + Stationstabelle[i].Stationname;
         } else {
@@ -103,11 +106,11 @@ Hauptrahmenstart ErzeugeHauptrahmenDaten(const std::string& programmordner)
     }
     if (r.projektGeladen && Projektdateien().LadeFensterzustand)
         Projektdateien().LadeFensterzustand();
-    CatalogService::AktualisiereStationen();
+    Katalog().AktualisiereStationen();
 
     flags[Zustand::WerkzeugeAnzeigen] = 0;
-    LinkService::SucheEZUSBGeraete();
-    LinkService::OrdneInterfacesZu(1);
+    Links().SucheEZUSBGeraete();
+    Links().OrdneInterfacesZu(1);
     if (Projektdateien().ErmittleSystemtexturen)
         Projektdateien().ErmittleSystemtexturen();
     flags[Zustand::ProjektGeaendert] = 0;

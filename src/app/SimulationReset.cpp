@@ -6,8 +6,7 @@
 
 #include "model/Globals.h"
 #include "model/Utilities.h"
-#include "plclinks/LinkService.h"
-#include "robotops/RobotService.h"
+#include "app/Subsysteme.h"
 #include "simwindow/SceneWindowService.h"
 
 namespace {
@@ -47,15 +46,15 @@ void SetzeSimulationZurueck(int rebuild)
 {
     for (int i = 0; i < StationenInGebrauch(); ++i) {
         Stationsdaten& st = Stationstabelle[i];
-        for (SzenenAnsicht* a : SceneWindowService::Ansichten(i)) {
+        for (SzenenAnsicht* a : Szenenfenster().Ansichten(i)) {
             if (Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + i] == 0)
                 break;
             if (!a->Szenenbereit())
                 continue;
             a->SetzeSzenenbereit(false);
             a->LoescheAuswahl();
-            if (RobotService::Roboteranzahl(i) > 0)
-                RobotService::SetzeZurueck(i);
+            if (Roboter().Roboteranzahl(i) > 0)
+                Roboter().SetzeZurueck(i);
             // Hand-over may move an element into another station and so
             // shrink this station's lists: walk backwards.
             for (int k = std::min(st.Komponentenanzahl, st.Komponentenliste.Groesse()) - 1; k >= 0; --k) {
@@ -106,7 +105,7 @@ void NimmInStapelAuf(int station, Elementverweis element)
     Stationsdaten& st = Stationstabelle[station];
     if (!st.Stapelliste.Vorhanden())
         return;
-    SzenenAnsicht* a = SceneWindowService::FindeSimulationView(station);
+    SzenenAnsicht* a = Szenenfenster().FindeSimulationView(station);
     if (a == nullptr || !a->Szenenbereit())
         return;
     float ort[3];
@@ -226,7 +225,7 @@ void EntferneAusStapel(int station, Elementverweis element)
 void SetzeGeschwindigkeitenAllerAnsichten()
 {
     for (int i = 0; i < MaxStationen; ++i)
-        for (SzenenAnsicht* a : SceneWindowService::Ansichten(i))
+        for (SzenenAnsicht* a : Szenenfenster().Ansichten(i))
             if (a->Szenenbereit())
                 SetzeGeschwindigkeiten(*a);
 }
@@ -241,7 +240,7 @@ void SchaltePause()
 {
     const bool pausiert = Anwendungsdaten.Zustandsflags[Zustand::Pause] != 0;
     for (int i = 0; i < MaxStationen; ++i)
-        for (SzenenAnsicht* a : SceneWindowService::Ansichten(i)) {
+        for (SzenenAnsicht* a : Szenenfenster().Ansichten(i)) {
             if (!a->Szenenbereit())
                 continue;
             if (pausiert)
@@ -255,7 +254,7 @@ void SchaltePause()
 void OnSimulationZuruecksetzen()
 {
     if (Anwendungsdaten.Zustandsflags[Zustand::Laeuft] != 0)
-        LinkService::OnAnhalten();
+        Links().OnAnhalten();
     HebePauseAuf();
     SetzeSimulationZurueck(1);
 }
@@ -273,7 +272,7 @@ void LoescheProzessabbilder(int eingaenge)
         const int knoten = std::clamp(st.ASI_Knoten, 0, MaxASiSlaves);
         for (int k = 0; k < knoten; ++k)
             st.ASiSlaves[k] = eingaenge != 0 ? 0 : static_cast<std::uint8_t>(st.ASiSlaves[k] & 0x0F);
-        LinkService::LeseStationsdaten(i);
+        Links().LeseStationsdaten(i);
     }
 }
 
@@ -304,7 +303,7 @@ void HebeErzeugerAuf(int station)
     for (int i = 0; i < StationenInGebrauch(); ++i) {
         if (station != -1 && station != i)
             continue;
-        SzenenAnsicht* a = SceneWindowService::FindeSimulationView(i);
+        SzenenAnsicht* a = Szenenfenster().FindeSimulationView(i);
         if (a == nullptr)
             continue;
         Stationsdaten& st = Stationstabelle[i];

@@ -2,6 +2,10 @@
 #include "model/Shellhaken.h"
 
 #include <cstring>
+#include <vector>
+
+#include "model/CollisionLog.h"
+#include "model/WireMaintenance.h"
 
 // Defined in the order the program builds them; destroyed in reverse.
 Material Materialtabelle[AnzahlMaterialien];
@@ -26,6 +30,11 @@ AnwendungsdatenSatz::AnwendungsdatenSatz() : Projektname(KeinProjektName) {
 }
 
 namespace {
+
+std::vector<void (*)()>& Ruecksetzer() {
+  static std::vector<void (*)()> liste;
+  return liste;
+}
 
 void LeereProgrammpuffer(RoboterprogrammpufferSatz& p) {
   std::lock_guard<Sperre> halten(p.Zugriff);
@@ -66,4 +75,13 @@ void ResetGlobals() {
   for (auto& v : Verbindungsliste) v = Verbindung();
   EigenschaftsdialogOffen = 0;
   SetzeHakenZurueck();
+  SetzeSignalbeobachter(nullptr);
+  ProtokollOffen = 0;
+  BreakpointMerker = 0;
+  for (auto* r : Ruecksetzer()) r();
+}
+
+bool MeldeRuecksetzer(void (*ruecksetzer)()) {
+  Ruecksetzer().push_back(ruecksetzer);
+  return true;
 }

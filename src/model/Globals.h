@@ -28,4 +28,10 @@ extern int EigenschaftsdialogOffen;
 
 void ResetGlobals();
 
+// State that lives above the model (a core's or the shell's globals and
+// installed hooks) registers how to put it back once, when its translation
+// unit is linked in; ResetGlobals() runs every registered reset after the
+// model's own. Returns true so it can initialise a namespace-scope flag.
+bool MeldeRuecksetzer(void (*ruecksetzer)());
+
 inline bool StationGueltig(int station) { return station >= 0 && station < MaxStationen; }

@@ -15,10 +15,12 @@
 
 namespace projekt {
 
-Anbindungen& Anbindung() {
-  static Anbindungen a;
-  return a;
-}
+namespace {
+Anbindungen anbindung;
+const bool anbindungGemeldet = MeldeRuecksetzer([] { anbindung = Anbindungen(); });
+}  // namespace
+
+Anbindungen& Anbindung() { return anbindung; }
 
 std::string Projektdateipfad() { return FindeVorhandenenPfad(Projektpraefix() + Projektdateiendung); }
 

@@ -16,6 +16,10 @@ namespace projekt {
 Linkeinstellungen ProjektLinks;
 
 namespace {
+const bool linksGemeldet = MeldeRuecksetzer([] { ProjektLinks = Linkeinstellungen(); });
+}
+
+namespace {
 
 // A hexadecimal word of the file, read whole; blanks around it do not count.
 std::int32_t HexWortZahl(std::string_view t) {

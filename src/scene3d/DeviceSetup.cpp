@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cstdarg>
 
+#include "model/Globals.h"
+
 AdaptertabelleSatz Adaptertabelle;
+
+namespace {
+const bool adapterGemeldet = MeldeRuecksetzer([] { Adaptertabelle = AdaptertabelleSatz(); });
+}
 
 namespace {
 

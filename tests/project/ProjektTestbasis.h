@@ -44,8 +44,6 @@ class ProjektTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGlobals();
-    projekt::ProjektLinks = projekt::Linkeinstellungen();
-    projekt::Anbindung() = projekt::Anbindungen();
     std::string vorlage = (fs::temp_directory_path() / "korvanta-projekt-XXXXXX").string();
     ASSERT_NE(mkdtemp(vorlage.data()), nullptr);
     programm_ = vorlage;
@@ -55,7 +53,6 @@ class ProjektTest : public ::testing::Test {
   }
   void TearDown() override {
     services::SetMessageBoxes(vorherigeBoxen_);
-    projekt::Anbindung() = projekt::Anbindungen();
     FlushAllProfiles();
     std::error_code ec;
     fs::remove_all(programm_, ec);

@@ -259,7 +259,6 @@ TEST_F(ProjektdateiTest, KeysWithDefaultsTakeTheirDefaultWhenRemoved) {
   for (const auto& f : faelle) {
     SCOPED_TRACE(std::string(f.sektion) + " " + f.schluessel);
     ResetGlobals();
-    ProjektLinks = Linkeinstellungen();
     Anwendungsdaten.Programmordner = programm_.string();
     Anwendungsdaten.Interfacetypanzahl = FuelleInterfacetabelle(Anwendungsdaten.Interfacetabelle);
     WaehleProjekt("Anlage");

@@ -10,8 +10,7 @@
 #include "app/SimulationReset.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/StationWindows.h"
-#include "catalog/CatalogService.h"
-#include "plclinks/LinkService.h"
+#include "app/Subsysteme.h"
 #include "simwindow/SceneWindowService.h"
 
 CFensterWahlDlg::CFensterWahlDlg(std::vector<Fensterwahl> wahl, QWidget* parent)
@@ -82,10 +81,10 @@ void FuehreFensterwahlAus(CMainFrame& frame)
         const bool offen = flags[Zustand::SimulationOffen + i] != 0;
         if (offen && !w.simulation) {
             StationWindows::SchliesseSimulation(i);
-            LinkService::LeseStationsdaten(i);
+            Links().LeseStationsdaten(i);
         } else if (!offen && w.simulation) {
             StationWindows::OeffneSimulation(i);
-            LinkService::LeseStationsdaten(i);
+            Links().LeseStationsdaten(i);
             SetzeSimulationZurueck(1);
         }
         const bool editor = flags[Zustand::EditorOffen + i] != 0;
@@ -95,7 +94,7 @@ void FuehreFensterwahlAus(CMainFrame& frame)
             // Unsaved changes are asked for, never dropped silently.
             StationWindows::SchliesseSPSEditor(i, 0);
     }
-    CatalogService::AktualisiereStationen();
-    SceneWindowService::AktualisiereStationen();
+    Katalog().AktualisiereStationen();
+    Szenenfenster().AktualisiereStationen();
     flags[Zustand::ProjektGeaendert] = 1;
 }

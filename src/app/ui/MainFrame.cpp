@@ -25,8 +25,7 @@
 #include "app/ui/StationWindows.h"
 #include "app/ui/WireDlg.h"
 #include "platform/ui/BarState.h"
-#include "catalog/CatalogService.h"
-#include "plclinks/LinkService.h"
+#include "app/Subsysteme.h"
 #include "project/ProjectService.h"
 #include "resources/CommandIds.h"
 #include "simwindow/SceneWindowService.h"
@@ -136,7 +135,7 @@ QDockWidget* CMainFrame::NeuerBalken(const QString& titel, int id, int breite, i
 bool CMainFrame::SzenenfensterOffen() const
 {
     for (int i = 0; i < MaxStationen; ++i)
-        if (!SceneWindowService::Ansichten(i).empty())
+        if (!Szenenfenster().Ansichten(i).empty())
             return true;
     return false;
 }
@@ -161,7 +160,7 @@ void CMainFrame::RegistriereBefehle()
         OnUpdateCommandUI(id, [this, id, lage](CCmdUI& ui) {
             if (id == Cmd::Starten || id == Cmd::StartenKnopf) {
                 if (m_combo != nullptr && !m_combo->view()->isVisible())
-                    LinkService::SetzeStandardSchnittstelle(m_combo->currentIndex());
+                    Links().SetzeStandardSchnittstelle(m_combo->currentIndex());
             }
             Befehlszustand z = BefehlszustandFuer(id, lage());
             ui.Enable(z.aktiv);
@@ -180,7 +179,7 @@ void CMainFrame::RegistriereBefehle()
         // the face marks, which the scene views keep themselves.
         if (Flag(Zustand::FlaechenMarkieren) != 0)
             for (int i = 0; i < MaxStationen; ++i)
-                for (SzenenAnsicht* a : SceneWindowService::Ansichten(i))
+                for (SzenenAnsicht* a : Szenenfenster().Ansichten(i))
                     a->LoescheAuswahl();
     });
     OnCommand(Cmd::Drahtmodell, [] { Umschalten(Zustand::Drahtmodell); });
@@ -202,10 +201,10 @@ void CMainFrame::RegistriereBefehle()
             OPC_Refresh = dlg.Periode();
     });
     OnCommand(Cmd::Zuruecksetzen, [] { OnSimulationZuruecksetzen(); });
-    auto anhalten = [] { LinkService::OnAnhalten(); };
+    auto anhalten = [] { Links().OnAnhalten(); };
     OnCommand(Cmd::Anhalten, anhalten);
     OnCommand(Cmd::AnhaltenKnopf, anhalten);
-    auto starten = [] { LinkService::OnStarten(); };
+    auto starten = [] { Links().OnStarten(); };
     OnCommand(Cmd::Starten, starten);
     OnCommand(Cmd::StartenKnopf, starten);
     OnCommand(Cmd::StationLoeschen, [this] { OnStationLoeschen(); });
@@ -553,8 +552,8 @@ bool CMainFrame::LoescheStation(int k)
             m_interface[slot]->hide();
     };
     f.AktualisiereStationen = [] {
-        CatalogService::AktualisiereStationen();
-        SceneWindowService::AktualisiereStationen();
+        Katalog().AktualisiereStationen();
+        Szenenfenster().AktualisiereStationen();
     };
     return ProjectService::LoescheStation(k, f);
 }
@@ -572,7 +571,7 @@ void CMainFrame::OnSize(int breite, int hoehe)
 {
     const bool bereit = !(breite == 0 && hoehe == 0);
     for (int i = 0; i < MaxStationen; ++i)
-        for (SzenenAnsicht* a : SceneWindowService::Ansichten(i)) {
+        for (SzenenAnsicht* a : Szenenfenster().Ansichten(i)) {
             a->SetzeSzenenbereit(bereit);
             a->SetzeAktualisierungsfreigabe(bereit);
         }

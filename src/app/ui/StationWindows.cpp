@@ -7,11 +7,11 @@
 #include "model/Globals.h"
 #include "model/Meldung.h"
 #include "app/SimulationReset.h"
+#include "app/Subsysteme.h"
 #include "model/Utilities.h"
 #include "app/ui/StationDocuments.h"
 #include "platform/ui/WinApp.h"
 #include "model/Pfade.h"
-#include "robotops/RobotService.h"
 #include "softplc/SoftPlcServices.h"
 #include "softplc/StlTextModell.h"
 
@@ -227,7 +227,7 @@ bool OeffneSimulation(int s)
     if (CFrameWnd* f = Rahmen(doc))
         f->SetWindowText(Anwendungsdaten.Projektname + " - Simulation von " + Stationstabelle[s].Stationname);
     Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + s] = 1;
-    RobotService::AktualisiereRoboterDlg(s);
+    Roboter().AktualisiereRoboterDlg(s);
     SetzeSimulationZurueck(1);
     return true;
 }

@@ -12,8 +12,7 @@
 
 #include "app/SimulationReset.h"
 #include "app/ui/WirePrint.h"
-#include "plclinks/LinkService.h"
-#include "robotops/RobotService.h"
+#include "app/Subsysteme.h"
 
 namespace {
 
@@ -376,8 +375,8 @@ void FuehreVerdrahtungAus(QWidget* parent)
     SetzeSimulationZurueck(1);
     LoescheProzessabbilder(1);
     for (int s = 0; s < std::clamp(Anwendungsdaten.Stationsanzahl, 0, MaxStationen); ++s) {
-        LinkService::ErzeugeTooltips(s);
-        RobotService::ZeigeEinAusgaenge(s);
+        Links().ErzeugeTooltips(s);
+        Roboter().ZeigeEinAusgaenge(s);
     }
     Anwendungsdaten.Zustandsflags[Zustand::ProjektGeaendert] = 1;
 }

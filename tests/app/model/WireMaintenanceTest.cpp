@@ -13,10 +13,7 @@ class Wartung : public ModellTest {
     ModellTest::SetUp();
     SetzeSignalbeobachter([this](int station) { beobachtet.push_back(station); });
   }
-  void TearDown() override {
-    SetzeSignalbeobachter(nullptr);
-    ModellTest::TearDown();
-  }
+  void TearDown() override { ModellTest::TearDown(); }
   std::vector<int> beobachtet;
 };
 

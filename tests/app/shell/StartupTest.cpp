@@ -96,7 +96,6 @@ TEST_F(Start, UnknownOrRecentGraphicsVersionGoesOn)
 
 TEST_F(Start, SuccessPathOrderWithoutProject)
 {
-    ThePump().Tickfreigabe = 0;
     Anwendungsdaten.Programmordner = "prog";
     ASSERT_TRUE(InitInstance(u, ZerlegeBefehlszeile({"/nosplash"})));
     EXPECT_EQ(u.schritte, (std::vector<std::string>{"nosplash", "profil Pelmarok 4", "vorlagen", "rahmen", "menu",

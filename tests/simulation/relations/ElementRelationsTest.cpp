@@ -38,8 +38,6 @@ class BeziehungenTest : public ::testing::Test {
   void SetUp() override {
     ResetGlobals();
     D3DXTestResetCreations();
-    ProtokollOffen = 0;
-    BreakpointMerker = 0;
     vorigeBoxen = services::SetMessageBoxes(&boxen);
     Baue(8, 8);
     // body 0 on component 0 on body 1 (as in the scene engine's tests)
@@ -57,7 +55,7 @@ class BeziehungenTest : public ::testing::Test {
     Setze(K(1).Drehung, 0, 90, 0);
   }
   void TearDown() override {
-    ProtokollOffen = 0;
+    ResetGlobals();
     services::SetMessageBoxes(vorigeBoxen);
     D3DXTestResetCreations();
     ResetGlobals();
