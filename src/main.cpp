@@ -1,7 +1,7 @@
 // Korvanta: starts the application object and runs the message loop.
 #include <QApplication>
 
-#include "model/Globals.h"
+#include "Programmaufbau.h"
 #include "app/ui/DirectInputQt.h"
 #include "app/ui/TessarundApp.h"
 
@@ -11,6 +11,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Korvanta"));
     // The scene views and the preview read mouse and keyboard from these tables.
     InstalliereDirectInput();
+    RegistriereFenster();
     CTessarundApp app;
     for (int i = 1; i < argc; ++i)
         app.argumente.emplace_back(argv[i]);

@@ -6,7 +6,6 @@
 #include <vector>
 
 class StationDoc;
-struct Roboterdaten;
 class SzenenAnsicht;
 
 namespace StationWindows {
@@ -32,20 +31,4 @@ StationDoc* FindeSimulationDokument(int station);
 SzenenAnsicht* FindeSimulationView(int station);
 StationDoc* FindeRoboterDokument(int station, int roboter);
 
-// The link and port choices of a robot editor frame; neither list is sorted.
-struct RoboterVerbindungswahl {
-    std::vector<std::string> verbindungen;
-    int verbindung = 0;
-    std::vector<std::string> ports;
-    int port = 0;
-};
-// From the robot's stored link and the serial ports and network computers found.
-RoboterVerbindungswahl BaueVerbindungswahl(const Roboterdaten& robot, const std::vector<std::string>& comPorts,
-                                           const std::vector<std::string>& rechner);
-// The choices read back when the editor closes; comPorts tells a serial
-// port from a network port.
-void UebernimmVerbindungswahl(Roboterdaten& robot, const std::string& verbindung, const std::string& port,
-                              const std::vector<std::string>& comPorts);
-inline constexpr const char* SeriellText = "Seriell (RS232)";
-inline constexpr const char* NichtVorhandenText = "n.a.";
 }  // namespace StationWindows

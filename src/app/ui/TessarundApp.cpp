@@ -18,7 +18,7 @@
 #include "model/Meldung.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/SplashWnd.h"
-#include "app/ui/StationDocuments.h"
+#include "app/ui/Fenstervorlagen.h"
 #include "app/ui/StationWindows.h"
 #include "platform/ui/Dialog.h"
 #include "platform/services/Services.h"
@@ -65,6 +65,7 @@ public:
 
 CTessarundApp::CTessarundApp()
 {
+    m_pszAppName = ShellTitel;
     m_timers = std::make_unique<ServiceTimerBackend>();
     CTimerHost::SetBackend(m_timers.get());
     Projektanbindung& p = Projektdateien();
@@ -158,16 +159,10 @@ std::optional<std::uint32_t> CTessarundApp::Grafikversion()
 
 void CTessarundApp::RegistriereVorlagen()
 {
-    auto rahmen = [] { return std::make_unique<StationFrame>(); };
-    AddDocTemplate(std::make_unique<CDocTemplate>(
-        129, Dokumentstring, [] { return std::make_unique<StationDoc>(Fensterart::SpsEditor); }, rahmen,
-        [] { return std::make_unique<StationView>(); }));
-    AddDocTemplate(std::make_unique<CDocTemplate>(
-        129, Dokumentstring, [] { return std::make_unique<StationDoc>(Fensterart::Simulation); }, rahmen,
-        [] { return std::make_unique<SzenenView>(); }));
-    AddDocTemplate(std::make_unique<CDocTemplate>(
-        129, Dokumentstring, [] { return std::make_unique<StationDoc>(Fensterart::RoboterEditor); }, rahmen,
-        [] { return std::make_unique<RoboterView>(); }));
+    for (Fensterart art : {Fensterart::SpsEditor, Fensterart::Simulation, Fensterart::RoboterEditor}) {
+        Fenstervorlage v = VorlageFuer(art);
+        AddDocTemplate(std::make_unique<CDocTemplate>(129, Dokumentstring, v.Dokument, v.Rahmen, v.Ansicht));
+    }
 }
 
 bool CTessarundApp::ErzeugeHauptrahmen()

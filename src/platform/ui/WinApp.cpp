@@ -1,5 +1,7 @@
 #include "platform/ui/WinApp.h"
 
+#include "platform/services/Services.h"
+
 namespace {
 CWinApp* g_app = nullptr;
 }
@@ -7,6 +9,11 @@ CWinApp* g_app = nullptr;
 CWinApp* AfxGetApp()
 {
     return g_app;
+}
+
+int AfxMessageBox(const std::string& text, int type)
+{
+    return ShowMessageBox(text, g_app != nullptr ? g_app->m_pszAppName : std::string(), type);
 }
 
 CMDIFrameWnd* AfxGetMainFrame()

@@ -3,6 +3,7 @@
 // main frame and the idle hook. One instance at a time.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ui/CmdTarget.h"
@@ -30,10 +31,15 @@ public:
     // Returns true while more idle work is wanted.
     virtual bool OnIdle(long count);
 
+    // The caption of the application's message boxes.
+    std::string m_pszAppName;
+
 private:
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     std::unique_ptr<CMDIFrameWnd> m_mainFrame;
 };
 
 CWinApp* AfxGetApp();
+// A message box captioned with the application's name; returns the answer.
+int AfxMessageBox(const std::string& text, int type);
 CMDIFrameWnd* AfxGetMainFrame();

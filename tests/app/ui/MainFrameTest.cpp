@@ -15,7 +15,11 @@
 #include "app/FramePump.h"
 #include "model/Globals.h"
 #include "app/ui/MainFrame.h"
-#include "app/ui/StationDocuments.h"
+#include "Programmaufbau.h"
+#include "platform/ui/StationDoc.h"
+#include "platform/ui/StationView.h"
+#include "robotops/ui/RoboterView.h"
+#include "simwindow/ui/SzenenView.h"
 #include "app/ui/FensterWahlDlg.h"
 #include "app/ui/OpcPeriodeDlg.h"
 #include "app/ui/SplashWnd.h"
@@ -38,6 +42,7 @@ struct Hauptrahmen : testing::Test {
     void SetUp() override
     {
         ResetGlobals();
+        RegistriereFenster();
         ASSERT_TRUE(profil.isValid());
         UserProfile::SetFolderOverride(profil.path().toStdString());
         vorher = services::SetMessageBoxes(&boxen);
@@ -88,6 +93,7 @@ TEST_F(Hauptrahmen, ProfileKeyIsPelmarokAndBarPlacesSurviveARestart)
     EXPECT_TRUE(frame->OnCloseMain());
     app.reset();
     ResetGlobals();
+    RegistriereFenster();
     app = std::make_unique<CTessarundApp>();
     app->infoZeigen = false;
     app->meldungenAufBildschirm = false;
@@ -643,7 +649,7 @@ TEST(RoboterVerbindung, ChoicesFollowTheStoredLink)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         const Roboterdaten r = Roboter(f.extern_, f.netz, f.rechner, f.netzport, f.com);
-        const StationWindows::RoboterVerbindungswahl w = StationWindows::BaueVerbindungswahl(r, f.ports, f.computer);
+        const RoboterVerbindungswahl w = BaueVerbindungswahl(r, f.ports, f.computer);
         EXPECT_EQ(w.verbindungen, f.verbindungen);
         EXPECT_EQ(w.verbindung, f.verbindung);
         EXPECT_EQ(w.ports, f.portliste);
@@ -674,7 +680,7 @@ TEST(RoboterVerbindung, ClosingReadsTheChoicesBack)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         Roboterdaten r = Roboter(f.extern_, 1, "alt", "4000", "/dev/ttyS9");
-        StationWindows::UebernimmVerbindungswahl(r, f.verbindung, f.port, ports);
+        UebernimmVerbindungswahl(r, f.verbindung, f.port, ports);
         EXPECT_EQ(r.NetServerSelected, f.netz);
         EXPECT_STREQ(r.NetServerName, f.rechner);
         EXPECT_STREQ(r.NetServerPort, f.netzport);

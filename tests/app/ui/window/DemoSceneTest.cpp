@@ -11,7 +11,11 @@
 
 #include "app/FramePump.h"
 #include "model/Globals.h"
-#include "app/ui/StationDocuments.h"
+#include "Programmaufbau.h"
+#include "platform/ui/StationDoc.h"
+#include "platform/ui/StationView.h"
+#include "robotops/ui/RoboterView.h"
+#include "simwindow/ui/SzenenView.h"
 #include "app/ui/StationWindows.h"
 #include "app/ui/TessarundApp.h"
 #include "platform/ini/Profile.h"
@@ -28,6 +32,7 @@ struct DemoSzene : testing::Test {
     void SetUp() override
     {
         ResetGlobals();
+        RegistriereFenster();
         ASSERT_TRUE(profil.isValid());
         ASSERT_TRUE(programm.isValid());
         UserProfile::SetFolderOverride(profil.path().toStdString());
@@ -45,6 +50,7 @@ struct DemoSzene : testing::Test {
         ForgetProfile(UserProfile::FilePath());
         UserProfile::SetFolderOverride({});
         ResetGlobals();
+        RegistriereFenster();
     }
     QTemporaryDir profil, programm;
     fs::path vorherOrdner;

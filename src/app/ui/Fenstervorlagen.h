@@ -1,0 +1,25 @@
+#pragma once
+// The three kinds of station window (STL editor, scene, robot program
+// editor) as the shell registers their document templates. Each
+// subsystem's ui library supplies its document, frame and view here at
+// start-up (main.cpp wires them); until then a window shows its document's
+// text. Documents must derive from StationDoc, which the shell finds them by.
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/StationDoc.h"
+
+struct Fenstervorlage {
+    CDocTemplate::DocFactory Dokument;
+    CDocTemplate::FrameFactory Rahmen;
+    CDocTemplate::ViewFactory Ansicht;
+};
+
+struct Fenstervorlagen {
+    Fenstervorlage SpsEditor;
+    Fenstervorlage Simulation;
+    Fenstervorlage RoboterEditor;
+};
+
+// The supplied pieces; empty ones fall back to StationDoc, StationFrame and StationView.
+Fenstervorlagen& Vorlagen();
+// The complete template of one kind.
+Fenstervorlage VorlageFuer(Fensterart art);
