@@ -1,6 +1,8 @@
 #include "plclinks/LinkService.h"
 
 #include "model/Globals.h"
+#include "plclinks/Linksteuerung.h"
+#include "plclinks/Linkumgebung.h"
 
 namespace LinkService {
 
@@ -27,16 +29,21 @@ void AktualisiereInterfaces() {}
 
 void OnAnhalten()
 {
-    Anwendungsdaten.Zustandsflags[Zustand::Laeuft] = 0;
+    ::OnAnhalten();
 }
 
 bool OnStarten()
 {
-    return false;
+    return ::OnStarten();
 }
 
 void SetzeStandardSchnittstelle(int auswahl)
 {
+    if (linkdienste::Umgebung().KombiVorhanden()) {
+        ::SetzeStandardSchnittstelle();
+        return;
+    }
+    // Without the combo box's texts the position stands for the kind.
     Anwendungsdaten.SetzeStandardschnittstelle(static_cast<std::uint8_t>(auswahl < 0 ? 0 : auswahl));
 }
 

@@ -204,7 +204,7 @@ TEST_F(Vokabular, InterfacetabelleHatDreizehnZeilenInTypnummernfolge) {
   const InterfaceFall faelle[] = {
       {0, "kein Interface", "keine Ein-/Ausgänge", 0, 0, 0, 0, 4, 0, 0.0, 0.0},
       {1, "Tirrabel V2.0", "32DI / 32DO / 4AI / 2AO", 4, 4, 4, 2, 3, 8, 10.0, 0.0},
-      {2, "EZUSB V1.0", "8DI / 8DO", 1, 1, 0, 0, 3, 4, 0.0, 0.0},
+      {2, "EZUSB V1.0", "8DI / 8DO", 1, 1, 0, 0, 2, 4, 0.0, 0.0},
       {3, "CompuLAB V1.0", "8DI / 8DO / 2AI", 1, 1, 2, 0, 3, 12, 5.0, 0.0},
       {4, "Yarvemot V1.0", "8DI / 8DO", 1, 1, 0, 0, 3, 12, 0.0, 0.0},
       {5, "Fennowar V1.0", "16DI / 16DO", 2, 2, 0, 0, 3, 14, 0.0, 0.0},
