@@ -6,45 +6,29 @@
 
 namespace LinkService {
 
-int FuelleInterfacetabelle()
-{
-    return ::FuelleInterfacetabelle(Anwendungsdaten.Interfacetabelle);
-}
+int FuelleInterfacetabelle() { return ::FuelleInterfacetabelle(Anwendungsdaten.Interfacetabelle); }
 
-void SucheEZUSBGeraete()
-{
-    Anwendungsdaten.Geraeteanzahl = 0;
-}
+void SucheEZUSBGeraete() { Anwendungsdaten.Geraeteanzahl = 0; }
 
 void OrdneInterfacesZu(int) {}
 
-std::vector<std::string> ErmittleOPCServer()
-{
-    return {};
-}
+std::vector<std::string> ErmittleOPCServer() { return {}; }
 
 void StarteOPCUAClient() {}
 
 void AktualisiereInterfaces() {}
 
-void OnAnhalten()
-{
-    ::OnAnhalten();
-}
+void OnAnhalten() { ::OnAnhalten(); }
 
-bool OnStarten()
-{
-    return ::OnStarten();
-}
+bool OnStarten() { return ::OnStarten(); }
 
-void SetzeStandardSchnittstelle(int auswahl)
-{
-    if (linkdienste::Umgebung().KombiVorhanden()) {
-        ::SetzeStandardSchnittstelle();
-        return;
-    }
-    // Without the combo box's texts the position stands for the kind.
-    Anwendungsdaten.SetzeStandardschnittstelle(static_cast<std::uint8_t>(auswahl < 0 ? 0 : auswahl));
+void SetzeStandardSchnittstelle(int auswahl) {
+  if (linkdienste::Umgebung().KombiVorhanden()) {
+    ::SetzeStandardSchnittstelle();
+    return;
+  }
+  // Without the combo box's texts the position stands for the kind.
+  Anwendungsdaten.SetzeStandardschnittstelle(static_cast<std::uint8_t>(auswahl < 0 ? 0 : auswahl));
 }
 
 void LeseStationsdaten(int) {}

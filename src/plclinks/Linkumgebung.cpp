@@ -12,17 +12,15 @@ Linkumgebung* umgebung = nullptr;
 Aussenlinks* peers = nullptr;
 }  // namespace
 
-Linkumgebung* SetzeUmgebung(Linkumgebung* u)
-{
-    Linkumgebung* alt = umgebung;
-    umgebung = u;
-    return alt;
+Linkumgebung* SetzeUmgebung(Linkumgebung* u) {
+  Linkumgebung* alt = umgebung;
+  umgebung = u;
+  return alt;
 }
-Aussenlinks* SetzeAussenlinks(Aussenlinks* a)
-{
-    Aussenlinks* alt = peers;
-    peers = a;
-    return alt;
+Aussenlinks* SetzeAussenlinks(Aussenlinks* a) {
+  Aussenlinks* alt = peers;
+  peers = a;
+  return alt;
 }
 bool UmgebungInstalliert() { return umgebung != nullptr; }
 Linkumgebung& Umgebung() { return umgebung != nullptr ? *umgebung : standardUmgebung; }

@@ -8,58 +8,58 @@
 #include <vector>
 
 class Linkumgebung {
-public:
-    virtual ~Linkumgebung() = default;
+ public:
+  virtual ~Linkumgebung() = default;
 
-    // The main tool bar's link combo box.
-    virtual bool KombiVorhanden() { return false; }
-    virtual bool KombiAufgeklappt() { return false; }
-    virtual std::string Kombitext() { return {}; }
-    virtual std::vector<std::string> Kombieintraege() { return {}; }
-    virtual void AktiviereKombi(bool ein) {}
+  // The main tool bar's link combo box.
+  virtual bool KombiVorhanden() { return false; }
+  virtual bool KombiAufgeklappt() { return false; }
+  virtual std::string Kombitext() { return {}; }
+  virtual std::vector<std::string> Kombieintraege() { return {}; }
+  virtual void AktiviereKombi(bool ein) {}
 
-    // Station windows and the I/O monitor bar.
-    virtual void OeffneSPSEditor(int station) {}
-    virtual void MinimiereSPSEditor(int station) {}
-    // frage 1: a modified program gets the save question.
-    virtual void SchliesseSPSEditor(int station, int frage) {}
-    virtual void OeffneSimulation(int station) {}
-    virtual void MinimiereSimulation(int station) {}
-    virtual void AktualisiereStation(int station) {}
-    virtual void LeseStationsdaten(int station) {}
+  // Station windows and the I/O monitor bar.
+  virtual void OeffneSPSEditor(int station) {}
+  virtual void MinimiereSPSEditor(int station) {}
+  // frage 1: a modified program gets the save question.
+  virtual void SchliesseSPSEditor(int station, int frage) {}
+  virtual void OeffneSimulation(int station) {}
+  virtual void MinimiereSimulation(int station) {}
+  virtual void AktualisiereStation(int station) {}
+  virtual void LeseStationsdaten(int station) {}
 
-    // Simulation state.
-    virtual void SetzeSimulationZurueck(int neuAufbauen) {}
-    virtual void HebePauseAuf() {}
-    virtual void LoescheProzessabbilder(int eingaenge) {}
+  // Simulation state.
+  virtual void SetzeSimulationZurueck(int neuAufbauen) {}
+  virtual void HebePauseAuf() {}
+  virtual void LoescheProzessabbilder(int eingaenge) {}
 
-    // Robots of a station: open the program editors at Start (unless the
-    // robots are linked outside), switch the panel into or out of program run.
-    virtual void OeffneRoboterEditoren(int station) {}
-    virtual void SchalteProgrammlauf(int station, int ein) {}
+  // Robots of a station: open the program editors at Start (unless the
+  // robots are linked outside), switch the panel into or out of program run.
+  virtual void OeffneRoboterEditoren(int station) {}
+  virtual void SchalteProgrammlauf(int station, int ein) {}
 
-    // The progress dialog of a station while an OPC server connects.
-    virtual void ZeigeVerbindungsfortschritt(int station, const std::string& text) {}
-    virtual void SchliesseVerbindungsfortschritt(int station) {}
+  // The progress dialog of a station while an OPC server connects.
+  virtual void ZeigeVerbindungsfortschritt(int station, const std::string& text) {}
+  virtual void SchliesseVerbindungsfortschritt(int station) {}
 
-    // Serves waiting window messages between stations of an exchange.
-    virtual void Pumpe();
+  // Serves waiting window messages between stations of an exchange.
+  virtual void Pumpe();
 };
 
 // The links that come through their own peers.
 class Aussenlinks {
-public:
-    virtual ~Aussenlinks() = default;
-    virtual bool StarteWinSPS(int station) { return false; }
-    virtual bool StartePLCSim(int station, int instanz) { return false; }
-    virtual bool StarteOPC(int station, const std::string& server) { return false; }
-    virtual void StoppeWinSPS() {}
-    virtual void StoppePLCSim() {}
-    virtual void StoppeOPC(int station) {}
-    virtual bool HatOPCVerbindung(int station) { return false; }
-    virtual void TauscheWinSPS() {}
-    virtual void TauschePLCSim() {}
-    virtual void TauscheOPC(int station) {}
+ public:
+  virtual ~Aussenlinks() = default;
+  virtual bool StarteWinSPS(int station) { return false; }
+  virtual bool StartePLCSim(int station, int instanz) { return false; }
+  virtual bool StarteOPC(int station, const std::string& server) { return false; }
+  virtual void StoppeWinSPS() {}
+  virtual void StoppePLCSim() {}
+  virtual void StoppeOPC(int station) {}
+  virtual bool HatOPCVerbindung(int station) { return false; }
+  virtual void TauscheWinSPS() {}
+  virtual void TauschePLCSim() {}
+  virtual void TauscheOPC(int station) {}
 };
 
 namespace linkdienste {

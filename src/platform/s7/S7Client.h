@@ -52,92 +52,92 @@ inline constexpr int kFehlerSteuerung = -6;    // error class / code in the repl
 inline constexpr int kFehlerElement = -7;      // the controller refused the item
 inline constexpr int kFehlerNichtVerbunden = -8;
 inline constexpr int kFehlerHandle = -9;
-inline constexpr int kFehlerBelegt = -10;      // called again from the wait hook
+inline constexpr int kFehlerBelegt = -10;  // called again from the wait hook
 
 // Memory areas as the S7 protocol numbers them.
 enum class Bereich : std::uint8_t {
-    Eingaenge = 0x81,
-    Ausgaenge = 0x82,
-    Merker = 0x83,
-    Datenbaustein = 0x84,
+  Eingaenge = 0x81,
+  Ausgaenge = 0x82,
+  Merker = 0x83,
+  Datenbaustein = 0x84,
 };
 
 struct Ziel {
-    std::string ip;
-    int port = kStandardPort;
-    std::uint16_t lokalerTsap = kTsapLokalPG;
-    std::uint16_t fernerTsap = 0x0101;
-    int verbindenMs = kStandardZeitlimitMs;
-    int sendenMs = kStandardZeitlimitMs;
-    int empfangenMs = kStandardZeitlimitMs;
+  std::string ip;
+  int port = kStandardPort;
+  std::uint16_t lokalerTsap = kTsapLokalPG;
+  std::uint16_t fernerTsap = 0x0101;
+  int verbindenMs = kStandardZeitlimitMs;
+  int sendenMs = kStandardZeitlimitMs;
+  int empfangenMs = kStandardZeitlimitMs;
 };
 
 // Clock as the controller reports it.
 struct Uhrzeit {
-    int jahr = 0, monat = 0, tag = 0, stunde = 0, minute = 0, sekunde = 0, millisekunde = 0;
+  int jahr = 0, monat = 0, tag = 0, stunde = 0, minute = 0, sekunde = 0, millisekunde = 0;
 };
 
 class S7Client {
-public:
-    using Warten = std::function<void()>;
+ public:
+  using Warten = std::function<void()>;
 
-    S7Client() = default;
-    ~S7Client();
-    S7Client(const S7Client&) = delete;
-    S7Client& operator=(const S7Client&) = delete;
+  S7Client() = default;
+  ~S7Client();
+  S7Client(const S7Client&) = delete;
+  S7Client& operator=(const S7Client&) = delete;
 
-    void SetzeWarten(Warten warten) { m_warten = std::move(warten); }
+  void SetzeWarten(Warten warten) { m_warten = std::move(warten); }
 
-    // TCP connect, connection request / confirm and setup communication.
-    int Verbinde(const Ziel& ziel);
-    // Closes the connection and forgets the target.
-    void Trenne();
-    bool Verbunden() const { return m_socket >= 0; }
-    // The PDU length agreed with the controller, 0 while not connected.
-    int Pdu() const { return m_pdu; }
+  // TCP connect, connection request / confirm and setup communication.
+  int Verbinde(const Ziel& ziel);
+  // Closes the connection and forgets the target.
+  void Trenne();
+  bool Verbunden() const { return m_socket >= 0; }
+  // The PDU length agreed with the controller, 0 while not connected.
+  int Pdu() const { return m_pdu; }
 
-    int Lese(Bereich bereich, int db, int start, int anzahl, std::uint8_t* ziel);
-    int Schreibe(Bereich bereich, int db, int start, int anzahl, const std::uint8_t* quelle);
-    int LeseUhr(Uhrzeit& uhr);
+  int Lese(Bereich bereich, int db, int start, int anzahl, std::uint8_t* ziel);
+  int Schreibe(Bereich bereich, int db, int start, int anzahl, const std::uint8_t* quelle);
+  int LeseUhr(Uhrzeit& uhr);
 
-    // After a time-out or a protocol error the connection is dropped; the
-    // next call re-makes it, but not sooner than this after the last attempt.
-    static constexpr int kWiederverbindenMs = 1000;
+  // After a time-out or a protocol error the connection is dropped; the
+  // next call re-makes it, but not sooner than this after the last attempt.
+  static constexpr int kWiederverbindenMs = 1000;
 
-private:
-    int Verbindungsaufbau();
-    int Verbindungsschritte();
-    int SichereVerbindung();
-    void SchliesseSocket();
-    // Drops the connection after errors that leave the stream in an unknown state.
-    int Fehler(int ergebnis);
-    int SendeAlles(const std::uint8_t* daten, std::size_t laenge, std::int64_t deadline);
-    int EmpfangeGenau(std::uint8_t* daten, std::size_t laenge, std::int64_t deadline);
-    // One TPKT frame; its COTP and payload go to rahmen (size in laenge).
-    int EmpfangeRahmen(std::uint8_t* rahmen, std::size_t platz, std::size_t& laenge, std::int64_t deadline);
-    // A whole S7 PDU from one or more COTP data frames.
-    int EmpfangePdu(std::uint8_t* pdu, std::size_t platz, std::size_t& laenge);
-    int SendePdu(const std::uint8_t* pdu, std::size_t laenge);
-    // Sends a job and checks the reply header; par/dat point into antwort.
-    int Auftrag(const std::uint8_t* pdu, std::size_t laenge, std::uint8_t rosctr, std::uint8_t* antwort,
-                std::size_t platz, const std::uint8_t*& par, std::size_t& parLaenge, const std::uint8_t*& dat,
-                std::size_t& datLaenge);
-    int LeseTeil(Bereich bereich, int db, int start, int anzahl, std::uint8_t* ziel);
-    int SchreibeTeil(Bereich bereich, int db, int start, int anzahl, const std::uint8_t* quelle);
-    // Splits a transfer into pieces that fit the PDU with rahmen bytes around them.
-    template <class Teil>
-    int InStuecken(Bereich bereich, int db, int start, int anzahl, const void* puffer, int rahmen, Teil teil);
-    std::uint16_t NaechsteReferenz();
-    int WarteAuf(short ereignis, std::int64_t deadline);
+ private:
+  int Verbindungsaufbau();
+  int Verbindungsschritte();
+  int SichereVerbindung();
+  void SchliesseSocket();
+  // Drops the connection after errors that leave the stream in an unknown state.
+  int Fehler(int ergebnis);
+  int SendeAlles(const std::uint8_t* daten, std::size_t laenge, std::int64_t deadline);
+  int EmpfangeGenau(std::uint8_t* daten, std::size_t laenge, std::int64_t deadline);
+  // One TPKT frame; its COTP and payload go to rahmen (size in laenge).
+  int EmpfangeRahmen(std::uint8_t* rahmen, std::size_t platz, std::size_t& laenge, std::int64_t deadline);
+  // A whole S7 PDU from one or more COTP data frames.
+  int EmpfangePdu(std::uint8_t* pdu, std::size_t platz, std::size_t& laenge);
+  int SendePdu(const std::uint8_t* pdu, std::size_t laenge);
+  // Sends a job and checks the reply header; par/dat point into antwort.
+  int Auftrag(const std::uint8_t* pdu, std::size_t laenge, std::uint8_t rosctr, std::uint8_t* antwort,
+              std::size_t platz, const std::uint8_t*& par, std::size_t& parLaenge, const std::uint8_t*& dat,
+              std::size_t& datLaenge);
+  int LeseTeil(Bereich bereich, int db, int start, int anzahl, std::uint8_t* ziel);
+  int SchreibeTeil(Bereich bereich, int db, int start, int anzahl, const std::uint8_t* quelle);
+  // Splits a transfer into pieces that fit the PDU with rahmen bytes around them.
+  template <class Teil>
+  int InStuecken(Bereich bereich, int db, int start, int anzahl, const void* puffer, int rahmen, Teil teil);
+  std::uint16_t NaechsteReferenz();
+  int WarteAuf(short ereignis, std::int64_t deadline);
 
-    int m_socket = -1;
-    int m_pdu = 0;
-    Ziel m_ziel;
-    bool m_zielBekannt = false;
-    bool m_inAufruf = false;
-    std::int64_t m_letzterVersuch = 0;
-    std::uint16_t m_referenz = 0;
-    Warten m_warten;
+  int m_socket = -1;
+  int m_pdu = 0;
+  Ziel m_ziel;
+  bool m_zielBekannt = false;
+  bool m_inAufruf = false;
+  std::int64_t m_letzterVersuch = 0;
+  std::uint16_t m_referenz = 0;
+  Warten m_warten;
 };
 
 }  // namespace s7
