@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/Utilities.h"
-#include "simulation/VectorRoutines.h"
+#include "model/Utilities.h"
+#include "model/VectorRoutines.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <new>
 #include <string>
 
-#include "app/Globals.h"
-#include "app/Modellschleifen.h"
-#include "app/Utilities.h"
+#include "model/Globals.h"
+#include "model/Modellschleifen.h"
+#include "model/Utilities.h"
 #include "scene3d/D3DrawSystem.h"
-#include "scene3d/WorldTransform.h"
-#include "simulation/ElementRelations.h"
+#include "model/WorldTransform.h"
+#include "model/ElementRelations.h"
 #include "simulation/RobotKinematics.h"
 
 namespace {
@@ -26,6 +26,8 @@ void GibFrei(ID3DXMesh*& m) {
   if (m != nullptr) m->Release();
   m = nullptr;
 }
+
+const bool plaetzeGemeldet = MeldeRuecksetzer([] { GibHuellkurvenFrei(); });
 
 // One patch: rows x columns of points, row-major.
 struct Flaeche {

@@ -4,7 +4,7 @@
 // kinematics family, joined into one mesh, placed with the robot's base and
 // kept in the robot's envelope slot, which the scene draws.
 
-#include "app/Roboterdaten.h"
+#include "model/Roboterdaten.h"
 #include "platform/d3d/D3DXMesh.h"
 
 class CD3DrawSystem;

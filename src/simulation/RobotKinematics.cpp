@@ -4,9 +4,9 @@
 #include <cmath>
 #include <mutex>
 
-#include "app/Globals.h"
-#include "app/Utilities.h"
-#include "simulation/VectorRoutines.h"
+#include "model/Globals.h"
+#include "model/Utilities.h"
+#include "model/VectorRoutines.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // Denavit-Hartenberg chain is derived from the robot's built geometry at
 // every call. Nothing here allocates.
 
-#include "app/Roboterdaten.h"
+#include "model/Roboterdaten.h"
 
 inline constexpr std::int32_t Kinematik4Achsen = 0x40001;   // two horizontal arms, stroke, hand
 inline constexpr std::int32_t Kinematik5Achsen = 0x50001;

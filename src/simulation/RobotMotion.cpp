@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Globals.h"
-#include "app/Modellschleifen.h"
+#include "model/Globals.h"
+#include "model/Modellschleifen.h"
 #include "simulation/RobotKinematics.h"
-#include "simulation/VectorRoutines.h"
+#include "model/VectorRoutines.h"
 
 namespace {
 
@@ -14,6 +14,8 @@ Achswertanzeige& Anzeige() {
   static Achswertanzeige anzeige;
   return anzeige;
 }
+
+const bool anzeigeGemeldet = MeldeRuecksetzer([] { Anzeige() = nullptr; });
 
 // The first property of the joint element, none when it has none.
 Eigenschaft* Servoeigenschaft(int station, Elementverweis e) {

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "app/Roboterdaten.h"
+#include "model/Roboterdaten.h"
 
 // Move kinds (Roboterdaten::Bewegungsart).
 inline constexpr std::int32_t BewegungLinear = -1;

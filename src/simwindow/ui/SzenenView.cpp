@@ -7,6 +7,7 @@
 #include "model/Globals.h"
 #include "platform/ui/StationDoc.h"
 #include "scene3d/D3DrawSystem.h"
+#include "simulation/ReachEnvelope.h"
 #include "simwindow/ui/SzenenGlWidget.h"
 
 bool SzenenView::GeraetVerfuegbar = true;
@@ -75,6 +76,7 @@ void SzenenView::RichteSzeneEin(SzenenGlWidget& w, int station)
     s.Zielpunkt = D3DXVECTOR3(st.LookAtX, st.LookAtY, st.LookAtZ);
     s.SetView();
     s.CreateMeshes();
+    InstalliereHuellkurvenzeichnung(s);
 }
 
 SzenenGlWidget* SzenenView::Zeichenflaeche() const { return m_gl; }

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "Testroboter.h"
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "simulation/CircleGeometry.h"
 #include "simulation/RobotKinematics.h"
 #include "simulation/RobotMotion.h"
-#include "simulation/VectorRoutines.h"
+#include "model/VectorRoutines.h"
 
 using namespace testroboter;
 

@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "Testroboter.h"
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "platform/services/TestServices.h"
-#include "simulation/ElementRelations.h"
+#include "model/ElementRelations.h"
 #include "simulation/ReachEnvelope.h"
 
 using namespace testroboter;

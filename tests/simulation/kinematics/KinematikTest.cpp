@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Testroboter.h"
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "simulation/RobotKinematics.h"
 
 using namespace testroboter;

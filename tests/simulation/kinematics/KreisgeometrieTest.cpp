@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "simulation/CircleGeometry.h"
-#include "simulation/VectorRoutines.h"
+#include "model/VectorRoutines.h"
 
 namespace {
 

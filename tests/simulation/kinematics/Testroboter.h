@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/Roboterdaten.h"
+#include "model/Roboterdaten.h"
 #include "simulation/RobotKinematics.h"
 
 namespace testroboter {
