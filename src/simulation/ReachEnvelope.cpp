@@ -7,12 +7,12 @@
 #include <new>
 #include <string>
 
+#include "model/ElementRelations.h"
 #include "model/Globals.h"
 #include "model/Modellschleifen.h"
 #include "model/Utilities.h"
-#include "scene3d/D3DrawSystem.h"
 #include "model/WorldTransform.h"
-#include "model/ElementRelations.h"
+#include "scene3d/D3DrawSystem.h"
 #include "simulation/RobotKinematics.h"
 
 namespace {
@@ -129,8 +129,8 @@ HRESULT Verbinde(Flaeche* flaechen, int anzahl, float gier, const D3DXVECTOR3& v
   const bool breit = vertices > 0xFFFF;
   ID3DXMesh* mesh = nullptr;
   HRESULT hr = D3DXCreateMeshFVF(static_cast<DWORD>(faces), static_cast<DWORD>(vertices),
-                                 D3DXMESH_MANAGED | (breit ? D3DXMESH_32BIT : 0), D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1,
-                                 &mesh);
+                                 D3DXMESH_MANAGED | (breit ? D3DXMESH_32BIT : 0),
+                                 D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1, &mesh);
   if (FAILED(hr)) return hr;
   struct Vertex {
     D3DXVECTOR3 p, n;
@@ -148,8 +148,8 @@ HRESULT Verbinde(Flaeche* flaechen, int anzahl, float gier, const D3DXVECTOR3& v
   const float eins[3] = {1, 1, 1}, null[3] = {0, 0, 0};
   const float* pos = k != nullptr ? k->Position : null;
   const float* rot = k != nullptr ? k->Drehung : null;
-  basis = BerechneElementMatrix(eins, pos, null, Transformwinkel(rot[0]), Transformwinkel(rot[1]),
-                                Transformwinkel(rot[2]));
+  basis =
+      BerechneElementMatrix(eins, pos, null, Transformwinkel(rot[0]), Transformwinkel(rot[1]), Transformwinkel(rot[2]));
   for (size_t i = 0; i < vertices; ++i) {
     D3DXVECTOR3 p;
     D3DXVec3TransformCoord(&p, &punkte[i], &dreh);
@@ -205,8 +205,7 @@ HRESULT Verbinde(Flaeche* flaechen, int anzahl, float gier, const D3DXVECTOR3& v
 
 // Clears the slot, checks what every builder needs and measures the joints.
 HRESULT Beginne(Elementbeziehungen& szene, const Roboterdaten& r, int roboter, int achsen, Sockel& s) {
-  if (r.Station < 0 || r.Station >= MaxStationen || roboter < 0 || roboter >= MaxRoboter)
-    return D3DERR_INVALIDCALL;
+  if (r.Station < 0 || r.Station >= MaxStationen || roboter < 0 || roboter >= MaxRoboter) return D3DERR_INVALIDCALL;
   GibFrei(Plaetze[r.Station][roboter]);
   if (r.Achsanzahl < achsen) return D3DERR_INVALIDCALL;
   if (!MissGelenke(szene, r, s)) return D3DERR_INVALIDCALL;
@@ -357,8 +356,7 @@ void ErmittleBahnkreis(Roboterdaten& r, int achse, float& lo, float& hi, float w
   }
 }
 
-HRESULT CreateWorkspace_00040001(Elementbeziehungen& szene, Roboterdaten& r, int roboter,
-                                 Huellkurvenaufbau* aufbau) {
+HRESULT CreateWorkspace_00040001(Elementbeziehungen& szene, Roboterdaten& r, int roboter, Huellkurvenaufbau* aufbau) {
   Sockel s;
   const HRESULT hr = Beginne(szene, r, roboter, 4, s);
   if (FAILED(hr)) return hr;
@@ -403,12 +401,13 @@ HRESULT CreateWorkspace_00040001(Elementbeziehungen& szene, Roboterdaten& r, int
       }
   }
   // Inner wall at the shortest reach.
-  const double rho = std::sqrt(double(L0.x) * L0.x + double(L1.x) * L1.x -
-                               2.0 * L0.x * L1.x * std::cos(Pi - hi[1] * Rad));
+  const double rho =
+      std::sqrt(double(L0.x) * L0.x + double(L1.x) * L1.x - 2.0 * L0.x * L1.x * std::cos(Pi - hi[1] * Rad));
   const float delta =
       rho > 0 && L0.x != 0
-          ? static_cast<float>(ArcCosBegrenzt(static_cast<float>((rho * rho + double(L0.x) * L0.x - double(L1.x) * L1.x) /
-                                                               (2 * rho * L0.x))) / Rad)
+          ? static_cast<float>(ArcCosBegrenzt(static_cast<float>(
+                                   (rho * rho + double(L0.x) * L0.x - double(L1.x) * L1.x) / (2 * rho * L0.x))) /
+                               Rad)
           : 0.0f;
   const Teilung innen = Teile(lo[0] - delta, hi[0] + delta, 10);
   h = hoehen(innen.schritt * Rad);
@@ -421,8 +420,7 @@ HRESULT CreateWorkspace_00040001(Elementbeziehungen& szene, Roboterdaten& r, int
   return Verbinde(f, 4, -Gier(r), s.P[0], r, roboter, Marke(name, 5), aufbau);
 }
 
-HRESULT CreateWorkspace_00050001(Elementbeziehungen& szene, Roboterdaten& r, int roboter,
-                                 Huellkurvenaufbau* aufbau) {
+HRESULT CreateWorkspace_00050001(Elementbeziehungen& szene, Roboterdaten& r, int roboter, Huellkurvenaufbau* aufbau) {
   Sockel s;
   const HRESULT hr = Beginne(szene, r, roboter, 5, s);
   if (FAILED(hr)) return hr;
@@ -441,10 +439,8 @@ HRESULT CreateWorkspace_00050001(Elementbeziehungen& szene, Roboterdaten& r, int
     bool innen;
   };
   const Zeile plan[5] = {
-      {1, lo[1], hi[1], {0, 0, 0}, 10, false},
-      {2, lo[2], hi[2], {lo[1], 0, 0}, 10, false},
-      {3, lo[3], 0.0f, {lo[1], lo[2], 0}, 20, false},
-      {1, lo[1], hi[1], {0, lo[2], lo[3]}, 10, true},
+      {1, lo[1], hi[1], {0, 0, 0}, 10, false},        {2, lo[2], hi[2], {lo[1], 0, 0}, 10, false},
+      {3, lo[3], 0.0f, {lo[1], lo[2], 0}, 20, false}, {1, lo[1], hi[1], {0, lo[2], lo[3]}, 10, true},
       {2, lo[2], hi[2], {hi[1], 0, lo[3]}, 10, true},
   };
   const Teilung psi = Teile(lo[0], hi[0], 10);
@@ -471,8 +467,7 @@ HRESULT CreateWorkspace_00050001(Elementbeziehungen& szene, Roboterdaten& r, int
   return Verbinde(f, 5, Gier(r), s.P[1], r, roboter, Marke(name, 6), aufbau);
 }
 
-HRESULT CreateWorkspace_00060001(Elementbeziehungen& szene, Roboterdaten& r, int roboter,
-                                 Huellkurvenaufbau* aufbau) {
+HRESULT CreateWorkspace_00060001(Elementbeziehungen& szene, Roboterdaten& r, int roboter, Huellkurvenaufbau* aufbau) {
   Sockel s;
   const HRESULT hr = Beginne(szene, r, roboter, 6, s);
   if (FAILED(hr)) return hr;

@@ -37,8 +37,7 @@ HRESULT CreateWorkspace_00050001(Elementbeziehungen& szene, Roboterdaten& r, int
 HRESULT CreateWorkspace_00060001(Elementbeziehungen& szene, Roboterdaten& r, int roboter,
                                  Huellkurvenaufbau* aufbau = nullptr);
 // The builder of the robot's kinematics type; D3DERR_INVALIDCALL for none.
-HRESULT ErzeugeHuellkurve(Elementbeziehungen& szene, Roboterdaten& r, int roboter,
-                          Huellkurvenaufbau* aufbau = nullptr);
+HRESULT ErzeugeHuellkurve(Elementbeziehungen& szene, Roboterdaten& r, int roboter, Huellkurvenaufbau* aufbau = nullptr);
 
 // Circle through the tool points of axis `achse` at a, (a + b) / 2 and b
 // (radians, the other axes from werte); x and the height take part. Returns

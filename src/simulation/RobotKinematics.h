@@ -7,7 +7,7 @@
 
 #include "model/Roboterdaten.h"
 
-inline constexpr std::int32_t Kinematik4Achsen = 0x40001;   // two horizontal arms, stroke, hand
+inline constexpr std::int32_t Kinematik4Achsen = 0x40001;  // two horizontal arms, stroke, hand
 inline constexpr std::int32_t Kinematik5Achsen = 0x50001;
 inline constexpr std::int32_t Kinematik6Achsen = 0x60001;
 inline constexpr std::int32_t Kinematik6AchsenB = 0x60002;  // second wrist arrangement

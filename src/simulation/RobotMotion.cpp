@@ -5,8 +5,8 @@
 
 #include "model/Globals.h"
 #include "model/Modellschleifen.h"
-#include "simulation/RobotKinematics.h"
 #include "model/VectorRoutines.h"
+#include "simulation/RobotKinematics.h"
 
 namespace {
 

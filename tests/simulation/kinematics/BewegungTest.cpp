@@ -5,10 +5,10 @@
 
 #include "Testroboter.h"
 #include "model/Globals.h"
+#include "model/VectorRoutines.h"
 #include "simulation/CircleGeometry.h"
 #include "simulation/RobotKinematics.h"
 #include "simulation/RobotMotion.h"
-#include "model/VectorRoutines.h"
 
 using namespace testroboter;
 
@@ -442,7 +442,7 @@ TEST_F(BewegungTest, GelenkelementOhneEigenschaftWirdUebergangen) {
   r.Station = 0;
   r.Achsanzahl = 3;
   r.Achselement[0] = KoerperVerweis(0);
-  r.Achselement[1] = KoerperVerweis(4000);  // beyond the bodies in use
+  r.Achselement[1] = KoerperVerweis(4000);   // beyond the bodies in use
   r.Achselement[2] = KomponentenVerweis(5);  // no components
   r.Zielwerte[0] = r.Zielwerte[1] = r.Zielwerte[2] = 3;
   r.Geschwindigkeit = 100;

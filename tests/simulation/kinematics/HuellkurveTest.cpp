@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "Testroboter.h"
+#include "model/ElementRelations.h"
 #include "model/Globals.h"
 #include "platform/services/TestServices.h"
-#include "model/ElementRelations.h"
 #include "simulation/ReachEnvelope.h"
 
 using namespace testroboter;
@@ -86,8 +86,8 @@ TEST_F(HuellkurveTest, SchrittregelTabelle) {
     float breite, teiler;
     int n;
   };
-  const Fall faelle[] = {{355, 10, 35}, {320, 10, 32}, {-300, 10, 30}, {19.9f, 10, 1}, {5, 10, 1}, {0, 10, 1},
-                         {300, 20, 15}};
+  const Fall faelle[] = {{355, 10, 35}, {320, 10, 32}, {-300, 10, 30}, {19.9f, 10, 1},
+                         {5, 10, 1},    {0, 10, 1},    {300, 20, 15}};
   for (const Fall& f : faelle) EXPECT_EQ(Schrittzahl(f.breite, f.teiler), f.n) << f.breite;
   EXPECT_EQ(Schrittzahl(std::nanf(""), 10), 1);
 }
@@ -146,8 +146,8 @@ TEST_F(HuellkurveTest, AchseEinsVonNullBis355GibtSechsunddreissigSpalten) {
 TEST_F(HuellkurveTest, BereichSchmalerAlsEinSchrittTeiltNichtDurchNull) {
   Roboterdaten& r = Baue(BaueScara);
   r.NegBegrenzung[0] = 0;
-  r.PosBegrenzung[0] = 4;    // narrower than one step
-  r.NegBegrenzung[2] = -5;   // a short stroke: no row step from the rule
+  r.PosBegrenzung[0] = 4;   // narrower than one step
+  r.NegBegrenzung[2] = -5;  // a short stroke: no row step from the rule
   r.PosBegrenzung[2] = 0;
   Huellkurvenaufbau a;
   ASSERT_EQ(D3D_OK, ErzeugeHuellkurve(szene, r, 0, &a));

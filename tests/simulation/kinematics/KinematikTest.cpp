@@ -254,10 +254,9 @@ TEST_F(KinematikTest, WerkzeugversatzLiegtImFlanschrahmen) {
   r.Tool[0][1] = 20;  // tool Y: approach
   r.Tool[0][2] = 30;  // tool Z: flange y
   const Pose mit = Vorwaerts(r, q);
-  const double erwartet[3] = {
-      10.0 * r.TcpMatrix[0][0] + 30.0 * r.TcpMatrix[0][1] + 20.0 * r.TcpMatrix[0][2],
-      10.0 * r.TcpMatrix[2][0] + 30.0 * r.TcpMatrix[2][1] + 20.0 * r.TcpMatrix[2][2],
-      10.0 * r.TcpMatrix[1][0] + 30.0 * r.TcpMatrix[1][1] + 20.0 * r.TcpMatrix[1][2]};
+  const double erwartet[3] = {10.0 * r.TcpMatrix[0][0] + 30.0 * r.TcpMatrix[0][1] + 20.0 * r.TcpMatrix[0][2],
+                              10.0 * r.TcpMatrix[2][0] + 30.0 * r.TcpMatrix[2][1] + 20.0 * r.TcpMatrix[2][2],
+                              10.0 * r.TcpMatrix[1][0] + 30.0 * r.TcpMatrix[1][1] + 20.0 * r.TcpMatrix[1][2]};
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(mit.p[i] - ohne.p[i], erwartet[i], 1e-3);
   // Turned a quarter about the vertical the approach points along scene Z.
   EXPECT_NEAR(mit.p[2] - ohne.p[2], 20.0, 1e-3);
@@ -268,11 +267,11 @@ TEST_F(KinematikTest, AbstandZweierGeradenTabelle) {
     float u[3], p[3], v[3], q[3], abstand;
   };
   const Fall faelle[] = {
-      {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {0, 0, 5}, 5.0f},        // skew
-      {{1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {3, 4, 0}, 4.0f},        // parallel
-      {{0, 2, 0}, {1, 1, 1}, {0, -1, 0}, {4, 7, 5}, 5.0f},       // antiparallel, unnormalised
-      {{1, 0, 0}, {0, 0, 0}, {0, 0, 1}, {7, 0, 9}, 0.0f},        // intersecting
-      {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {0, 0, -2.34f}, 2.3f},   // rounded to one decimal, positive
+      {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {0, 0, 5}, 5.0f},       // skew
+      {{1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {3, 4, 0}, 4.0f},       // parallel
+      {{0, 2, 0}, {1, 1, 1}, {0, -1, 0}, {4, 7, 5}, 5.0f},      // antiparallel, unnormalised
+      {{1, 0, 0}, {0, 0, 0}, {0, 0, 1}, {7, 0, 9}, 0.0f},       // intersecting
+      {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {0, 0, -2.34f}, 2.3f},  // rounded to one decimal, positive
   };
   for (const Fall& f : faelle) EXPECT_FLOAT_EQ(AbstandZweierGeraden(f.u, f.p, f.v, f.q), f.abstand);
 }
@@ -316,25 +315,27 @@ void PruefeRundreise(const Raster& raster, bool gespiegelt, int& anzahl) {
     const Pose soll = Vorwaerts(r, grad);
     float ik[8] = {};
     ASSERT_EQ(1, InverseKinematik(r, soll.p[0], soll.p[1], soll.p[2], ik))
-        << raster.name << " q=" << grad[0] << "," << grad[1] << "," << grad[2] << "," << grad[3] << ","
-        << grad[4] << "," << grad[5];
+        << raster.name << " q=" << grad[0] << "," << grad[1] << "," << grad[2] << "," << grad[3] << "," << grad[4]
+        << "," << grad[5];
     ++anzahl;
     if (!gespiegelt) {
       // A rotary axis is the same modulo a full turn.
       for (int k = 0; k < r.Achsanzahl; ++k)
-        ASSERT_NEAR(r.Achskategorie[k] ? std::remainder(ik[k] - grad[k], 360.0f) : ik[k] - grad[k], 0.0f, 1e-3) << raster.name << " axis " << k + 1 << " q=" << grad[0] << ","
-                                          << grad[1] << "," << grad[2] << "," << grad[3] << "," << grad[4];
+        ASSERT_NEAR(r.Achskategorie[k] ? std::remainder(ik[k] - grad[k], 360.0f) : ik[k] - grad[k], 0.0f, 1e-3)
+            << raster.name << " axis " << k + 1 << " q=" << grad[0] << "," << grad[1] << "," << grad[2] << ","
+            << grad[3] << "," << grad[4];
       return;
     }
     // The mirror differs from q but reaches the same pose.
     double abweichung = 0;
     for (int k = 0; k < r.Achsanzahl; ++k) abweichung = std::max(abweichung, double(std::fabs(ik[k] - grad[k])));
-    EXPECT_GT(abweichung, 1.0) << raster.name << " q=" << grad[0] << "," << grad[1] << "," << grad[2] << "," << grad[3] << "," << grad[4] << "," << grad[5];
+    EXPECT_GT(abweichung, 1.0) << raster.name << " q=" << grad[0] << "," << grad[1] << "," << grad[2] << "," << grad[3]
+                               << "," << grad[4] << "," << grad[5];
     Roboterdaten kopie = r;
     const Pose ist = Vorwaerts(kopie, ik);
     for (int i = 0; i < 3; ++i) {
-      ASSERT_NEAR(ist.p[i], soll.p[i], 1e-2) << raster.name << " q=" << grad[0] << "," << grad[1] << ","
-                                             << grad[2] << "," << grad[3] << "," << grad[4] << "," << grad[5];
+      ASSERT_NEAR(ist.p[i], soll.p[i], 1e-2) << raster.name << " q=" << grad[0] << "," << grad[1] << "," << grad[2]
+                                             << "," << grad[3] << "," << grad[4] << "," << grad[5];
       ASSERT_NEAR(Winkelabstand(ist.o[i], soll.o[i]), 0.0, 1e-4) << raster.name;
     }
   });
@@ -358,8 +359,8 @@ std::vector<Raster> Rundreiseraster() {
                                                         {10, 50, 100, 140},      {-60, -30, 0, 45, 70},
                                                         {-60, 20, 45, 90, 125},  {-170, -30, 0, 90, 170}};
   // Elbow mirrored (axis 3 negative) or wrist mirrored (axis 4 beyond a quarter turn).
-  const std::vector<std::vector<float>> sechsSpiegel = {{-120, 30}, {-40, 20}, {-30, 40},
-                                                        {-150, -60, 40, 130},  {-100, -40, 40}, {-90, 60}};
+  const std::vector<std::vector<float>> sechsSpiegel = {{-120, 30},           {-40, 20},       {-30, 40},
+                                                        {-150, -60, 40, 130}, {-100, -40, 40}, {-90, 60}};
   return {
       {"4 Achsen, Bit 4",
        [](Roboterdaten& r) {
@@ -369,11 +370,18 @@ std::vector<Raster> Rundreiseraster() {
        ScaraZweig,
        {{-100, -45, 0, 45, 100}, {10, 45, 90, 140}, {-200, -120, -50, 0}, {-200, -90, 0, 30, 170}},
        {{-45, 0, 45}, {-140, -90, -45, -10}, {-150, 0}, {-120, 0, 60}}},
-      {"4 Achsen, ohne Bit 4", BaueScara, ScaraZweig,
+      {"4 Achsen, ohne Bit 4",
+       BaueScara,
+       ScaraZweig,
        {{-100, -45, 0, 45, 100}, {-140, -90, -45, -10}, {-200, -120, -50, 0}, {-200, -90, 0, 30, 170}},
        {{-45, 0, 45}, {10, 45, 90, 140}, {-150, 0}, {-120, 0, 60}}},
-      {"5 Achsen", BaueFuenfachser, FuenfZweig,
-       {{-160, -90, 0, 45, 160}, {-60, -20, 0, 30, 70}, {-140, -90, -40, -10}, {-100, -30, 0, 40, 100},
+      {"5 Achsen",
+       BaueFuenfachser,
+       FuenfZweig,
+       {{-160, -90, 0, 45, 160},
+        {-60, -20, 0, 30, 70},
+        {-140, -90, -40, -10},
+        {-100, -30, 0, 40, 100},
         {-300, -120, 0, 90, 300}},
        {{-120, 0, 100}, {-40, 30}, {20, 80}, {-60, 20}, {-45, 60}}},
       {"6 Achsen", sechs(Kinematik6Achsen), SechsZweig, sechsPrimaer, sechsSpiegel, SechsGespiegelt},

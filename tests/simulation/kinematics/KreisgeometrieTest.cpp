@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "simulation/CircleGeometry.h"
 #include "model/VectorRoutines.h"
+#include "simulation/CircleGeometry.h"
 
 namespace {
 
