@@ -92,6 +92,8 @@ bool Ethernetlink::StarteEthernet(int station) {
   int j = 0, mo = 0, t = 0, h = 0, mi = 0, s = 0, ms = 0;
   m_status = b.IPS7GetPLCTime(m_handle, &j, &mo, &t, &h, &mi, &s, &ms);
   if (m_status == 0 || m_status == 2) return true;
+  // A Stop while the probe waited closed the link: no failure to report.
+  if (m_handle < 0) return false;
   return Scheitert(p.IP);
 }
 
@@ -143,6 +145,8 @@ void Ethernetlink::TauscheDirekt(Stationsdaten& s) {
   }
   IIps7& b = Bibliothek();
   if (ende > 0) m_status = b.IPS7WrB(m_handle, 'E', 0, 0, ende, ein);
+  // A Stop served while the call waited has closed the link.
+  if (m_handle < 0) return;
 
   ende = 0;
   for (int i = 0; i < da; ++i)
@@ -175,15 +179,18 @@ void Ethernetlink::TauscheDb(Stationsdaten& s) {
     std::copy(s.BildDE, s.BildDE + de, puffer);
     m_status = b.IPS7WrB(m_handle, 'D', db, DbStartDigital, de, puffer);
   }
+  if (m_handle < 0) return;
   if (ae > 0) {
     for (int i = 0; i < ae; ++i)
       SchreibeAnalogwort(puffer + 2 * i, AnalogwortAusWert(s.WertAE[i], s.AnalogMax, s.AnalogMin));
     m_status = b.IPS7WrB(m_handle, 'D', db, DbStartAnalog, 2 * ae, puffer);
   }
+  if (m_handle < 0) return;
   if (asi > 0) {
     PackeASiEingaenge(s, puffer);
     m_status = b.IPS7WrB(m_handle, 'D', db, DbStartASi, asi, puffer);
   }
+  if (m_handle < 0) return;
 
   // Digital outputs: one read per run of consecutive addresses.
   for (int i = 0; i < da;) {
@@ -196,6 +203,7 @@ void Ethernetlink::TauscheDb(Stationsdaten& s) {
     std::uint8_t gelesen[MaxDigitalBytes];
     m_status = b.IPS7RdB(m_handle, 'A', 0, s.AdrDigiOut[i], n, gelesen);
     if (m_status == 0) std::copy(gelesen, gelesen + n, s.BildDA + i);
+    if (m_handle < 0) return;
     i += n;
   }
   // Analog outputs: one word read per run of adjacent words.
@@ -210,6 +218,7 @@ void Ethernetlink::TauscheDb(Stationsdaten& s) {
     m_status = b.IPS7RdPlcW(m_handle, 'A', 0, s.AdrAnaOut[i], n, worte);
     if (m_status == 0)
       for (int k = 0; k < n; ++k) s.WertAA[i + k] = AnalogwertAusWort(worte[k], s.AnalogMax, s.AnalogMin);
+    if (m_handle < 0) return;
     i += n;
   }
   if (asi > 0 && s.ASI_Adresse >= 0) {

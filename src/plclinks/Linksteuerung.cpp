@@ -14,6 +14,8 @@
 namespace {
 
 const char zeitgeber = 0;
+// Counts the Stops, so a Start whose connects served a Stop gives up.
+int anhaltezaehler = 0;
 
 std::int32_t& Flag(int i) { return Anwendungsdaten.Zustandsflags[i]; }
 int Stationszahl() { return std::clamp(Anwendungsdaten.Stationsanzahl, 0, MaxStationen); }
@@ -174,8 +176,9 @@ bool OnStarten() {
   // The busy flag keeps the exchange timers out while connects serve messages.
   Flag(Zustand::AustauschAktiv) = 1;
   int plcsimInstanz = 1;
+  const int anhaltenVorher = anhaltezaehler;
   for (int s = 0; s < n; ++s) {
-    if (!StarteStation(s, plcsimInstanz, kombi)) {
+    if (!StarteStation(s, plcsimInstanz, kombi) || anhaltezaehler != anhaltenVorher) {
       SchliesseAlleLinks();
       Flag(Zustand::AustauschAktiv) = 0;
       return false;
@@ -194,6 +197,7 @@ bool OnStarten() {
 }
 
 void OnAnhalten() {
+  ++anhaltezaehler;
   Linkumgebung& u = linkdienste::Umgebung();
   if (u.KombiVorhanden()) u.AktiviereKombi(true);
   SchliesseAlleLinks();

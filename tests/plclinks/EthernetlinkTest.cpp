@@ -317,3 +317,20 @@ TEST_F(Ethernet, NoExchangeWithoutAConnection) {
   EXPECT_EQ(server.Verbindungen(), 0);
   EXPECT_EQ(umgebung.pumpen, 0);
 }
+
+TEST_F(Ethernet, StopWhileAnExchangeWaitsEndsItAtOnce) {
+  Stationen(2, "Ethernet", 1);
+  Anwendungsdaten.Zustandsflags[Zustand::Laeuft] = 1;
+  bib.SetzeWarten([] { linkdienste::Umgebung().Pumpe(); });
+  TheEthernetlink().SetzeZeitlimit(2000);
+  ASSERT_TRUE(TheEthernetlink().StarteEthernet(0));
+  // The probe was request 0; the controller falls silent from the first write on.
+  server.SetzeFehler(Fehlerart::StummBeiDaten, 1);
+  Stationstabelle[0].BildDA[0] = 0x42;
+  umgebung.beimPumpen = [] { OnAnhalten(); };
+  TheEthernetlink().TauscheEthernetDirekt();
+  EXPECT_FALSE(TheEthernetlink().Offen());
+  EXPECT_EQ(TheEthernetlink().Status(), s7::kFehlerGeschlossen);  // the write, cut short
+  EXPECT_EQ(umgebung.Zaehle("LeseStationsdaten 1"), 0);
+  EXPECT_EQ(Nur(server.Protokoll(), Anfrage::Lesen).size(), 0u);
+}

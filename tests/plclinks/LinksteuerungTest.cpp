@@ -299,3 +299,30 @@ TEST_F(Linksteuerung, RefusedControllerEndsStart) {
   EXPECT_EQ(Flag(Zustand::Laeuft), 0);
   EXPECT_EQ(peers.Zaehle("StoppeWinSPS"), 2);
 }
+
+TEST_F(Linksteuerung, StopWhileAnEthernetStationConnectsEndsTheStart) {
+  s7test::LoopbackS7Server server;
+  Ips7Client bib(server.Port());
+  bib.SetzeWarten([] { linkdienste::Umgebung().Pumpe(); });
+  TheEthernetlink().SetzeBibliothek(&bib);
+  TheEthernetlink().SetzeZeitlimit(2000);
+  projekt::ProjektLinks.Ethernet.IP = "127.0.0.1";
+  Stationen(2, "Ethernet", 1);
+  // The controller takes the connection but never answers the clock probe.
+  server.SetzeFehler(s7test::Fehlerart::StummBeiDaten);
+  bool angehalten = false;
+  umgebung.beimPumpen = [&] {
+    if (!angehalten && TheEthernetlink().Offen()) {
+      angehalten = true;
+      OnAnhalten();
+    }
+  };
+  EXPECT_FALSE(OnStarten());
+  EXPECT_TRUE(angehalten);
+  EXPECT_EQ(Flag(Zustand::Laeuft), 0);
+  EXPECT_EQ(Flag(Zustand::AustauschAktiv), 0);
+  EXPECT_FALSE(TheEthernetlink().Offen());
+  EXPECT_FALSE(timer.HasTimer(Zeitgeberbesitzer(), TimerAustausch));
+  EXPECT_EQ(boxen.Count(), 0u);
+  EXPECT_EQ(bib.Client(0), nullptr);
+}

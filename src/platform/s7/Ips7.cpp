@@ -37,7 +37,7 @@ void Ips7Client::SetzeWarten(S7Client::Warten warten) {
 }
 
 S7Client* Ips7Client::Client(int handle) {
-  if (handle < 0 || handle >= kMaxVerbindungen) return nullptr;
+  if (handle < 0 || handle >= kMaxVerbindungen || m_schliessen[handle]) return nullptr;
   return m_slots[handle].get();
 }
 
@@ -88,7 +88,7 @@ int Ips7Client::IPS7GetPLCTime(int handle, int* jahr, int* monat, int* tag, int*
   S7Client* c = Client(handle);
   if (c == nullptr) return kFehlerHandle;
   Uhrzeit u;
-  const int r = c->LeseUhr(u);
+  const int r = Nachher(handle, c->LeseUhr(u));
   if (r == kOk) {
     int* ziele[] = {jahr, monat, tag, stunde, minute, sekunde, millisekunde};
     const int werte[] = {u.jahr, u.monat, u.tag, u.stunde, u.minute, u.sekunde, u.millisekunde};
@@ -108,14 +108,14 @@ int Ips7Client::IPS7WrB(int handle, int bereich, int db, int start, int anzahl, 
   S7Client* c = nullptr;
   Bereich b{};
   const int r = Bytezugriff(handle, bereich, c, b);
-  return r != kOk ? r : c->Schreibe(b, db, start, anzahl, static_cast<const std::uint8_t*>(daten));
+  return r != kOk ? r : Nachher(handle, c->Schreibe(b, db, start, anzahl, static_cast<const std::uint8_t*>(daten)));
 }
 
 int Ips7Client::IPS7RdB(int handle, int bereich, int db, int start, int anzahl, void* puffer) {
   S7Client* c = nullptr;
   Bereich b{};
   const int r = Bytezugriff(handle, bereich, c, b);
-  return r != kOk ? r : c->Lese(b, db, start, anzahl, static_cast<std::uint8_t*>(puffer));
+  return r != kOk ? r : Nachher(handle, c->Lese(b, db, start, anzahl, static_cast<std::uint8_t*>(puffer)));
 }
 
 int Ips7Client::IPS7RdPlcW(int handle, int bereich, int db, int start, int anzahl, std::uint16_t* worte) {
@@ -127,8 +127,22 @@ int Ips7Client::IPS7RdPlcW(int handle, int bereich, int db, int start, int anzah
   return kOk;
 }
 
+int Ips7Client::Nachher(int handle, int ergebnis) {
+  if (m_schliessen[handle] && !m_slots[handle]->ImAufruf()) {
+    m_slots[handle].reset();
+    m_schliessen[handle] = false;
+  }
+  return ergebnis;
+}
+
 int Ips7Client::IPS7Close(int handle) {
-  if (Client(handle) == nullptr) return kFehlerHandle;
+  S7Client* c = Client(handle);
+  if (c == nullptr) return kFehlerHandle;
+  if (c->ImAufruf()) {
+    c->Abbrechen();
+    m_schliessen[handle] = true;
+    return kOk;
+  }
   m_slots[handle].reset();
   return kOk;
 }

@@ -49,6 +49,8 @@ class Ips7Client final : public IIps7 {
   int IPS7WrB(int handle, int bereich, int db, int start, int anzahl, const void* daten) override;
   int IPS7RdB(int handle, int bereich, int db, int start, int anzahl, void* puffer) override;
   int IPS7RdPlcW(int handle, int bereich, int db, int start, int anzahl, std::uint16_t* worte) override;
+  // A close from the wait hook of a running call ends that call's wait
+  // and frees the slot when the call returns.
   int IPS7Close(int handle) override;
 
   // The client behind a handle, nullptr for a free or invalid one.
@@ -61,5 +63,9 @@ class Ips7Client final : public IIps7 {
 
   int m_port;
   s7::S7Client::Warten m_warten;
+  // Lets go of a slot whose close came while one of its calls was waiting.
+  int Nachher(int handle, int ergebnis);
+
   std::unique_ptr<s7::S7Client> m_slots[kMaxVerbindungen];
+  bool m_schliessen[kMaxVerbindungen] = {};
 };

@@ -113,6 +113,7 @@ int S7Client::WarteAuf(short ereignis, std::int64_t deadline) {
       if ((p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return kFehlerGeschlossen;
     }
     if (m_warten) m_warten();
+    if (m_abgebrochen) return kFehlerGeschlossen;
   }
 }
 

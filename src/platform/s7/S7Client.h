@@ -95,6 +95,11 @@ class S7Client {
   bool Verbunden() const { return m_socket >= 0; }
   // The PDU length agreed with the controller, 0 while not connected.
   int Pdu() const { return m_pdu; }
+  // True while a call runs (its wait hook may be running).
+  bool ImAufruf() const { return m_inAufruf; }
+  // Ends the running call's wait at once (from its wait hook); the call
+  // reports the connection closed.
+  void Abbrechen() { m_abgebrochen = true; }
 
   int Lese(Bereich bereich, int db, int start, int anzahl, std::uint8_t* ziel);
   int Schreibe(Bereich bereich, int db, int start, int anzahl, const std::uint8_t* quelle);
@@ -135,6 +140,7 @@ class S7Client {
   Ziel m_ziel;
   bool m_zielBekannt = false;
   bool m_inAufruf = false;
+  bool m_abgebrochen = false;
   std::int64_t m_letzterVersuch = 0;
   std::uint16_t m_referenz = 0;
   Warten m_warten;

@@ -389,3 +389,26 @@ TEST(Ips7, RefusedOpenIsNegative) {
   EXPECT_LT(bib2.IPS7OpenS7200("127.0.0.1", 0, 1, 300, 300, 300), 0);
   EXPECT_EQ(bib2.Client(0), nullptr);
 }
+
+TEST(Ips7, CloseFromTheWaitHookEndsTheRunningCallAndFreesTheSlot) {
+  LoopbackS7Server server;
+  Ips7Client bib(server.Port());
+  const int h = bib.IPS7Open("127.0.0.1", 0, 1, 2000, 2000, 2000);
+  ASSERT_EQ(h, 0);
+  server.SetzeFehler(Fehlerart::Stumm);
+  int geschlossen = 1, waehrend = 0;
+  bib.SetzeWarten([&] {
+    if (geschlossen == 1) geschlossen = bib.IPS7Close(h);
+    std::uint8_t b[2];
+    waehrend = bib.IPS7RdB(h, 'A', 0, 0, 2, b);
+  });
+  std::uint8_t b[4];
+  EXPECT_EQ(bib.IPS7RdB(h, 'A', 0, 0, 4, b), kFehlerGeschlossen);
+  EXPECT_EQ(geschlossen, kOk);
+  EXPECT_EQ(waehrend, kFehlerHandle);
+  EXPECT_EQ(bib.Client(h), nullptr);
+  EXPECT_EQ(bib.IPS7Close(h), kFehlerHandle);
+  bib.SetzeWarten({});
+  server.SetzeFehler(Fehlerart::Keiner);
+  EXPECT_EQ(bib.IPS7Open("127.0.0.1", 0, 1, 2000, 2000, 2000), 0);
+}

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -38,8 +39,10 @@ bool SendeAlles(int s, const std::uint8_t* p, std::size_t n) {
 
 // A TPKT frame around a COTP data unit.
 std::vector<std::uint8_t> DtRahmen(const std::vector<std::uint8_t>& pdu, bool letzte = true) {
-  std::vector<std::uint8_t> r = {3, 0, 0, 0, 2, 0xF0, static_cast<std::uint8_t>(letzte ? 0x80 : 0x00)};
-  r.insert(r.end(), pdu.begin(), pdu.end());
+  std::vector<std::uint8_t> r(7 + pdu.size());
+  const std::uint8_t kopf[7] = {3, 0, 0, 0, 2, 0xF0, static_cast<std::uint8_t>(letzte ? 0x80 : 0x00)};
+  std::copy(kopf, kopf + 7, r.begin());
+  std::copy(pdu.begin(), pdu.end(), r.begin() + 7);
   r[2] = static_cast<std::uint8_t>(r.size() >> 8);
   r[3] = static_cast<std::uint8_t>(r.size());
   return r;
@@ -419,6 +422,7 @@ bool LoopbackS7Server::Antworte(int s, const std::vector<std::uint8_t>& pdu, std
       SendeAlles(s, rahmen.data(), rahmen.size() / 2);
       return false;
     case Fehlerart::Stumm:
+    case Fehlerart::StummBeiDaten:
       return true;
     case Fehlerart::Muell: {
       std::vector<std::uint8_t> m(48);

@@ -16,6 +16,7 @@ namespace s7test {
 enum class Fehlerart {
   Keiner,
   Stumm,           // takes the connection, never answers
+  StummBeiDaten,   // sets up the connection, then answers no request
   CCVerweigert,    // answers the connection request with a disconnect
   CCVerstuemmelt,  // a confirm whose COTP header overruns the frame
   SetupPduNull,
