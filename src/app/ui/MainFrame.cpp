@@ -18,6 +18,7 @@
 #include "app/SimulationReset.h"
 #include "app/ui/AnpassenDlg.h"
 #include "app/ui/FensterWahlDlg.h"
+#include "app/ui/Linkanbindung.h"
 #include "app/ui/OpcPeriodeDlg.h"
 #include "app/ui/SplashWnd.h"
 #include "app/ui/StationLoeschenDlg.h"
@@ -83,6 +84,7 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    EntferneLinkanbindung();
     KillTimer(2);
     KillTimer(3);
     // The sub-windows go with the window; the children's peers let go first.
@@ -444,6 +446,7 @@ bool CMainFrame::Create()
     };
 
     BaueWerkzeugleiste();
+    InstalliereLinkanbindung(m_combo);
     CSplashWnd::Show(m_window.get());
     m_combo->addItem(QStringLiteral("SoftSPS"));
     m_combo->setCurrentIndex(0);

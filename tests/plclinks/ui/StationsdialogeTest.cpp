@@ -5,8 +5,12 @@
 #include <QPixmap>
 #include <cstdlib>
 
+#include "app/ui/Linkanbindung.h"
 #include "model/Globals.h"
 #include "platform/services/TestServices.h"
+#include "plclinks/Interfacetypen.h"
+#include "plclinks/LinkService.h"
+#include "plclinks/Linkumgebung.h"
 #include "plclinks/Stationsdialoge.h"
 #include "plclinks/ui/EthernetDlg.h"
 #include "plclinks/ui/SonderbausteinDlg.h"
@@ -270,4 +274,28 @@ TEST(BetragAusText, ReadsLikeAtoiAndTakesTheAbsoluteValue) {
                                                 {"99999999999", 2147483647},
                                                 {"-2147483648", 2147483647}};
   for (const auto& [text, wert] : faelle) EXPECT_EQ(BetragAusText(text), wert) << text;
+}
+
+TEST_F(Dialoge, MainFrameComboBoxReachesTheLinks) {
+  QComboBox kombi;
+  for (const char* t : {"SoftSPS", "PLCSim ©", "Ethernet", "Mein.OPC.1"}) kombi.addItem(QString::fromUtf8(t));
+  InstalliereLinkanbindung(&kombi);
+  Linkumgebung& u = linkdienste::Umgebung();
+  EXPECT_TRUE(u.KombiVorhanden());
+  EXPECT_EQ(u.Kombieintraege(), (V{"SoftSPS", "PLCSim ©", "Ethernet", "Mein.OPC.1"}));
+  kombi.setCurrentIndex(2);
+  EXPECT_EQ(LeseStandardSchnittstelle(), "Ethernet");
+  LinkService::SetzeStandardSchnittstelle(kombi.currentIndex());
+  EXPECT_EQ(Anwendungsdaten.Standardschnittstelle(), 3);
+  kombi.setCurrentIndex(1);
+  LinkService::SetzeStandardSchnittstelle(kombi.currentIndex());
+  EXPECT_EQ(Anwendungsdaten.Standardschnittstelle(), 2);
+  // Start disables the box, Stop enables it again.
+  for (int i = 0; i < 3; ++i) Stationstabelle[i].SimulationName = "SoftSPS";
+  EXPECT_TRUE(LinkService::OnStarten());
+  EXPECT_FALSE(kombi.isEnabled());
+  LinkService::OnAnhalten();
+  EXPECT_TRUE(kombi.isEnabled());
+  EntferneLinkanbindung();
+  EXPECT_FALSE(linkdienste::Umgebung().KombiVorhanden());
 }

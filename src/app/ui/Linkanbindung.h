@@ -1,0 +1,8 @@
+#pragma once
+// What the PLC links reach of the main frame: the link combo box, the
+// station windows and the simulation state. Installed with the tool bar,
+// taken away with the frame.
+class QComboBox;
+
+void InstalliereLinkanbindung(QComboBox* kombi);
+void EntferneLinkanbindung();
