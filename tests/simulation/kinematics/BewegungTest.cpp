@@ -48,6 +48,20 @@ class BewegungTest : public ::testing::Test {
     Roboterdaten& r = Robotertabelle[0].Roboter[i];
     return r;
   }
+  // Robot 0 afresh at station 0 with n axes on the joint bodies.
+  Roboterdaten& Neuer(int achsen) {
+    Roboterdaten& r = Roboter();
+    r = Roboterdaten();
+    r.Station = 0;
+    r.Achsanzahl = achsen;
+    Verbinde(r);
+    return r;
+  }
+  static void Poste(Roboterdaten& r, std::int32_t art, float geschwindigkeit) {
+    r.Geschwindigkeit = geschwindigkeit;
+    r.Bewegungsart = art;
+    r.Fahrauftrag = 1;
+  }
   static void Verbinde(Roboterdaten& r) {
     for (int i = 0; i < r.Achsanzahl; ++i) r.Achselement[i] = KoerperVerweis(i);
   }
@@ -69,15 +83,10 @@ class BewegungTest : public ::testing::Test {
 };
 
 TEST_F(BewegungTest, GelenkbewegungKommtMitAllenAchsenGleichzeitigAn) {
-  Roboterdaten& r = Roboter();
-  r.Station = 0;
-  r.Achsanzahl = 2;
-  Verbinde(r);
+  Roboterdaten& r = Neuer(2);
   r.Zielwerte[0] = 90;
   r.Zielwerte[1] = 45;
-  r.Geschwindigkeit = 100;
-  r.Bewegungsart = BewegungGelenk;
-  r.Fahrauftrag = 1;
+  Poste(r, BewegungGelenk, 100);
   const int bilder = Laufe(1, 1, 200, [&](int bild) {
     if (bild < 90) {
       EXPECT_NEAR(Servoschritt(0), 1.0f, 1e-4) << bild;
@@ -98,16 +107,10 @@ TEST_F(BewegungTest, GelenkbewegungKommtMitAllenAchsenGleichzeitigAn) {
 
 TEST_F(BewegungTest, BahnbewegungLaeuftWieGelenkbewegung) {
   for (std::int32_t art : {BewegungGelenk, BewegungBahn}) {
-    Roboterdaten& r = Roboter();
-    r = Roboterdaten();
-    r.Station = 0;
-    r.Achsanzahl = 3;
-    Verbinde(r);
+    Roboterdaten& r = Neuer(3);
     const float ziel[3] = {-30, 12, 60};
     for (int i = 0; i < 3; ++i) r.Zielwerte[i] = ziel[i];
-    r.Geschwindigkeit = 50;
-    r.Bewegungsart = art;
-    r.Fahrauftrag = 1;
+    Poste(r, art, 50);
     // Largest step 50 * 2 / 100 = 1 degree of axis 3.
     EXPECT_EQ(Laufe(0, 2, 200), 60) << art;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(r.Startwerte[i], ziel[i]);
@@ -115,15 +118,10 @@ TEST_F(BewegungTest, BahnbewegungLaeuftWieGelenkbewegung) {
 }
 
 TEST_F(BewegungTest, GleichGrosseDifferenzenMitVerschiedenemVorzeichen) {
-  Roboterdaten& r = Roboter();
-  r.Station = 0;
-  r.Achsanzahl = 2;
-  Verbinde(r);
+  Roboterdaten& r = Neuer(2);
   r.Zielwerte[0] = 10;
   r.Zielwerte[1] = -10;
-  r.Geschwindigkeit = 100;
-  r.Bewegungsart = BewegungGelenk;
-  r.Fahrauftrag = 1;
+  Poste(r, BewegungGelenk, 100);
   Roboterbewegungsschritt(0, 1, 4);
   EXPECT_NEAR(Servoschritt(0), 4.0f, 1e-5);
   EXPECT_NEAR(Servoschritt(1), -4.0f, 1e-5);
@@ -133,19 +131,13 @@ TEST_F(BewegungTest, GleichGrosseDifferenzenMitVerschiedenemVorzeichen) {
 
 TEST_F(BewegungTest, GeschwindigkeitNullWirdAbgewiesen) {
   for (std::int32_t art : {BewegungGelenk, BewegungLinear, BewegungKreis}) {
-    Roboterdaten& r = Roboter();
-    r = Roboterdaten();
-    r.Station = 0;
-    r.Achsanzahl = 2;
-    Verbinde(r);
+    Roboterdaten& r = Neuer(2);
     r.Startwerte[0] = 5;
     r.Zielwerte[0] = 50;
     r.ZielPose[0] = 100;
     r.Kreisradius = 10;
     r.Drehwinkel = 1;
-    r.Geschwindigkeit = 0;
-    r.Bewegungsart = art;
-    r.Fahrauftrag = 1;
+    Poste(r, art, 0);
     Roboterbewegungsschritt(0, 1, 1);
     EXPECT_EQ(r.Fahrauftrag, -1) << art;
     EXPECT_EQ(r.Startwerte[0], 5.0f) << "the robot stays where it is";
@@ -156,15 +148,9 @@ TEST_F(BewegungTest, GeschwindigkeitNullWirdAbgewiesen) {
 
 TEST_F(BewegungTest, OhneInterpolationBleibtDerAuftragStehen) {
   for (std::int32_t art : {BewegungKeine, 7}) {
-    Roboterdaten& r = Roboter();
-    r = Roboterdaten();
-    r.Station = 0;
-    r.Achsanzahl = 1;
-    Verbinde(r);
+    Roboterdaten& r = Neuer(1);
     r.Zielwerte[0] = 50;
-    r.Geschwindigkeit = 100;
-    r.Bewegungsart = art;
-    r.Fahrauftrag = 1;
+    Poste(r, art, 100);
     for (int i = 0; i < 5; ++i) Roboterbewegungsschritt(0, 1, 1);
     EXPECT_EQ(r.Fahrauftrag, 1);
     EXPECT_EQ(r.Startwerte[0], 0.0f);
@@ -173,10 +159,7 @@ TEST_F(BewegungTest, OhneInterpolationBleibtDerAuftragStehen) {
 }
 
 TEST_F(BewegungTest, RoboterOhneAuftragBleibtUnberuehrt) {
-  Roboterdaten& r = Roboter();
-  r.Station = 0;
-  r.Achsanzahl = 1;
-  Verbinde(r);
+  Roboterdaten& r = Neuer(1);
   r.Zielwerte[0] = 50;
   r.Fahrauftrag = -1;
   Stationstabelle[0].Koerperliste[0].Eigenschaften[0].Schritt = 3;
@@ -196,9 +179,7 @@ TEST_F(BewegungTest, GeradeVonEinemSchrittEndetOhneInverseKinematik) {
   r.ZielPose[0] = 5;
   r.Zielwerte[0] = 11;
   r.Zielwerte[1] = 22;
-  r.Geschwindigkeit = 50;
-  r.Bewegungsart = BewegungLinear;
-  r.Fahrauftrag = 1;
+  Poste(r, BewegungLinear, 50);
   EXPECT_EQ(Laufe(10, 1, 3), 1);  // step 10 * 50 / 100 = 5 = length
   EXPECT_EQ(r.Startwerte[0], 11.0f);
   EXPECT_EQ(Servoschritt(1), 22.0f);
@@ -240,9 +221,7 @@ TEST_F(BewegungTest, GeradeBleibtBildFuerBildAufDerLinie) {
     float ziel[8] = {};
     ASSERT_EQ(1, InverseKinematik(r, b[0], b[1], b[2], ziel));
     for (int i = 0; i < 6; ++i) r.Zielwerte[i] = ziel[i];
-    r.Geschwindigkeit = 40;
-    r.Bewegungsart = BewegungLinear;
-    r.Fahrauftrag = 1;
+    Poste(r, BewegungLinear, 40);
     const float d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
     const float laenge = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     float bisher = 0;
@@ -275,9 +254,7 @@ TEST_F(BewegungTest, ServoschrittIstDieAchsaenderungDesBildes) {
   Startpose(r, start);
   for (int i = 0; i < 3; ++i) r.ZielPose[i] = r.StartPose[i] + (i == 2 ? 200.0f : 0.0f);
   ASSERT_EQ(1, InverseKinematik(r, r.ZielPose[0], r.ZielPose[1], r.ZielPose[2], r.Zielwerte));
-  r.Geschwindigkeit = 100;
-  r.Bewegungsart = BewegungLinear;
-  r.Fahrauftrag = 1;
+  Poste(r, BewegungLinear, 100);
   float vorher[8];
   for (int bild = 0; bild < 5; ++bild) {
     std::copy(r.Startwerte, r.Startwerte + 8, vorher);
@@ -296,9 +273,7 @@ TEST_F(BewegungTest, UnerreichbarerPunktBeendetAmLetztenErreichten) {
   r.ZielPose[1] = r.StartPose[1];
   r.ZielPose[2] = r.StartPose[2];
   for (int i = 0; i < 6; ++i) r.Zielwerte[i] = 99;
-  r.Geschwindigkeit = 100;
-  r.Bewegungsart = BewegungLinear;
-  r.Fahrauftrag = 1;
+  Poste(r, BewegungLinear, 100);
   const int bilder = Laufe(20, 1, 1000);
   EXPECT_GT(bilder, 1);
   for (int i = 0; i < 6; ++i) {
@@ -344,9 +319,7 @@ TEST_F(BewegungTest, KreisbogenBleibtBildFuerBildAufDemBogen) {
     r.Kreisradius = radius;
     r.Drehwinkel = winkel;
     ASSERT_EQ(1, InverseKinematik(r, ende[0], ende[1], ende[2], r.Zielwerte));
-    r.Geschwindigkeit = 50;
-    r.Bewegungsart = BewegungKreis;
-    r.Fahrauftrag = 1;
+    Poste(r, BewegungKreis, 50);
     float naechsterAmZwischenpunkt = 1e9f;
     const int bilder = Laufe(10, 1, 2000, [&](int) {
       float p[3];
@@ -388,9 +361,7 @@ TEST_F(BewegungTest, VollkreisEndetWennDerRestKleinerAlsEinSchrittIst) {
   r.Kreisradius = 100;
   r.Drehwinkel = winkel;
   for (int i = 0; i < 6; ++i) r.Zielwerte[i] = start[i];
-  r.Geschwindigkeit = 100;
-  r.Bewegungsart = BewegungKreis;
-  r.Fahrauftrag = 1;
+  Poste(r, BewegungKreis, 100);
   // 0.1 radians a frame: 62 frames turn 6.2, the 63rd finds 0.083 left.
   float weitester = 0;
   const int bilder = Laufe(10, 1, 200, [&](int) {
@@ -405,16 +376,11 @@ TEST_F(BewegungTest, VollkreisEndetWennDerRestKleinerAlsEinSchrittIst) {
 }
 
 TEST_F(BewegungTest, KreisMitRadiusNullWirdAbgewiesen) {
-  Roboterdaten& r = Roboter();
-  r.Station = 0;
-  r.Achsanzahl = 1;
-  Verbinde(r);
+  Roboterdaten& r = Neuer(1);
   r.Zielwerte[0] = 40;
   r.Kreisradius = 0;
   r.Drehwinkel = 1;
-  r.Geschwindigkeit = 100;
-  r.Bewegungsart = BewegungKreis;
-  r.Fahrauftrag = 1;
+  Poste(r, BewegungKreis, 100);
   Roboterbewegungsschritt(0, 1, 1);
   EXPECT_EQ(r.Fahrauftrag, -1);
   EXPECT_EQ(r.Startwerte[0], 0.0f);
@@ -445,9 +411,7 @@ TEST_F(BewegungTest, GelenkelementOhneEigenschaftWirdUebergangen) {
   r.Achselement[1] = KoerperVerweis(4000);   // beyond the bodies in use
   r.Achselement[2] = KomponentenVerweis(5);  // no components
   r.Zielwerte[0] = r.Zielwerte[1] = r.Zielwerte[2] = 3;
-  r.Geschwindigkeit = 100;
-  r.Bewegungsart = BewegungGelenk;
-  r.Fahrauftrag = 1;
+  Poste(r, BewegungGelenk, 100);
   EXPECT_EQ(Laufe(1, 1, 10), 3);
   EXPECT_EQ(r.Startwerte[2], 3.0f);
 }
