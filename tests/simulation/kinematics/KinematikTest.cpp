@@ -148,6 +148,43 @@ TEST_F(KinematikTest, VorwaertsStimmtMitUnabhaengigerReferenzUeberein) {
   }
 }
 
+// A Denavit-Hartenberg table worked out by hand for the six-axis test robot
+// (chain frame, z_(i-1) along joint i): theta offset, d, a, alpha per joint;
+// frame 0 at joint 1 (chain (0, 0, 100)), the flange 100 beyond joint 6.
+TEST_F(KinematikTest, VorwaertsStimmtMitHandgerechneterDhTabelleUeberein) {
+  struct Zeile {
+    double theta0, d, a, alpha;
+  };
+  const double g = Pi / 180;
+  const Zeile tabelle[6] = {{0, 300, 150, -90 * g}, {0, 0, 600, 0},     {-90 * g, 0, 0, -90 * g},
+                            {0, 650, 0, 90 * g},    {0, 0, 0, -90 * g}, {0, 180, 0, 0}};
+  Roboterdaten r;
+  BaueSechsachser(r);
+  std::mt19937 zufall(99);
+  for (int versuch = 0; versuch < 200; ++versuch) {
+    float q[8] = {};
+    for (int k = 0; k < 6; ++k) q[k] = std::uniform_real_distribution<float>(-170, 170)(zufall);
+    double m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 100}, {0, 0, 0, 1}};
+    for (int k = 0; k < 6; ++k) {
+      const Zeile& z = tabelle[k];
+      const double t = z.theta0 + q[k] * g, ct = std::cos(t), st = std::sin(t);
+      const double ca = std::cos(z.alpha), sa = std::sin(z.alpha);
+      const double a[4][4] = {
+          {ct, -st * ca, st * sa, z.a * ct}, {st, ct * ca, -ct * sa, z.a * st}, {0, sa, ca, z.d}, {0, 0, 0, 1}};
+      double n[4][4] = {};
+      for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+          for (int l = 0; l < 4; ++l) n[i][j] += m[i][l] * a[l][j];
+      std::memcpy(m, n, sizeof m);
+    }
+    const Pose ist = Vorwaerts(r, q, 0);
+    // Chain (x, y, z) is scene (X, Z, Y).
+    EXPECT_NEAR(ist.p[0], m[0][3], 0.05);
+    EXPECT_NEAR(ist.p[1], m[2][3], 0.05);
+    EXPECT_NEAR(ist.p[2], m[1][3], 0.05);
+  }
+}
+
 TEST_F(KinematikTest, GestreckteLageLiegtAmWerkzeugpunkt) {
   Roboterdaten r;
   BaueSechsachser(r);
