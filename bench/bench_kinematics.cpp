@@ -3,6 +3,9 @@
 // step of a station whose 8 robots all run straight-line moves.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <vector>
+
 #include "../tests/simulation/kinematics/Testroboter.h"
 #include "model/Globals.h"
 #include "simulation/RobotKinematics.h"
@@ -14,6 +17,7 @@ using namespace testroboter;
 
 struct Pose {
   float p[3], o[3];
+  float matrix[4][4];  // the chain matrix the inverse starts from
 };
 
 // A ring of reachable poses of the robot (forward solution with storing, so
@@ -27,6 +31,7 @@ std::vector<Pose> Posen(Roboterdaten& r, int anzahl) {
     for (int k = 0; k < 6; ++k) rad[k] = static_cast<float>(grad[k] * GradZuRad);
     Pose p;
     DirekteKinematik(r, rad, p.p, p.o, 1);
+    std::memcpy(p.matrix, r.TcpMatrix, sizeof p.matrix);
     posen.push_back(p);
   }
   return posen;
@@ -40,6 +45,7 @@ void BM_InverseKinematik(benchmark::State& state) {
   int erfolge = 0;
   for (auto _ : state) {
     const Pose& p = posen[i++ & 255];
+    std::memcpy(r.TcpMatrix, p.matrix, sizeof p.matrix);
     float w[8] = {};
     erfolge += InverseKinematik(r, p.p[0], p.p[1], p.p[2], w);
     benchmark::DoNotOptimize(w);
