@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "Testroboter.h"
@@ -188,7 +189,7 @@ TEST_F(BewegungTest, GeradeVonEinemSchrittEndetOhneInverseKinematik) {
 // A six-axis robot in a start pose, the record as the engine leaves it.
 void Startpose(Roboterdaten& r, const float q[8]) {
   float rad[8] = {}, p[3], o[3];
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < r.Achsanzahl; ++i) {
     rad[i] = static_cast<float>(q[i] * GradZuRad);
     r.Startwerte[i] = q[i];
   }
@@ -207,22 +208,48 @@ void Werkzeugpunkt(Roboterdaten& r, const float werte[8], float p[3]) {
   DirekteKinematik(kopie, rad, p, o, 0);
 }
 
+struct Geradenfall {
+  const char* name;
+  std::function<void(Roboterdaten&)> bauen;
+  float start[8];
+  float weg[3];  // from the start point to the target
+};
+
 TEST_F(BewegungTest, GeradeBleibtBildFuerBildAufDerLinie) {
-  for (std::int32_t typ : {Kinematik6Achsen, Kinematik6AchsenB}) {
-    SCOPED_TRACE(typ);
+  const Geradenfall faelle[] = {
+      {"4 Achsen",
+       [](Roboterdaten& r) {
+         BaueScara(r);
+         r.FLG1 = 4;
+       },
+       {20, 60, -80, 10},
+       {-150, 40, 120}},
+      // Five axes keep their orientation only within the arm's plane.
+      {"5 Achsen", BaueFuenfachser, {10, 20, -60, -20, 30}, {-0.9848f * 150, 120, -0.1736f * 150}},
+      {"6 Achsen",
+       [](Roboterdaten& r) { BaueSechsachser(r, Kinematik6Achsen); },
+       {20, -10, 60, 15, 40, 10},
+       {-300, 150, 250}},
+      {"6 Achsen B",
+       [](Roboterdaten& r) { BaueSechsachser(r, Kinematik6AchsenB); },
+       {20, -10, 60, 15, 40, 10},
+       {-300, 150, 250}},
+  };
+  for (const Geradenfall& f : faelle) {
+    SCOPED_TRACE(f.name);
     Roboterdaten& r = Roboter();
-    BaueSechsachser(r, typ);
+    f.bauen(r);
     Verbinde(r);
-    const float start[8] = {20, -10, 60, 15, 40, 10};
-    Startpose(r, start);
+    Startpose(r, f.start);
+    const int n = r.Achsanzahl;
     const float a[3] = {r.StartPose[0], r.StartPose[1], r.StartPose[2]};
-    const float b[3] = {a[0] - 300, a[1] + 150, a[2] + 250};
+    const float b[3] = {a[0] + f.weg[0], a[1] + f.weg[1], a[2] + f.weg[2]};
     for (int i = 0; i < 3; ++i) r.ZielPose[i] = b[i];
     float ziel[8] = {};
     ASSERT_EQ(1, InverseKinematik(r, b[0], b[1], b[2], ziel));
-    for (int i = 0; i < 6; ++i) r.Zielwerte[i] = ziel[i];
+    for (int i = 0; i < n; ++i) r.Zielwerte[i] = ziel[i];
     Poste(r, BewegungLinear, 40);
-    const float d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const float* d = f.weg;
     const float laenge = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     float bisher = 0;
     const int bilder = Laufe(10, 1, 1000, [&](int) {
@@ -235,11 +262,10 @@ TEST_F(BewegungTest, GeradeBleibtBildFuerBildAufDerLinie) {
       EXPECT_LT(std::sqrt(quer[0] * quer[0] + quer[1] * quer[1] + quer[2] * quer[2]), 0.5f);
       EXPECT_GE(entlang, bisher - 1e-3f) << "runs towards the target";
       bisher = entlang;
-      // The servo step is this frame's axis change.
     });
     // 4 mm per frame.
     EXPECT_EQ(bilder, static_cast<int>(std::ceil(laenge / 4.0f)));
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(r.Startwerte[i], ziel[i]);
+    for (int i = 0; i < n; ++i) EXPECT_EQ(r.Startwerte[i], ziel[i]);
     float p[3];
     Werkzeugpunkt(r, r.Startwerte, p);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], b[i], 0.05);
