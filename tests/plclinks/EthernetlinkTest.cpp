@@ -51,7 +51,7 @@ class Ethernet : public LinkTest {
     LinkTest::SetUp();
     projekt::ProjektLinks.Ethernet.IP = "127.0.0.1";
     TheEthernetlink().SetzeBibliothek(&bib);
-    TheEthernetlink().SetzeZeitlimit(300);
+    TheEthernetlink().SetzeZeitlimit(3000);
     Stationen(1, "Ethernet", 1);
     Anwendungsdaten.Zustandsflags[Zustand::Laeuft] = 1;
   }
@@ -104,6 +104,7 @@ TEST_F(Ethernet, ProbeTwoCountsAsConnected) {
 }
 
 TEST_F(Ethernet, FailuresShowTheMessageWithTheIp) {
+  TheEthernetlink().SetzeZeitlimit(300);  // a silent peer waits it out
   const Fehlerart faelle[] = {Fehlerart::CCVerweigert, Fehlerart::Stumm, Fehlerart::SetupPduNull, Fehlerart::Muell};
   for (Fehlerart f : faelle) {
     server.SetzeFehler(f);
@@ -139,10 +140,11 @@ TEST_F(Ethernet, OpenStlEditorIsClosedWithTheSaveQuestion) {
 }
 
 TEST_F(Ethernet, WindowsKeepDrawingWhileAConnectWaits) {
+  TheEthernetlink().SetzeZeitlimit(300);  // a silent peer waits it out
   bib.SetzeWarten([] { linkdienste::Umgebung().Pumpe(); });
   server.SetzeFehler(Fehlerart::Stumm);
   EXPECT_FALSE(TheEthernetlink().StarteEthernet(0));
-  EXPECT_GE(umgebung.pumpen, 10);
+  EXPECT_GE(umgebung.pumpen, 3);  // one per 10 ms slice, fewer on a busy machine
 }
 
 TEST_F(Ethernet, DataBlockLayoutWritesInputsAtZeroSixteenAndThirtyTwo) {

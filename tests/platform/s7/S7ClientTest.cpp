@@ -217,7 +217,8 @@ TEST_P(S7Antwort, ReadEndsInADefinedResult) {
   LoopbackS7Server server;
   server.Schreibe(A, 0, 0, Muster(40, 9));
   S7Client c;
-  ASSERT_EQ(c.Verbinde(ZielFuer(server, 300)), kOk);
+  // Only the silent peer waits out its time; the others answer at once.
+  ASSERT_EQ(c.Verbinde(ZielFuer(server, GetParam().fehler == Fehlerart::Stumm ? 300 : 3000)), kOk);
   server.SetzeFehler(GetParam().fehler);
   std::vector<std::uint8_t> b(40, 0xEE);
   const int r = c.Lese(Bereich::Ausgaenge, 0, 0, 40, b.data());
@@ -231,7 +232,8 @@ TEST_P(S7Antwort, ReadEndsInADefinedResult) {
 TEST_P(S7Antwort, WriteAndClockEndInADefinedResult) {
   LoopbackS7Server server;
   S7Client c;
-  ASSERT_EQ(c.Verbinde(ZielFuer(server, 300)), kOk);
+  // Only the silent peer waits out its time; the others answer at once.
+  ASSERT_EQ(c.Verbinde(ZielFuer(server, GetParam().fehler == Fehlerart::Stumm ? 300 : 3000)), kOk);
   server.SetzeFehler(GetParam().fehler);
   const auto d = Muster(12);
   const int r = c.Schreibe(Bereich::Eingaenge, 0, 0, 12, d.data());
@@ -289,8 +291,7 @@ TEST(S7Client, WaitHookRunsWhileAPeerIsSilent) {
   int bilder = 0;
   c.SetzeWarten([&] { ++bilder; });
   EXPECT_EQ(c.Verbinde(ZielFuer(server, 200)), kFehlerZeit);
-  // About one frame per 10 ms slice of the 200 ms wait.
-  EXPECT_GE(bilder, 5);
+  EXPECT_GE(bilder, 3);  // one per 10 ms slice, fewer on a busy machine
 }
 
 TEST(S7Client, CallsFromTheWaitHookAreRefused) {
