@@ -110,6 +110,9 @@ void Ethernetlink::TauscheEthernetDb() { Tausche(false); }
 
 void Ethernetlink::Tausche(bool direkt) {
   if (m_handle < 0) return;
+  // One input image for all stations of the exchange: each write from byte 0
+  // carries the bytes of the stations before it instead of zeros.
+  std::fill(std::begin(m_eingaenge), std::end(m_eingaenge), 0);
   for (int i = 0; i < Anwendungsdaten.Stationsanzahl && i < MaxStationen; ++i) {
     if (LinkartDerStation(i) != Linkart::Ethernet) continue;
     if (direkt)
@@ -127,7 +130,7 @@ void Ethernetlink::TauscheDirekt(Stationsdaten& s) {
   const int de = Anzahl(s.AnzahlDE, MaxDigitalBytes), da = Anzahl(s.AnzahlDA, MaxDigitalBytes);
   const int ae = Anzahl(s.AnzahlAE, MaxAnalogKanaele), aa = Anzahl(s.AnzahlAA, MaxAnalogKanaele);
   const int asi = ASiByteanzahl(ASiKnoten(s));
-  std::uint8_t ein[EthernetPuffer] = {};
+  std::uint8_t* ein = m_eingaenge;
   int ende = 0;
   for (int i = 0; i < de; ++i)
     if (Passt(s.AdrDigiIn[i], 1)) {

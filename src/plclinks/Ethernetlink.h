@@ -4,6 +4,7 @@
 // controller's own input and output areas, or inputs into a data block and
 // outputs from the output area), closed at Stop.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,7 @@ class Ethernetlink {
   int m_handle = -1;
   int m_status = 0;
   int m_zeitlimit;
+  std::uint8_t m_eingaenge[EthernetPuffer] = {};
 };
 
 Ethernetlink& TheEthernetlink();

@@ -270,7 +270,7 @@ TEST_F(Linksteuerung, EthernetStationsRunAgainstTheLoopbackController) {
   Ips7Client bib(server.Port());
   TheEthernetlink().SetzeBibliothek(&bib);
   projekt::ProjektLinks.Ethernet.IP = "127.0.0.1";
-  Stationen(2, "Ethernet", 1);
+  Stationen(2, "Ethernet", 2);  // one byte each way, no analog channels
   Stationstabelle[0].BildDE[0] = 0x81;
   Stationstabelle[0].AdrDigiIn[0] = 0;
   Stationstabelle[1].AdrDigiIn[0] = 8;
@@ -279,7 +279,9 @@ TEST_F(Linksteuerung, EthernetStationsRunAgainstTheLoopbackController) {
   ASSERT_TRUE(OnStarten());
   EXPECT_EQ(server.Verbindungen(), 1);
   uhr.Advance(100);
-  // Each station writes the input area from byte 0; the last one's bytes stand.
+  // Each station writes the input area from byte 0; the later write keeps
+  // the earlier station's bytes.
+  EXPECT_EQ(server.Lese(0x81, 0, 0, 1)[0], 0x81);
   EXPECT_EQ(server.Lese(0x81, 0, 8, 1)[0], 0x18);
   EXPECT_EQ(Stationstabelle[0].BildDA[0], 0x0F);
   OnAnhalten();
