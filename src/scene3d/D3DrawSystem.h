@@ -160,6 +160,10 @@ class CD3DrawSystem {
   // The free distance of an element along a world direction (0..5: +X, +Y,
   // +Z, -X, -Y, -Z); -1 when nothing is hit. Filled by the collision detection.
   std::function<int(Elementverweis element, int richtung, float& abstand)> Abstandsmessung;
+  // What every scene object measures with while its own Abstandsmessung is
+  // empty; the collision detection installs it at start-up.
+  using Abstandshaken = int (*)(CD3DrawSystem& szene, Elementverweis element, int richtung, float& abstand);
+  static Abstandshaken StandardAbstandsmessung;
   // Drawn in wire-frame without culling after the bodies: robot envelopes and tool frames.
   std::function<HRESULT(CD3DrawSystem&)> Roboterzeichnung;
 

@@ -13,6 +13,11 @@
 #include "model/WorldTransform.h"
 #include "model/VectorRoutines.h"
 
+CD3DrawSystem::Abstandshaken CD3DrawSystem::StandardAbstandsmessung = nullptr;
+namespace {
+const bool abstandsmessungGemeldet = MeldeRuecksetzer([] { CD3DrawSystem::StandardAbstandsmessung = nullptr; });
+}  // namespace
+
 std::string Abstandstext(const float a[6])
 {
     static constexpr const char* Namen[6] = {"+X", "+Y", "+Z", "-X", "-Y", "-Z"};
@@ -114,6 +119,8 @@ void CD3DrawSystem::ErmittleAbstaende()
         int treffer = -1;
         if (Abstandsmessung)
             treffer = Abstandsmessung(Abstandselement, r, abstand);
+        else if (StandardAbstandsmessung != nullptr)
+            treffer = StandardAbstandsmessung(*this, Abstandselement, r, abstand);
         Abstaende[r] = treffer == -1 ? Unendlich : abstand;
     }
 }
