@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "app/FramePump.h"
+#include "model/Modellschleifen.h"
 #include "model/Globals.h"
 #include "model/Meldung.h"
 #include "app/Subsysteme.h"
@@ -76,7 +77,7 @@ bool InitInstance(Startumgebung& u, const Befehlszeile& zeile)
     if (!u.VerarbeiteShellBefehl())
         return false;
 
-    const int n = std::clamp(Anwendungsdaten.Stationsanzahl, 0, MaxStationen);
+    const int n = Stationszahl();
     for (int i = 0; i < n; ++i) {
         Stationstabelle[i].Erzeugeranzahl = 0;
         Stationstabelle[i].Klonanzahl = 0;

@@ -1,5 +1,6 @@
 #include "app/Befehlszustaende.h"
 
+#include "model/Modellschleifen.h"
 #include "model/Globals.h"
 #include "resources/CommandIds.h"
 
@@ -10,17 +11,11 @@ int Flag(int index)
     return Anwendungsdaten.Zustandsflags[index];
 }
 
-int StationenInGebrauch()
-{
-    int n = Anwendungsdaten.Stationsanzahl;
-    return n < 0 ? 0 : (n > MaxStationen ? MaxStationen : n);
-}
-
 }  // namespace
 
 bool IstSimulationOffen()
 {
-    for (int i = 0; i < StationenInGebrauch(); ++i)
+    for (int i = 0; i < Stationszahl(); ++i)
         if (Flag(Zustand::SimulationOffen + i) != 0)
             return true;
     return false;
@@ -28,7 +23,7 @@ bool IstSimulationOffen()
 
 bool IstSPSEditorOffen()
 {
-    for (int i = 0; i < StationenInGebrauch(); ++i)
+    for (int i = 0; i < Stationszahl(); ++i)
         if (Flag(Zustand::EditorOffen + i) != 0)
             return true;
     return false;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "model/Modellschleifen.h"
 #include "model/Globals.h"
 #include "model/Meldung.h"
 #include "app/Subsysteme.h"
@@ -23,12 +24,6 @@ public:
         return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
     }
 };
-
-int StationenInGebrauch()
-{
-    int n = Anwendungsdaten.Stationsanzahl;
-    return n < 0 ? 0 : (n > MaxStationen ? MaxStationen : n);
-}
 
 }  // namespace
 
@@ -85,7 +80,7 @@ void FramePump::OnIdle()
 
 void FramePump::BedieneRoboterlinks()
 {
-    for (int s = 0; s < StationenInGebrauch(); ++s) {
+    for (int s = 0; s < Stationszahl(); ++s) {
         Roboterbestand& bestand = Robotertabelle[s];
         const int n = bestand.Roboteranzahl < 0 ? 0 : (bestand.Roboteranzahl > MaxRoboter ? MaxRoboter : bestand.Roboteranzahl);
         for (int r = 0; r < n; ++r) {
@@ -121,7 +116,7 @@ void FramePump::SimulationTick()
     if (Tickfreigabe == 0)
         return;
     Tickfreigabe = 0;
-    for (int i = 0; i < StationenInGebrauch(); ++i) {
+    for (int i = 0; i < Stationszahl(); ++i) {
         for (SzenenAnsicht* ansicht : Szenenfenster().Ansichten(i)) {
             if (Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + i] == 0)
                 break;
@@ -148,7 +143,7 @@ void FramePump::SimulationTick()
     Tickzeit = m_uhr.Kalenderzeit();
     Links().AktualisiereInterfaces();
     bool roboter = false;
-    for (int i = 0; i < StationenInGebrauch(); ++i)
+    for (int i = 0; i < Stationszahl(); ++i)
         if (Roboter().Roboteranzahl(i) > 0)
             roboter = true;
     if (roboter)

@@ -4,17 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "model/Modellschleifen.h"
 #include "model/Globals.h"
 #include "model/Utilities.h"
 #include "app/Subsysteme.h"
 #include "simwindow/SceneWindowService.h"
 
 namespace {
-
-int StationenInGebrauch()
-{
-    return std::clamp(Anwendungsdaten.Stationsanzahl, 0, MaxStationen);
-}
 
 int Elementindex(Elementverweis e)
 {
@@ -44,7 +40,7 @@ void SetzeGeschwindigkeiten(SzenenAnsicht& a)
 
 void SetzeSimulationZurueck(int rebuild)
 {
-    for (int i = 0; i < StationenInGebrauch(); ++i) {
+    for (int i = 0; i < Stationszahl(); ++i) {
         Stationsdaten& st = Stationstabelle[i];
         for (SzenenAnsicht* a : Szenenfenster().Ansichten(i)) {
             if (Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + i] == 0)
@@ -57,21 +53,21 @@ void SetzeSimulationZurueck(int rebuild)
                 Roboter().SetzeZurueck(i);
             // Hand-over may move an element into another station and so
             // shrink this station's lists: walk backwards.
-            for (int k = std::min(st.Komponentenanzahl, st.Komponentenliste.Groesse()) - 1; k >= 0; --k) {
+            for (int k = Komponentenzahl(st) - 1; k >= 0; --k) {
                 a->SelektiereElement(k | KomponentenBit);
                 a->VerschiebeInZielstation(k | KomponentenBit);
             }
-            for (int k = 0; k < std::min(st.Komponentenanzahl, st.Komponentenliste.Groesse()); ++k) {
+            for (int k = 0; k < Komponentenzahl(st); ++k) {
                 Komponentendaten& c = st.Komponentenliste[k];
                 if (c.Mitgenommen != 0 || (c.Flags & FlagFrei) != 0)
                     SetzeLageZurueck(c);
                 SetzeKomponenteZurueck(c, i);
             }
-            for (int k = std::min(st.Koerperanzahl, st.Koerperliste.Groesse()) - 1; k >= 0; --k) {
+            for (int k = Koerperzahl(st) - 1; k >= 0; --k) {
                 a->SelektiereElement(k);
                 a->VerschiebeInZielstation(k);
             }
-            for (int k = 0; k < std::min(st.Koerperanzahl, st.Koerperliste.Groesse()); ++k) {
+            for (int k = 0; k < Koerperzahl(st); ++k) {
                 Koerperdaten& b = st.Koerperliste[k];
                 if (b.Mitgenommen != 0 || (b.Flags & FlagFrei) != 0)
                     SetzeLageZurueck(b);
@@ -86,10 +82,10 @@ void SetzeSimulationZurueck(int rebuild)
             for (Stapel& s : st.Stapelliste)
                 LeererStapel(s);
             st.Stapelanzahl = 0;
-            for (int k = 0; k < std::min(st.Koerperanzahl, st.Koerperliste.Groesse()); ++k)
+            for (int k = 0; k < Koerperzahl(st); ++k)
                 if ((st.Koerperliste[k].Flags & FlagFrei) != 0)
                     NimmInStapelAuf(i, k);
-            for (int k = 0; k < std::min(st.Komponentenanzahl, st.Komponentenliste.Groesse()); ++k)
+            for (int k = 0; k < Komponentenzahl(st); ++k)
                 if ((st.Komponentenliste[k].Flags & FlagFrei) != 0)
                     NimmInStapelAuf(i, k | KomponentenBit);
             BereinigeStapel(i, 2);
@@ -112,7 +108,7 @@ void NimmInStapelAuf(int station, Elementverweis element)
     float hoehe = 0.0f, breite = 0.0f, tiefe = 0.0f;
     const int index = Elementindex(element);
     if (IstKomponente(element)) {
-        if (index >= std::min(st.Komponentenanzahl, st.Komponentenliste.Groesse()))
+        if (index >= Komponentenzahl(st))
             return;
         float minimum[3], maximum[3];
         if (!a->WeltlageKomponente(index, ort, minimum, maximum))
@@ -124,7 +120,7 @@ void NimmInStapelAuf(int station, Elementverweis element)
         hoehe = c.Ausdehnung[1];
         tiefe = c.Ausdehnung[2];
     } else {
-        if (index >= std::min(st.Koerperanzahl, st.Koerperliste.Groesse()))
+        if (index >= Koerperzahl(st))
             return;
         float minimum[3], maximum[3];
         if (!a->WeltboxKoerper(index, minimum, maximum))
@@ -261,7 +257,7 @@ void OnSimulationZuruecksetzen()
 
 void LoescheProzessabbilder(int eingaenge)
 {
-    for (int i = 0; i < StationenInGebrauch(); ++i) {
+    for (int i = 0; i < Stationszahl(); ++i) {
         Stationsdaten& st = Stationstabelle[i];
         if (eingaenge != 0)
             std::fill_n(st.BildDE, std::clamp(st.AnzahlDE, 0, MaxDigitalBytes), 0);
@@ -283,13 +279,13 @@ void MarkiereElement(int station, Elementverweis element, int ein)
     Stationsdaten& st = Stationstabelle[station];
     const int index = Elementindex(element);
     if (!IstKomponente(element)) {
-        if (index >= std::min(st.Koerperanzahl, st.Koerperliste.Groesse()))
+        if (index >= Koerperzahl(st))
             return;
         Koerperdaten& b = st.Koerperliste[index];
         b.Flags = ein != 0 ? (b.Flags | FlagKollidiertNie) : (b.Flags & ~FlagKollidiertNie);
         return;
     }
-    if (index >= std::min(st.Komponentenanzahl, st.Komponentenliste.Groesse()))
+    if (index >= Komponentenzahl(st))
         return;
     Komponentendaten& c = st.Komponentenliste[index];
     c.Flags = ein != 0 ? (c.Flags | FlagKollidiertNie) : (c.Flags & ~FlagKollidiertNie);
@@ -300,7 +296,7 @@ void MarkiereElement(int station, Elementverweis element, int ein)
 
 void HebeErzeugerAuf(int station)
 {
-    for (int i = 0; i < StationenInGebrauch(); ++i) {
+    for (int i = 0; i < Stationszahl(); ++i) {
         if (station != -1 && station != i)
             continue;
         SzenenAnsicht* a = Szenenfenster().FindeSimulationView(i);
@@ -312,9 +308,9 @@ void HebeErzeugerAuf(int station)
             if (e < 0)
                 return;
             if (IstKomponente(e)) {
-                if (index < std::min(st.Komponentenanzahl, st.Komponentenliste.Groesse()))
+                if (index < Komponentenzahl(st))
                     fn(st.Komponentenliste[index]);
-            } else if (index < std::min(st.Koerperanzahl, st.Koerperliste.Groesse())) {
+            } else if (index < Koerperzahl(st)) {
                 fn(st.Koerperliste[index]);
             }
         };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/Modellschleifen.h"
 #include "model/WireMaintenance.h"
 #include "platform/text/CNumbers.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 int Stationen()
 {
-    return std::clamp(Anwendungsdaten.Stationsanzahl, 0, MaxStationen);
+    return Stationszahl();
 }
 
 Signaleintrag IOEintrag(int station, int index, const std::string& symbol, const char* text, int richtung,

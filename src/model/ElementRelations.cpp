@@ -176,7 +176,7 @@ void Elementbeziehungen::TransformierePunkteInWelt(Koerperdaten& satz, D3DXVECTO
     if (oben != KeinVerweis && PoseVon(station_, oben, p) && (*p.Flags & FlagFrei)) {
       ZeigeMeldung("Der folgende freie Körper kollidiert unvorhergesehen:\n\n- " + Elementname(station_, oben) +
                        "\n\nEigenschaft Gravitation wird entfernt und\ndie Simulation zurückgesetzt.",
-                   Meldungsart::Ok, "Simulation Korvanta");
+                   Meldungsart::Ok);
       FordereSimulationsresetAn(1);
       if (PoseVon(station_, oben, p)) *p.Flags &= ~FlagFrei;
       return;

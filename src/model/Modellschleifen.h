@@ -5,6 +5,15 @@
 
 #include "model/Globals.h"
 
+// Stations in use.
+inline int Stationszahl() { return std::clamp(Anwendungsdaten.Stationsanzahl, 0, MaxStationen); }
+
+// Bodies and components of a station that have records.
+inline int Koerperzahl(const Stationsdaten& st) { return std::clamp(st.Koerperanzahl, 0, st.Koerperliste.Groesse()); }
+inline int Komponentenzahl(const Stationsdaten& st) {
+  return std::clamp(st.Komponentenanzahl, 0, st.Komponentenliste.Groesse());
+}
+
 // Wires in use.
 inline int Verbindungszahl() { return std::clamp(Anwendungsdaten.Verbindungsanzahl, 0, MaxVerbindungen); }
 
@@ -14,13 +23,13 @@ inline int Roboterzahl(int station) { return std::clamp(Robotertabelle[station].
 // Every property of the station: bodies first, then components, each in array order.
 template <class F>
 void FuerJedeEigenschaft(Stationsdaten& st, F&& f) {
-  const int nk = std::min(st.Koerperanzahl, st.Koerperliste.Groesse());
+  const int nk = Koerperzahl(st);
   for (int i = 0; i < nk; ++i) {
     Koerperdaten& k = st.Koerperliste[i];
     const int ne = Eigenschaftszahl(k);
     for (int j = 0; j < ne; ++j) f(k.Eigenschaften[j]);
   }
-  const int nc = std::min(st.Komponentenanzahl, st.Komponentenliste.Groesse());
+  const int nc = Komponentenzahl(st);
   for (int i = 0; i < nc; ++i) {
     Komponentendaten& k = st.Komponentenliste[i];
     const int ne = Eigenschaftszahl(k);

@@ -1,3 +1,4 @@
+#include "model/Modellschleifen.h"
 #include "model/Utilities.h"
 
 #include <fcntl.h>
@@ -249,7 +250,7 @@ int IstTextureBenutzt(std::string_view name)
 {
     if (name.empty()) return 0;
     for (const Stationsdaten& st : Stationstabelle) {
-        const int n = std::min(st.Koerperanzahl, st.Koerperliste.Groesse());
+        const int n = Koerperzahl(st);
         for (int k = 0; k < n; ++k) {
             const Feld<Texturname>& slots = st.Koerperliste[k].Render.Subsettexturnamen;
             for (int t = 0; t < slots.Groesse(); ++t)
@@ -329,12 +330,12 @@ void ResetComponent(Komponentendaten& c, int station, int depth)
         const Elementverweis m = c.Mitglieder[i];
         if (IstKomponente(m)) {
             const int index = KomponentenIndex(m);
-            if (index >= std::min(st.Komponentenanzahl, st.Komponentenliste.Groesse())) continue;
+            if (index >= Komponentenzahl(st)) continue;
             Komponentendaten& member = st.Komponentenliste[index];
             if (&member == &c) return;  // listed among its own members: stop here
             ResetComponent(member, station, depth + 1);
         } else if (IstKoerper(m)) {
-            if (m >= std::min(st.Koerperanzahl, st.Koerperliste.Groesse())) continue;
+            if (m >= Koerperzahl(st)) continue;
             SetzeKoerperZurueck(st.Koerperliste[m]);
         }
     }

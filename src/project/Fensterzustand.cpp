@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "model/Modellschleifen.h"
 #include "model/Globals.h"
 #include "platform/text/CNumbers.h"
 #include "project/Anbindung.h"
@@ -129,7 +130,7 @@ bool SpeicherFensterzustand() {
   const std::string tmp = TemporaererName(win);
   {
     Profilschreiber w(tmp);
-    const int n = std::clamp(Anwendungsdaten.Stationsanzahl, 0, MaxStationen);
+    const int n = Stationszahl();
     const auto& flags = Anwendungsdaten.Zustandsflags;
     for (int i = 0; i < n; ++i) {
       const std::string nr = text::FormatInt(i);
@@ -164,7 +165,7 @@ void LadeFensterzustand() {
   const std::string win = FindeVorhandenenPfad(praefix + WindowStateName);
   if (!DateiVorhanden(win)) return;
   // Flags of indexes beyond the stations in use are not taken over.
-  const int n = std::clamp(Anwendungsdaten.Stationsanzahl, 0, MaxStationen);
+  const int n = Stationszahl();
   auto& flags = Anwendungsdaten.Zustandsflags;
   for (int i = 0; i < n; ++i) {
     const std::string nr = text::FormatInt(i);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/Modellschleifen.h"
 #include "model/Globals.h"
 #include "platform/text/Windows1252.h"
 #include "project/Anbindung.h"
@@ -38,7 +39,7 @@ int LadeProjekt() {
   UebernehmeProjekt(inhalt);
   ErmittleProjektTexturen();
   LadeSimulation();
-  const int n = std::clamp(Anwendungsdaten.Stationsanzahl, 0, MaxStationen);
+  const int n = Stationszahl();
   for (int i = 0; i < n; ++i)
     if (Robotertabelle[i].Roboteranzahl > 0 && Anbindung().ErmittleRoboter) Anbindung().ErmittleRoboter(i);
   for (int i = 0; i < n; ++i) ErzeugeSignalliste(i, -1);

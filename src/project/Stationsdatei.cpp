@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "model/Modellschleifen.h"
 #include "model/Globals.h"
 #include "model/Utilities.h"
 #include "platform/text/CNumbers.h"
@@ -71,9 +72,9 @@ bool SpeicherStation(int station, const std::string& datei) {
 
   for (const auto& k : Kamerawerte) schreibe(SektionKamera, k.schluessel, text::FormatInt(KameraGanzzahl(s.*k.feld)));
 
-  const int koerper = s.Koerperliste.Vorhanden() ? std::min(s.Koerperanzahl, s.Koerperliste.Groesse()) : 0;
+  const int koerper = s.Koerperliste.Vorhanden() ? Koerperzahl(s) : 0;
   const int komponenten =
-      s.Komponentenliste.Vorhanden() ? std::min(s.Komponentenanzahl, s.Komponentenliste.Groesse()) : 0;
+      s.Komponentenliste.Vorhanden() ? Komponentenzahl(s) : 0;
   schreibe(SektionKoerper, AnzahlSchluessel, text::FormatInt(koerper < 0 ? 0 : koerper));
   for (int i = 0; i < koerper; ++i) {
     Koerperdaten& k = s.Koerperliste[i];
@@ -137,7 +138,7 @@ bool SpeicherStation(int station, const std::string& datei) {
 int SpeicherSimulation() {
   if (!Anwendungsdaten.ProjektGeladen()) return 0;
   int ergebnis = 1;
-  const int n = std::min<int>(Anwendungsdaten.Stationsanzahl, MaxStationen);
+  const int n = Stationszahl();
   for (int i = 0; i < n; ++i) {
     const std::string datei = FindeVorhandenenPfad(Stationsdateipfad(i));
     if (!SpeicherStation(i, datei)) {
@@ -348,7 +349,7 @@ int LadeStation(int station, const std::string& dateiname) {
 }
 
 int LadeSimulation() {
-  const int n = std::min<int>(Anwendungsdaten.Stationsanzahl, MaxStationen);
+  const int n = Stationszahl();
   for (int i = 0; i < n; ++i) {
     if (!LadeStation(i, Stationsdateipfad(i))) {
       for (int j = i + 1; j < MaxStationen; ++j) LeereStationsszene(j);

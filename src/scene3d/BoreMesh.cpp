@@ -1,7 +1,7 @@
 // Box with a cylindrical bore and cylinder with a rectangular bore: one walk
 // over N angles gives a rectangle point and a circle point per angle.
 
-#include "scene3d/MeshBauen.h"
+#include "scene3d/MeshBuilderInternals.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // Box with a rectangular opening along y, optionally off centre: sixteen quads.
 
-#include "scene3d/MeshBauen.h"
+#include "scene3d/MeshBuilderInternals.h"
 
 using namespace meshbau;
 

@@ -1,6 +1,6 @@
 // The rectangular box: six faces of four vertices each, one subset per face.
 
-#include "scene3d/MeshBauen.h"
+#include "scene3d/MeshBuilderInternals.h"
 
 using namespace meshbau;
 

@@ -1,7 +1,7 @@
 // Cylinder, truncated cone and cone: the sector between two angles about Y,
 // closed by two flat cut faces when the range is not full.
 
-#include "scene3d/MeshBauen.h"
+#include "scene3d/MeshBuilderInternals.h"
 
 #include <cmath>
 

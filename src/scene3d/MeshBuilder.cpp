@@ -11,7 +11,7 @@
 
 #include "model/Globals.h"
 #include "model/Utilities.h"
-#include "scene3d/MeshBauen.h"
+#include "scene3d/MeshBuilderInternals.h"
 
 using namespace meshbau;
 

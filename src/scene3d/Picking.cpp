@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "model/Modellschleifen.h"
 #include "model/Globals.h"
 #include "scene3d/D3DrawSystem.h"
 
@@ -41,7 +42,7 @@ int CD3DrawSystem::PickKoerper(int x, int y, UINT breite, UINT hoehe, float& abs
     if (!StationGueltig(Stationsindex))
         return -1;
     Stationsdaten& st = Stationstabelle[Stationsindex];
-    const int n = std::min(st.Koerperanzahl, st.Koerperliste.Groesse());
+    const int n = Koerperzahl(st);
     for (int i = 0; i < n; ++i) {
         ID3DXMesh* mesh = st.Koerperliste[i].Render.Weltmesh.get();
         // A body without a world mesh (a model file that failed to load) cannot be hit.

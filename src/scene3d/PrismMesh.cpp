@@ -1,7 +1,7 @@
 // Triangular and trapezoid prisms (base in the plane x = +h/2, extruded along
 // y) and the four-sided pyramid and truncated pyramid (base at y = -h/2).
 
-#include "scene3d/MeshBauen.h"
+#include "scene3d/MeshBuilderInternals.h"
 
 #include <cmath>
 

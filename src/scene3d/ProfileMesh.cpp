@@ -1,7 +1,7 @@
 // L, U, T and H profiles: bars along x whose cross-section is made of
 // rectangles; every face is a quad of its own four vertices.
 
-#include "scene3d/MeshBauen.h"
+#include "scene3d/MeshBuilderInternals.h"
 
 #include <utility>
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "model/Modellschleifen.h"
 #include "model/Globals.h"
 #include "scene3d/D3DrawSystem.h"
 #include "scene3d/Render.h"
@@ -473,7 +474,7 @@ HRESULT CD3DrawSystem::DrawScene()
     }
 
     Stationsdaten& st = Stationstabelle[StationGueltig(Stationsindex) ? Stationsindex : 0];
-    const int n = StationGueltig(Stationsindex) ? std::min(st.Koerperanzahl, st.Koerperliste.Groesse()) : 0;
+    const int n = StationGueltig(Stationsindex) ? Koerperzahl(st) : 0;
     if (n > 0)
         ZeichneKoerperfolge(Device, &st.Koerperliste[0], n, [this](Koerperdaten& k) { DrawKoerper(k); });
 

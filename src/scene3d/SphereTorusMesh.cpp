@@ -2,7 +2,7 @@
 // and closed by two cuts (first range partial) and two caps (second range
 // partial).
 
-#include "scene3d/MeshBauen.h"
+#include "scene3d/MeshBuilderInternals.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Tube: a cylinder with a cylindrical bore whose axis may be off centre,
 // optionally cut to a sector.
 
-#include "scene3d/MeshBauen.h"
+#include "scene3d/MeshBuilderInternals.h"
 
 #include <cmath>
 #include <utility>

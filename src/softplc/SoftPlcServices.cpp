@@ -3,16 +3,17 @@
 #include <algorithm>
 
 #include "model/Globals.h"
+#include "model/Meldung.h"
 #include "platform/services/Services.h"
 
 bool StlProgrammUmfeld::RunAn() const { return Anwendungsdaten.Zustandsflags[Zustand::Laeuft] != 0; }
 
 void StlProgrammUmfeld::RunAus() { Anwendungsdaten.Zustandsflags[Zustand::Laeuft] = 0; }
 
-void StlProgrammUmfeld::Meldung(const std::string& text) { ShowMessageBox(text, SpsMeldungstitel, MB::Ok); }
+void StlProgrammUmfeld::Meldung(const std::string& text) { ZeigeMeldung(text, Meldungsart::Ok); }
 
 bool StlProgrammUmfeld::FrageJa(const std::string& text) {
-  return ShowMessageBox(text, SpsMeldungstitel, MB::YesNo | MB::IconQuestion) == ID::Yes;
+  return FrageJaNein(text);
 }
 
 void StlProgrammUmfeld::FortschrittStarten(const std::string& titel) {

@@ -12,9 +12,6 @@
 #include "softplc/StlCompiler.h"
 #include "softplc/StlTextModell.h"
 
-// Caption of the soft PLC's message boxes.
-inline constexpr const char* SpsMeldungstitel = "Simulation Korvanta";
-
 // The compiler's environment in the program: the global RUN flag, message
 // boxes and the progress dialog through the platform services.
 class StlProgrammUmfeld : public StlCompilerUmfeld {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "model/Modellschleifen.h"
 #include "model/Globals.h"
+#include "model/Meldung.h"
 #include "platform/services/Services.h"
 
 namespace SpsUmgebung {
@@ -11,7 +13,7 @@ bool laeuft() { return Anwendungsdaten.Zustandsflags[Zustand::Laeuft] != 0; }
 void setzeLaeuft(bool an) { Anwendungsdaten.Zustandsflags[Zustand::Laeuft] = an ? 1 : 0; }
 bool pausiert() { return Anwendungsdaten.Zustandsflags[Zustand::Pause] != 0; }
 void setzeWandlungsfehler(bool an) { Anwendungsdaten.Zustandsflags[Zustand::Wandlungsfehler] = an ? 1 : 0; }
-int stationsanzahl() { return std::clamp(Anwendungsdaten.Stationsanzahl, 0, MaxStationen); }
+int stationsanzahl() { return Stationszahl(); }
 
 SpsStationsbild stationsbild(int station) {
   SpsStationsbild b;
@@ -48,7 +50,7 @@ SpsSonderbausteine sonderbausteine(int station) {
   return sb;
 }
 
-void meldung(const std::string& text) { ShowMessageBox(text, "Simulation Korvanta", MB::Ok); }
+void meldung(const std::string& text) { ZeigeMeldung(text, Meldungsart::Ok); }
 void pumpeNachricht() { PumpMessages(); }
 
 }  // namespace SpsUmgebung

@@ -190,8 +190,8 @@ TEST_F(KomponentendateiTest, StationWithoutRoomRefusesTheInsert) {
   Stationstabelle[0].Koerperanzahl = MaxKoerper - 1;
   EXPECT_EQ(FuegeKomponenteEin(datei, 0, true), -1);
   EXPECT_EQ(Stationstabelle[0].Koerperanzahl, MaxKoerper - 1);
-  ASSERT_EQ(meldungen_.size(), 1u);
-  EXPECT_NE(meldungen_[0].text.find("4096 K\xC3\xB6rper"), std::string::npos);
+  ASSERT_EQ(Meldungen().size(), 1u);
+  EXPECT_NE(Meldungen()[0].text.find("4096 K\xC3\xB6rper"), std::string::npos);
 }
 
 TEST_F(KomponentendateiTest, TruncatedComponentFilesInsertOnlyValidReferences) {

@@ -16,6 +16,7 @@
 #include "model/Meldung.h"
 #include "platform/ini/Profile.h"
 #include "platform/services/Services.h"
+#include "platform/services/TestServices.h"
 #include "project/Anbindung.h"
 #include "project/Projektdatei.h"
 
@@ -34,12 +35,6 @@ inline void SchreibeBytes(const fs::path& p, const std::string& bytes) {
   ForgetProfile(p);
 }
 
-struct AufgezeichneteMeldung {
-  std::string text;
-  std::string titel;
-  int art;
-};
-
 class ProjektTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,10 +44,8 @@ class ProjektTest : public ::testing::Test {
     programm_ = vorlage;
     Anwendungsdaten.Programmordner = programm_.string();
     Anwendungsdaten.Interfacetypanzahl = FuelleInterfacetabelle(Anwendungsdaten.Interfacetabelle);
-    vorherigeBoxen_ = services::SetMessageBoxes(&boxen_);
   }
   void TearDown() override {
-    services::SetMessageBoxes(vorherigeBoxen_);
     FlushAllProfiles();
     std::error_code ec;
     fs::remove_all(programm_, ec);
@@ -74,19 +67,10 @@ class ProjektTest : public ::testing::Test {
   }
   fs::path Datei(const std::string& name) const { return Projekte() / name; }
 
-  // Records every box and answers each with antwort_.
-  struct Aufzeichnung final : IMessageBoxService {
-    explicit Aufzeichnung(ProjektTest& t) : test(t) {}
-    int Show(const std::string& text, const std::string& titel, int art) override {
-      test.meldungen_.push_back({text, titel, art});
-      return test.antwort_;
-    }
-    ProjektTest& test;
-  };
+  // Every box shown since SetUp.
+  const std::vector<RecordingMessageBoxes::Call>& Meldungen() const { return boxen_.Calls(); }
 
   fs::path programm_;
-  std::vector<AufgezeichneteMeldung> meldungen_;
-  int antwort_ = Antwort::Ok;
-  Aufzeichnung boxen_{*this};
-  IMessageBoxService* vorherigeBoxen_ = nullptr;
+  RecordingMessageBoxes boxen_;
+  ScopedService<IMessageBoxService> boxenAktiv_{&boxen_};
 };

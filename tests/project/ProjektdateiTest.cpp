@@ -302,7 +302,7 @@ TEST_F(ProjektdateiTest, EveryRequiredKeyMissingFailsAndKeepsTheOpenState) {
               std::string::npos)
         << LetzterProjektfehler();
   }
-  EXPECT_TRUE(meldungen_.empty());
+  EXPECT_TRUE(Meldungen().empty());
 }
 
 TEST_F(ProjektdateiTest, BadInputGetsTheDefinedResult) {

@@ -23,7 +23,7 @@ TEST_F(SpeicherProjektTest, DocumentsOfAnotherProjectAreWrittenUnderThisOne) {
   geaendert.SetzeGeaendert(true);
   Anwendungsdaten.Zustandsflags[Zustand::ProjektGeaendert] = 1;
   ASSERT_EQ(SpeicherProjekt(0), 1);
-  EXPECT_TRUE(meldungen_.empty());
+  EXPECT_TRUE(Meldungen().empty());
   const std::string praefix = Projekte().string() + "/Anlage";
   EXPECT_EQ(stl.Pfad(), praefix + "SPS2.udf");
   EXPECT_FALSE(stl.IstGeaendert());
@@ -44,18 +44,18 @@ TEST_F(SpeicherProjektTest, AskedAndAnsweredNoWritesNothing) {
   stl.SetzeGeaendert(true);
   fs::remove(Datei("AnlageBak.bak"));
   const auto vorher = fs::last_write_time(Datei("Anlage.prj"));
-  antwort_ = Antwort::Nein;
+  boxen_.AnswerAlways(Antwort::Nein);
   EXPECT_EQ(SpeicherProjekt(1), 0);
-  ASSERT_EQ(meldungen_.size(), 1u);
-  EXPECT_EQ(meldungen_[0].text, "Sollen die \xC3\x84nderungenen im Projekt\ngespeichert werden ?");
-  EXPECT_EQ(meldungen_[0].titel, "Simulation Korvanta");
-  EXPECT_EQ(meldungen_[0].art & 0xF, Meldungsart::JaNein);
+  ASSERT_EQ(Meldungen().size(), 1u);
+  EXPECT_EQ(Meldungen()[0].text, "Sollen die \xC3\x84nderungenen im Projekt\ngespeichert werden ?");
+  EXPECT_EQ(Meldungen()[0].caption, "Simulation Korvanta");
+  EXPECT_EQ(Meldungen()[0].style & 0xF, Meldungsart::JaNein);
   EXPECT_FALSE(stl.IstGeaendert());
   EXPECT_TRUE(stl.Gespeichert().empty());
   EXPECT_FALSE(fs::exists(Datei("AnlageBak.bak")));
   EXPECT_EQ(fs::last_write_time(Datei("Anlage.prj")), vorher);
 
-  antwort_ = Antwort::Ja;
+  boxen_.AnswerAlways(Antwort::Ja);
   EXPECT_EQ(SpeicherProjekt(1), 1);
   EXPECT_TRUE(fs::exists(Datei("AnlageBak.bak")));
 }
@@ -68,19 +68,19 @@ TEST_F(SpeicherProjektTest, FailedWritesAreReportedAndReturnFailure) {
   EXPECT_EQ(SpeicherProjekt(0), 0);
   EXPECT_TRUE(stl.IstGeaendert());
   EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ProjektGeaendert], 1);
-  ASSERT_EQ(meldungen_.size(), 1u);
-  EXPECT_NE(meldungen_[0].text.find("AnlageSPS1.udf"), std::string::npos);
+  ASSERT_EQ(Meldungen().size(), 1u);
+  EXPECT_NE(Meldungen()[0].text.find("AnlageSPS1.udf"), std::string::npos);
 
   // The project file itself: the old one stays when the new one cannot be written.
-  meldungen_.clear();
+  boxen_.ForgetCalls();
   stl.SchlaegtFehl.clear();
   const std::string prj = LiesBytes(Datei("Anlage.prj"));
   fs::create_directories(Datei("Anlage.prj.~neu") / "x");
   Anwendungsdaten.MausLinearX = 99.0f;
   EXPECT_EQ(SpeicherProjekt(0), 0);
   EXPECT_EQ(LiesBytes(Datei("Anlage.prj")), prj);
-  ASSERT_EQ(meldungen_.size(), 1u);
-  EXPECT_NE(meldungen_[0].text.find("Anlage.prj"), std::string::npos);
+  ASSERT_EQ(Meldungen().size(), 1u);
+  EXPECT_NE(Meldungen()[0].text.find("Anlage.prj"), std::string::npos);
 }
 
 TEST_F(SpeicherProjektTest, RobotWithoutParameterListsGetsNoParameterKeys) {

@@ -247,10 +247,10 @@ TEST_F(StationsdateiTest, FailedWriteIsReportedAndKeepsThePreviousFile) {
   fs::create_directories(Datei("AnlageStation1.sim.~neu") / "x");
   EXPECT_EQ(SpeicherSimulation(), 0);
   EXPECT_EQ(LiesBytes(Datei("AnlageStation1.sim")), station1_);
-  ASSERT_FALSE(meldungen_.empty());
-  EXPECT_NE(meldungen_[0].text.find("AnlageStation1.sim"), std::string::npos);
-  EXPECT_NE(meldungen_[0].text.find("konnte nicht geschrieben werden"), std::string::npos);
-  EXPECT_EQ(meldungen_[0].titel, "Simulation Korvanta");
+  ASSERT_FALSE(Meldungen().empty());
+  EXPECT_NE(Meldungen()[0].text.find("AnlageStation1.sim"), std::string::npos);
+  EXPECT_NE(Meldungen()[0].text.find("konnte nicht geschrieben werden"), std::string::npos);
+  EXPECT_EQ(Meldungen()[0].caption, "Simulation Korvanta");
 }
 
 TEST_F(StationsdateiTest, NoProjectNoWrite) {

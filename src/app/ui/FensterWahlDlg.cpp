@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "model/Modellschleifen.h"
 #include "model/Globals.h"
 #include "app/SimulationReset.h"
 #include "app/ui/MainFrame.h"
@@ -62,7 +63,7 @@ void CFensterWahlDlg::OnOK()
 
 void FuehreFensterwahlAus(CMainFrame& frame)
 {
-    const int n = std::clamp(Anwendungsdaten.Stationsanzahl, 0, MaxStationen);
+    const int n = Stationszahl();
     auto& flags = Anwendungsdaten.Zustandsflags;
     std::vector<Fensterwahl> wahl(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {

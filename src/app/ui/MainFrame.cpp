@@ -13,7 +13,7 @@
 
 #include "app/Befehlszustaende.h"
 #include "model/Globals.h"
-#include "app/Hauptrahmen.h"
+#include "app/Hauptrahmenstart.h"
 #include "model/Meldung.h"
 #include "app/SimulationReset.h"
 #include "app/ui/AnpassenDlg.h"

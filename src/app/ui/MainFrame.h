@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/Hauptrahmen.h"
+#include "app/Hauptrahmenstart.h"
 #include "model/Kapazitaeten.h"
 #include "app/ui/MdiClient.h"
 #include "platform/ui/MDIFrameWnd.h"

@@ -3,7 +3,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 
-#include "app/Hauptrahmen.h"
+#include "app/Hauptrahmenstart.h"
 
 COpcPeriodeDlg::COpcPeriodeDlg(int periode, QWidget* parent) : CDialog(parent), m_periode(periode) {}
 

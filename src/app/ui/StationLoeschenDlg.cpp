@@ -4,13 +4,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "model/Modellschleifen.h"
 #include "model/Globals.h"
 #include "project/ProjectService.h"
 
 std::vector<std::string> StationslisteOhne(int ohne)
 {
     std::vector<std::string> namen;
-    const int n = std::clamp(Anwendungsdaten.Stationsanzahl, 0, MaxStationen);
+    const int n = Stationszahl();
     for (int i = 0; i < n; ++i) {
         if (i == ohne)
             continue;
@@ -59,7 +60,7 @@ void CStationLoeschenDlg::OnLoeschen()
     if (m_ausstehend)
         m_ausstehend();
     const std::string gewaehlt = m_auswahl->currentText().toStdString();
-    const int n = std::clamp(Anwendungsdaten.Stationsanzahl, 0, MaxStationen);
+    const int n = Stationszahl();
     int station = -1;
     for (int i = 0; i < n && station < 0; ++i)
         if (Stationstabelle[i].Stationname == gewaehlt)

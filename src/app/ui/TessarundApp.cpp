@@ -14,7 +14,7 @@
 
 #include "app/FramePump.h"
 #include "model/Globals.h"
-#include "app/Hauptrahmen.h"
+#include "app/Hauptrahmenstart.h"
 #include "model/Meldung.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/SplashWnd.h"

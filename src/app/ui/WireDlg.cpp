@@ -1,4 +1,5 @@
 #include "app/ui/WireDlg.h"
+#include "model/Modellschleifen.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -374,7 +375,7 @@ void FuehreVerdrahtungAus(QWidget* parent)
     dlg.DoModal();
     SetzeSimulationZurueck(1);
     LoescheProzessabbilder(1);
-    for (int s = 0; s < std::clamp(Anwendungsdaten.Stationsanzahl, 0, MaxStationen); ++s) {
+    for (int s = 0; s < Stationszahl(); ++s) {
         Links().ErzeugeTooltips(s);
         Roboter().ZeigeEinAusgaenge(s);
     }

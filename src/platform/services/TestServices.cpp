@@ -5,10 +5,14 @@
 int RecordingMessageBoxes::Show(const std::string& text, const std::string& caption, int style)
 {
     m_calls.push_back({text, caption, style});
-    if (m_script.empty()) return DefaultAnswer(style);
+    const MessageButtons b = ButtonsOf(style);
+    if (m_script.empty()) {
+        if (m_always != 0 && std::find(b.answers, b.answers + b.count, m_always) != b.answers + b.count)
+            return m_always;
+        return DefaultAnswer(style);
+    }
     const int answer = m_script.front();
     m_script.pop_front();
-    const MessageButtons b = ButtonsOf(style);
     if (std::find(b.answers, b.answers + b.count, answer) == b.answers + b.count) {
         m_mismatches.push_back("answer " + std::to_string(answer) + " not offered by \"" + text + "\"");
         return DefaultAnswer(style);

@@ -30,19 +30,25 @@ public:
     // it is recorded in Mismatches() and the default button answers.
     void Script(std::initializer_list<int> answers) { m_script.insert(m_script.end(), answers); }
     void Answer(int answer) { m_script.push_back(answer); }
+    // Once the script is used up, every box that offers it answers this.
+    void AnswerAlways(int answer) { m_always = answer; }
 
     const std::vector<Call>& Calls() const { return m_calls; }
     const std::vector<std::string>& Mismatches() const { return m_mismatches; }
     std::size_t Count() const { return m_calls.size(); }
     const Call& Last() const { return m_calls.back(); }
+    // The calls only; script and standing answer stay.
+    void ForgetCalls() { m_calls.clear(); }
     void Clear()
     {
         m_calls.clear();
         m_script.clear();
         m_mismatches.clear();
+        m_always = 0;
     }
 
 private:
+    int m_always = 0;
     std::vector<Call> m_calls;
     std::deque<int> m_script;
     std::vector<std::string> m_mismatches;

@@ -8,7 +8,7 @@
 
 #include "app/App.h"
 #include "app/FramePump.h"
-#include "app/Hauptrahmen.h"
+#include "app/Hauptrahmenstart.h"
 #include "app/Subsysteme.h"
 #include "model/CollisionLog.h"
 #include "model/Globals.h"

@@ -139,7 +139,8 @@ TEST_F(Pumpe, MeasuredRateIsFramesOverSecondsElapsed)
 
 TEST_F(Pumpe, OfficeLiteFailureReportsAndServesOneRobotPerStation)
 {
-    Meldungsrecorder rec;
+    RecordingMessageBoxes rec;
+    ScopedService<IMessageBoxService> recAktiv(&rec);
     FramePump pumpe(uhr);
     Robotertabelle[0].Roboteranzahl = 2;
     for (int r = 0; r < 2; ++r) {
@@ -149,20 +150,21 @@ TEST_F(Pumpe, OfficeLiteFailureReportsAndServesOneRobotPerStation)
         Robotertabelle[0].Roboter[r].InternerEditorNr = 1;
     }
     pumpe.OnIdle();
-    ASSERT_EQ(rec.meldungen().size(), 1u);
-    EXPECT_EQ(rec.meldungen()[0].text, "Schnittstelle zu Office Lite nicht\nvorhanden oder fehlerhaft !");
-    EXPECT_EQ(rec.meldungen()[0].titel, "Simulation Korvanta");
+    ASSERT_EQ(rec.Calls().size(), 1u);
+    EXPECT_EQ(rec.Calls()[0].text, "Schnittstelle zu Office Lite nicht\nvorhanden oder fehlerhaft !");
+    EXPECT_EQ(rec.Calls()[0].caption, "Simulation Korvanta");
     EXPECT_EQ(Robotertabelle[0].Roboter[0].ExternerEditorAktiv, 0);
     EXPECT_EQ(Robotertabelle[0].Roboter[0].InternerEditorNr, 0);
     EXPECT_EQ(Robotertabelle[0].Roboter[1].ExternerEditorAktiv, 1);  // waits for the next call
     pumpe.OnIdle();
-    EXPECT_EQ(rec.meldungen().size(), 2u);
+    EXPECT_EQ(rec.Calls().size(), 2u);
     EXPECT_EQ(Robotertabelle[0].Roboter[1].ExternerEditorAktiv, 0);
 }
 
 TEST_F(Pumpe, RtToolBoxFailureKeepsTheLinkFlags)
 {
-    Meldungsrecorder rec;
+    RecordingMessageBoxes rec;
+    ScopedService<IMessageBoxService> recAktiv(&rec);
     FramePump pumpe(uhr);
     Robotertabelle[1].Roboteranzahl = 1;
     Roboterdaten& r = Robotertabelle[1].Roboter[0];
@@ -170,8 +172,8 @@ TEST_F(Pumpe, RtToolBoxFailureKeepsTheLinkFlags)
     r.ExternerEditorNr = 4;
     r.VerbindungAktiv = 1;
     pumpe.OnIdle();
-    ASSERT_EQ(rec.meldungen().size(), 1u);
-    EXPECT_EQ(rec.meldungen()[0].text, "Schnittstelle zu RT Toolbox nicht\nvorhanden oder fehlerhaft !");
+    ASSERT_EQ(rec.Calls().size(), 1u);
+    EXPECT_EQ(rec.Calls()[0].text, "Schnittstelle zu RT Toolbox nicht\nvorhanden oder fehlerhaft !");
     EXPECT_EQ(r.ExternerEditorAktiv, 1);
 }
 

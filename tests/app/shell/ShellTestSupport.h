@@ -9,29 +9,6 @@
 #include "platform/services/TestServices.h"
 #include "simwindow/SceneWindowService.h"
 
-struct Gemeldet {
-    std::string text;
-    std::string titel;
-    int art;
-};
-
-class Meldungsrecorder {
-public:
-    Meldungsrecorder() { m_vorher = services::SetMessageBoxes(&boxen); }
-    ~Meldungsrecorder() { services::SetMessageBoxes(m_vorher); }
-    std::vector<Gemeldet> meldungen() const
-    {
-        std::vector<Gemeldet> r;
-        for (const auto& c : boxen.Calls())
-            r.push_back({c.text, c.caption, c.style});
-        return r;
-    }
-    RecordingMessageBoxes boxen;
-
-private:
-    IMessageBoxService* m_vorher = nullptr;
-};
-
 // A scene view whose bodies sit at given world boxes.
 class TestAnsicht : public SzenenAnsicht {
 public:

@@ -4,7 +4,7 @@
 
 #include "app/App.h"
 #include "app/FramePump.h"
-#include "app/Hauptrahmen.h"
+#include "app/Hauptrahmenstart.h"
 #include "ShellTestSupport.h"
 
 namespace {
@@ -46,7 +46,8 @@ struct Umgebung : Startumgebung {
 
 struct Start : testing::Test {
     void SetUp() override { ResetGlobals(); }
-    Meldungsrecorder rec;
+    RecordingMessageBoxes rec;
+    ScopedService<IMessageBoxService> recAktiv{&rec};
     Umgebung u;
 };
 
@@ -63,11 +64,11 @@ TEST_P(Fehlerpfade, EndsWithItsMessage)
     GetParam().setze(u);
     EXPECT_FALSE(InitInstance(u, Befehlszeile{}));
     if (GetParam().meldung == nullptr) {
-        EXPECT_TRUE(rec.meldungen().empty());
+        EXPECT_TRUE(rec.Calls().empty());
     } else {
-        ASSERT_EQ(rec.meldungen().size(), 1u);
-        EXPECT_EQ(rec.meldungen()[0].text, GetParam().meldung);
-        EXPECT_EQ(rec.meldungen()[0].titel, "Simulation Korvanta");
+        ASSERT_EQ(rec.Calls().size(), 1u);
+        EXPECT_EQ(rec.Calls()[0].text, GetParam().meldung);
+        EXPECT_EQ(rec.Calls()[0].caption, "Simulation Korvanta");
     }
     EXPECT_EQ(std::count(u.schritte.begin(), u.schritte.end(), "maximiert"), 0);
 }
@@ -91,7 +92,7 @@ TEST_F(Start, UnknownOrRecentGraphicsVersionGoesOn)
     EXPECT_TRUE(InitInstance(u, Befehlszeile{}));
     u.version = 0x00040005;  // OpenGL 4.5
     EXPECT_TRUE(InitInstance(u, Befehlszeile{}));
-    EXPECT_TRUE(rec.meldungen().empty());
+    EXPECT_TRUE(rec.Calls().empty());
 }
 
 TEST_F(Start, SuccessPathOrderWithoutProject)
@@ -159,9 +160,9 @@ TEST(Befehlszeile, Switches)
 TEST_F(Start, MainFrameWithoutLastProjectAsksToLoadByHand)
 {
     Hauptrahmenstart r = ErzeugeHauptrahmenDaten("prog");
-    ASSERT_EQ(rec.meldungen().size(), 1u);
-    EXPECT_EQ(rec.meldungen()[0].text, "Letztes Projekt kann nicht automatisch\ngeladen werden. \n\nBitte manuell laden ! ");
-    EXPECT_EQ(rec.meldungen()[0].art, Meldungsart::Warnung);
+    ASSERT_EQ(rec.Calls().size(), 1u);
+    EXPECT_EQ(rec.Calls()[0].text, "Letztes Projekt kann nicht automatisch\ngeladen werden. \n\nBitte manuell laden ! ");
+    EXPECT_EQ(rec.Calls()[0].style, Meldungsart::Warnung);
     EXPECT_EQ(r.fenstertext, "Simulation Korvanta - Kein Projekt geladen ...");
     EXPECT_EQ(Anwendungsdaten.Projektordner, "prog/Projects/");
     EXPECT_EQ(Anwendungsdaten.Interfacetypanzahl, 13);

@@ -94,7 +94,7 @@ TEST_F(DemoTest, RewritesTheProgramFolderWhenAsked) {
   if (std::getenv("KORVANTA_WRITE_DEMO") == nullptr) GTEST_SKIP() << "KORVANTA_WRITE_DEMO is not set";
   std::string fehler;
   ASSERT_TRUE(demo::ErzeugeDemo(programm_.string(), fehler)) << fehler;
-  EXPECT_TRUE(meldungen_.empty());
+  EXPECT_TRUE(Meldungen().empty());
   EXPECT_EQ(boxen_.Count(), 0u);
 
   // Old demo files go first, so nothing stale stays behind.
@@ -123,7 +123,7 @@ TEST_F(DemoTest, InstallationFileNamesTheDemoInTheProgramsProjectFolder) {
 
 TEST_F(DemoTest, StartsWithTheDemoStationOpenAndNoMessage) {
   StarteWieDasProgramm();
-  EXPECT_TRUE(meldungen_.empty()) << meldungen_[0].text;
+  EXPECT_TRUE(Meldungen().empty()) << Meldungen()[0].text;
   EXPECT_EQ(boxen_.Count(), 0u);
   EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 1);
   const Stationsdaten& s = Stationstabelle[0];
@@ -426,14 +426,14 @@ TEST_F(DemoTest, SavingTheLoadedDemoWritesTheSameBytes) {
     ASSERT_EQ(LadeProjekt(), 1);
     LadeFensterzustand();
   }
-  EXPECT_TRUE(meldungen_.empty());
+  EXPECT_TRUE(Meldungen().empty());
   EXPECT_EQ(boxen_.Count(), 0u);
 }
 
 TEST_F(DemoTest, CommittedDemoIsWhatTheGeneratorWrites) {
   std::string fehler;
   ASSERT_TRUE(demo::ErzeugeDemo(programm_.string(), fehler)) << fehler;
-  EXPECT_TRUE(meldungen_.empty());
+  EXPECT_TRUE(Meldungen().empty());
   EXPECT_EQ(boxen_.Count(), 0u);
   const std::vector<std::string> dateien = demo::DemoDateien();
   for (const std::string& d : dateien)

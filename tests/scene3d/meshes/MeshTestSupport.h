@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/Globals.h"
-#include "scene3d/MeshBauen.h"
+#include "scene3d/MeshBuilderInternals.h"
 #include "scene3d/MeshBuilder.h"
 
 namespace meshtest {

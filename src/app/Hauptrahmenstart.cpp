@@ -1,7 +1,8 @@
-#include "app/Hauptrahmen.h"
+#include "app/Hauptrahmenstart.h"
 
 #include <algorithm>
 
+#include "model/Modellschleifen.h"
 #include "model/Globals.h"
 #include "model/Meldung.h"
 #include "platform/text/CNumbers.h"
@@ -91,7 +92,7 @@ Hauptrahmenstart ErzeugeHauptrahmenDaten(const std::string& programmordner)
 
     r.naechsteKomponentennummer =
         Katalog().NummeriereKomponenten(Anwendungsdaten.Programmordner + "/MyComponents", "U");
-    const int n = std::clamp(Anwendungsdaten.Stationsanzahl, 0, MaxStationen);
+    const int n = Stationszahl();
     for (int i = 0; i < MaxStationen; ++i) {
         if (i < n) {
             Links().LeseStationsdaten(i);
