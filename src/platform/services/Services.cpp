@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -154,5 +155,24 @@ int ShowMessageBox(const std::string& text, const std::string& caption, int styl
 }
 
 std::int64_t NowMs() { return services::Clock().NowMs(); }
+
+LocalDateTime LocalNow() { return services::Clock().LocalNow(); }
+
+LocalDateTime IClock::LocalNow() { return SystemLocalNow(); }
+
+LocalDateTime SystemLocalNow()
+{
+    LocalDateTime t;
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &parts) == nullptr) return t;
+    t.year = parts.tm_year + 1900;
+    t.month = parts.tm_mon + 1;
+    t.day = parts.tm_mday;
+    t.hour = parts.tm_hour;
+    t.minute = parts.tm_min;
+    t.second = parts.tm_sec;
+    return t;
+}
 
 bool PumpMessages() { return services::Pump().PumpMessages(); }

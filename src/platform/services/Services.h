@@ -66,12 +66,27 @@ public:
 
 // --- Clock and timers --------------------------------------------------------
 
+// The local calendar date and time of day; a part the clock cannot read is -1.
+struct LocalDateTime {
+    int year = -1;
+    int month = -1;   // 1..12
+    int day = -1;     // 1..31
+    int hour = -1;
+    int minute = -1;
+    int second = -1;
+};
+
 class IClock {
 public:
     virtual ~IClock() = default;
     // Milliseconds on a monotonic time line with an arbitrary start.
     virtual std::int64_t NowMs() = 0;
+    // The local date and time; by default the system's.
+    virtual LocalDateTime LocalNow();
 };
+
+// The system's local date and time now.
+LocalDateTime SystemLocalNow();
 
 // Timers by id as windows set them: one timer per (owner, id); setting it
 // again restarts it with the new period and callback. A period below 10 ms
@@ -181,4 +196,5 @@ private:
 // Short forms over the current services.
 int ShowMessageBox(const std::string& text, const std::string& caption, int style = MB::Ok);
 std::int64_t NowMs();
+LocalDateTime LocalNow();
 bool PumpMessages();

@@ -73,6 +73,9 @@ class ManualClock final : public IClock {
 public:
     explicit ManualClock(std::int64_t startMs = 0) : m_now(startMs) {}
     std::int64_t NowMs() override { return m_now; }
+    // The local date and time it answers (unreadable parts -1 until set).
+    LocalDateTime LocalNow() override { return m_local; }
+    void SetLocalNow(const LocalDateTime& t) { m_local = t; }
 
     void Advance(std::int64_t ms);
     // Moves to an absolute time (not backwards).
@@ -83,6 +86,7 @@ public:
 
 private:
     std::int64_t m_now;
+    LocalDateTime m_local;
     std::vector<ManualClockListener*> m_listeners;
 };
 
