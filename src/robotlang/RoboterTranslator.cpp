@@ -952,6 +952,8 @@ bool CRoboterTranslator::UebersetzeAusdruck(Anweisung& a, Tokenliste& t, int n, 
   bool erwartet = false;
   int letzterCode = -1;
   int E = -1;
+  // Two operands need an operator between them.
+  bool operandDa = !praefix.empty();
 
   // Declares the text as an expression entry and puts its name into the record's current item.
   auto abschliessen = [&]() {
@@ -1018,14 +1020,17 @@ bool CRoboterTranslator::UebersetzeAusdruck(Anweisung& a, Tokenliste& t, int n, 
         }
       }
       if (operand) {
+        if (operandDa) return Verweigere("Anweisung fehlerhaft !");
         T += O;
         erwartet = false;
         angenommen = true;
+        operandDa = true;
       }
     }
 
     // A group in parentheses.
     if (index < n && tok(index) == ops[Wort::KlammerAuf]) {
+      if (operandDa) return Verweigere("Anweisung fehlerhaft !");
       ++tiefe;
       ++index;
       if (!UebersetzeAusdruck(a, t, n, index, maske, "", 1, tiefe)) return false;
@@ -1033,6 +1038,7 @@ bool CRoboterTranslator::UebersetzeAusdruck(Anweisung& a, Tokenliste& t, int n, 
       T += O;
       erwartet = false;
       angenommen = true;
+      operandDa = true;
       if (index >= n) break;
     }
 
@@ -1058,6 +1064,7 @@ bool CRoboterTranslator::UebersetzeAusdruck(Anweisung& a, Tokenliste& t, int n, 
         T += op == Wort::Plus ? "+ " : "- ";
         erwartet = true;
         operatorAngehaengt = true;
+        operandDa = false;
       } else if (ebene == 0) {
         static const std::pair<int, const char*> texte[] = {{Wort::Mal, "* "}, {Wort::Geteilt, "/ "},
                                                             {Wort::Ganzteilung, "\\ "}, {Wort::MOD, "MOD "},
@@ -1067,6 +1074,7 @@ bool CRoboterTranslator::UebersetzeAusdruck(Anweisung& a, Tokenliste& t, int n, 
           if (e == op) T += s;
         erwartet = true;
         operatorAngehaengt = true;
+        operandDa = false;
       } else {
         if (op != Wort::Mal && op != Wort::Geteilt && !(letzterCode >= 3 && letzterCode <= 10))
           return Verweigere("Operator nur auf Integer, Bit, Byte oder Word anwendbar !");
