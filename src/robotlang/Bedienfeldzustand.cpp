@@ -1,5 +1,7 @@
 #include "robotlang/Bedienfeldzustand.h"
 
+#include "model/Globals.h"
+
 namespace {
 
 class OhneBedienfeld final : public IBedienfeldzustand {
@@ -10,6 +12,7 @@ class OhneBedienfeld final : public IBedienfeldzustand {
 
 OhneBedienfeld g_ohne;
 IBedienfeldzustand* g_zustand = nullptr;
+const bool gemeldet = MeldeRuecksetzer([] { g_zustand = nullptr; });
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Testroboter.h"
+#include "model/Globals.h"
 #include "platform/services/TestServices.h"
 #include "robotlang/RoboterEngine.h"
 
@@ -469,6 +470,19 @@ TEST(Systemvariablen, TheSystemClockGivesAPlausibleLocalTime) {
   EXPECT_LE(t.month, 12);
   EXPECT_GE(t.day, 1);
   EXPECT_LE(t.second, 60);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Systemvariablen, ResetGlobalsTakesThePanelStandInAway) {
+  Testbedienfeld feld;
+  feld.override_ = 12.0f;
+  robotlang::SetzeBedienfeldzustand(&feld);
+  EXPECT_FLOAT_EQ(robotlang::Bedienfeldzustand().Override(0), 12.0f);
+  ResetGlobals();
+  EXPECT_FLOAT_EQ(robotlang::Bedienfeldzustand().Override(0), 100.0f);
 }
 
 }  // namespace
