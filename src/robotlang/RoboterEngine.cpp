@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "model/Utilities.h"
 #include "platform/services/Services.h"
@@ -57,6 +58,12 @@ void SchreibeText(char* ziel, std::size_t groesse, std::string_view t) {
 long long GanzerTeil(double x) {
   if (!(std::fabs(x) < 9.2e18)) return 0;
   return static_cast<long long>(x);
+}
+
+// Products of subscripts and extents, kept where a 64-bit number holds them.
+long long Begrenzt(__int128 x) {
+  constexpr long long grenze = 1LL << 62;
+  return x > grenze ? grenze : (x < -grenze ? -grenze : static_cast<long long>(x));
 }
 
 template <class T>
@@ -142,7 +149,7 @@ long long CRoboterEngine::ZaehleFeldelemente(const std::int32_t e[3]) {
   if (e[0] <= 0 || e[1] < 0 || e[2] < 0) return 0;
   if (e[1] == 0 && e[2] == 0) return e[0];
   if (e[1] != 0 && e[2] == 0) return static_cast<long long>(e[0]) * e[1];
-  if (e[1] != 0 && e[2] != 0) return static_cast<long long>(e[0]) * e[1] * e[2];
+  if (e[1] != 0 && e[2] != 0) return Begrenzt(static_cast<__int128>(e[0]) * e[1] * e[2]);
   return 0;
 }
 
@@ -289,11 +296,12 @@ long long CRoboterEngine::BerechneFeldindex(std::string_view indextext, const st
     s[anzahl++] = wert;
     p = q;
   }
+  using G = __int128;
   switch (anzahl) {
     case 0: return 0;
     case 1: return s[0];
-    case 2: return s[1] * e[0] + s[0];
-    default: return (s[2] * e[1] + s[1]) * e[0] + s[0];
+    case 2: return Begrenzt(G{s[1]} * e[0] + s[0]);
+    default: return Begrenzt((G{s[2]} * e[1] + s[1]) * e[0] + s[0]);
   }
 }
 
@@ -439,7 +447,13 @@ void CRoboterEngine::InitialisiereVariablen() {
     if (sechs) std::memcpy(p, sechs, 6 * sizeof(float));
     skalar(name, Werttyp::Position, p);
   };
-  position("P_CURR", r.TcpPose);
+  float tcp[6];
+  {
+    // The controller emulation thread writes the pose too.
+    std::lock_guard<Sperre> halte(r.Zugriff);
+    std::memcpy(tcp, r.TcpPose, sizeof tcp);
+  }
+  position("P_CURR", tcp);
   position("P_ZERO", nullptr);
   position("P_TOOL", (r.Werkzeug >= 0 && r.Werkzeug < AnzahlWerkzeuge) ? r.Tool[r.Werkzeug] : nullptr);
   position("P_NTOOL", nullptr);

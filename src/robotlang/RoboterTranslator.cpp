@@ -877,7 +877,10 @@ bool CRoboterTranslator::ErmittleVariablentyp(Tokenliste& t, int n, int& index, 
 }
 
 std::string CRoboterTranslator::Konstante(int typ, const Konstantenwert& wert) {
-  if (engine_ == nullptr) return std::string();
+  if (engine_ == nullptr) {
+    fehlertext_ = "Anweisung fehlerhaft !";
+    return std::string();
+  }
   std::string name = engine_->DeklariereVariable("", typ, wert.Zeiger(typ));
   if (name.empty()) fehlertext_ = engine_->Fehlertext();
   return name;
@@ -888,7 +891,10 @@ std::string CRoboterTranslator::Ausdruckseintrag(const std::string& text) {
     fehlertext_ = "Ausdruck zu lang !";
     return std::string();
   }
-  if (engine_ == nullptr) return std::string();
+  if (engine_ == nullptr) {
+    fehlertext_ = "Anweisung fehlerhaft !";
+    return std::string();
+  }
   std::string name = engine_->DeklariereVariable("", Werttyp::Ausdruck, text.c_str());
   if (name.empty()) fehlertext_ = engine_->Fehlertext();
   return name;
