@@ -17,7 +17,7 @@ namespace {
 
 std::vector<std::string> Programm(int zeilen) {
   static const char* muster[] = {"M1 = M2 + 5", "MI% = MI * 2 + 1", "M_OUT(3) = 1 DLY 0.5", "P5 = (1,2,3,4,5,6)",
-                                 "DLY 0.5", "MOV P5", "' Kommentar", "REM Ende"};
+                                 "DLY 0.5",     "MOV P5",           "' Kommentar",          "REM Ende"};
   std::vector<std::string> p;
   for (int i = 0; i < zeilen; ++i) p.push_back(std::to_string(10 * (i + 1)) + " " + muster[i % 8]);
   return p;

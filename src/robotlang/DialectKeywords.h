@@ -57,12 +57,11 @@ const DialectKeywords& KeywordsVon(Dialekt d);
 // Fixed positions the translator reads by number (the same word role in both sets).
 namespace Wort {
 // StatementWords
-inline constexpr int REM = 0, IF = 1, THEN = 2, ELSE = 3, GOTO = 7, GOSUB = 8, DLY = 14, HLT = 15,
-                     SKIP = 33, BREAK = 36, TO = 37, STEP = 38, IS = 40;
+inline constexpr int REM = 0, IF = 1, THEN = 2, ELSE = 3, GOTO = 7, GOSUB = 8, DLY = 14, HLT = 15, SKIP = 33,
+                     BREAK = 36, TO = 37, STEP = 38, IS = 40;
 // OperatorWords
-inline constexpr int KlammerAuf = 0, KlammerZu = 1, Plus = 3, Minus = 4, Mal = 5, Ganzteilung = 6,
-                     MOD = 7, Gleich = 10, Kleiner = 13, Groesser = 16, NOT = 19, AND = 20, OR = 21,
-                     XOR = 22, Geteilt = 23, Komma = 24;
+inline constexpr int KlammerAuf = 0, KlammerZu = 1, Plus = 3, Minus = 4, Mal = 5, Ganzteilung = 6, MOD = 7, Gleich = 10,
+                     Kleiner = 13, Groesser = 16, NOT = 19, AND = 20, OR = 21, XOR = 22, Geteilt = 23, Komma = 24;
 // SeparatorWords
 inline constexpr int Leerzeichen = 0, Tabulator = 1, Kommentarzeichen = 2, Markenzeichen = 4;
 // NumberPrefixWords

@@ -12,14 +12,13 @@
 
 namespace {
 
-constexpr int Kapazitaeten[Werttyp::Anzahl] = {512,  1024, 1024, 2048, 1024, 2048, 1024, 2048,
-                                               1024, 2048, 1024, 4096, 1024, 2048, 1024, 2048,
-                                               1024, 1024, 1024, 2048, 1024, 1024};
-constexpr int Groessen[Werttyp::Anzahl] = {32, 40, 32, 4, 4, 4, 4, 1, 1, 2, 2,
+constexpr int Kapazitaeten[Werttyp::Anzahl] = {512,  1024, 1024, 2048, 1024, 2048, 1024, 2048, 1024, 2048, 1024,
+                                               4096, 1024, 2048, 1024, 2048, 1024, 1024, 1024, 2048, 1024, 1024};
+constexpr int Groessen[Werttyp::Anzahl] = {32, 40, 32, 4, 4,   4,   4,  1,  1,   2,   2,
                                            4,  4,  8,  8, 128, 128, 40, 32, 256, 256, 128};
 // Stores in the order a name is looked for.
-constexpr int Suchreihenfolge[Werttyp::Anzahl] = {0,  1,  17, 2,  18, 3,  4,  5,  6,  7,  8,
-                                                  9,  10, 11, 12, 13, 14, 15, 16, 19, 20, 21};
+constexpr int Suchreihenfolge[Werttyp::Anzahl] = {0, 1,  17, 2,  18, 3,  4,  5,  6,  7,  8,
+                                                  9, 10, 11, 12, 13, 14, 15, 16, 19, 20, 21};
 // Larger arrays than this are refused rather than allocated.
 constexpr long long MaxFeldelemente = 1 << 20;
 
@@ -28,16 +27,36 @@ const char* const Gelenkkomponenten[8] = {"J1", "J2", "J3", "J4", "J5", "J6", "J
 
 std::int32_t Kompatibilitaet(int typ) {
   switch (typ) {
-    case 0: case 2: case 18: return TypBit(0) | TypBit(2) | TypBit(18);
-    case 1: case 17: return TypBit(1) | TypBit(17);
-    case 3: case 4: return TypBereich(3, 8);
-    case 5: case 6: return TypBereich(5, 6);
-    case 7: case 8: return TypBereich(7, 8);
-    case 9: case 10: return TypBereich(9, 10);
-    case 11: case 12: return TypBereich(3, 14);
-    case 13: case 14: return TypBereich(3, 6) | TypBereich(11, 14);
-    case 15: case 16: return TypBereich(15, 16);
-    default: return TypBit(typ);
+    case 0:
+    case 2:
+    case 18:
+      return TypBit(0) | TypBit(2) | TypBit(18);
+    case 1:
+    case 17:
+      return TypBit(1) | TypBit(17);
+    case 3:
+    case 4:
+      return TypBereich(3, 8);
+    case 5:
+    case 6:
+      return TypBereich(5, 6);
+    case 7:
+    case 8:
+      return TypBereich(7, 8);
+    case 9:
+    case 10:
+      return TypBereich(9, 10);
+    case 11:
+    case 12:
+      return TypBereich(3, 14);
+    case 13:
+    case 14:
+      return TypBereich(3, 6) | TypBereich(11, 14);
+    case 15:
+    case 16:
+      return TypBereich(15, 16);
+    default:
+      return TypBit(typ);
   }
 }
 
@@ -161,16 +180,16 @@ int CRoboterEngine::ErmittleDimensionen(const std::int32_t e[3]) {
   return 0;
 }
 
-int CRoboterEngine::LegeAn(int speicher, std::string_view name, const void* anfangswert,
-                           const std::int32_t* ausdehnung, std::uint16_t maske) {
+int CRoboterEngine::LegeAn(int speicher, std::string_view name, const void* anfangswert, const std::int32_t* ausdehnung,
+                           std::uint16_t maske) {
   Speicher& sp = speicher_[speicher];
   const bool position = speicher == Werttyp::Position;
   const bool gelenk = speicher == Werttyp::Gelenk;
   const int komponenten = position ? 10 : (gelenk ? 8 : 0);
   const std::size_t endung = position ? 5 : (gelenk ? 3 : 0);  // ".FLG2", ".J8"
   if (name.size() + endung > static_cast<std::size_t>(MaxVariablenname)) {
-    fehlertext_ = std::string(name) +
-                  text::FormatC(", der Name darf maximal %d Zeichen lang sein !", MaxVariablenname - static_cast<int>(endung));
+    fehlertext_ = std::string(name) + text::FormatC(", der Name darf maximal %d Zeichen lang sein !",
+                                                    MaxVariablenname - static_cast<int>(endung));
     return -1;
   }
   if (sp.Anzahl >= sp.Kapazitaet) {
@@ -256,7 +275,8 @@ bool CRoboterEngine::SucheVariable(std::string_view name, int& typ, int& dimensi
     if (i < 0) continue;
     typ = s;
     maske |= Kompatibilitaet(s);
-    if (IstFeldspeicher(s)) dimensionen = ErmittleDimensionen(speicher_[s].Felder[static_cast<std::size_t>(i)].Ausdehnung);
+    if (IstFeldspeicher(s))
+      dimensionen = ErmittleDimensionen(speicher_[s].Felder[static_cast<std::size_t>(i)].Ausdehnung);
     return true;
   }
   return false;
@@ -282,12 +302,24 @@ long long CRoboterEngine::BerechneFeldindex(std::string_view indextext, const st
       if (!IstFeldspeicher(typ) && i >= 0) {
         const void* v = self->SkalarAdresse(typ, i);
         switch (typ) {
-          case 3: case 5: wert = Lies<std::int32_t>(v); break;
-          case 7: wert = Lies<std::uint8_t>(v); break;
-          case 9: wert = Lies<std::uint16_t>(v); break;
-          case 11: wert = GanzerTeil(Lies<float>(v)); break;
-          case 13: wert = GanzerTeil(Lies<double>(v)); break;
-          default: break;
+          case 3:
+          case 5:
+            wert = Lies<std::int32_t>(v);
+            break;
+          case 7:
+            wert = Lies<std::uint8_t>(v);
+            break;
+          case 9:
+            wert = Lies<std::uint16_t>(v);
+            break;
+          case 11:
+            wert = GanzerTeil(Lies<float>(v));
+            break;
+          case 13:
+            wert = GanzerTeil(Lies<double>(v));
+            break;
+          default:
+            break;
         }
       }
     } else {
@@ -298,10 +330,14 @@ long long CRoboterEngine::BerechneFeldindex(std::string_view indextext, const st
   }
   using G = __int128;
   switch (anzahl) {
-    case 0: return 0;
-    case 1: return s[0];
-    case 2: return Begrenzt(G{s[1]} * e[0] + s[0]);
-    default: return Begrenzt((G{s[2]} * e[1] + s[1]) * e[0] + s[0]);
+    case 0:
+      return 0;
+    case 1:
+      return s[0];
+    case 2:
+      return Begrenzt(G{s[1]} * e[0] + s[0]);
+    default:
+      return Begrenzt((G{s[2]} * e[1] + s[1]) * e[0] + s[0]);
   }
 }
 
@@ -309,7 +345,8 @@ void* CRoboterEngine::Elementadresse(int speicher, int eintrag, long long nummer
   Feldbeschreibung& f = speicher_[speicher].Felder[static_cast<std::size_t>(eintrag)];
   // Below the base index there is no element.
   if (nummer < f.Basisindex || nummer >= static_cast<long long>(f.Basisindex) + f.Elementanzahl) return nullptr;
-  return f.Elemente.data() + static_cast<std::size_t>(nummer - f.Basisindex) * static_cast<std::size_t>(speicher_[speicher].Groesse);
+  return f.Elemente.data() +
+         static_cast<std::size_t>(nummer - f.Basisindex) * static_cast<std::size_t>(speicher_[speicher].Groesse);
 }
 
 void* CRoboterEngine::ErmittleVariablenwert(std::string_view name, std::string_view indextext, int typ) {
@@ -320,7 +357,8 @@ void* CRoboterEngine::ErmittleVariablenwert(std::string_view name, std::string_v
     if (!Sichtbar(typ, k) || FeldText(k.Name, sizeof k.Name) != name) continue;
     if (typ == Werttyp::TextFeld1D) return Elementadresse(typ, i, sp.Felder[static_cast<std::size_t>(i)].Basisindex);
     if (!IstIndizierterTyp(typ)) return SkalarAdresse(typ, i);
-    const long long nummer = indextext.empty() ? 0 : BerechneFeldindex(indextext, sp.Felder[static_cast<std::size_t>(i)].Ausdehnung);
+    const long long nummer =
+        indextext.empty() ? 0 : BerechneFeldindex(indextext, sp.Felder[static_cast<std::size_t>(i)].Ausdehnung);
     if (void* p = Elementadresse(typ, i, nummer)) return p;
   }
   return nullptr;
@@ -329,7 +367,8 @@ void* CRoboterEngine::ErmittleVariablenwert(std::string_view name, std::string_v
 void* CRoboterEngine::ErmittleOperandwert(const Anweisung& a, int k) {
   if (k < 0 || k >= MaxItems) return nullptr;
   const int typ = a.Itemart[k];
-  const std::string_view index = IstIndizierterTyp(typ) ? FeldText(a.Indextext[k], IndexTextLaenge) : std::string_view();
+  const std::string_view index =
+      IstIndizierterTyp(typ) ? FeldText(a.Indextext[k], IndexTextLaenge) : std::string_view();
   return ErmittleVariablenwert(FeldText(a.Itemtext[k], ItemTextLaenge), index, typ);
 }
 
@@ -339,8 +378,11 @@ std::string CRoboterEngine::ErmittleVariablenText(const Anweisung& a, int k) {
   const int typ = a.Itemart[k];
   const char* const acht = "(%.2f,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f)";
   switch (typ) {
-    case 0: case 2: case 18:
-    case 1: case 17: {
+    case 0:
+    case 2:
+    case 18:
+    case 1:
+    case 17: {
       float w[10] = {};
       std::memcpy(w, p, static_cast<std::size_t>(typ == 1 || typ == 17 ? 40 : 32));
       std::string t = text::FormatC(acht, double(w[0]), double(w[1]), double(w[2]), double(w[3]), double(w[4]),
@@ -352,14 +394,32 @@ std::string CRoboterEngine::ErmittleVariablenText(const Anweisung& a, int k) {
       }
       return t;
     }
-    case 3: case 4: case 5: case 6: return text::FormatC("%d", Lies<std::int32_t>(p));
-    case 7: case 8: return ZahlZuHexText(Lies<std::uint8_t>(p), 2);
-    case 9: case 10: return ZahlZuHexText(Lies<std::uint16_t>(p), 4);
-    case 11: case 12: return text::FormatC("%f", double(Lies<float>(p)));
-    case 13: case 14: return text::FormatC("%f", Lies<double>(p));
-    case 15: case 16: return std::string(FeldText(static_cast<const char*>(p), TextwertLaenge));
-    case 19: case 20: case 21: return "n.a.";
-    default: return std::string();
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+      return text::FormatC("%d", Lies<std::int32_t>(p));
+    case 7:
+    case 8:
+      return ZahlZuHexText(Lies<std::uint8_t>(p), 2);
+    case 9:
+    case 10:
+      return ZahlZuHexText(Lies<std::uint16_t>(p), 4);
+    case 11:
+    case 12:
+      return text::FormatC("%f", double(Lies<float>(p)));
+    case 13:
+    case 14:
+      return text::FormatC("%f", Lies<double>(p));
+    case 15:
+    case 16:
+      return std::string(FeldText(static_cast<const char*>(p), TextwertLaenge));
+    case 19:
+    case 20:
+    case 21:
+      return "n.a.";
+    default:
+      return std::string();
   }
 }
 
@@ -395,7 +455,8 @@ void CRoboterEngine::InitialisiereVariablen() {
   Kreisphase = 0;
   Ruecksprungtiefe = 0;
   for (Speicher& sp : speicher_) {
-    for (int i = 0; i < sp.Anzahl && !sp.Felder.empty(); ++i) sp.Felder[static_cast<std::size_t>(i)] = Feldbeschreibung{};
+    for (int i = 0; i < sp.Anzahl && !sp.Felder.empty(); ++i)
+      sp.Felder[static_cast<std::size_t>(i)] = Feldbeschreibung{};
     sp.Anzahl = 0;
   }
   fehlertext_.clear();
@@ -405,7 +466,9 @@ void CRoboterEngine::InitialisiereVariablen() {
   const Roboterdaten& r = roboter_ ? *roboter_ : leer;
   const int station = r.Station;
   IBedienfeldzustand& feld = robotlang::Bedienfeldzustand();
-  auto skalar = [this](const char* name, int typ, const void* wert) { LegeAn(typ, name, wert, nullptr, AlleProgramme); };
+  auto skalar = [this](const char* name, int typ, const void* wert) {
+    LegeAn(typ, name, wert, nullptr, AlleProgramme);
+  };
   auto bits = [this](const char* name, std::int32_t anzahl, std::int32_t basis, const std::vector<std::int32_t>& w) {
     LegeFeldAn(name, Werttyp::BitFeld, anzahl, basis, w.empty() ? nullptr : w.data());
   };
@@ -429,7 +492,8 @@ void CRoboterEngine::InitialisiereVariablen() {
   auto gruppen = [&](const char* name, int anzahl, int breite, const std::int32_t* adressen) {
     const int n = anzahl < 0 ? 0 : (anzahl > MaxRoboterIOGruppen ? MaxRoboterIOGruppen : anzahl);
     const std::int32_t elemente = (breite >= 0 && breite <= 2) ? (8 << breite) : 0;
-    for (int g = 0; g < n; ++g) bits(name, elemente, adressen[g], std::vector<std::int32_t>(static_cast<std::size_t>(elemente), 0));
+    for (int g = 0; g < n; ++g)
+      bits(name, elemente, adressen[g], std::vector<std::int32_t>(static_cast<std::size_t>(elemente), 0));
   };
   gruppen("M_IN", r.AnzahlDigiIn, r.TypDigiIn, r.AdrDigiIn);
   gruppen("M_OUT", r.AnzahlDigiOut, r.TypDigiOut, r.AdrDigiOut);

@@ -19,7 +19,7 @@
 
 inline constexpr int VariablennameLaenge = 24;  // field of every store, terminator included
 inline constexpr int MaxVariablenname = VariablennameLaenge - 1;
-inline constexpr int TextwertLaenge = 128;      // strings and string elements
+inline constexpr int TextwertLaenge = 128;       // strings and string elements
 inline constexpr int AusdruckstextLaenge = 256;  // expression entries and function definitions
 inline constexpr std::uint16_t AlleProgramme = 0xFF;
 

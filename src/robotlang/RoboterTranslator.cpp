@@ -27,63 +27,63 @@ struct Funktionszeile {
 
 // By FunctionWords index.
 const Funktionszeile Funktionen[57] = {
-    {1, {MaskeN}, 11},                                      // ABS
-    {1, {MaskeN}, 3},                                       // CINT
-    {1, {MaskeN}, 11},                                      // DEG
-    {1, {MaskeN}, 11},                                      // EXP
-    {1, {MaskeN}, 3},                                       // FIX
-    {1, {MaskeN}, 3},                                       // INT
-    {1, {MaskeS}, 3},                                       // LEN
-    {1, {MaskeN}, 11},                                      // LN
-    {1, {MaskeN}, 11},                                      // LOG
-    {-1, {MaskeN}, 11},                                     // MAX
-    {-1, {MaskeN}, 11},                                     // MIN
-    {1, {MaskeN}, 11},                                      // RAD
-    {1, {MaskeN}, 3},                                       // SGN
-    {1, {MaskeN}, 11},                                      // SQR
-    {2, {MaskeS, MaskeS}, 3},                               // STRPOS
-    {1, {MaskeN}, 11},                                      // RND
-    {1, {MaskeS}, 3},                                       // ASC
-    {1, {MaskeS}, 3},                                       // CVI
-    {1, {MaskeS}, 11},                                      // CVS
-    {1, {MaskeS}, 13},                                      // CVD
-    {1, {MaskeS}, 11},                                      // VAL
-    {1, {MaskeN}, 11},                                      // ATN
-    {2, {MaskeN, MaskeN}, 11},                              // ATN2
-    {1, {MaskeN}, 11},                                      // COS
-    {1, {MaskeN}, 11},                                      // SIN
-    {1, {MaskeN}, 11},                                      // TAN
-    {1, {MaskeI}, 15},                                      // BIN$
-    {1, {MaskeI}, 15},                                      // CHR$
-    {1, {MaskeN}, 15},                                      // HEX$
-    {2, {MaskeS, MaskeI}, 15},                              // LEFT$
-    {3, {MaskeS, MaskeI, MaskeI}, 15},                      // MID$
-    {1, {MaskeS}, 15},                                      // MIRROR$
-    {1, {MaskeI}, 15},                                      // MKI$
-    {1, {MaskeR}, 15},                                      // MKS$
-    {1, {MaskeD}, 15},                                      // MKD$
-    {2, {MaskeS, MaskeI}, 15},                              // RIGHT$
-    {1, {MaskeI}, 15},                                      // STR$
-    {3, {MaskeS, MaskeI, MaskeI}, 3},                       // CKSUM
-    {2, {MaskeP, MaskeP}, 11},                              // DIST
-    {3, {MaskeP, MaskeP, MaskeP}, 1},                       // FRAM
-    {2, {MaskeP, MaskeI}, 15},                              // RDFL1
-    {2, {MaskeP, MaskeS}, 1},                               // SETFL1
-    {2, {MaskeP, MaskeI}, 15},                              // RDFL2
-    {3, {MaskeP, MaskeI, MaskeI}, 1},                       // SETFL2
-    {1, {MaskeP}, 1},                                       // ALIGN
-    {1, {MaskeP}, 15},                                      // INV
-    {1, {MaskeP}, 2},                                       // PTOJ
-    {1, {TypBit(0) | TypBit(2) | TypBit(3)}, 1},            // JTOP
-    {3, {MaskeP, MaskeP, MaskeP}, 3},                       // ZONE
-    {4, {MaskeP, MaskeP, MaskeP, MaskeN}, 3},               // ZONE2
-    {1, {MaskeP}, 3},                                       // POSCQ
-    {4, {MaskeP, MaskeP, MaskeI, MaskeI}, 1},               // POSMID
-    {7, {MaskeP, MaskeP, MaskeP, MaskeF, MaskeF, MaskeF, MaskeP}, 3},  // CALARC
+    {1, {MaskeN}, 11},                                                         // ABS
+    {1, {MaskeN}, 3},                                                          // CINT
+    {1, {MaskeN}, 11},                                                         // DEG
+    {1, {MaskeN}, 11},                                                         // EXP
+    {1, {MaskeN}, 3},                                                          // FIX
+    {1, {MaskeN}, 3},                                                          // INT
+    {1, {MaskeS}, 3},                                                          // LEN
+    {1, {MaskeN}, 11},                                                         // LN
+    {1, {MaskeN}, 11},                                                         // LOG
+    {-1, {MaskeN}, 11},                                                        // MAX
+    {-1, {MaskeN}, 11},                                                        // MIN
+    {1, {MaskeN}, 11},                                                         // RAD
+    {1, {MaskeN}, 3},                                                          // SGN
+    {1, {MaskeN}, 11},                                                         // SQR
+    {2, {MaskeS, MaskeS}, 3},                                                  // STRPOS
+    {1, {MaskeN}, 11},                                                         // RND
+    {1, {MaskeS}, 3},                                                          // ASC
+    {1, {MaskeS}, 3},                                                          // CVI
+    {1, {MaskeS}, 11},                                                         // CVS
+    {1, {MaskeS}, 13},                                                         // CVD
+    {1, {MaskeS}, 11},                                                         // VAL
+    {1, {MaskeN}, 11},                                                         // ATN
+    {2, {MaskeN, MaskeN}, 11},                                                 // ATN2
+    {1, {MaskeN}, 11},                                                         // COS
+    {1, {MaskeN}, 11},                                                         // SIN
+    {1, {MaskeN}, 11},                                                         // TAN
+    {1, {MaskeI}, 15},                                                         // BIN$
+    {1, {MaskeI}, 15},                                                         // CHR$
+    {1, {MaskeN}, 15},                                                         // HEX$
+    {2, {MaskeS, MaskeI}, 15},                                                 // LEFT$
+    {3, {MaskeS, MaskeI, MaskeI}, 15},                                         // MID$
+    {1, {MaskeS}, 15},                                                         // MIRROR$
+    {1, {MaskeI}, 15},                                                         // MKI$
+    {1, {MaskeR}, 15},                                                         // MKS$
+    {1, {MaskeD}, 15},                                                         // MKD$
+    {2, {MaskeS, MaskeI}, 15},                                                 // RIGHT$
+    {1, {MaskeI}, 15},                                                         // STR$
+    {3, {MaskeS, MaskeI, MaskeI}, 3},                                          // CKSUM
+    {2, {MaskeP, MaskeP}, 11},                                                 // DIST
+    {3, {MaskeP, MaskeP, MaskeP}, 1},                                          // FRAM
+    {2, {MaskeP, MaskeI}, 15},                                                 // RDFL1
+    {2, {MaskeP, MaskeS}, 1},                                                  // SETFL1
+    {2, {MaskeP, MaskeI}, 15},                                                 // RDFL2
+    {3, {MaskeP, MaskeI, MaskeI}, 1},                                          // SETFL2
+    {1, {MaskeP}, 1},                                                          // ALIGN
+    {1, {MaskeP}, 15},                                                         // INV
+    {1, {MaskeP}, 2},                                                          // PTOJ
+    {1, {TypBit(0) | TypBit(2) | TypBit(3)}, 1},                               // JTOP
+    {3, {MaskeP, MaskeP, MaskeP}, 3},                                          // ZONE
+    {4, {MaskeP, MaskeP, MaskeP, MaskeN}, 3},                                  // ZONE2
+    {1, {MaskeP}, 3},                                                          // POSCQ
+    {4, {MaskeP, MaskeP, MaskeI, MaskeI}, 1},                                  // POSMID
+    {7, {MaskeP, MaskeP, MaskeP, MaskeF, MaskeF, MaskeF, MaskeP}, 3},          // CALARC
     {8, {MaskeN, MaskeN, MaskeN, MaskeN, MaskeN, MaskeN, MaskeN, MaskeN}, 2},  // SETJNT
-    {6, {MaskeN, MaskeN, MaskeN, MaskeN, MaskeN, MaskeN}, 1},  // SETPOS
-    {1, {TypBereich(3, 5)}, 7},                             // M_INB
-    {1, {TypBereich(3, 5)}, 9},                             // M_INW
+    {6, {MaskeN, MaskeN, MaskeN, MaskeN, MaskeN, MaskeN}, 1},                  // SETPOS
+    {1, {TypBereich(3, 5)}, 7},                                                // M_INB
+    {1, {TypBereich(3, 5)}, 9},                                                // M_INW
 };
 
 struct Systemvariable {
@@ -96,25 +96,42 @@ struct Systemvariable {
 
 constexpr std::int32_t MaskeReal = TypBereich(11, 12) | TypBereich(3, 4);
 const Systemvariable Systemvariablen[] = {
-    {"P_CURR", 1, MaskeP, 0, true},     {"P_TOOL", 1, MaskeP, 0, true},
-    {"P_BASE", 1, MaskeP, 0, true},     {"P_NTOOL", 1, MaskeP, 0, true},
-    {"P_NBASE", 1, MaskeP, 0, true},    {"P_ZERO", 1, MaskeP, 0, true},
+    {"P_CURR", 1, MaskeP, 0, true},
+    {"P_TOOL", 1, MaskeP, 0, true},
+    {"P_BASE", 1, MaskeP, 0, true},
+    {"P_NTOOL", 1, MaskeP, 0, true},
+    {"P_NBASE", 1, MaskeP, 0, true},
+    {"P_ZERO", 1, MaskeP, 0, true},
     {"J_CURR", 2, TypBit(2) | TypBit(18), 0, true},
     {"J_ORIGIN", 2, TypBit(2) | TypBit(18), 0, true},
-    {"M_OPOVRD", 11, MaskeReal, 0, false}, {"M_OVRD", 11, MaskeReal, 0, false},
-    {"M_JOVRD", 11, MaskeReal, 0, false},  {"M_NOVRD", 11, MaskeReal, 0, false},
-    {"M_NJOVRD", 11, MaskeReal, 0, false}, {"M_SPD", 11, MaskeReal, 0, false},
-    {"M_NSPD", 11, MaskeReal, 0, false},   {"M_RSPD", 11, MaskeReal, 0, false},
-    {"M_IN", 6, TypBereich(5, 6), 1, false}, {"M_OUT", 6, TypBereich(5, 6), 1, false},
+    {"M_OPOVRD", 11, MaskeReal, 0, false},
+    {"M_OVRD", 11, MaskeReal, 0, false},
+    {"M_JOVRD", 11, MaskeReal, 0, false},
+    {"M_NOVRD", 11, MaskeReal, 0, false},
+    {"M_NJOVRD", 11, MaskeReal, 0, false},
+    {"M_SPD", 11, MaskeReal, 0, false},
+    {"M_NSPD", 11, MaskeReal, 0, false},
+    {"M_RSPD", 11, MaskeReal, 0, false},
+    {"M_IN", 6, TypBereich(5, 6), 1, false},
+    {"M_OUT", 6, TypBereich(5, 6), 1, false},
     {"M_OUTB", 8, TypBereich(7, 8) | TypBereich(3, 4), 1, false},
     {"M_OUTW", 10, TypBereich(9, 10) | TypBereich(3, 4), 1, false},
-    {"M_SVO", 6, 0, 1, false},  {"M_HNDCQ", 6, 0, 1, false},
-    {"C_PRG", 16, 0, 1, false}, {"C_MECHA", 16, 0, 1, false},
-    {"M_BRKCQ", 5, 0, 0, false}, {"M_ON", 5, 0, 0, false}, {"M_OFF", 5, 0, 0, false},
-    {"M_BTIME", 3, 0, 0, false}, {"M_MODE", 3, 0, 0, false},
-    {"M_PI", 11, 0, 0, false},   {"M_EXP", 11, 0, 0, false}, {"M_G", 11, 0, 0, false},
-    {"C_MAKER", 15, 0, 0, false}, {"C_USER", 15, 0, 0, false},
-    {"C_DATE", 15, 0, 0, false},  {"C_TIME", 15, 0, 0, false},
+    {"M_SVO", 6, 0, 1, false},
+    {"M_HNDCQ", 6, 0, 1, false},
+    {"C_PRG", 16, 0, 1, false},
+    {"C_MECHA", 16, 0, 1, false},
+    {"M_BRKCQ", 5, 0, 0, false},
+    {"M_ON", 5, 0, 0, false},
+    {"M_OFF", 5, 0, 0, false},
+    {"M_BTIME", 3, 0, 0, false},
+    {"M_MODE", 3, 0, 0, false},
+    {"M_PI", 11, 0, 0, false},
+    {"M_EXP", 11, 0, 0, false},
+    {"M_G", 11, 0, 0, false},
+    {"C_MAKER", 15, 0, 0, false},
+    {"C_USER", 15, 0, 0, false},
+    {"C_DATE", 15, 0, 0, false},
+    {"C_TIME", 15, 0, 0, false},
 };
 
 const Systemvariable* Unterstuetzt(std::string_view name) {
@@ -161,16 +178,26 @@ float AlsFloat(double d) {
 
 int Skalarcode(int typ) {
   switch (typ) {
-    case 4: return 3;
-    case 6: return 5;
-    case 8: return 7;
-    case 10: return 9;
-    case 12: return 11;
-    case 14: return 13;
-    case 16: return 15;
-    case 17: return 1;
-    case 18: return 2;
-    default: return typ;
+    case 4:
+      return 3;
+    case 6:
+      return 5;
+    case 8:
+      return 7;
+    case 10:
+      return 9;
+    case 12:
+      return 11;
+    case 14:
+      return 13;
+    case 16:
+      return 15;
+    case 17:
+      return 1;
+    case 18:
+      return 2;
+    default:
+      return typ;
   }
 }
 
@@ -181,11 +208,16 @@ std::string Feldtext(const char* p, std::size_t n) { return std::string(p, strnl
 const void* Konstantenwert::Zeiger(int typ) const {
   switch (typ) {
     case Werttyp::Ganzzahl:
-    case Werttyp::Bit: return &Ganzzahl;
-    case Werttyp::Real: return &Real;
-    case Werttyp::Doppelreal: return &Doppelreal;
-    case Werttyp::Text: return Text.c_str();
-    default: return Werte;
+    case Werttyp::Bit:
+      return &Ganzzahl;
+    case Werttyp::Real:
+      return &Real;
+    case Werttyp::Doppelreal:
+      return &Doppelreal;
+    case Werttyp::Text:
+      return Text.c_str();
+    default:
+      return Werte;
   }
 }
 
@@ -286,7 +318,8 @@ Zeilenzerlegung CRoboterTranslator::ZerlegeZeile(std::string zeile) const {
       for (std::size_t i = 0; i < fund.size(); ++i) {
         const std::size_t ende = fund[i].first + fund[i].second;
         teile.push_back(wort.substr(fund[i].first, fund[i].second));
-        if (i + 1 < fund.size() && fund[i + 1].first > ende) teile.push_back(wort.substr(ende, fund[i + 1].first - ende));
+        if (i + 1 < fund.size() && fund[i + 1].first > ende)
+          teile.push_back(wort.substr(ende, fund[i + 1].first - ende));
       }
       const std::size_t ende = fund.back().first + fund.back().second;
       if (ende < wort.size()) teile.push_back(wort.substr(ende));
@@ -333,7 +366,8 @@ CRoboterTranslator::Aktion CRoboterTranslator::AktionVon(int gruppe, int index) 
       if (in({0, 1, 2, 3, 12, 13, 14, 15})) return Aktion::Handler;
       if (index >= 4 && index <= 11) return Aktion::Vorangestellt;
       return Aktion::OhneHandler;
-    default: return Aktion::OhneHandler;
+    default:
+      return Aktion::OhneHandler;
   }
 }
 
@@ -350,7 +384,7 @@ bool CRoboterTranslator::UebersetzeZeile(const std::string& zeile, Anweisung& a)
   if (n == 1) return true;
 
   static const Worttabelle anweisungstabellen[] = {MotionWords, StatementWords, DeclarationWords, MultitaskWords,
-                                                    StringSearchWords};
+                                                   StringSearchWords};
   bool schluesselwort = false;
   for (int g = 0; g < 5 && !schluesselwort; ++g) {
     const int i = woerter_[anweisungstabellen[g]].Suche(t[1]);
@@ -362,9 +396,12 @@ bool CRoboterTranslator::UebersetzeZeile(const std::string& zeile, Anweisung& a)
         if (g + 1 == 2 && i == Wort::DLY) return UebersetzeDLY(a, t, n);
         // Statements whose handler is not built yet keep their opcode.
         return true;
-      case Aktion::Sofort: return true;
-      case Aktion::Vorangestellt: return Verweigere("Vorangestellte Befehl (Bezeichner) fehlt !");
-      case Aktion::OhneHandler: break;
+      case Aktion::Sofort:
+        return true;
+      case Aktion::Vorangestellt:
+        return Verweigere("Vorangestellte Befehl (Bezeichner) fehlt !");
+      case Aktion::OhneHandler:
+        break;
     }
   }
 
@@ -387,7 +424,8 @@ bool CRoboterTranslator::UebersetzeZeile(const std::string& zeile, Anweisung& a)
   return Verweigere("Kein gültiger Befehl (Bezeichner): " + t[1]);
 }
 
-int CRoboterTranslator::UebersetzeProgramm(const std::vector<std::string>& zeilen, std::vector<Anweisung>& anweisungen) {
+int CRoboterTranslator::UebersetzeProgramm(const std::vector<std::string>& zeilen,
+                                           std::vector<Anweisung>& anweisungen) {
   zeilennummern_.clear();
   marken_.clear();
   for (Blockstapel* s : {&ifStapel_, &forStapel_, &whileStapel_, &repeatStapel_, &loopStapel_}) s->Oben = -1;
@@ -424,10 +462,11 @@ int CRoboterTranslator::UebersetzeProgramm(const std::vector<std::string>& zeile
     }
   }
 
-  const std::pair<const Blockstapel*, const char*> bloecke[] = {
-      {&ifStapel_, "Fehler in IF THEN Anweisung !"},     {&forStapel_, "Fehler in FOR NEXT Anweisung !"},
-      {&whileStapel_, "Fehler in WHILE Anweisung !"},    {&repeatStapel_, "Fehler in REPEAT Anweisung !"},
-      {&loopStapel_, "Fehler in LOOP Anweisung !"}};
+  const std::pair<const Blockstapel*, const char*> bloecke[] = {{&ifStapel_, "Fehler in IF THEN Anweisung !"},
+                                                                {&forStapel_, "Fehler in FOR NEXT Anweisung !"},
+                                                                {&whileStapel_, "Fehler in WHILE Anweisung !"},
+                                                                {&repeatStapel_, "Fehler in REPEAT Anweisung !"},
+                                                                {&loopStapel_, "Fehler in LOOP Anweisung !"}};
   for (const auto& [stapel, meldung] : bloecke)
     if (stapel->Oben >= 0) {
       fehlertext_ = meldung;
@@ -468,7 +507,7 @@ bool CRoboterTranslator::PasstTyp(std::int32_t maske, int typ) const {
 }
 
 bool CRoboterTranslator::UebersetzeSystemvariable(Tokenliste& t, int n, int& index, int& typ, int& dimensionen,
-                                                   std::int32_t& maske, bool implizit) {
+                                                  std::int32_t& maske, bool implizit) {
   maske = 0;
   dimensionen = 0;
   if (index < 0 || index >= n || index >= static_cast<int>(t.size())) {
@@ -543,14 +582,21 @@ bool CRoboterTranslator::UebersetzeSystemvariable(Tokenliste& t, int n, int& ind
         neueMaske = melfa ? TypBereich(3, 14) : (TypBereich(3, 6) | TypBereich(11, 14));
       }
       break;
-    case 'P': typ = Werttyp::Position; neueMaske = MaskeP; break;
-    case 'J': typ = Werttyp::Gelenk; neueMaske = TypBit(2) | TypBit(18); break;
+    case 'P':
+      typ = Werttyp::Position;
+      neueMaske = MaskeP;
+      break;
+    case 'J':
+      typ = Werttyp::Gelenk;
+      neueMaske = TypBit(2) | TypBit(18);
+      break;
     case 'C':
       typ = Werttyp::Text;
       neueMaske = MaskeS;
       wert.Text = "????????";
       break;
-    default: return nicht();
+    default:
+      return nicht();
   }
   if (mitEndung && !ohne.empty()) {
     int bekannt = -1, d = 0;
@@ -686,15 +732,34 @@ bool CRoboterTranslator::IstHexzahl(std::string_view t) { return !t.empty() && N
 
 std::int32_t CRoboterTranslator::ErmittleTypMaske(int typ) {
   switch (typ) {
-    case 1: case 17: return TypBit(1) | TypBit(17);
-    case 2: case 18: return TypBit(2) | TypBit(18);
-    case 3: case 4: return TypBereich(3, 6);
-    case 5: case 6: return TypBereich(5, 6);
-    case 7: case 8: return TypBereich(3, 4) | TypBereich(7, 8);
-    case 9: case 10: return TypBereich(3, 4) | TypBereich(7, 10);
-    case 11: case 12: case 13: case 14: return TypBereich(11, 14);
-    case 15: case 16: return TypBereich(15, 16);
-    default: return 0;
+    case 1:
+    case 17:
+      return TypBit(1) | TypBit(17);
+    case 2:
+    case 18:
+      return TypBit(2) | TypBit(18);
+    case 3:
+    case 4:
+      return TypBereich(3, 6);
+    case 5:
+    case 6:
+      return TypBereich(5, 6);
+    case 7:
+    case 8:
+      return TypBereich(3, 4) | TypBereich(7, 8);
+    case 9:
+    case 10:
+      return TypBereich(3, 4) | TypBereich(7, 10);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+      return TypBereich(11, 14);
+    case 15:
+    case 16:
+      return TypBereich(15, 16);
+    default:
+      return 0;
   }
 }
 
@@ -925,7 +990,8 @@ bool CRoboterTranslator::LeseIndexliste(const Tokenliste& t, int n, int& index, 
   return true;
 }
 
-bool CRoboterTranslator::LeseIndextext(const Tokenliste& t, int n, int& index, int dimensionen, std::string& indextext) {
+bool CRoboterTranslator::LeseIndextext(const Tokenliste& t, int n, int& index, int dimensionen,
+                                       std::string& indextext) {
   std::vector<std::string> namen;
   if (!LeseIndexliste(t, n, index, dimensionen, namen)) return false;
   for (std::size_t k = 0; k < namen.size(); ++k) indextext += (k ? " " : "") + namen[k];
@@ -1072,10 +1138,9 @@ bool CRoboterTranslator::UebersetzeAusdruck(Anweisung& a, Tokenliste& t, int n, 
         operatorAngehaengt = true;
         operandDa = false;
       } else if (ebene == 0) {
-        static const std::pair<int, const char*> texte[] = {{Wort::Mal, "* "}, {Wort::Geteilt, "/ "},
-                                                            {Wort::Ganzteilung, "\\ "}, {Wort::MOD, "MOD "},
-                                                            {Wort::AND, "AND "}, {Wort::OR, "OR "},
-                                                            {Wort::XOR, "XOR "}};
+        static const std::pair<int, const char*> texte[] = {
+            {Wort::Mal, "* "},   {Wort::Geteilt, "/ "}, {Wort::Ganzteilung, "\\ "}, {Wort::MOD, "MOD "},
+            {Wort::AND, "AND "}, {Wort::OR, "OR "},     {Wort::XOR, "XOR "}};
         for (const auto& [e, s] : texte)
           if (e == op) T += s;
         erwartet = true;
@@ -1182,8 +1247,7 @@ bool CRoboterTranslator::UebersetzeArgumente(Anweisung& a, Tokenliste& t, int n)
     LeereAnweisung(*probe);
     int k = 0, klammern = 0, E = -1;
     std::int32_t maske = JederTyp;
-    if (!UebersetzeAusdruck(*probe, seite, static_cast<int>(seite.size()), k, maske, "", 1, klammern, &E))
-      return false;
+    if (!UebersetzeAusdruck(*probe, seite, static_cast<int>(seite.size()), k, maske, "", 1, klammern, &E)) return false;
     if (klammern > 0) return Verweigere(") fehlt !");
     if (klammern < 0) return Verweigere("( fehlt !");
     if (k != static_cast<int>(seite.size())) return Verweigere("Anweisung fehlerhaft !");

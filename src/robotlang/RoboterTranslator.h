@@ -37,9 +37,9 @@ struct Konstantenwert {
 
 // A line taken apart as the line pass does before it looks at the words.
 struct Zeilenzerlegung {
-  std::string Fehler;       // non-empty: the line is refused with it
-  bool Leer = false;        // an empty record: nothing but perhaps a comment
-  std::string Quelltext;    // the words, each followed by one blank
+  std::string Fehler;     // non-empty: the line is refused with it
+  bool Leer = false;      // an empty record: nothing but perhaps a comment
+  std::string Quelltext;  // the words, each followed by one blank
   std::string Kommentar;
   Tokenliste Token;
 };

@@ -33,8 +33,7 @@ inline constexpr int Anzahl = 22;
 
 // The array codes whose items carry an index text.
 constexpr bool IstIndizierterTyp(int typ) {
-  return typ == 4 || typ == 6 || typ == 8 || typ == 10 || typ == 12 || typ == 14 || typ == 16 ||
-         typ == 17 || typ == 18;
+  return typ == 4 || typ == 6 || typ == 8 || typ == 10 || typ == 12 || typ == 14 || typ == 16 || typ == 17 || typ == 18;
 }
 // Every store of arrays (the indexed ones and the one-dimensional strings).
 constexpr bool IstFeldspeicher(int typ) { return IstIndizierterTyp(typ) || typ == Werttyp::TextFeld1D; }

@@ -28,12 +28,18 @@ std::string Feldnummer(std::string_view zeile, long nummer) { return ErstesFeld(
 
 const Parametergruppe* Gruppen(const Roboterdaten& r, int i) {
   switch (i) {
-    case 0: return &r.Bewegungsparameter;
-    case 1: return &r.Signalparameter;
-    case 2: return &r.Betriebsparameter;
-    case 3: return &r.Befehlsparameter;
-    case 4: return &r.Kommunikationsparameter;
-    default: return nullptr;
+    case 0:
+      return &r.Bewegungsparameter;
+    case 1:
+      return &r.Signalparameter;
+    case 2:
+      return &r.Betriebsparameter;
+    case 3:
+      return &r.Befehlsparameter;
+    case 4:
+      return &r.Kommunikationsparameter;
+    default:
+      return nullptr;
   }
 }
 

@@ -12,9 +12,9 @@ struct Literal {
   Tokens Token;
   bool Ok;
   int Typ;
-  double Wert;          // integer, bit, real, double
-  std::string Text;     // string
-  int Verbraucht;       // tokens taken
+  double Wert;       // integer, bit, real, double
+  std::string Text;  // string
+  int Verbraucht;    // tokens taken
 };
 
 TEST(Literale, EveryForm) {
@@ -57,11 +57,21 @@ TEST(Literale, EveryForm) {
     EXPECT_EQ(typ, f.Typ);
     EXPECT_EQ(index, f.Verbraucht);
     switch (f.Typ) {
-      case 3: case 5: EXPECT_EQ(w.Ganzzahl, static_cast<int>(f.Wert)); break;
-      case 11: EXPECT_FLOAT_EQ(w.Real, static_cast<float>(f.Wert)); break;
-      case 13: EXPECT_DOUBLE_EQ(w.Doppelreal, f.Wert); break;
-      case 15: EXPECT_EQ(w.Text, f.Text); break;
-      default: break;
+      case 3:
+      case 5:
+        EXPECT_EQ(w.Ganzzahl, static_cast<int>(f.Wert));
+        break;
+      case 11:
+        EXPECT_FLOAT_EQ(w.Real, static_cast<float>(f.Wert));
+        break;
+      case 13:
+        EXPECT_DOUBLE_EQ(w.Doppelreal, f.Wert);
+        break;
+      case 15:
+        EXPECT_EQ(w.Text, f.Text);
+        break;
+      default:
+        break;
     }
   }
 }
@@ -173,13 +183,13 @@ TEST(Ausdruecke, IndexRulesPerDialect) {
     bool Ok;
   };
   const Fall faelle[] = {
-      {Dialekt::Melfa, "MA(0)", true},          {Dialekt::Krl, "MA(0)", false},
-      {Dialekt::Melfa, "MA(9)", true},          {Dialekt::Krl, "MA(1)", true},
-      {Dialekt::Melfa, "MA(-1)", false},        {Dialekt::Melfa, "M3D(1,1,1)", true},
-      {Dialekt::Melfa, "M3D(0,1,1)", false},    {Dialekt::Krl, "M3D(1,1,1)", true},
-      {Dialekt::Melfa, "M3D(MI,MI,MI)", true},  {Dialekt::Melfa, "M3D(MI,M2,MI)", false},
-      {Dialekt::Melfa, "M3D(1,2)", false},      {Dialekt::Melfa, "M3D(1)", false},
-      {Dialekt::Melfa, "MA(1,2)", false},       {Dialekt::Melfa, "MA()", false},
+      {Dialekt::Melfa, "MA(0)", true},         {Dialekt::Krl, "MA(0)", false},
+      {Dialekt::Melfa, "MA(9)", true},         {Dialekt::Krl, "MA(1)", true},
+      {Dialekt::Melfa, "MA(-1)", false},       {Dialekt::Melfa, "M3D(1,1,1)", true},
+      {Dialekt::Melfa, "M3D(0,1,1)", false},   {Dialekt::Krl, "M3D(1,1,1)", true},
+      {Dialekt::Melfa, "M3D(MI,MI,MI)", true}, {Dialekt::Melfa, "M3D(MI,M2,MI)", false},
+      {Dialekt::Melfa, "M3D(1,2)", false},     {Dialekt::Melfa, "M3D(1)", false},
+      {Dialekt::Melfa, "MA(1,2)", false},      {Dialekt::Melfa, "MA()", false},
       {Dialekt::Melfa, "MA(1", false},
   };
   for (const Fall& f : faelle) {
@@ -238,7 +248,10 @@ TEST(Ausdruecke, Conditions) {
        "#C#13#0 11 < #C#13#1 5 OR #C#13#2 3 <> #C#13#3 3 XOR #C#13#4 15 = #C#13#5 15 "},
       {Dialekt::Melfa, "((M2 < 1) OR (MI <> 2)) AND (M2 > 0)", "",
        "#C#13#0 11 < #C#13#1 5 OR #C#13#2 3 <> #C#13#3 3 AND #C#13#4 11 > #C#13#5 5 "},
-      {Dialekt::Melfa, "M2 + 1.5 > MI * 2", "", "#C#13#0 11 > #C#13#2 3 ",
+      {Dialekt::Melfa,
+       "M2 + 1.5 > MI * 2",
+       "",
+       "#C#13#0 11 > #C#13#2 3 ",
        {{"#C#13#0", "M2 11 + #C#B#106 "}, {"#C#13#1", "MI 3 * #C#3#3 "}, {"#C#13#2", "#C#13#1 "}}},
       // The first operand of a side fixes its class; reals take no integer literal after it.
       {Dialekt::Melfa, "M2 + 1 > 0", "Typen unterschiedlich !", ""},

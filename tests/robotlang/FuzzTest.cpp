@@ -14,11 +14,13 @@
 namespace {
 
 const char* const Woerter[] = {
-    "MOV", "PTP", "MVS", "LIN", "IF", "THEN", "ELSE", "DLY", "REM", "GOTO", "*", "M1", "M2", "MI", "MA", "M3D",
-    "P1", "J1", "C1", "JT", "P_CURR", "P_CURR.X", "M_IN", "M_OUT", "M_OUTB", "M_OUTW", "C_PRG", "M_INB", "ABS",
-    "MAX", "MID$", "SETJNT", "CALARC", "(", ")", ",", "=", "<>", "<", ">", "<=", ">=", "+", "-", "*", "/",
-    "\\", "MOD", "AND", "OR", "XOR", "NOT", "^", "1", "0", "-1", "1.5", "1.5E", "&HFF", "&B101", "2%", "3!",
-    "4#", "\"", "\"X\"", "'", "\t", "MEJAR", "M_TIMER", "CNT", "JNT", "FINE", "DEF", "FN", "MODE", "ANDY",
+    "MOV",  "PTP",   "MVS",     "LIN",    "IF",    "THEN",  "ELSE", "DLY", "REM",  "GOTO",   "*",
+    "M1",   "M2",    "MI",      "MA",     "M3D",   "P1",    "J1",   "C1",  "JT",   "P_CURR", "P_CURR.X",
+    "M_IN", "M_OUT", "M_OUTB",  "M_OUTW", "C_PRG", "M_INB", "ABS",  "MAX", "MID$", "SETJNT", "CALARC",
+    "(",    ")",     ",",       "=",      "<>",    "<",     ">",    "<=",  ">=",   "+",      "-",
+    "*",    "/",     "\\",      "MOD",    "AND",   "OR",    "XOR",  "NOT", "^",    "1",      "0",
+    "-1",   "1.5",   "1.5E",    "&HFF",   "&B101", "2%",    "3!",   "4#",  "\"",   "\"X\"",  "'",
+    "\t",   "MEJAR", "M_TIMER", "CNT",    "JNT",   "FINE",  "DEF",  "FN",  "MODE", "ANDY",
 };
 
 std::string Zufallswort(std::mt19937& g) {
@@ -37,26 +39,30 @@ std::string Zufallszeile(std::mt19937& g, int art) {
   std::uniform_int_distribution<int> n(0, 40);
   std::uniform_int_distribution<int> nummer(-5, 99999);
   switch (art % 7) {
-    case 0: return Zufallsbytes(g, std::uniform_int_distribution<int>(0, 300)(g));
+    case 0:
+      return Zufallsbytes(g, std::uniform_int_distribution<int>(0, 300)(g));
     case 1: {  // up to 40 words of the vocabulary, with or without blanks
       std::string z = std::to_string(nummer(g));
       const int k = n(g);
       for (int i = 0; i < k; ++i) z += (g() % 3 ? " " : "") + Zufallswort(g);
       return z;
     }
-    case 2: return std::to_string(nummer(g)) + " M1 = " + std::string(300, "M1+("[g() % 4]);
+    case 2:
+      return std::to_string(nummer(g)) + " M1 = " + std::string(300, "M1+("[g() % 4]);
     case 3: {  // unbalanced quotes and brackets
       std::string z = "10 C1 = ";
       for (int i = 0; i < 20; ++i) z += "\"()'"[g() % 4];
       return z;
     }
-    case 4: return "10 " + std::string(40, 'M') + " = " + std::string(40, 'P') + " + 1";
+    case 4:
+      return "10 " + std::string(40, 'M') + " = " + std::string(40, 'P') + " + 1";
     case 5: {  // 40 tokens of literals
       std::string z = "10 M1 =";
       for (int i = 0; i < 20; ++i) z += " " + std::to_string(g() % 1000) + " +";
       return z;
     }
-    default: return "10 " + Zufallswort(g) + " " + Zufallsbytes(g, 30);
+    default:
+      return "10 " + Zufallswort(g) + " " + Zufallsbytes(g, 30);
   }
 }
 

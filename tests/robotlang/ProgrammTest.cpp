@@ -39,9 +39,16 @@ TEST(Programm, LineNumbersAndLabels) {
   Uebersetzer u(Dialekt::Melfa);
   std::vector<Anweisung> a;
   const std::vector<std::string> zeilen = {
-      "10 *MARKE",           "20 M1 = M2 * 3",       "   30\tREM eingerueckt", "40",
-      "50 *unten 'Sprung",   "60 GOTO *MARKE",       "",                       "70 * ZWEI WORTE",
-      "80 IF M2 = 1 THEN *X", "90 *Mitte' kommentar",
+      "10 *MARKE",
+      "20 M1 = M2 * 3",
+      "   30\tREM eingerueckt",
+      "40",
+      "50 *unten 'Sprung",
+      "60 GOTO *MARKE",
+      "",
+      "70 * ZWEI WORTE",
+      "80 IF M2 = 1 THEN *X",
+      "90 *Mitte' kommentar",
   };
   ASSERT_EQ(u.translator->UebersetzeProgramm(zeilen, a), -1) << u.translator->Fehlertext();
   EXPECT_EQ(u.translator->SucheZeilennummer("10"), 0);

@@ -113,14 +113,10 @@ TEST_F(Variablenspeicher, FindReportsTypeDimensionsAndCompatibility) {
     std::int32_t Maske;
   };
   const Fall faelle[] = {
-      {"M_IN", 6, 1, TypBereich(5, 6)},
-      {"M_ON", 5, 0, TypBereich(5, 6)},
-      {"M_MODE", 3, 0, TypBereich(3, 8)},
-      {"M_PI", 11, 0, TypBereich(3, 14)},
-      {"P_CURR", 1, 0, TypBit(1) | TypBit(17)},
-      {"J_ORIGIN", 2, 0, TypBit(0) | TypBit(2) | TypBit(18)},
-      {"C_DATE", 15, 0, TypBereich(15, 16)},
-      {"C_PRG", 16, 1, TypBereich(15, 16)},
+      {"M_IN", 6, 1, TypBereich(5, 6)},         {"M_ON", 5, 0, TypBereich(5, 6)},
+      {"M_MODE", 3, 0, TypBereich(3, 8)},       {"M_PI", 11, 0, TypBereich(3, 14)},
+      {"P_CURR", 1, 0, TypBit(1) | TypBit(17)}, {"J_ORIGIN", 2, 0, TypBit(0) | TypBit(2) | TypBit(18)},
+      {"C_DATE", 15, 0, TypBereich(15, 16)},    {"C_PRG", 16, 1, TypBereich(15, 16)},
       {"MEPAR", 12, 1, TypBereich(3, 14)},
   };
   for (const Fall& f : faelle) {
@@ -423,9 +419,9 @@ TEST(Systemvariablen, InitialValuesOfEveryOne) {
     int Typ;
     int Elemente;
   };
-  for (const Groesse& g : {Groesse{"M_BRKCQ", 6, 9}, Groesse{"M_HNDCQ", 6, 9}, Groesse{"M_SVO", 6, 4},
-                           Groesse{"M_IN", 6, 16}, Groesse{"M_OUT", 6, 8}, Groesse{"C_MECHA", 16, 4},
-                           Groesse{"C_PRG", 16, 9}}) {
+  for (const Groesse& g :
+       {Groesse{"M_BRKCQ", 6, 9}, Groesse{"M_HNDCQ", 6, 9}, Groesse{"M_SVO", 6, 4}, Groesse{"M_IN", 6, 16},
+        Groesse{"M_OUT", 6, 8}, Groesse{"C_MECHA", 16, 4}, Groesse{"C_PRG", 16, 9}}) {
     const Feldbeschreibung* f = engine.Feldeintrag(g.Typ, engine.SucheEintrag(g.Typ, g.Name));
     ASSERT_NE(f, nullptr) << g.Name;
     EXPECT_EQ(f->Elementanzahl, g.Elemente) << g.Name;

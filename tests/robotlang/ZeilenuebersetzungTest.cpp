@@ -12,12 +12,12 @@ const std::vector<Item> Egal = {{"*", -99, ""}};
 // One golden line: what the line pass makes of it.
 struct Golden {
   std::string Zeile;
-  Tokens Token;             // empty: not compared (no tokens when refused early)
-  std::string Quelltext;    // "-": not compared
+  Tokens Token;           // empty: not compared (no tokens when refused early)
+  std::string Quelltext;  // "-": not compared
   int Zeilennummer;
   std::uint32_t Opcode;
   std::vector<Item> Items;
-  std::string Meldung;      // empty: accepted
+  std::string Meldung;  // empty: accepted
   // Expression entries and their texts.
   std::vector<std::pair<std::string, std::string>> Ausdruecke = {};
   std::string Kommentar = "-";
@@ -120,55 +120,113 @@ TEST(Zeilenuebersetzung, MelfaGolden) {
        {{"M1", 11, ""}, {"#C#13#1 ", 19, ""}},
        "",
        {{"#C#13#0", "M2 11 * #C#3#3 "}, {"#C#13#1", "M2 11 + #C#13#0 "}}},
-      {"10 M5% = 1", {"10", "M5%", "=", "1"}, "-", 10, Z, {{"M5", 3, ""}, {"#C#13#0 ", 19, ""}}, "",
+      {"10 M5% = 1",
+       {"10", "M5%", "=", "1"},
+       "-",
+       10,
+       Z,
+       {{"M5", 3, ""}, {"#C#13#0 ", 19, ""}},
+       "",
        {{"#C#13#0", "#C#3#4 "}}},
       {"10 MR! = 1.5", {}, "-", 10, Z, {{"MR", 11, ""}, {"#C#13#0 ", 19, ""}}, "", {{"#C#13#0", "#C#B#107 "}}},
       {"10 MD# = 2.5#", {}, "-", 10, Z, {{"MD", 13, ""}, {"#C#13#0 ", 19, ""}}, "", {{"#C#13#0", "#C#D#1 "}}},
-      {"10 PX = (1,2,3,4,5,6)", {}, "-", 10, Z, {{"PX", 1, ""}, {"#C#13#0 ", 19, ""}}, "",
-       {{"#C#13#0", "#C#1#8 "}}},
-      {"10 JX = (1,2,3,4,5,6,7,8)", {}, "-", 10, Z, {{"JX", 2, ""}, {"#C#13#0 ", 19, ""}}, "",
+      {"10 PX = (1,2,3,4,5,6)", {}, "-", 10, Z, {{"PX", 1, ""}, {"#C#13#0 ", 19, ""}}, "", {{"#C#13#0", "#C#1#8 "}}},
+      {"10 JX = (1,2,3,4,5,6,7,8)",
+       {},
+       "-",
+       10,
+       Z,
+       {{"JX", 2, ""}, {"#C#13#0 ", 19, ""}},
+       "",
        {{"#C#13#0", "#C#2#4 "}}},
-      {"10 C2 = \"Hallo\"", {"10", "C2", "=", "\"Hallo\""}, "10 C2 = \"Hallo\" ", 10, Z,
-       {{"C2", 15, ""}, {"#C#13#0 ", 19, ""}}, "", {{"#C#13#0", "#C#F#6 "}}},
+      {"10 C2 = \"Hallo\"",
+       {"10", "C2", "=", "\"Hallo\""},
+       "10 C2 = \"Hallo\" ",
+       10,
+       Z,
+       {{"C2", 15, ""}, {"#C#13#0 ", 19, ""}},
+       "",
+       {{"#C#13#0", "#C#F#6 "}}},
       {"10 c2 = \"Hallo\" + c1", {"10", "C2", "=", "\"Hallo\"", "+", "c1"}, "-", 0, 0, {}, "Anweisung fehlerhaft !"},
       {"10 C2 = \"Hallo", {}, "-", 0, 0, {}, "Anführungszeichen fehlt !"},
       {"10 C2 = \"it's\"", {}, "-", 0, 0, {}, "Anführungszeichen fehlt !"},
-      {"10 M1 = P_CURR.X", {}, "-", 10, Z, {{"M1", 11, ""}, {"#C#13#0 ", 19, ""}}, "",
-       {{"#C#13#0", "P_CURR.X 11 "}}},
-      {"10 M1 = M_OVRD.X", {}, "-", 10, Z, {{"M1", 11, ""}, {"#C#13#0 ", 19, ""}}, "",
-       {{"#C#13#0", "M_OVRD 11 "}}},
+      {"10 M1 = P_CURR.X", {}, "-", 10, Z, {{"M1", 11, ""}, {"#C#13#0 ", 19, ""}}, "", {{"#C#13#0", "P_CURR.X 11 "}}},
+      {"10 M1 = M_OVRD.X", {}, "-", 10, Z, {{"M1", 11, ""}, {"#C#13#0 ", 19, ""}}, "", {{"#C#13#0", "M_OVRD 11 "}}},
       {"10 M_OVRD = 50", {}, "-", 10, Z, {{"M_OVRD", 11, ""}, {"#C#13#0 ", 19, ""}}, "", {{"#C#13#0", "#C#3#3 "}}},
       {"10 M1 = M_TIMER", {}, "-", 0, 0, {}, "Anweisung fehlerhaft !"},
       {"10 M1 = MEJAR", {}, "-", 0, 0, {}, "Anweisung fehlerhaft !"},
       {"10 MEJAR = 1", {}, "-", 0, 0, {}, "Kein gültiger Befehl (Bezeichner): MEJAR"},
       {"10 M_TIMER = 1", {}, "-", 0, 0, {}, "Kein gültiger Befehl (Bezeichner): M_TIMER"},
-      {"10 M1 = ABS(M2)", {}, "-", 10, Z, {{"M1", 11, ""}, {"#C#13#1 ", 19, ""}}, "",
+      {"10 M1 = ABS(M2)",
+       {},
+       "-",
+       10,
+       Z,
+       {{"M1", 11, ""}, {"#C#13#1 ", 19, ""}},
+       "",
        {{"#C#13#0", "M2 11 "}, {"#C#13#1", "ABS #C#13#0 "}}},
-      {"10 M1 = ABS(M2) * 2 + 1", {}, "-", 10, Z, {{"M1", 11, ""}, {"#C#13#2 ", 19, ""}}, "",
+      {"10 M1 = ABS(M2) * 2 + 1",
+       {},
+       "-",
+       10,
+       Z,
+       {{"M1", 11, ""}, {"#C#13#2 ", 19, ""}},
+       "",
        {{"#C#13#1", "ABS #C#13#0 * #C#3#3 "}, {"#C#13#2", "#C#13#1 + #C#3#4 "}}},
       {"10 M1 = ABS(M2, M2)", {}, "-", 0, 0, {}, "Fehler in Funktionsaufruf !"},
       {"10 M1 = ABS M2", {}, "-", 0, 0, {}, "Fehler in Funktionsaufruf !"},
       {"10 M1 = ABS(M2", {}, "-", 0, 0, {}, "Fehler in Funktionsaufruf !"},
       {"10 M1 = ABS()", {}, "-", 0, 0, {}, "Fehler in Funktionsaufruf !"},
-      {"10 M1 = MAX(1, 2, 3)", {}, "-", 10, Z, {{"M1", 11, ""}, {"#C#13#3 ", 19, ""}}, "",
+      {"10 M1 = MAX(1, 2, 3)",
+       {},
+       "-",
+       10,
+       Z,
+       {{"M1", 11, ""}, {"#C#13#3 ", 19, ""}},
+       "",
        {{"#C#13#3", "MAX #C#13#0 #C#13#1 #C#13#2 "}}},
-      {"10 MI = M_INB(3)", {}, "-", 10, Z, {{"MI", 3, ""}, {"#C#13#1 ", 19, ""}}, "",
-       {{"#C#13#1", "M_INB #C#13#0 "}}},
+      {"10 MI = M_INB(3)", {}, "-", 10, Z, {{"MI", 3, ""}, {"#C#13#1 ", 19, ""}}, "", {{"#C#13#1", "M_INB #C#13#0 "}}},
       {"10 M1 = (M2 + 1", {}, "-", 0, 0, {}, ") fehlt !"},
       {"10 M1 = M2 + 1)", {}, "-", 0, 0, {}, "( fehlt !"},
       {"10 M1 = 5 + * 3", {}, "-", 0, 0, {}, "Anweisung fehlerhaft !"},
       {"10 M1 = 5 +", {}, "-", 0, 0, {}, "Operand fehlt !"},
       {"10 M1 = * 5", {}, "-", 0, 0, {}, "Operand fehlt !"},
       {"10 M1 = - 5", {}, "-", 10, Z, {{"M1", 11, ""}, {"#C#13#0 ", 19, ""}}, "", {{"#C#13#0", "- #C#3#3 "}}},
-      {"10 M1 = ()", {}, "-", 10, Z, {{"M1", 11, ""}, {"#C#13#1 ", 19, ""}}, "",
+      {"10 M1 = ()",
+       {},
+       "-",
+       10,
+       Z,
+       {{"M1", 11, ""}, {"#C#13#1 ", 19, ""}},
+       "",
        {{"#C#13#0", ""}, {"#C#13#1", "#C#13#0 "}}},
-      {"10 M1 = (M2 + M2 * 2) * M2", {}, "-", 10, Z, {{"M1", 11, ""}, {"#C#13#3 ", 19, ""}}, "",
-       {{"#C#13#0", "M2 11 * #C#3#3 "}, {"#C#13#1", "M2 11 + #C#13#0 "}, {"#C#13#2", "#C#13#1 * M2 11 "},
+      {"10 M1 = (M2 + M2 * 2) * M2",
+       {},
+       "-",
+       10,
+       Z,
+       {{"M1", 11, ""}, {"#C#13#3 ", 19, ""}},
+       "",
+       {{"#C#13#0", "M2 11 * #C#3#3 "},
+        {"#C#13#1", "M2 11 + #C#13#0 "},
+        {"#C#13#2", "#C#13#1 * M2 11 "},
         {"#C#13#3", "#C#13#2 "}}},
       {"10 M1 = M2 MOD 2", {}, "-", 0, 0, {}, "Operator nur auf Integer, Bit, Byte oder Word anwendbar !"},
-      {"10 MI = MI MOD 2", {}, "-", 10, Z, {{"MI", 3, ""}, {"#C#13#1 ", 19, ""}}, "",
+      {"10 MI = MI MOD 2",
+       {},
+       "-",
+       10,
+       Z,
+       {{"MI", 3, ""}, {"#C#13#1 ", 19, ""}},
+       "",
        {{"#C#13#0", "MI 3 MOD #C#3#3 "}, {"#C#13#1", "#C#13#0 "}}},
-      {"10 MI = MI AND 3 OR 4", {}, "-", 10, Z, {{"MI", 3, ""}, {"#C#13#1 ", 19, ""}}, "",
+      {"10 MI = MI AND 3 OR 4",
+       {},
+       "-",
+       10,
+       Z,
+       {{"MI", 3, ""}, {"#C#13#1 ", 19, ""}},
+       "",
        {{"#C#13#0", "MI 3 AND #C#3#3 OR #C#3#4 "}, {"#C#13#1", "#C#13#0 "}}},
       {"10 MI = MI \\ 2", {}, "-", 10, Z, Egal, "", {{"#C#13#0", "MI 3 \\ #C#3#3 "}}},
       {"10 M1 = MA(2)", {}, "-", 10, Z, {{"M1", 11, ""}, {"#C#13#0 ", 19, ""}}, "", {{"#C#13#0", "MA 12 #C#3#3 "}}},
@@ -179,8 +237,7 @@ TEST(Zeilenuebersetzung, MelfaGolden) {
       {"10 M1 = M3D(1,2,1)", {}, "-", 10, Z, Egal, "", {{"#C#13#0", "M3D 4 #C#3#3 #C#3#4 #C#3#5 "}}},
       {"10 M1 = M3D(0,0,0)", {}, "-", 0, 0, {}, "Array erfordert Index !"},
       {"10 M1 = M3D(1,2)", {}, "-", 0, 0, {}, "Feldgrösse falsch !"},
-      {"10 MA(3) = 1.5", {}, "-", 10, Z, {{"MA", 12, "#C#3#3"}, {"#C#13#0 ", 19, ""}}, "",
-       {{"#C#13#0", "#C#B#106 "}}},
+      {"10 MA(3) = 1.5", {}, "-", 10, Z, {{"MA", 12, "#C#3#3"}, {"#C#13#0 ", 19, ""}}, "", {{"#C#13#0", "#C#B#106 "}}},
       {"10 M3D(1,MI,2) = 1", {}, "-", 10, Z, {{"M3D", 4, "#C#3#3 MI #C#3#4"}, {"#C#13#0 ", 19, ""}}, ""},
       {"10 MA = 1", {}, "-", 0, 0, {}, "Array erfordert Index !"},
       {"10 MA(1,2) = 1", {}, "-", 0, 0, {}, "Feldgrösse falsch !"},
@@ -211,7 +268,12 @@ TEST(Zeilenuebersetzung, MelfaGolden) {
       {"10 DLY 1 2", {}, "-", 0, 0, {}, "Anweisung fehlerhaft !"},
       {"10 DLY P1", {}, "-", 0, 0, {}, "Typen unterschiedlich !"},
       // Names longer than the memory holds.
-      {"10 M23456789012345678901234 = 1", {}, "-", 0, 0, {},
+      {"10 M23456789012345678901234 = 1",
+       {},
+       "-",
+       0,
+       0,
+       {},
        "M23456789012345678901234, der Name darf maximal 23 Zeichen lang sein !"},
   };
   Pruefe(Dialekt::Melfa, faelle);
@@ -233,7 +295,13 @@ TEST(Zeilenuebersetzung, KrlGolden) {
       {"10 DIM M(3)", {}, "-", 0, 0, {}, "Kein gültiger Befehl (Bezeichner): DIM"},
       {"10 JNT", {}, "-", 0, 0, {}, "Vorangestellte Befehl (Bezeichner) fehlt !"},
       // Every further blank between two words is an empty word.
-      {"10  M1 =   2", {"10", "M1", "=", "2"}, "10  M1 =   2 ", 10, Z, {{"M1", 11, ""}, {"#C#13#0 ", 19, ""}}, "",
+      {"10  M1 =   2",
+       {"10", "M1", "=", "2"},
+       "10  M1 =   2 ",
+       10,
+       Z,
+       {{"M1", 11, ""}, {"#C#13#0 ", 19, ""}},
+       "",
        {{"#C#13#0", "#C#3#3 "}}},
       {"10 MI = 1", {}, "-", 10, Z, {{"MI", 3, ""}, {"#C#13#0 ", 19, ""}}, "", {{"#C#13#0", "#C#5#2 "}}},
       {"10 M1 = M_OVRD.X", {}, "-", 0, 0, {}, "Anweisung fehlerhaft !"},
@@ -242,8 +310,14 @@ TEST(Zeilenuebersetzung, KrlGolden) {
       {"10 M_INB = 3", {}, "-", 0, 0, {}, "Kein gültiger Befehl (Bezeichner): M_INB"},
       {"10 M1 = MA(0)", {}, "-", 0, 0, {}, "Array erfordert Index !"},
       {"10 M1 = MA(1)", {}, "-", 10, Z, Egal, "", {{"#C#13#0", "MA 12 #C#3#3 "}}},
-      {"10 M_OUT(3) = 1 DLY 0.5", {}, "-", 10, Z,
-       {{"M_OUT", 6, "#C#3#3"}, {"#C#13#0 ", 19, ""}, {"#C#B#106", 11, ""}}, "", {{"#C#13#0", "#C#5#2 "}}},
+      {"10 M_OUT(3) = 1 DLY 0.5",
+       {},
+       "-",
+       10,
+       Z,
+       {{"M_OUT", 6, "#C#3#3"}, {"#C#13#0 ", 19, ""}, {"#C#B#106", 11, ""}},
+       "",
+       {{"#C#13#0", "#C#5#2 "}}},
       {"10 M1 = ABS(M2)", {}, "-", 10, Z, Egal, "", {{"#C#13#1", "ABS #C#13#0 "}}},
   };
   Pruefe(Dialekt::Krl, faelle);
@@ -316,7 +390,8 @@ TEST(Zeilenuebersetzung, PasstTypPerDialect) {
   EXPECT_TRUE(melfa.PasstTyp(TypBit(8), 4));
   EXPECT_FALSE(krl.PasstTyp(TypBit(8), 4));
   EXPECT_FALSE(melfa.PasstTyp(TypBit(7), 4));
-  for (const CRoboterTranslator* t : {static_cast<CRoboterTranslator*>(&melfa), static_cast<CRoboterTranslator*>(&krl)}) {
+  for (const CRoboterTranslator* t :
+       {static_cast<CRoboterTranslator*>(&melfa), static_cast<CRoboterTranslator*>(&krl)}) {
     EXPECT_TRUE(t->PasstTyp(TypBit(11), 11));
     EXPECT_FALSE(t->PasstTyp(TypBit(11), 12));
     EXPECT_TRUE(t->PasstTyp(-1, 0));
@@ -436,9 +511,9 @@ TEST(Zeilenuebersetzung, PositionOperands) {
     bool Ok;
     int Typ;
   };
-  for (const Fall& f : {Fall{"JT", true, 0}, Fall{"P1", true, 1}, Fall{"J1", true, 2}, Fall{"P_CURR", true, 1},
-                        Fall{"J_ORIGIN", true, 2}, Fall{"M2", false, 11}, Fall{"MA", false, 12},
-                        Fall{"NIX", false, -1}}) {
+  for (const Fall& f :
+       {Fall{"JT", true, 0}, Fall{"P1", true, 1}, Fall{"J1", true, 2}, Fall{"P_CURR", true, 1},
+        Fall{"J_ORIGIN", true, 2}, Fall{"M2", false, 11}, Fall{"MA", false, 12}, Fall{"NIX", false, -1}}) {
     int typ = -2;
     EXPECT_EQ(u.translator->UebersetzePosition(f.Name, typ), f.Ok) << f.Name;
     EXPECT_EQ(typ, f.Typ) << f.Name;
