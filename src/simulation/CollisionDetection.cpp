@@ -14,6 +14,12 @@ int Koerperzahl(int station) {
   return std::clamp(std::min(s.Koerperanzahl, s.Koerperliste.Groesse()), 0, MaxKoerper);
 }
 
+Koerperdaten* Koerperfeld(int station, int& anzahl) {
+  anzahl = Koerperzahl(station);
+  if (anzahl == 0) return nullptr;
+  return Stationstabelle[station].Koerperliste.get();
+}
+
 void Weltbox(const Koerperdaten& k, D3DXVECTOR3& lo, D3DXVECTOR3& hi) {
   const float* b = k.Weltbox;
   lo = {std::min(b[0], b[3]), std::min(b[1], b[4]), std::min(b[2], b[5])};

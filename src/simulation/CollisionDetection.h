@@ -95,3 +95,6 @@ inline std::uint32_t Familie(const Koerperdaten& k) { return k.Form >> 16; }
 inline std::uint32_t Variante(const Koerperdaten& k) { return k.Form & 0xFFFFu; }
 // Bodies the station can hold at most and has in use.
 int Koerperzahl(int station);
+// The station's body array for the loops over all bodies (nullptr when it
+// has none); anzahl receives the bounded count.
+Koerperdaten* Koerperfeld(int station, int& anzahl);

@@ -99,14 +99,12 @@ bool Ueberlappt(const Sweptbox& s, const Koerperdaten& j) {
   return true;
 }
 
-const Koerperdaten* Schrittkandidat(const CCollisionDetection& kd, const Sweptbox& s, int m, int j, int filter) {
-  if (j == m) return nullptr;
-  const Koerperdaten* other = KollisionsKoerper(kd.Station, j);
-  if (other == nullptr || (other->Flags & FlagKollidiertNie) != 0) return nullptr;
-  if (!Ueberlappt(s, *other)) return nullptr;
-  if (kd.IgnoreFreeBodies && (other->Flags & FlagFrei) != 0) return nullptr;
-  if (filter && !kd.MayCollide(m, j)) return nullptr;
-  return other;
+bool Schrittkandidat(const CCollisionDetection& kd, const Sweptbox& s, int m, int j, const Koerperdaten& other,
+                     int filter) {
+  if (j == m || !Ueberlappt(s, other)) return false;
+  if ((other.Flags & FlagKollidiertNie) != 0) return false;
+  if (kd.IgnoreFreeBodies && (other.Flags & FlagFrei) != 0) return false;
+  return !filter || kd.MayCollide(m, j);
 }
 
 int CCollisionDetection::CheckLinearMotion(int m, int filter, const float step[3]) {
@@ -125,10 +123,11 @@ int CCollisionDetection::CheckLinearMotion(int m, int filter, const float step[3
   Weltbox(*mover, mlo, mhi);
   const D3DXVECTOR3 moverBox = mhi - mlo;
   const float moverDiagonal = D3DXVec3Length(&moverBox);
-  const int n = Koerperzahl(Station);
+  int n = 0;
+  const Koerperdaten* feld = Koerperfeld(Station, n);
   for (int j = 0; j < n; ++j) {
-    const Koerperdaten* other = Schrittkandidat(*this, s, m, j, filter);
-    if (other == nullptr) continue;
+    const Koerperdaten* other = feld + j;
+    if (!Schrittkandidat(*this, s, m, j, *other, filter)) continue;
     float candidate;
     const bool otherTopFree = moverAligned && Frei(Station, TopComponent(j));
     bool geschlossen = false;

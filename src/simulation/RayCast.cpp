@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <utility>
 
 #include "model/Utilities.h"
 #include "simulation/CollisionDetection.h"
@@ -318,26 +317,29 @@ float RayRing(const Koerpersicht& b, bool quelle, const V3& dir, const V3& org, 
 // Whether the ray can meet the body's world box (grown by a small margin) at
 // or ahead of its origin; every shape test hits only points inside that box.
 struct Boxstrahl {
-  V3 org, inv;
-  explicit Boxstrahl(const V3& o, const V3& dir) : org(o) { inv = {1.0f / dir.x, 1.0f / dir.y, 1.0f / dir.z}; }
+  float org[3], inv[3];
+  int folge[3];  // axes by rising |dir|: the most selective first
+  explicit Boxstrahl(const V3& o, const V3& dir) {
+    const float d[3] = {dir.x, dir.y, dir.z};
+    for (int a = 0; a < 3; ++a) {
+      org[a] = o[a];
+      // A zero component gets a huge finite inverse instead of an infinite one.
+      inv[a] = 1.0f / (d[a] != 0.0f ? d[a] : 1e-30f);
+      folge[a] = a;
+    }
+    std::sort(folge, folge + 3, [&d](int a, int b) { return std::fabs(d[a]) < std::fabs(d[b]); });
+  }
   bool Trifft(const Koerperdaten& k) const {
     const float* b = k.Weltbox;
-    float t0 = 0.0f, t1 = std::numeric_limits<float>::infinity();
-    for (int a = 0; a < 3; ++a) {
-      float lo = std::min(b[a], b[a + 3]), hi = std::max(b[a], b[a + 3]);
-      const float rand = 1e-3f * (hi - lo) + 0.01f;
-      lo -= rand;
-      hi += rand;
-      const float o = org[a], i = inv[a];
-      if (std::isinf(i)) {
-        if (o < lo || o > hi) return false;
-        continue;
-      }
-      float ta = (lo - o) * i, tb = (hi - o) * i;
-      if (ta > tb) std::swap(ta, tb);
-      t0 = std::max(t0, ta);
-      t1 = std::min(t1, tb);
-      if (t0 > t1) return false;
+    float t0 = 0.0f, t1 = std::numeric_limits<float>::max();
+    for (int a : folge) {
+      const float p = b[a], q = b[a + 3];
+      const float rand = 1e-3f * std::fabs(q - p) + 0.01f;
+      const float ta = (std::min(p, q) - rand - org[a]) * inv[a];
+      const float tb = (std::max(p, q) + rand - org[a]) * inv[a];
+      t0 = std::max(t0, std::min(ta, tb));
+      t1 = std::min(t1, std::max(ta, tb));
+      if (!(t0 <= t1)) return false;
     }
     return true;
   }
@@ -398,16 +400,17 @@ int CCollisionDetection::RayCastBodies(int s, int filter, const float dirIn[3], 
   int hit = -1;
   const bool nurMagnetfeld = (kind & 0xFFFF) == StrahlMagnetfeld;
   const Boxstrahl box(org, dir);
-  const int n = Koerperzahl(Station);
+  int n = 0;
+  const Koerperdaten* feld = Koerperfeld(Station, n);
   for (int i = 0; i < n; ++i) {
-    const Koerperdaten* k = KollisionsKoerper(Station, i);
-    if (k == nullptr || (k->Flags & FlagKollidiertNie) != 0) continue;
+    const Koerperdaten* k = feld + i;
     if (i != s) {
       // Cheap exclusions first: they cannot make this body the nearest.
-      if (nurMagnetfeld && k->Magnetfeld == 0) continue;
       if (!box.Trifft(*k)) continue;
+      if (nurMagnetfeld && k->Magnetfeld == 0) continue;
       if (filter && !MayCollide(s, i)) continue;
     }
+    if ((k->Flags & FlagKollidiertNie) != 0) continue;
     const float d = RayTest(i, i == s, dir, org);
     if (d == Unendlich || !(d >= 0.0f)) continue;
     if (i == s) {

@@ -19,7 +19,8 @@ class CCollisionDetection;
 // Body j when the motion test of mover m must look at it: not the mover, not
 // never-colliding, in the swept box, not a free body while those are left
 // out, and (with the filter) not of the mover's own component tree.
-const Koerperdaten* Schrittkandidat(const CCollisionDetection& kd, const Sweptbox& s, int m, int j, int filter);
+bool Schrittkandidat(const CCollisionDetection& kd, const Sweptbox& s, int m, int j, const Koerperdaten& other,
+                     int filter);
 
 // The first n world corners with the highest score (p - centre) . richtung,
 // without repeats; returns how many.
