@@ -5,11 +5,27 @@
 #include <memory>
 
 #include "app/ui/Fenstervorlagen.h"
+#include "app/ui/Fremdbefehle.h"
+#include "model/Modellschleifen.h"
+#include "resources/CommandIds.h"
 #include "robotops/ui/RoboterView.h"
+#include "scene3d/D3DrawSystem.h"
+#include "simulation/ui/CollisionDlg.h"
+#include "simwindow/SceneWindowService.h"
+#include "simwindow/ui/SzenenGlWidget.h"
 #include "simwindow/ui/SzenenView.h"
 
 inline void RegistriereFenster()
 {
     Vorlagen().Simulation.Ansicht = [] { return std::make_unique<SzenenView>(); };
     Vorlagen().RoboterEditor.Ansicht = [] { return std::make_unique<RoboterView>(); };
+    // "Kollision ...": the settings reach the scene object of every open scene window.
+    Fremdbefehle()[Cmd::Kollision] = [](QWidget* eltern) {
+        FuehreKollisionAus(eltern, [](const Kollisionseinstellungen& k) {
+            for (int s = 0; s < Stationszahl(); ++s)
+                for (SzenenAnsicht* a : SceneWindowService::Ansichten(s))
+                    if (auto* v = dynamic_cast<SzenenView*>(a); v != nullptr && v->Zeichenflaeche() != nullptr)
+                        v->Zeichenflaeche()->System().Kollision = k;
+        });
+    };
 }

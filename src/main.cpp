@@ -4,7 +4,6 @@
 #include "Programmaufbau.h"
 #include "app/ui/DirectInputQt.h"
 #include "app/ui/TessarundApp.h"
-#include "simulation/Abstandsmessung.h"
 
 int main(int argc, char** argv)
 {
@@ -13,8 +12,6 @@ int main(int argc, char** argv)
     // The scene views and the preview read mouse and keyboard from these tables.
     InstalliereDirectInput();
     RegistriereFenster();
-    // The distance display measures through the collision detection.
-    InstalliereAbstandsmessung();
     CTessarundApp app;
     for (int i = 1; i < argc; ++i)
         app.argumente.emplace_back(argv[i]);

@@ -6,6 +6,7 @@
 #include "model/Shellhaken.h"
 #include "plclinks/LinkService.h"
 #include "robotops/RobotService.h"
+#include "simulation/Abstandsmessung.h"
 #include "simwindow/SceneWindowService.h"
 
 namespace {
@@ -116,4 +117,6 @@ void InstalliereSubsysteme()
     szenenfenster = &szenenfensterkern;
     katalog = &katalogkern;
     Haken().SetzeSimulationZurueck = SetzeSimulationZurueck;
+    // The distance display measures through the collision detection.
+    InstalliereAbstandsmessung();
 }

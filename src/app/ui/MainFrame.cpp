@@ -28,6 +28,7 @@
 #include "app/ui/WireDlg.h"
 #include "platform/ui/BarState.h"
 #include "app/Subsysteme.h"
+#include "app/ui/Fremdbefehle.h"
 #include "project/ProjectService.h"
 #include "resources/CommandIds.h"
 #include "simwindow/SceneWindowService.h"
@@ -171,6 +172,11 @@ void CMainFrame::RegistriereBefehle()
         });
     }
 
+    OnCommand(Cmd::Kollision, [this] {
+        auto it = Fremdbefehle().find(Cmd::Kollision);
+        if (it != Fremdbefehle().end() && it->second)
+            it->second(m_window.get());
+    });
     OnCommand(Cmd::SimulationEditieren, [this] {
         Umschalten(Zustand::SimulationEditieren);
         if (Flag(Zustand::SimulationEditieren) == 0 && m_katalog != nullptr)

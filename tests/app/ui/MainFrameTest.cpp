@@ -134,6 +134,19 @@ TEST_F(Hauptrahmen, OpcDialogStoresTheClampedPeriod)
     EXPECT_EQ(frame->OPC_Refresh, 100);
 }
 
+TEST_F(Hauptrahmen, CollisionCommandOpensTheCollisionDialogTheProgramSupplies)
+{
+    bool offen = false;
+    QTimer::singleShot(0, [&offen] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        offen = dlg->windowTitle().contains(QStringLiteral("Kollision"));
+        static_cast<QDialog*>(dlg)->reject();
+    });
+    frame->ExecuteCommand(Cmd::Kollision);
+    EXPECT_TRUE(offen);
+}
+
 TEST_F(Hauptrahmen, EditModeToggleHidesCatalogueWhenTurnedOff)
 {
     frame->Katalogbalken()->show();
