@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "model/Globals.h"
+#include "softplc/ui/StlEditorFeld.h"
 
 const std::array<const char*, CDebugView::Spaltenanzahl> CDebugView::Spaltenkoepfe = {
     "VKE", "STA", "Akku1", "Akku2", "Indirekt", "AR1", "AR2", "Statusbit", "Sonder"};
@@ -142,9 +143,7 @@ void CDebugView::Zeichne(QPainter& p, int breite, int hoehe)
     if (Anwendungsdaten.Zustandsflags[Zustand::Laeuft] == 0)
         return;
     const int s = Skala();
-    QFont schrift(QStringLiteral("Courier New"));
-    schrift.setStyleHint(QFont::TypeWriter);
-    schrift.setFixedPitch(true);
+    QFont schrift = StlEditorFeld::Schrift();
     schrift.setPixelSize(16 * s);
     schrift.setBold(true);
     p.setFont(schrift);

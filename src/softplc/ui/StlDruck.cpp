@@ -2,10 +2,26 @@
 
 #include <QPainter>
 #include <QPrinter>
-#include <QTextOption>
 #include <cstdio>
 
 #include "softplc/StlTextModell.h"
+#include "softplc/ui/StlEditorFeld.h"
+
+namespace {
+// Tabs as blanks up to the next half inch: six columns of 10-point Courier.
+QString OhneTabs(const QString& zeile)
+{
+    constexpr int spalten = 6;
+    QString aus;
+    for (QChar c : zeile) {
+        if (c == QLatin1Char('\t'))
+            aus += QString(spalten - aus.size() % spalten, QLatin1Char(' '));
+        else
+            aus += c;
+    }
+    return aus;
+}
+}  // namespace
 
 int StlDruckseiten(int zeilen)
 {
@@ -22,19 +38,13 @@ int DruckeStlProgramm(QPrinter& drucker, const StlTextModell& programm, const st
     if (!p.begin(&drucker))
         return 0;
     const QRectF seite(QPointF(0, 0), drucker.pageLayout().paintRectPixels(drucker.resolution()).size());
-    QFont schrift(QStringLiteral("Courier New"));
-    schrift.setStyleHint(QFont::TypeWriter);
-    schrift.setFixedPitch(true);
-    schrift.setPointSize(10);
+    const QFont schrift = StlEditorFeld::Schrift();
     QFont kopf = schrift;
     kopf.setBold(true);
     p.setFont(kopf);
     const qreal kopfhoehe = p.fontMetrics().height() * 2.0;
     // Every page holds its 65 lines, whatever the paper.
     const qreal zeilenhoehe = (seite.height() - kopfhoehe) / StlDruckzeilenProSeite;
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTabStopDistance(drucker.resolution() / 2.0);
     for (int s = 0; s < seiten; ++s) {
         if (s > 0)
             drucker.newPage();
@@ -48,8 +58,8 @@ int DruckeStlProgramm(QPrinter& drucker, const StlTextModell& programm, const st
             const int zeile = s * StlDruckzeilenProSeite + i;
             if (!programm.IstZeile(zeile))
                 break;
-            p.drawText(QRectF(0, kopfhoehe + i * zeilenhoehe, seite.width(), zeilenhoehe),
-                       QString::fromStdString(programm.ZeileUtf8(zeile)), option);
+            p.drawText(QRectF(0, kopfhoehe + i * zeilenhoehe, seite.width(), zeilenhoehe), Qt::AlignLeft | Qt::AlignTop,
+                       OhneTabs(QString::fromStdString(programm.ZeileUtf8(zeile))));
         }
     }
     p.end();

@@ -55,13 +55,19 @@ QColor StlEditorFeld::Farbe(int farbklasse)
     }
 }
 
-StlEditorFeld::StlEditorFeld(StlTextModell& modell, StlFeldEreignisse* ereignisse) : m_ereignisse(ereignisse)
+QFont StlEditorFeld::Schrift()
 {
-    setObjectName(QStringLiteral("StlEditor"));
     QFont schrift(QStringLiteral("Courier New"));
     schrift.setStyleHint(QFont::TypeWriter);
     schrift.setFixedPitch(true);
     schrift.setPointSize(10);
+    return schrift;
+}
+
+StlEditorFeld::StlEditorFeld(StlTextModell& modell, StlFeldEreignisse* ereignisse) : m_ereignisse(ereignisse)
+{
+    setObjectName(QStringLiteral("StlEditor"));
+    const QFont schrift = Schrift();
     setFont(schrift);
     document()->setDefaultFont(schrift);
     setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -77,8 +83,17 @@ StlEditorFeld::StlEditorFeld(StlTextModell& modell, StlFeldEreignisse* ereigniss
 
 StlEditorFeld::~StlEditorFeld() = default;
 
+void StlEditorFeld::Trenne()
+{
+    m_ereignisse = nullptr;
+    if (m_faerber != nullptr)
+        m_faerber->setDocument(nullptr);
+}
+
 void StlEditorFeld::FaerbeNeu(int zeile)
 {
+    if (m_faerber == nullptr || m_faerber->document() == nullptr)
+        return;
     QTextBlock b = document()->findBlockByNumber(zeile);
     if (b.isValid())
         m_faerber->rehighlightBlock(b);

@@ -29,7 +29,8 @@ public:
     StlEditorFeld(StlTextModell& modell, StlFeldEreignisse* ereignisse);
     ~StlEditorFeld() override;
 
-    void Trenne() { m_ereignisse = nullptr; }
+    // The view and the model go: no more events, no more colours.
+    void Trenne();
     // Draws one line's colours anew (after the model changed them).
     void FaerbeNeu(int zeile);
     // The line the caret is on (from 0) and the first visible line.
@@ -40,6 +41,9 @@ public:
 
     // Colour of a class as the field draws it.
     static QColor Farbe(int farbklasse);
+    // The editor's fixed-pitch "Courier New" (10 points); the debug view and
+    // the listing use it too.
+    static QFont Schrift();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

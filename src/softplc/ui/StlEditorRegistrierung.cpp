@@ -67,3 +67,43 @@ CTessarundDoc* OeffneStlEditor(CDocTemplate& vorlage, int station)
     doc->SetModifiedFlag(false);
     return doc;
 }
+
+namespace {
+CChildFrame* RahmenVon(CTessarundDoc* doc)
+{
+    CView* v = doc != nullptr ? doc->GetFirstView() : nullptr;
+    return v != nullptr ? dynamic_cast<CChildFrame*>(v->GetParentFrame()) : nullptr;
+}
+}  // namespace
+
+void SchliesseStlEditor(const CDocTemplate& vorlage, int station, bool verwerfen)
+{
+    CTessarundDoc* doc = FindeStlEditor(vorlage, station);
+    if (doc == nullptr)
+        return;
+    if (verwerfen)
+        doc->SetModifiedFlag(false);
+    if (CChildFrame* rahmen = RahmenVon(doc))
+        rahmen->OnClose();
+    else
+        doc->OnCloseDocument();
+}
+
+void MinimiereStlEditor(const CDocTemplate& vorlage, int station)
+{
+    if (CChildFrame* rahmen = RahmenVon(FindeStlEditor(vorlage, station)))
+        rahmen->ShowWindow(ShowMode::Minimized);
+}
+
+bool NummeriereStlEditor(const CDocTemplate& vorlage, int alt, int neu, const std::string& datei)
+{
+    CTessarundDoc* doc = FindeStlEditor(vorlage, alt);
+    if (doc == nullptr)
+        return false;
+    const bool gesichert = doc->OnSaveDocument(datei);
+    if (gesichert)
+        doc->SetPathName(datei);
+    doc->SetzeStation(neu);
+    doc->SetzeTitel();
+    return gesichert;
+}

@@ -21,3 +21,9 @@ CDocTemplate* RegistriereStlEditor(CWinApp& app);
 CTessarundDoc* OeffneStlEditor(CDocTemplate& vorlage, int station);
 // The open editor document of a station, or null.
 CTessarundDoc* FindeStlEditor(const CDocTemplate& vorlage, int station);
+// Closes a station's editor; with `verwerfen` its changes go without a question.
+void SchliesseStlEditor(const CDocTemplate& vorlage, int station, bool verwerfen);
+void MinimiereStlEditor(const CDocTemplate& vorlage, int station);
+// A station was renumbered: its editor saves to the new file and takes the
+// new number. False when there is no editor or the file could not be written.
+bool NummeriereStlEditor(const CDocTemplate& vorlage, int alt, int neu, const std::string& datei);

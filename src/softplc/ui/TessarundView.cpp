@@ -222,6 +222,7 @@ void CTessarundView::TextGeaendert(int pos, int /*entfernt*/, int hinzu)
     const int letzteNeu = letzter.isValid() ? letzter.blockNumber() : d->blockCount() - 1;
     const int delta = d->blockCount() - m_modell->Zeilenanzahl();
     m_uebernimmt = true;
+    bool geaendert = delta != 0;
     for (int k = 0; k < delta; ++k)
         m_modell->FuegeZeileEin(erste + 1, {});
     for (int k = 0; k < -delta && m_modell->IstZeile(erste + 1); ++k)
@@ -229,11 +230,14 @@ void CTessarundView::TextGeaendert(int pos, int /*entfernt*/, int hinzu)
     QTextBlock b = d->findBlockByNumber(std::max(erste, 0));
     for (int z = std::max(erste, 0); z <= letzteNeu && b.isValid(); ++z, b = b.next()) {
         std::string text = Aus(b.text());
-        if (text != m_modell->Zeile(z))
+        if (text != m_modell->Zeile(z)) {
             m_modell->SetzeZeile(z, std::move(text));
+            geaendert = true;
+        }
     }
     m_uebernimmt = false;
-    if (CTessarundDoc* doc = Dokument())
+    // Only a real change of the text counts (formats change nothing).
+    if (CTessarundDoc* doc = Dokument(); doc != nullptr && geaendert)
         doc->SetModifiedFlag(true);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "Demotexturen.h"
 #include "model/Globals.h"
@@ -18,6 +19,8 @@
 #include "project/Projektdatei.h"
 #include "model/Texturlisten.h"
 #include "scene3d/MeshBuilder.h"
+#include "softplc/StlCompiler.h"
+#include "softplc/StlDokument.h"
 
 namespace fs = std::filesystem;
 
@@ -340,6 +343,25 @@ Box Weltbox(const Koerperdaten& k) {
   return b;
 }
 
+// The station's STL program, compiled once so that it is stored in canonical
+// form and coloured: the sensor B1 (E 0.0) lights the lamp H1 (A 0.0).
+bool SchreibeSpsProgramm(Fehler& f) {
+  StlTextModell programm;
+  programm.SetzeTextUtf8(
+      "// Demo: F\xC3\xB6rderstrecke und Grundformen\r\n"
+      "***** OB 1 *****\r\n"
+      "// Die Meldeleuchte H1 zeigt das Teil am Anschlag (B1)\r\n"
+      "U E 0.0\r\n"
+      "= A 0.0\r\n"
+      "BE");
+  auto speicher = std::make_unique<SpsSpeicher>();
+  StlCompilerUmfeld umfeld;
+  StlCompiler compiler(programm, *speicher, Station, umfeld);
+  compiler.ParseGesamtesProgramm();
+  const std::string meldung = SpeichereStlDokument(projekt::Projektpraefix() + projekt::SpsdateiName(Station + 1), programm);
+  return meldung.empty() || f.Melde(meldung);
+}
+
 bool ErzeugeDemo(const std::string& programmordner, std::string& fehler) {
   fehler.clear();
   Fehler f{fehler};
@@ -364,6 +386,7 @@ bool ErzeugeDemo(const std::string& programmordner, std::string& fehler) {
   Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + Station] = 0;
   if (projekt::SpeicherProjekt(0) != 1) return f.Melde("Projekt nicht gespeichert");
   if (!projekt::SpeicherFensterzustand()) return f.Melde("Fensterzustand nicht gespeichert");
+  if (!SchreibeSpsProgramm(f)) return false;
 
   projekt::Profilschreiber surface((programm / "Surface.dat").string());
   surface.Schreibe("START", "LastProject", Projektname);
@@ -375,7 +398,7 @@ bool ErzeugeDemo(const std::string& programmordner, std::string& fehler) {
 
 std::vector<std::string> DemoDateien() {
   std::vector<std::string> d = {"Surface.dat", "Projects/Demo.prj", "Projects/DemoStation1.sim",
-                                "Projects/DemoWindowState.win"};
+                                "Projects/DemoWindowState.win", "Projects/DemoSPS1.udf"};
   for (const Texturdatei& t : Projekttexturen()) d.push_back("Projects/Demo/Texture/" + t.name);
   for (const Texturdatei& t : Systemtexturen()) d.push_back("Texture/" + t.name);
   return d;
