@@ -17,7 +17,8 @@ StlLadebericht LadeStlDokument(const std::string& pfad, StlTextModell& modell) {
   CompoundFile datei;
   const std::string nichtLesbar = "ist beschädigt oder keine SPS-Programmdatei !\n\nLaden nicht möglich";
   switch (datei.Open(pfad)) {
-    case CompoundFile::Result::Ok: break;
+    case CompoundFile::Result::Ok:
+      break;
     case CompoundFile::Result::NotFound:
       bericht.Meldung = ImPfad("Die Programmdatei", pfad, "kann nicht geöffnet werden !");
       return bericht;
@@ -37,8 +38,8 @@ StlLadebericht LadeStlDokument(const std::string& pfad, StlTextModell& modell) {
   UebernimmLesung(lesung, modell);
   bericht.Geladen = true;
   if (lesung.Unausgeglichen)
-    bericht.Meldung = ImPfad("Die Programmdatei", pfad,
-                             "ist unvollständig. Das Programm wurde gelesen, soweit es reicht.");
+    bericht.Meldung =
+        ImPfad("Die Programmdatei", pfad, "ist unvollständig. Das Programm wurde gelesen, soweit es reicht.");
   return bericht;
 }
 

@@ -19,8 +19,8 @@ std::string SchreibeProgrammRtf(const StlTextModell& modell) {
     int pos = 0;
     auto lauf = [&](int bis, int32_t klasse) {
       if (bis <= pos) return;
-      const std::string stueck = StlRtfText(std::string_view(text).substr(static_cast<size_t>(pos),
-                                                                          static_cast<size_t>(bis - pos)));
+      const std::string stueck =
+          StlRtfText(std::string_view(text).substr(static_cast<size_t>(pos), static_cast<size_t>(bis - pos)));
       if (klasse != FarbeNormal) {
         // The blank ends the control word and is not part of the text.
         rtf += "\\cf";
@@ -38,7 +38,8 @@ std::string SchreibeProgrammRtf(const StlTextModell& modell) {
       const int ende = std::clamp(f.Start + f.Laenge, start, laenge);
       if (start < pos) continue;
       lauf(start, FarbeNormal);
-      const int32_t klasse = (f.Farbklasse >= FarbeRot && f.Farbklasse <= FarbeBausteinwort) ? f.Farbklasse : FarbeNormal;
+      const int32_t klasse =
+          (f.Farbklasse >= FarbeRot && f.Farbklasse <= FarbeBausteinwort) ? f.Farbklasse : FarbeNormal;
       lauf(ende, klasse);
     }
     lauf(laenge, FarbeNormal);
@@ -50,18 +51,43 @@ std::string SchreibeProgrammRtf(const StlTextModell& modell) {
 namespace {
 
 // Groups whose content is no program text.
-constexpr std::array<std::string_view, 30> uebergangeneZiele = {
-    "fonttbl", "stylesheet", "info", "pict", "object", "objdata", "header", "headerl", "headerr", "headerf",
-    "footer", "footerl", "footerr", "footerf", "footnote", "fldinst", "themedata", "colorschememapping",
-    "latentstyles", "datastore", "xmlnstbl", "listtable", "listoverridetable", "rsidtbl", "generator",
-    "filetbl", "revtbl", "pgdsctbl", "annotation", "xe"};
+constexpr std::array<std::string_view, 30> uebergangeneZiele = {"fonttbl",
+                                                                "stylesheet",
+                                                                "info",
+                                                                "pict",
+                                                                "object",
+                                                                "objdata",
+                                                                "header",
+                                                                "headerl",
+                                                                "headerr",
+                                                                "headerf",
+                                                                "footer",
+                                                                "footerl",
+                                                                "footerr",
+                                                                "footerf",
+                                                                "footnote",
+                                                                "fldinst",
+                                                                "themedata",
+                                                                "colorschememapping",
+                                                                "latentstyles",
+                                                                "datastore",
+                                                                "xmlnstbl",
+                                                                "listtable",
+                                                                "listoverridetable",
+                                                                "rsidtbl",
+                                                                "generator",
+                                                                "filetbl",
+                                                                "revtbl",
+                                                                "pgdsctbl",
+                                                                "annotation",
+                                                                "xe"};
 
 // Known words that change nothing the program text keeps.
 constexpr std::array<std::string_view, 40> bekannteWorte = {
-    "rtf", "ansi", "ansicpg", "deff", "deftab", "deflang", "deflangfe", "f", "fs", "b", "i", "ul", "ulnone",
-    "pard", "plain", "li", "ri", "fi", "tx", "lang", "uc", "viewkind", "sa", "sb", "sl", "slmult", "cb",
-    "highlight", "froman", "fmodern", "fswiss", "fnil", "fcharset", "fprq", "nowidctlpar", "ltrpar",
-    "ltrch", "rtlch", "ql", "qj"};
+    "rtf",    "ansi",     "ansicpg",  "deff", "deftab",      "deflang", "deflangfe", "f",         "fs",     "b",
+    "i",      "ul",       "ulnone",   "pard", "plain",       "li",      "ri",        "fi",        "tx",     "lang",
+    "uc",     "viewkind", "sa",       "sb",   "sl",          "slmult",  "cb",        "highlight", "froman", "fmodern",
+    "fswiss", "fnil",     "fcharset", "fprq", "nowidctlpar", "ltrpar",  "ltrch",     "rtlch",     "ql",     "qj"};
 
 struct Gruppe {
   int32_t Farbklasse = FarbeNormal;
@@ -154,7 +180,11 @@ class Leser {
     if (!IstBuchstabe(c)) {
       ++i;
       switch (c) {
-        case '\\': case '{': case '}': zeichen(static_cast<unsigned char>(c)); break;
+        case '\\':
+        case '{':
+        case '}':
+          zeichen(static_cast<unsigned char>(c));
+          break;
         case '\'': {
           const int hoch = i < rtf_.size() ? HexWert(rtf_[i]) : -1;
           const int tief = i + 1 < rtf_.size() ? HexWert(rtf_[i + 1]) : -1;
@@ -164,12 +194,24 @@ class Leser {
           }
           break;
         }
-        case '*': if (gruppenAnfangsZiel()) gruppe().Uebergehen = true; break;
-        case '~': zeichen(0xA0); break;
-        case '_': zeichen('-'); break;
-        case '\r': case '\n': absatz(); break;
-        case '\t': zeichen('\t'); break;
-        default: break;  // \- and the other symbols leave no text
+        case '*':
+          if (gruppenAnfangsZiel()) gruppe().Uebergehen = true;
+          break;
+        case '~':
+          zeichen(0xA0);
+          break;
+        case '_':
+          zeichen('-');
+          break;
+        case '\r':
+        case '\n':
+          absatz();
+          break;
+        case '\t':
+          zeichen('\t');
+          break;
+        default:
+          break;  // \- and the other symbols leave no text
       }
       return i;
     }
@@ -204,8 +246,8 @@ class Leser {
     if (wort == "tab") return zeichen('\t');
     if (wort == "cf") {
       const int64_t n = hatZahl ? zahl : 0;
-      g.Farbklasse = (n >= 0 && n < static_cast<int64_t>(farben_.size())) ? farben_[static_cast<size_t>(n)]
-                                                                          : FarbeNormal;
+      g.Farbklasse =
+          (n >= 0 && n < static_cast<int64_t>(farben_.size())) ? farben_[static_cast<size_t>(n)] : FarbeNormal;
       return;
     }
     if (wort == "colortbl") {
@@ -216,9 +258,12 @@ class Leser {
     }
     if (g.Farbtabelle) {
       const int wert = static_cast<int>(std::clamp<int64_t>(zahl, 0, 255));
-      if (wort == "red") rot_ = wert;
-      else if (wort == "green") gruen_ = wert;
-      else if (wort == "blue") blau_ = wert;
+      if (wort == "red")
+        rot_ = wert;
+      else if (wort == "green")
+        gruen_ = wert;
+      else if (wort == "blue")
+        blau_ = wert;
       return;
     }
     if (wort == "u" && hatZahl) {
@@ -243,8 +288,8 @@ class Leser {
     if (wort == "bullet") return zeichen(0x95);
     if (wort == "endash") return zeichen(0x96);
     if (wort == "emdash") return zeichen(0x97);
-    if (amGruppenanfang && std::find(uebergangeneZiele.begin(), uebergangeneZiele.end(), wort) !=
-                               uebergangeneZiele.end()) {
+    if (amGruppenanfang &&
+        std::find(uebergangeneZiele.begin(), uebergangeneZiele.end(), wort) != uebergangeneZiele.end()) {
       g.Uebergehen = true;
       return;
     }

@@ -15,7 +15,7 @@
 std::string SchreibeProgrammRtf(const StlTextModell& modell);
 
 struct StlRtfZeile {
-  std::string Text;  // Windows-1252
+  std::string Text;                      // Windows-1252
   std::vector<StlFarbabschnitt> Farben;  // empty when the line is all default colour
 };
 

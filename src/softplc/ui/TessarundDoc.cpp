@@ -3,90 +3,81 @@
 #include <cstdio>
 
 #include "model/Globals.h"
+#include "model/Pfade.h"
 #include "platform/services/Services.h"
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/WinApp.h"
-#include "model/Pfade.h"
 #include "softplc/SoftPlcServices.h"
 #include "softplc/StlDokument.h"
 
-bool CTessarundDoc::OnOpenDocument(const std::string& path)
-{
-    m_speichernBeimSchliessen = false;
-    StlTextModell gelesen;
-    StlLadebericht bericht = LadeStlDokument(path, gelesen);
-    if (!bericht.Geladen) {
-        ShowMessageBox(bericht.Meldung, SpsMeldungstitel, MB::Ok | MB::IconWarning);
-        return false;
-    }
-    const int station = StationDesDokuments(path, projekt::Projektpraefix());
-    if (station < 0) {
-        ShowMessageBox("Das von Ihnen angeforderte Dokument\ngehört nicht zum aktuellen Projekt !\n\nLaden nicht möglich",
-                       SpsMeldungstitel, MB::Ok | MB::IconWarning);
-        return false;
-    }
-    if (!bericht.Meldung.empty())
-        ShowMessageBox(bericht.Meldung, SpsMeldungstitel, MB::Ok | MB::IconWarning);
-    Programm.SetzeText(gelesen.Text());
-    // The colours read come along line by line.
-    for (int z = 0; z < gelesen.Zeilenanzahl(); ++z) {
-        if (gelesen.IstRot(z))
-            Programm.MarkiereRot(z);
-        else if (!gelesen.Farben(z).empty())
-            Programm.ErsetzeZeile(z, gelesen.Zeile(z), gelesen.Farben(z), "");
-    }
-    m_station = station;
-    Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + station] = 1;
-    SetModifiedFlag(false);
-    return true;
+bool CTessarundDoc::OnOpenDocument(const std::string& path) {
+  m_speichernBeimSchliessen = false;
+  StlTextModell gelesen;
+  StlLadebericht bericht = LadeStlDokument(path, gelesen);
+  if (!bericht.Geladen) {
+    ShowMessageBox(bericht.Meldung, SpsMeldungstitel, MB::Ok | MB::IconWarning);
+    return false;
+  }
+  const int station = StationDesDokuments(path, projekt::Projektpraefix());
+  if (station < 0) {
+    ShowMessageBox("Das von Ihnen angeforderte Dokument\ngehört nicht zum aktuellen Projekt !\n\nLaden nicht möglich",
+                   SpsMeldungstitel, MB::Ok | MB::IconWarning);
+    return false;
+  }
+  if (!bericht.Meldung.empty()) ShowMessageBox(bericht.Meldung, SpsMeldungstitel, MB::Ok | MB::IconWarning);
+  Programm.SetzeText(gelesen.Text());
+  // The colours read come along line by line.
+  for (int z = 0; z < gelesen.Zeilenanzahl(); ++z) {
+    if (gelesen.IstRot(z))
+      Programm.MarkiereRot(z);
+    else if (!gelesen.Farben(z).empty())
+      Programm.ErsetzeZeile(z, gelesen.Zeile(z), gelesen.Farben(z), "");
+  }
+  m_station = station;
+  Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + station] = 1;
+  SetModifiedFlag(false);
+  return true;
 }
 
-bool CTessarundDoc::OnSaveDocument(const std::string& path)
-{
-    const std::string meldung = SpeichereStlDokument(path, Programm);
-    if (!meldung.empty()) {
-        ShowMessageBox(meldung, SpsMeldungstitel, MB::Ok | MB::IconWarning);
-        return false;
+bool CTessarundDoc::OnSaveDocument(const std::string& path) {
+  const std::string meldung = SpeichereStlDokument(path, Programm);
+  if (!meldung.empty()) {
+    ShowMessageBox(meldung, SpsMeldungstitel, MB::Ok | MB::IconWarning);
+    return false;
+  }
+  SetModifiedFlag(false);
+  return true;
+}
+
+bool CTessarundDoc::SaveModified() {
+  m_speichernBeimSchliessen = IsModified();
+  SetModifiedFlag(false);
+  return true;
+}
+
+void CTessarundDoc::OnCloseDocument() {
+  const int station = m_station;
+  if (m_speichernBeimSchliessen && StationGueltig(station)) {
+    const int antwort = ShowMessageBox("Sollen die Änderungenen im SPS-Editor von\n" +
+                                           std::string(Stationstabelle[station].Stationname) + " gespeichert werden ?",
+                                       SpsMeldungstitel, MB::YesNo | MB::IconQuestion);
+    if (antwort == ID::Yes) {
+      const std::string pfad = projekt::Projektpraefix() + projekt::SpsdateiName(station + 1);
+      SetPathName(pfad);
+      OnSaveDocument(pfad);
     }
-    SetModifiedFlag(false);
-    return true;
+  }
+  m_speichernBeimSchliessen = false;
+  if (StationGueltig(station)) Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + station] = 0;
+  // Closing any editor ends the whole run.
+  Anwendungsdaten.Zustandsflags[Zustand::Laeuft] = 0;
+  CMDIFrameWnd* main = AfxGetMainFrame();
+  const std::string projekt = Anwendungsdaten.Projektname;
+  CDocument::OnCloseDocument();  // deletes this
+  if (main != nullptr) main->SetWindowText(std::string(SpsMeldungstitel) + " - " + projekt);
 }
 
-bool CTessarundDoc::SaveModified()
-{
-    m_speichernBeimSchliessen = IsModified();
-    SetModifiedFlag(false);
-    return true;
-}
-
-void CTessarundDoc::OnCloseDocument()
-{
-    const int station = m_station;
-    if (m_speichernBeimSchliessen && StationGueltig(station)) {
-        const int antwort = ShowMessageBox("Sollen die Änderungenen im SPS-Editor von\n" +
-                                               std::string(Stationstabelle[station].Stationname) + " gespeichert werden ?",
-                                           SpsMeldungstitel, MB::YesNo | MB::IconQuestion);
-        if (antwort == ID::Yes) {
-            const std::string pfad = projekt::Projektpraefix() + projekt::SpsdateiName(station + 1);
-            SetPathName(pfad);
-            OnSaveDocument(pfad);
-        }
-    }
-    m_speichernBeimSchliessen = false;
-    if (StationGueltig(station))
-        Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + station] = 0;
-    // Closing any editor ends the whole run.
-    Anwendungsdaten.Zustandsflags[Zustand::Laeuft] = 0;
-    CMDIFrameWnd* main = AfxGetMainFrame();
-    const std::string projekt = Anwendungsdaten.Projektname;
-    CDocument::OnCloseDocument();  // deletes this
-    if (main != nullptr)
-        main->SetWindowText(std::string(SpsMeldungstitel) + " - " + projekt);
-}
-
-void CTessarundDoc::SetzeTitel()
-{
-    if (!StationGueltig(m_station))
-        return;
-    SetTitle(Anwendungsdaten.Projektname + " - SPS-Editor von " + std::string(Stationstabelle[m_station].Stationname));
+void CTessarundDoc::SetzeTitel() {
+  if (!StationGueltig(m_station)) return;
+  SetTitle(Anwendungsdaten.Projektname + " - SPS-Editor von " + std::string(Stationstabelle[m_station].Stationname));
 }

@@ -3,11 +3,10 @@
 // line by the compiler as the caret leaves a line, the FC 105 call template,
 // the status panes, printing, and the station's soft PLC run driver.
 
-#include <memory>
-#include <string>
-
 #include <QMetaObject>
 #include <QPointer>
+#include <memory>
+#include <string>
 
 #include "platform/ui/View.h"
 #include "softplc/SoftPlcServices.h"
@@ -21,82 +20,82 @@ class StlCompiler;
 class QPrinter;
 
 class CTessarundView : public CView, public SpsLaufUmfeld, public StlFeldEreignisse {
-public:
-    static constexpr int BefehlEinfuegen = 57637;
-    static constexpr int BefehlDrucken = 57607;
-    // What typing CALLFC105 puts in place of the line.
-    static const char* const FC105Vorlage;
+ public:
+  static constexpr int BefehlEinfuegen = 57637;
+  static constexpr int BefehlDrucken = 57607;
+  // What typing CALLFC105 puts in place of the line.
+  static const char* const FC105Vorlage;
 
-    CTessarundView();
-    ~CTessarundView() override;
+  CTessarundView();
+  ~CTessarundView() override;
 
-    QWidget* CreateViewWidget() override;
-    void OnInitialUpdate() override;
+  QWidget* CreateViewWidget() override;
+  void OnInitialUpdate() override;
 
-    // Lets go of the document's model and the control (the frame goes).
-    void Trenne();
+  // Lets go of the document's model and the control (the frame goes).
+  void Trenne();
 
-    StlEditorFeld* Feld() const { return m_feld; }
-    CTessarundDoc* Dokument() const;
-    SpsLauf* Lauf() const { return m_lauf.get(); }
-    CDebugView* Debugansicht() const { return m_debug; }
-    int GemerkteZeile() const { return m_gemerkteZeile; }
+  StlEditorFeld* Feld() const { return m_feld; }
+  CTessarundDoc* Dokument() const;
+  SpsLauf* Lauf() const { return m_lauf.get(); }
+  CDebugView* Debugansicht() const { return m_debug; }
+  int GemerkteZeile() const { return m_gemerkteZeile; }
 
-    // The commands.
-    void OnParseProgramm();
-    void OnEinfuegen();
-    // Prints the listing on a printer that is set up already.
-    bool DruckeAuf(QPrinter& drucker);
+  // The commands.
+  void OnParseProgramm();
+  void OnEinfuegen();
+  // Prints the listing on a printer that is set up already.
+  bool DruckeAuf(QPrinter& drucker);
 
-    // Soft-PLC run driver and executor side.
-    bool GeneriereProgrammcode() override;
-    void merkeAnsicht(int& ersteZeile, int& auswahlAnfang, int& auswahlEnde) override;
-    void stelleAnsichtWiederHer(int ersteZeile, int auswahlAnfang, int auswahlEnde) override;
-    void setzeNurLesen(bool nurLesen) override;
-    void aktiviereParseKnopf(bool aktiv) override;
-    void zeigeStatustext(const std::string& text) override;
-    void setzeWarteCursor(bool warten) override;
-    bool dokumentGeaendert() const override;
-    void setzeDokumentGeaendert(bool geaendert) override;
-    void debugAnsichtLoeschen() override;
-    int ersteSichtbareZeile() const override;
-    int formatUnterkante() const override;
-    StlStatusAnzeige* statusAnzeige() override;
-    void statusAnzeigeNeuZeichnen() override;
+  // Soft-PLC run driver and executor side.
+  bool GeneriereProgrammcode() override;
+  void merkeAnsicht(int& ersteZeile, int& auswahlAnfang, int& auswahlEnde) override;
+  void stelleAnsichtWiederHer(int ersteZeile, int auswahlAnfang, int auswahlEnde) override;
+  void setzeNurLesen(bool nurLesen) override;
+  void aktiviereParseKnopf(bool aktiv) override;
+  void zeigeStatustext(const std::string& text) override;
+  void setzeWarteCursor(bool warten) override;
+  bool dokumentGeaendert() const override;
+  void setzeDokumentGeaendert(bool geaendert) override;
+  void debugAnsichtLoeschen() override;
+  int ersteSichtbareZeile() const override;
+  int formatUnterkante() const override;
+  StlStatusAnzeige* statusAnzeige() override;
+  void statusAnzeigeNeuZeichnen() override;
 
-    // The control's events.
-    void VorTaste(QKeyEvent* e) override;
-    void NachTaste(QKeyEvent* e) override;
-    void TasteLos(QKeyEvent* e) override;
-    void MausGedrueckt() override;
-    void FokusErhalten() override;
-    void Kontextmenue(const QPoint& globalPos) override;
-    void Gerollt() override;
+  // The control's events.
+  void VorTaste(QKeyEvent* e) override;
+  void NachTaste(QKeyEvent* e) override;
+  void TasteLos(QKeyEvent* e) override;
+  void MausGedrueckt() override;
+  void FokusErhalten() override;
+  void Kontextmenue(const QPoint& globalPos) override;
+  void Gerollt() override;
 
-private:
-    CChildFrame* Rahmen() const;
-    StlTextModell* Modell() const;
-    StlCompiler* Compiler();
-    void Statuszeile();
-    void ParseZeile(int zeile);
-    bool FC105Vorlageeinfuegen(int g);
-    void TextGeaendert(int pos, int entfernt, int hinzu);
-    void ModellGeaendert(int zeile);
+ private:
+  CChildFrame* Rahmen() const;
+  StlTextModell* Modell() const;
+  StlCompiler* Compiler();
+  void Statuszeile();
+  void ParseZeile(int zeile);
+  bool FC105Vorlageeinfuegen(int g);
+  void TextGeaendert(int pos, int entfernt, int hinzu);
+  void ModellGeaendert(int zeile);
 
-    QPointer<StlEditorFeld> m_feld;
-    QMetaObject::Connection m_textverbindung;
-    CDebugView* m_debug = nullptr;
-    StlTextModell* m_modell = nullptr;
-    std::unique_ptr<SpsLauf> m_lauf;
-    StlProgrammUmfeld m_umfeld;
-    std::unique_ptr<StlCompiler> m_compiler;
-    int m_compilerStation = -1;
-    int m_gemerkteZeile = 0;
-    int m_zeileVorTaste = 0;
-    bool m_shift = false;
-    bool m_ersterFokus = true;
-    bool m_spiegelt = false;     // the model's change is being put into the control
-    bool m_uebernimmt = false;   // the control's change is being put into the model
-    bool m_warten = false;
-    std::string m_suchtext;
+  QPointer<StlEditorFeld> m_feld;
+  QMetaObject::Connection m_textverbindung;
+  CDebugView* m_debug = nullptr;
+  StlTextModell* m_modell = nullptr;
+  std::unique_ptr<SpsLauf> m_lauf;
+  StlProgrammUmfeld m_umfeld;
+  std::unique_ptr<StlCompiler> m_compiler;
+  int m_compilerStation = -1;
+  int m_gemerkteZeile = 0;
+  int m_zeileVorTaste = 0;
+  bool m_shift = false;
+  bool m_ersterFokus = true;
+  bool m_spiegelt = false;    // the model's change is being put into the control
+  bool m_uebernimmt = false;  // the control's change is being put into the model
+  bool m_warten = false;
+  std::string m_suchtext;
 };
