@@ -74,7 +74,7 @@ CTessarundView* CChildFrame::Editoransicht() const { return dynamic_cast<CTessar
 
 int CChildFrame::Station() const {
   auto* doc = dynamic_cast<CTessarundDoc*>(GetActiveDocument());
-  return doc != nullptr ? doc->Station() : -1;
+  return doc != nullptr ? doc->Station : -1;
 }
 
 QWidget* CChildFrame::ErzeugeClient(QWidget* editor) {

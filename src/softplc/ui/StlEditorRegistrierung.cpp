@@ -24,7 +24,7 @@ CDocTemplate* RegistriereStlEditor(CWinApp& app) {
 
 CTessarundDoc* FindeStlEditor(const CDocTemplate& vorlage, int station) {
   for (const auto& d : vorlage.Documents())
-    if (auto* doc = dynamic_cast<CTessarundDoc*>(d.get()); doc != nullptr && doc->Station() == station) return doc;
+    if (auto* doc = dynamic_cast<CTessarundDoc*>(d.get()); doc != nullptr && doc->Station == station) return doc;
   return nullptr;
 }
 
@@ -40,19 +40,17 @@ CTessarundDoc* OeffneStlEditor(CDocTemplate& vorlage, int station) {
   } else {
     doc = dynamic_cast<CTessarundDoc*>(vorlage.OpenDocumentFile(""));
     if (doc == nullptr) return nullptr;
-    doc->SetzeStation(station);
+    doc->Station = station;
     doc->SetPathName(datei);
     doc->OnSaveDocument(datei);
     Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + station] = 1;
     // The view starts its run driver once the station is known.
-    if (CView* v = doc->GetFirstView()) v->OnInitialUpdate();
+    doc->UpdateAllViews();
   }
   doc->SetzeTitel();
   auto* view = dynamic_cast<CTessarundView*>(doc->GetFirstView());
-  if (auto* rahmen = view != nullptr ? dynamic_cast<CChildFrame*>(view->GetParentFrame()) : nullptr) {
-    rahmen->ActivateFrame();
+  if (auto* rahmen = view != nullptr ? dynamic_cast<CChildFrame*>(view->GetParentFrame()) : nullptr)
     rahmen->RestorePlacement();
-  }
   if (view != nullptr) view->OnParseProgramm();
   doc->SetModifiedFlag(false);
   return doc;
@@ -84,7 +82,7 @@ bool NummeriereStlEditor(const CDocTemplate& vorlage, int alt, int neu, const st
   if (doc == nullptr) return false;
   const bool gesichert = doc->OnSaveDocument(datei);
   if (gesichert) doc->SetPathName(datei);
-  doc->SetzeStation(neu);
+  doc->Station = neu;
   doc->SetzeTitel();
   return gesichert;
 }

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "model/Globals.h"
+#include "model/Meldung.h"
 #include "model/Pfade.h"
-#include "platform/services/Services.h"
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/WinApp.h"
 #include "softplc/SoftPlcServices.h"
@@ -15,16 +15,16 @@ bool CTessarundDoc::OnOpenDocument(const std::string& path) {
   StlTextModell gelesen;
   StlLadebericht bericht = LadeStlDokument(path, gelesen);
   if (!bericht.Geladen) {
-    ShowMessageBox(bericht.Meldung, SpsMeldungstitel, MB::Ok | MB::IconWarning);
+    ZeigeMeldung(bericht.Meldung, Meldungsart::Warnung);
     return false;
   }
   const int station = StationDesDokuments(path, projekt::Projektpraefix());
   if (station < 0) {
-    ShowMessageBox("Das von Ihnen angeforderte Dokument\ngehört nicht zum aktuellen Projekt !\n\nLaden nicht möglich",
-                   SpsMeldungstitel, MB::Ok | MB::IconWarning);
+    ZeigeMeldung("Das von Ihnen angeforderte Dokument\ngehört nicht zum aktuellen Projekt !\n\nLaden nicht möglich",
+                 Meldungsart::Warnung);
     return false;
   }
-  if (!bericht.Meldung.empty()) ShowMessageBox(bericht.Meldung, SpsMeldungstitel, MB::Ok | MB::IconWarning);
+  if (!bericht.Meldung.empty()) ZeigeMeldung(bericht.Meldung, Meldungsart::Warnung);
   Programm.SetzeText(gelesen.Text());
   // The colours read come along line by line.
   for (int z = 0; z < gelesen.Zeilenanzahl(); ++z) {
@@ -33,16 +33,22 @@ bool CTessarundDoc::OnOpenDocument(const std::string& path) {
     else if (!gelesen.Farben(z).empty())
       Programm.ErsetzeZeile(z, gelesen.Zeile(z), gelesen.Farben(z), "");
   }
-  m_station = station;
+  Station = station;
   Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + station] = 1;
+  GibTextWeiter();
   SetModifiedFlag(false);
   return true;
+}
+
+void CTessarundDoc::GibTextWeiter() {
+  Inhalt = Programm.Text();
+  m_weitergegeben = Inhalt;
 }
 
 bool CTessarundDoc::OnSaveDocument(const std::string& path) {
   const std::string meldung = SpeichereStlDokument(path, Programm);
   if (!meldung.empty()) {
-    ShowMessageBox(meldung, SpsMeldungstitel, MB::Ok | MB::IconWarning);
+    ZeigeMeldung(meldung, Meldungsart::Warnung);
     return false;
   }
   SetModifiedFlag(false);
@@ -56,12 +62,12 @@ bool CTessarundDoc::SaveModified() {
 }
 
 void CTessarundDoc::OnCloseDocument() {
-  const int station = m_station;
+  const int station = Station;
   if (m_speichernBeimSchliessen && StationGueltig(station)) {
-    const int antwort = ShowMessageBox("Sollen die Änderungenen im SPS-Editor von\n" +
-                                           std::string(Stationstabelle[station].Stationname) + " gespeichert werden ?",
-                                       SpsMeldungstitel, MB::YesNo | MB::IconQuestion);
-    if (antwort == ID::Yes) {
+    const int antwort = ZeigeMeldung("Sollen die Änderungenen im SPS-Editor von\n" +
+                                         std::string(Stationstabelle[station].Stationname) + " gespeichert werden ?",
+                                     Meldungsart::JaNein | Meldungsart::Frage);
+    if (antwort == Antwort::Ja) {
       const std::string pfad = projekt::Projektpraefix() + projekt::SpsdateiName(station + 1);
       SetPathName(pfad);
       OnSaveDocument(pfad);
@@ -74,10 +80,10 @@ void CTessarundDoc::OnCloseDocument() {
   CMDIFrameWnd* main = AfxGetMainFrame();
   const std::string projekt = Anwendungsdaten.Projektname;
   CDocument::OnCloseDocument();  // deletes this
-  if (main != nullptr) main->SetWindowText(std::string(SpsMeldungstitel) + " - " + projekt);
+  if (main != nullptr) main->SetWindowText(std::string(ShellTitel) + " - " + projekt);
 }
 
 void CTessarundDoc::SetzeTitel() {
-  if (!StationGueltig(m_station)) return;
-  SetTitle(Anwendungsdaten.Projektname + " - SPS-Editor von " + std::string(Stationstabelle[m_station].Stationname));
+  if (!StationGueltig(Station)) return;
+  SetTitle(Anwendungsdaten.Projektname + " - SPS-Editor von " + std::string(Stationstabelle[Station].Stationname));
 }

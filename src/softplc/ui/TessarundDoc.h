@@ -1,17 +1,19 @@
 #pragma once
 // The STL program document of one station: the program text (a headless
 // text model the editor view mirrors) kept in the project's "SPS%d.udf".
+// The shell finds it as a station document by its station number; the
+// text it hands over in Inhalt is taken up by the view (OnUpdate).
 
 #include <string>
 
-#include "platform/ui/Document.h"
+#include "platform/ui/StationDoc.h"
 #include "softplc/StlTextModell.h"
 
 class CChildFrame;
 
-class CTessarundDoc : public CDocument {
+class CTessarundDoc : public StationDoc {
  public:
-  CTessarundDoc() = default;
+  CTessarundDoc() : StationDoc(Fensterart::SpsEditor) {}
 
   // Reads the file; true only when it is a program document of the open project.
   bool OnOpenDocument(const std::string& path) override;
@@ -24,15 +26,15 @@ class CTessarundDoc : public CDocument {
   // Project name + " - SPS-Editor von " + station name once a station is known.
   void SetzeTitel();
 
-  int Station() const { return m_station; }
-  // For documents made without a file (a station's first program).
-  void SetzeStation(int station) { m_station = station; }
   bool SpeichernBeimSchliessen() const { return m_speichernBeimSchliessen; }
 
   CChildFrame* Editorrahmen = nullptr;
   StlTextModell Programm;
+  // The program text as last handed to the shell in Inhalt.
+  void GibTextWeiter();
+  bool InhaltGeaendert() const { return Inhalt != m_weitergegeben; }
 
  private:
-  int m_station = -1;
+  std::string m_weitergegeben;
   bool m_speichernBeimSchliessen = false;
 };

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "model/Globals.h"
+#include "model/Meldung.h"
 #include "platform/text/Windows1252.h"
 #include "softplc/StlCompiler.h"
 #include "softplc/StlSyntax.h"
@@ -64,7 +65,7 @@ CTessarundView::CTessarundView() {
   OnCommand(Suchen, [this] {
     if (!m_feld) return;
     bool ok = false;
-    const QString t = QInputDialog::getText(m_feld, QString::fromUtf8(SpsMeldungstitel), QStringLiteral("Suchen nach:"),
+    const QString t = QInputDialog::getText(m_feld, QString::fromUtf8(ShellTitel), QStringLiteral("Suchen nach:"),
                                             QLineEdit::Normal, QString::fromStdString(m_suchtext), &ok);
     if (ok && !t.isEmpty()) {
       m_suchtext = t.toStdString();
@@ -111,9 +112,9 @@ StlTextModell* CTessarundView::Modell() const { return m_modell; }
 
 StlCompiler* CTessarundView::Compiler() {
   CTessarundDoc* doc = Dokument();
-  if (doc == nullptr || m_modell == nullptr || !StationGueltig(doc->Station())) return nullptr;
-  if (!m_compiler || m_compilerStation != doc->Station()) {
-    m_compilerStation = doc->Station();
+  if (doc == nullptr || m_modell == nullptr || !StationGueltig(doc->Station)) return nullptr;
+  if (!m_compiler || m_compilerStation != doc->Station) {
+    m_compilerStation = doc->Station;
     m_compiler =
         std::make_unique<StlCompiler>(*m_modell, SpsSpeicherTabelle[m_compilerStation], m_compilerStation, m_umfeld);
   }
@@ -134,6 +135,8 @@ QWidget* CTessarundView::CreateViewWidget() {
   doc->Programm.BeiAenderung = [this](int zeile) { ModellGeaendert(zeile); };
   m_umfeld.BeiVielenZeilen = [this](bool beginnt) {
     if (m_feld) m_feld->verticalScrollBar()->setEnabled(!beginnt);
+    m_vieleZeilen = beginnt;
+    if (!beginnt) SpiegleGesammelte();
   };
   if (CChildFrame* rahmen = Rahmen()) return rahmen->ErzeugeClient(m_feld);
   return m_feld;
@@ -164,15 +167,36 @@ void CTessarundView::OnInitialUpdate() {
   }
   // The station's program is compiled afresh; the other stations' programs
   // (which may be running) stay as they are.
-  if (StationGueltig(doc->Station())) SpsSpeicherTabelle[doc->Station()].Laufzeit.Bausteinanzahl = 0;
+  if (StationGueltig(doc->Station)) SpsSpeicherTabelle[doc->Station].Laufzeit.Bausteinanzahl = 0;
   m_gemerkteZeile = 0;
   doc->SetModifiedFlag(false);
   if (m_feld) m_feld->setReadOnly(false);
   m_lauf.reset();
-  if (StationGueltig(doc->Station())) {
-    m_lauf = std::make_unique<SpsLauf>(doc->Station(), SpsSpeicherTabelle[doc->Station()], *this);
-    m_lauf->starte();
-  }
+  m_laufStation = -1;
+  SichereLauf();
+  // A new editor opens at the top left in its standard size (a stored
+  // placement is put on it afterwards).
+  if (CChildFrame* rahmen = Rahmen()) rahmen->ActivateFrame();
+}
+
+void CTessarundView::SichereLauf() {
+  CTessarundDoc* doc = Dokument();
+  if (doc == nullptr || !StationGueltig(doc->Station) || (m_lauf && m_laufStation == doc->Station)) return;
+  m_laufStation = doc->Station;
+  m_lauf = std::make_unique<SpsLauf>(m_laufStation, SpsSpeicherTabelle[m_laufStation], *this);
+  m_lauf->starte();
+}
+
+void CTessarundView::OnUpdate() {
+  CTessarundDoc* doc = Dokument();
+  if (doc == nullptr || m_modell == nullptr) return;
+  SichereLauf();
+  if (!doc->InhaltGeaendert()) return;
+  m_modell->SetzeText(doc->Inhalt);
+  // Compiled here so that the lines show their colours.
+  if (StationGueltig(doc->Station)) SpsSpeicherTabelle[doc->Station].Laufzeit.Bausteinanzahl = 0;
+  OnParseProgramm();
+  doc->GibTextWeiter();
 }
 
 // ---- Keeping the model and the control alike ---------------------------------
@@ -209,6 +233,31 @@ void CTessarundView::ModellGeaendert(int zeile) {
     m_spiegelt = false;
     return;
   }
+  if (m_vieleZeilen) {
+    m_gesammelt.push_back(zeile);
+    return;
+  }
+  SpiegleZeile(zeile);
+}
+
+void CTessarundView::SpiegleGesammelte() {
+  std::vector<int> zeilen;
+  zeilen.swap(m_gesammelt);
+  if (!m_feld || m_modell == nullptr || zeilen.empty()) return;
+  // Many rewritten lines are cheaper as one new text than one by one.
+  if (zeilen.size() > 64 && zeilen.size() * 4 > static_cast<size_t>(m_modell->Zeilenanzahl())) {
+    int erste = 0, anfang = 0, ende = 0;
+    merkeAnsicht(erste, anfang, ende);
+    m_spiegelt = true;
+    m_feld->setPlainText(QString::fromStdString(m_modell->TextUtf8()));
+    m_spiegelt = false;
+    stelleAnsichtWiederHer(erste, anfang, ende);
+    return;
+  }
+  for (int z : zeilen) SpiegleZeile(z);
+}
+
+void CTessarundView::SpiegleZeile(int zeile) {
   QTextBlock b = m_feld->document()->findBlockByNumber(zeile);
   if (!b.isValid()) return;
   const QString neu = ZuQt(m_modell->Zeile(zeile));
@@ -281,6 +330,7 @@ bool CTessarundView::FC105Vorlageeinfuegen(int g) {
 
 void CTessarundView::TasteLos(QKeyEvent* e) {
   if (m_modell == nullptr || !m_feld) return;
+  SichereLauf();
   const int taste = e->key();
   if (taste == Qt::Key_Shift) m_shift = false;
   if (m_shift && (taste == Qt::Key_PageUp || taste == Qt::Key_PageDown || taste == Qt::Key_Up || taste == Qt::Key_Down))
@@ -383,8 +433,8 @@ void CTessarundView::OnEinfuegen() {
 
 bool CTessarundView::DruckeAuf(QPrinter& drucker) {
   CTessarundDoc* doc = Dokument();
-  if (doc == nullptr || !StationGueltig(doc->Station())) return false;
-  return DruckeStlProgramm(drucker, doc->Programm, Stationstabelle[doc->Station()].Stationname) > 0;
+  if (doc == nullptr || !StationGueltig(doc->Station)) return false;
+  return DruckeStlProgramm(drucker, doc->Programm, Stationstabelle[doc->Station].Stationname) > 0;
 }
 
 // ---- Run driver side -------------------------------------------------------------
@@ -392,7 +442,7 @@ bool CTessarundView::DruckeAuf(QPrinter& drucker) {
 bool CTessarundView::GeneriereProgrammcode() {
   CTessarundDoc* doc = Dokument();
   if (doc == nullptr || m_modell == nullptr) return false;
-  return ::GeneriereProgrammcode(doc->Station(), *m_modell);
+  return ::GeneriereProgrammcode(doc->Station, *m_modell);
 }
 
 void CTessarundView::merkeAnsicht(int& ersteZeile, int& auswahlAnfang, int& auswahlEnde) {

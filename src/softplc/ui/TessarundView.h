@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/View.h"
 #include "softplc/SoftPlcServices.h"
@@ -31,6 +32,8 @@ class CTessarundView : public CView, public SpsLaufUmfeld, public StlFeldEreigni
 
   QWidget* CreateViewWidget() override;
   void OnInitialUpdate() override;
+  // The shell handed over a new program text (in the document's Inhalt).
+  void OnUpdate() override;
 
   // Lets go of the document's model and the control (the frame goes).
   void Trenne();
@@ -74,6 +77,8 @@ class CTessarundView : public CView, public SpsLaufUmfeld, public StlFeldEreigni
 
  private:
   CChildFrame* Rahmen() const;
+  // The run driver of the document's station, made once the station is known.
+  void SichereLauf();
   StlTextModell* Modell() const;
   StlCompiler* Compiler();
   void Statuszeile();
@@ -81,6 +86,8 @@ class CTessarundView : public CView, public SpsLaufUmfeld, public StlFeldEreigni
   bool FC105Vorlageeinfuegen(int g);
   void TextGeaendert(int pos, int entfernt, int hinzu);
   void ModellGeaendert(int zeile);
+  void SpiegleZeile(int zeile);
+  void SpiegleGesammelte();
 
   QPointer<StlEditorFeld> m_feld;
   QMetaObject::Connection m_textverbindung;
@@ -90,10 +97,15 @@ class CTessarundView : public CView, public SpsLaufUmfeld, public StlFeldEreigni
   StlProgrammUmfeld m_umfeld;
   std::unique_ptr<StlCompiler> m_compiler;
   int m_compilerStation = -1;
+  int m_laufStation = -1;
   int m_gemerkteZeile = 0;
   int m_zeileVorTaste = 0;
   bool m_shift = false;
   bool m_ersterFokus = true;
+  // Lines the compiler rewrote while it went through many of them; they
+  // reach the control together at the end.
+  bool m_vieleZeilen = false;
+  std::vector<int> m_gesammelt;
   bool m_spiegelt = false;    // the model's change is being put into the control
   bool m_uebernimmt = false;  // the control's change is being put into the model
   bool m_warten = false;

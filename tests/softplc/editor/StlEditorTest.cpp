@@ -6,7 +6,7 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
-#include "EditorTestHilfen.h"
+#include "EditorTestSupport.h"
 #include "platform/text/Windows1252.h"
 #include "softplc/StlCompiler.h"
 
@@ -200,7 +200,7 @@ TEST_F(Editor, AProjectFolderNamedWithSPSWorks) {
   ASSERT_EQ(SpeichereStlDokument(ordner + "SPSAnlageSPS2.udf", StlTextModell("\tBE")), "");
   CTessarundDoc* doc = OeffneStlEditor(*vorlage, 1);
   ASSERT_NE(doc, nullptr);
-  EXPECT_EQ(doc->Station(), 1);
+  EXPECT_EQ(doc->Station, 1);
   EXPECT_EQ(boxen.Count(), 0u);
 }
 
@@ -218,7 +218,7 @@ TEST_F(Editor, ADamagedFileIsReportedAndLeftAsItIs) {
 TEST_F(Editor, AMissingFileGivesAnEmptyProgramSavedUnderItsName) {
   CTessarundDoc* doc = Oeffne(1);
   ASSERT_NE(doc, nullptr);
-  EXPECT_EQ(doc->Station(), 1);
+  EXPECT_EQ(doc->Station, 1);
   EXPECT_TRUE(std::filesystem::exists(Pfad(1)));
   EXPECT_EQ(Frame(doc)->GetWindowText(), "Anlage - SPS-Editor von Band");
   ASSERT_NE(View(doc)->Lauf(), nullptr);

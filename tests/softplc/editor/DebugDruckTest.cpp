@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "../../support/CommandOutput.h"
-#include "EditorTestHilfen.h"
+#include "EditorTestSupport.h"
 #include "softplc/ui/StlDruck.h"
 
 namespace {
