@@ -1,5 +1,5 @@
 #pragma once
-// The parts catalogue as the application shell calls it: an empty catalogue.
+// The parts catalogue as the application shell calls it.
 #include <string>
 
 namespace CatalogService {

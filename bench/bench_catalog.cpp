@@ -1,0 +1,96 @@
+// The catalogue scan at start-up over a full catalogue: 32 groups of 64
+// component files and 32 group folders of 64 mesh files. Beside it, a bare
+// listing of the same folders as the yardstick for the file system's share.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "catalog/Katalogtabellen.h"
+#include "platform/ini/Profile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path& VollerKatalog() {
+  static const fs::path ordner = [] {
+    std::string vorlage = (fs::temp_directory_path() / "korvanta-katalog-XXXXXX").string();
+    if (mkdtemp(vorlage.data()) == nullptr) std::abort();
+    const fs::path p(vorlage);
+    fs::create_directories(p / "Components");
+    fs::create_directories(p / "MyComponents");
+    for (int g = 0; g < MaxKataloggruppen; ++g) {
+      const fs::path cad = p / (g % 2 ? "MyFilesX" : "FilesX") / ("Gruppe " + std::to_string(g));
+      fs::create_directories(cad);
+      for (int e = 0; e < MaxKatalogeintraege; ++e) {
+        const int n = g * MaxKatalogeintraege + e;
+        char name[32];
+        std::snprintf(name, sizeof name, "U%08x.cmp", n);
+        const fs::path datei = p / (g % 2 ? "MyComponents" : "Components") / (g % 2 ? name : name + 1);
+        std::ofstream f(datei, std::ios::binary);
+        f << "[Info]\r\nGruppe=Gruppe " << g << "\r\nBezeichnung=Komponente " << n << "\r\nKommentar=\r\nIcon=" << g
+          << "\r\n[Station]\r\nKoerperanzahl=2\r\nKomponentenanzahl=0\r\n";
+        for (int k = 0; k < 40; ++k) f << "Koerper" << k << "=0#0#0.00#0.00#0.00#100.00#100.00\r\n";
+        std::ofstream(cad / ("Modell " + std::to_string(e) + ".x")) << "xof 0303txt 0032\n";
+      }
+    }
+    return p;
+  }();
+  return ordner;
+}
+
+void BM_Katalogscan(benchmark::State& state) {
+  const fs::path& p = VollerKatalog();
+  for (auto _ : state) {
+    FuelleCadDateitabelle(p);
+    FuelleKomponententabelle(p);
+    benchmark::DoNotOptimize(Komponententabelle.Gruppenanzahl);
+  }
+  if (Komponententabelle.Gruppenanzahl != MaxKataloggruppen || CadDateitabelle.Gruppenanzahl != MaxKataloggruppen ||
+      Komponententabelle.Eintragsanzahl[31] != MaxKatalogeintraege)
+    state.SkipWithError("catalogue not full");
+  state.counters["Dateien"] = 2.0 * MaxKataloggruppen * MaxKatalogeintraege;
+}
+BENCHMARK(BM_Katalogscan)->Unit(benchmark::kMillisecond);
+
+// Each file once read by a scan, the first time its profile is not cached.
+void BM_KatalogscanErsterStart(benchmark::State& state) {
+  const fs::path& p = VollerKatalog();
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (const char* o : {"Components", "MyComponents"})
+      for (const auto& e : fs::directory_iterator(p / o)) ForgetProfile(e.path());
+    state.ResumeTiming();
+    FuelleCadDateitabelle(p);
+    FuelleKomponententabelle(p);
+    benchmark::DoNotOptimize(Komponententabelle.Gruppenanzahl);
+  }
+}
+BENCHMARK(BM_KatalogscanErsterStart)->Unit(benchmark::kMillisecond);
+
+// Yardstick: listing the same folders and reading every component file whole.
+void BM_ListeUndLies(benchmark::State& state) {
+  const fs::path& p = VollerKatalog();
+  for (auto _ : state) {
+    std::size_t bytes = 0;
+    for (const auto& g : fs::directory_iterator(p / "FilesX"))
+      for (const auto& e : fs::directory_iterator(g.path())) bytes += e.path().native().size();
+    for (const auto& g : fs::directory_iterator(p / "MyFilesX"))
+      for (const auto& e : fs::directory_iterator(g.path())) bytes += e.path().native().size();
+    for (const char* o : {"Components", "MyComponents"})
+      for (const auto& e : fs::directory_iterator(p / o)) {
+        std::ifstream f(e.path(), std::ios::binary);
+        bytes += std::string(std::istreambuf_iterator<char>(f), {}).size();
+      }
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+BENCHMARK(BM_ListeUndLies)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
