@@ -1,0 +1,116 @@
+// Simulation step of one station: box bodies in a grid, one in eight with a
+// property (PLC-driven slides, running belts with a part on them, proximity
+// sensors), at three sizes up to the full 4096 bodies with 512 properties.
+// Reference: one pass over every body's world frame.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "model/ElementRelations.h"
+#include "model/Globals.h"
+#include "model/Signals.h"
+#include "scene3d/MeshBuilder.h"
+#include "simulation/Simulationsschritt.h"
+
+namespace {
+
+void BaueStation(int koerper) {
+  ResetGlobals();
+  Anwendungsdaten.Stationsanzahl = 1;
+  Stationsdaten& s = Stationstabelle[0];
+  s.AnzahlDE = 12;
+  s.AnzahlDA = 12;
+  LegeSzenenfelderAn(0);
+  Stationssimulation& sim = Simulation(0);
+  sim.Linearfaktor = 1.0f;
+  sim.Fuehrungsgeschwindigkeit = 1.0f;
+  int signal = 0;
+  for (int i = 0; i < koerper; ++i) {
+    Koerperdaten& k = s.Koerperliste[i];
+    s.Koerperanzahl = i + 1;
+    k.Index = i;
+    k.Form = FormWort(0, 0);
+    k.Parameter[0] = 40, k.Parameter[1] = 40, k.Parameter[2] = 20;
+    k.Position[0] = static_cast<float>((i % 64) * 100);
+    k.Position[1] = 10.0f;
+    k.Position[2] = static_cast<float>((i / 64) * 100);
+    CreateQuaderMesh(0, i);
+    if (i % 8 != 0) {
+      sim.Beziehungen.TransformiereKoerperInWelt(i);
+      continue;
+    }
+    Eigenschaft e;
+    e.Taktzahl = 1;
+    e.Kennung = BildeKennung(SignalartListe, 0, signal % 512);
+    switch ((i / 8) % 3) {
+      case 0:  // a slide driven by an output, returning when it falls
+        e.Kategorie = KategorieTranslation;
+        e.Art = 16;
+        e.Ausloesung = AusloesungAusgangSPS;
+        e.Rueckstellung = 2;
+        e.PosGrenze = 30.0f;
+        e.PosGrenzeGesetzt = 1;
+        e.Geschwindigkeit = 1.0f;
+        break;
+      case 1:  // a running belt
+        e.Kategorie = KategorieAktor;
+        e.Art = ArtFuehrenPlusX0;
+        e.Ausloesung = 6;
+        k.Parameter[0] = 90;
+        break;
+      default:  // a proximity sensor into the input image
+        e.Kategorie = KategorieSensor;
+        e.Art = 16;
+        e.Signalausgabe = SignalausgabeEingangSPS;
+        e.NegGrenze = 80.0f;
+        break;
+    }
+    FuegeEigenschaftHinzu(k, e);
+    CreateQuaderMesh(0, i);
+    sim.Beziehungen.TransformiereKoerperInWelt(i);
+    Verbindung v;
+    v.KennungA = e.Kennung;
+    v.KennungB = BildeKennung(SignalartStationsIO, 0, (e.Kategorie == KategorieSensor ? 0 : 96) + signal % 96);
+    FuegeVerbindungHinzu(v);
+    ++signal;
+  }
+  Stationstabelle[0].BildDA[0] = 0x55;
+}
+
+void BM_Simulationsschritt(benchmark::State& state) {
+  BaueStation(static_cast<int>(state.range(0)));
+  Stationssimulation& sim = Simulation(0);
+  int bild = 0;
+  for (auto _ : state) {
+    // The slides go out and back every 60 frames.
+    for (int b = 0; b < 12; ++b) Stationstabelle[0].BildDA[b] = (bild / 30) % 2 ? 0xFF : 0x00;
+    sim.AktualisiereSimulation();
+    ++bild;
+  }
+  state.counters["Eigenschaften"] = static_cast<double>(state.range(0) / 8);
+  SetzeSimulationenZurueck();
+  ResetGlobals();
+}
+BENCHMARK(BM_Simulationsschritt)->Arg(1024)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenzWeltlagen(benchmark::State& state) {
+  BaueStation(static_cast<int>(state.range(0)));
+  Elementbeziehungen b(0);
+  for (auto _ : state) {
+    float summe = 0.0f;
+    for (int i = 0; i < Stationstabelle[0].Koerperanzahl; ++i) {
+      Einheitsvektoren w;
+      b.ErmittleEinheitsvektor(i, 1, w);
+      summe += w.Ursprung.x;
+    }
+    benchmark::DoNotOptimize(summe);
+  }
+  SetzeSimulationenZurueck();
+  ResetGlobals();
+}
+BENCHMARK(BM_ReferenzWeltlagen)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,169 @@
+#pragma once
+// The per-frame simulation step of one station: robot moves, free elements
+// (falling, piles, belts), every property evaluated through the wiring
+// (axes, actuators, sensors, sinks) and the release of carried and held
+// elements. Every speed is a length or angle per frame.
+//
+// The motion and ray queries go through a small collision interface, so the
+// step runs against the station's collision detection or a stand-in.
+
+#include <functional>
+
+#include "model/ElementRelations.h"
+#include "model/SceneRecords.h"
+#include "model/Signals.h"
+
+// ---- collision queries -------------------------------------------------------
+class Kollisionsabfrage {
+ public:
+  virtual ~Kollisionsabfrage() = default;
+  // Nearest body in the way of the body moving along schritt, -1 for none;
+  // frei: the distance it may go along that direction (Unendlich: unlimited).
+  virtual int PruefeLinear(int station, int koerper, const float schritt[3], float& frei, int filter) = 0;
+  // The same for a turn about the world axis; frei in degrees.
+  virtual int PruefeCircular(int station, int koerper, const float achse[3], float& frei, int filter) = 0;
+  // Nearest other body the ray meets, -1 for none (abstand Unendlich). Ray
+  // kind 128 counts only bodies whose magnetic field is on.
+  virtual int RayCast(int station, int quelle, const float richtung[3], const float ursprung[3], float& abstand,
+                      int art) = 0;
+  // While set, free bodies are no obstacles (the voltage search).
+  int IgnoriereFreie = 0;
+};
+
+// Queries on the bodies' world boxes: a swept box for moves, slabs for rays
+// (distance from the ray's origin). Bodies mounted on the mover move with it
+// and are no obstacles.
+class Boxkollision : public Kollisionsabfrage {
+ public:
+  int PruefeLinear(int station, int koerper, const float schritt[3], float& frei, int filter) override;
+  int PruefeCircular(int station, int koerper, const float achse[3], float& frei, int filter) override;
+  int RayCast(int station, int quelle, const float richtung[3], const float ursprung[3], float& abstand,
+              int art) override;
+};
+
+inline constexpr int StrahlartMagnet = 128;
+inline constexpr int StrahlartAlle = 0xFFFF;
+
+// ---- robot-controller I/O of a station's robot panel ---------------------------
+struct RoboterSignale {
+  // Value of the robot output with the key; gefunden 0 when no robot has it.
+  std::function<int(int station, Signalkennung k, int& gefunden)> LeseAusgang;
+  std::function<void(int station, Signalkennung k, int wert, int& gefunden)> SetzeEingang;
+  // State of the named command signal of the robot built on the component.
+  std::function<int(int station, Elementverweis komponente, const char* befehl)> Befehlszustand;
+};
+void SetzeRoboterSignale(RoboterSignale signale);
+
+// ---- wired signal access -------------------------------------------------------
+// The PLC output, AS-i output or robot output wired to the key; 0 when none.
+int LeseDigitalAusgang(Signalkennung k);
+// Sets (wert != 0) or clears the input wired to the key.
+void SchreibeDigitalEingang(Signalkennung k, int wert);
+// Stores the value into the analog PLC input wired to the key.
+void SchreibeAnalogEingang(Signalkennung k, float wert);
+
+// ---- extents, mass, axis values --------------------------------------------------
+// Density (kg/m^3) of a material; anything outside the table counts as steel.
+float Materialdichte(int material);
+// Mass of a body from its world box.
+float KoerperMasse(const Koerperdaten& k);
+// Axis value 0..10 of the element's first translational / rotational axis.
+float LeseAchswertLinear(const Koerperdaten& k);
+float LeseAchswertLinear(const Komponentendaten& k);
+float LeseAchswertRotation(const Koerperdaten& k);
+float LeseAchswertRotation(const Komponentendaten& k);
+// The landing angle on leaving a curved belt: the nearest multiple of 30.
+float RasteGleitwinkel(float winkel);
+// "start:length" of an RFID head or medium; false for a malformed text.
+bool LeseRFIDBereich(const char* text, int& start, int& laenge);
+
+// ---- the step --------------------------------------------------------------------
+class Stationssimulation {
+ public:
+  explicit Stationssimulation(int station = 0);
+  int Station() const { return station_; }
+
+  // One frame of the station.
+  void AktualisiereSimulation();
+
+  // Scene object members the step reads.
+  float Linearfaktor = 1.0f;
+  float Rotationsfaktor = 0.2f;
+  float Fuehrungsgeschwindigkeit = 1.0f;
+  float Fuehrungsfaktor = 1.0f;
+  float Kontaktabstand = 0.02f;
+  float Haltabstand = 0.02f;
+  float Dimmwert = 0.0f;
+  int Klickelement = -1;
+  int Klickkomponente = -1;
+  int Leertaste = 0;  // the view reports the space bar held down
+  int Mitnahmeerlaubt = 1;
+  int SchiebenErlaubt = 1;
+  int Fallsperre = 0;
+  int Kontaktmodus = 0;
+
+  Elementbeziehungen Beziehungen;
+  // The queries of the step; the box stand-in unless set.
+  Kollisionsabfrage* Kollision = nullptr;
+  // Moves a part onto a partner in another station (after the body walk);
+  // returns the part's reference there, -1 when it did not move.
+  std::function<Elementverweis(int station, Elementverweis teil, Stationselementverweis partner)> Stationswechsel;
+  // The structure tree shows the new mounting.
+  std::function<void()> StrukturGeaendert;
+
+  // ---- routines of the step, open for the tests ----
+  bool BewegeKoerperLinear(Elementverweis e, float s, const float welt[3], const float lokal[3]);
+  bool BewegeKoerperCircular(Elementverweis e, float grad, int achse, const float welt[3]);
+  int Strahl(Elementverweis e, const float richtung[3], const float ursprung[3], float& abstand, int art);
+  int PruefeElementLinear(Elementverweis e, const float schritt[3], float& frei, int filter);
+  void FoerdereAufBand(Elementverweis e, int band);
+  float ErmittleMasse(Elementverweis e);
+  float ErmittleMasseMitAnhang(Elementverweis e);
+  float ErmittleAusdehnungUndMasse(int komponente, float box[6]);
+  float Hoehe(Elementverweis e);
+  void SetzeQuelleSenkeTeil(Elementverweis teil, Elementverweis element, int setzen);
+  bool PruefeKontakt(Elementverweis e, Elementverweis teil);
+  // Lamp state of the component and, recursively, of all its members.
+  void SetzeLeuchteKomponente(int komponente, int an, float staerke);
+
+ private:
+  template <class E>
+  void Elementphase(E& e, Elementverweis ref);
+  template <class E>
+  void FreiesElement(E& e, Elementverweis ref);
+  template <class E>
+  int Ausloesung(E& e, Elementverweis ref, Eigenschaft& p, const Einheitsvektoren& w, int& sps);
+  template <class E>
+  void Achse(E& e, Elementverweis ref, Eigenschaft& p, int aktiv, const Einheitsvektoren& w);
+  template <class E>
+  void Aktor(E& e, Elementverweis ref, Eigenschaft& p, int aktiv, int sps, const Einheitsvektoren& w);
+  template <class E>
+  void Sensor(E& e, Elementverweis ref, Eigenschaft& p, const Einheitsvektoren& w);
+  template <class E>
+  void Senke(E& e, Elementverweis ref, Eigenschaft& p);
+  template <class E>
+  void Freigabe(E& e, Elementverweis ref);
+  void Umhaengen(Elementverweis e, Elementverweis basis);
+  Kollisionsabfrage& Abfrage();
+
+  int station_;
+  int letzteAnzahlen_[2] = {-1, -1};
+  bool bewegt_ = false;
+  int schiebetiefe_ = 0;
+  int letzterKlick_[2] = {-1, -1};
+  Boxkollision box_;
+  struct Umzug {
+    Elementverweis Teil;
+    Stationselementverweis Partner;
+    Elementverweis Senke;
+    int Eigenschaft;
+  };
+  Umzug umzuege_[16];
+  int umzugsanzahl_ = 0;
+};
+
+// One simulation per station, for the scene views.
+Stationssimulation& Simulation(int station);
+void SetzeSimulationenZurueck();
+// One frame of the station with the scene object's speed factors.
+void SimuliereStation(int station, float linearfaktor, float rotationsfaktor, float fuehrungsgeschwindigkeit);

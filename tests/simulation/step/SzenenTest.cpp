@@ -1,0 +1,243 @@
+// Scripted scenes: a few bodies, their properties wired to the station's PLC
+// points, N frames, then positions, flags and images.
+
+#include "Szene.h"
+
+namespace {
+
+TEST_F(Szene, SchlittenFaehrtBisZurGrenzeUndKapazitiverSensorMeldet) {
+  const int schlitten = Quader(0, 50, 0, 20, 20, 20);
+  Eigenschaft& achse = Mit(schlitten, KategorieTranslation, 1, AusloesungAusgangSPS);
+  achse.PosGrenze = 100.0f;
+  achse.PosGrenzeGesetzt = 1;
+  achse.Geschwindigkeit = 5.0f;
+  Verdrahte(achse, Ausgang(0, 0));
+  // The sensor looks along its X axis, turned to face the slide.
+  const int sensor = Quader(250, 50, 0, 10, 10, 10);
+  K(sensor).Drehung[1] = 180.0f;
+  sim->Beziehungen.TransformiereKoerperInWelt(sensor);
+  Eigenschaft& s = Mit(sensor, KategorieSensor, 16, SignalausgabeEingangSPS);
+  s.NegGrenze = 150.0f;
+  Verdrahte(s, Eingang(0, 3));
+
+  Bilder(5);
+  EXPECT_EQ(K(schlitten).Versatz[0], 0.0f);
+  EXPECT_FALSE(EingangGesetzt(0, 3));
+
+  SetzeAusgang(0, 0, true);
+  Bilder(10);
+  EXPECT_FLOAT_EQ(K(schlitten).Versatz[0], 50.0f);
+  Bilder(30);
+  EXPECT_FLOAT_EQ(K(schlitten).Versatz[0], 100.0f);
+  EXPECT_FLOAT_EQ(MaxX(schlitten), 110.0f);
+  Bilder(1);
+  EXPECT_TRUE(EingangGesetzt(0, 3));
+  EXPECT_EQ(St().BildDE[0], 0x08);  // nothing else written
+}
+
+TEST_F(Szene, SchlittenHaeltAnEinemHindernisVorDerGrenze) {
+  const int schlitten = Quader(0, 50, 0, 20, 20, 20);
+  Eigenschaft& achse = Mit(schlitten, KategorieTranslation, 1, 6);
+  achse.PosGrenze = 100.0f;
+  achse.PosGrenzeGesetzt = 1;
+  achse.Geschwindigkeit = 3.0f;
+  const int wand = Quader(80, 50, 0, 20, 40, 40);
+  Bilder(40);
+  EXPECT_NEAR(MaxX(schlitten), MinX(wand), 0.05f);
+  EXPECT_FLOAT_EQ(K(wand).Position[0], 80.0f);
+}
+
+TEST_F(Szene, BandTraegtTeilBisZumAnschlag) {
+  const int band = Quader(0, 10, 0, 1000, 20, 100);
+  Mit(band, KategorieAktor, ArtFuehrenPlusX0, 6);  // permanent
+  const int anschlag = Quader(200, 60, 0, 20, 60, 120);
+  const int teil = Quader(-400, 40, 0, 40, 40, 40, FlagFrei);
+  Bilder(2);
+  EXPECT_EQ(K(teil).Basis, band);
+  EXPECT_EQ(K(band).FuehrungPlusX, 1);
+  const float vorher = MinX(teil);
+  Bilder(10);
+  // Belt step: Linearfaktor 1 x lead speed 2.
+  EXPECT_NEAR(MinX(teil) - vorher, 20.0f, 0.01f);
+  Bilder(400);
+  EXPECT_NEAR(MaxX(teil), MinX(anschlag), 0.05f);
+  EXPECT_NEAR(MinY(teil), 20.0f, 0.01f);
+  EXPECT_FLOAT_EQ(K(anschlag).Position[0], 200.0f);
+  // The texture of a 1000 long belt moves back by 0.002 per frame and wraps.
+  EXPECT_GE(K(band).Bandtexturversatz, 0.0f);
+  EXPECT_LT(K(band).Bandtexturversatz, 1.0f);
+}
+
+TEST_F(Szene, AngehaltenesTeilWirdNichtGefoerdert) {
+  const int band = Quader(0, 10, 0, 1000, 20, 100);
+  Mit(band, KategorieAktor, ArtFuehrenPlusX0, 6);
+  const int teil = Quader(0, 40, 0, 40, 40, 40, FlagFrei);
+  Mit(teil, KategorieAktor, 128, 6);  // "Führen anhalten"
+  Bilder(20);
+  EXPECT_EQ(K(teil).Basis, band);
+  EXPECT_NEAR(MinX(teil), -20.0f, 0.01f);
+}
+
+TEST_F(Szene, SchieberSchiebtTeilVomBand) {
+  const int band = Quader(0, 10, 0, 400, 20, 100);
+  const int teil = Quader(0, 40, 0, 40, 40, 40, FlagFrei);
+  const int schieber = Quader(0, 45, -100, 60, 40, 20);
+  Eigenschaft& achse = Mit(schieber, KategorieTranslation, 16, AusloesungAusgangSPS);
+  achse.PosGrenze = 200.0f;
+  achse.PosGrenzeGesetzt = 1;
+  achse.Geschwindigkeit = 5.0f;
+  Verdrahte(achse, Ausgang(0, 1));
+  Bilder(2);
+  ASSERT_EQ(K(teil).Basis, band);
+  SetzeAusgang(0, 1, true);
+  Bilder(40);
+  EXPECT_FLOAT_EQ(K(schieber).Versatz[2], 200.0f);
+  // Pushed past the belt's edge (z = 50), it came off the belt and fell.
+  EXPECT_GT(MinZ(teil), 50.0f);
+  EXPECT_EQ(K(teil).Basis, KeinVerweis);
+  EXPECT_LT(MinY(teil), 20.0f);
+}
+
+struct Saugabstand {
+  float luecke;  // part top below the cup's centre
+  bool greift;
+};
+class Sauger : public Szene, public ::testing::WithParamInterface<Saugabstand> {};
+
+TEST_P(Sauger, GreiftNurInnerhalbDerReichweite) {
+  const int tisch = Quader(0, 0, 0, 200, 20, 200);
+  const int teil = Quader(0, 30, 0, 40, 40, 40, FlagFrei);
+  const int sauger = Quader(0, 50 + GetParam().luecke, 0, 10, 10, 10);
+  Eigenschaft& saugen = Mit(sauger, KategorieAktor, 64, AusloesungAusgangSPS);
+  Verdrahte(saugen, Ausgang(1, 0));
+  Bilder(2);
+  ASSERT_EQ(K(teil).Basis, tisch);
+  SetzeAusgang(1, 0, true);
+  Bilder(1);
+  EXPECT_EQ(K(sauger).Saugen, 1);
+  EXPECT_EQ(K(teil).Gegriffen, GetParam().greift ? 1 : 0);
+  EXPECT_EQ(K(teil).Basis, GetParam().greift ? sauger : tisch);
+  if (!GetParam().greift) return;
+  // Off again: released in the same frame, then it rests on the table again.
+  SetzeAusgang(1, 0, false);
+  Bilder(1);
+  EXPECT_EQ(K(teil).Gegriffen, 0);
+  EXPECT_EQ(K(sauger).Saugen, 0);
+  EXPECT_NE(K(teil).Basis, sauger);
+}
+INSTANTIATE_TEST_SUITE_P(Reichweite, Sauger,
+                         ::testing::Values(Saugabstand{6.0f, true}, Saugabstand{6.1f, false}, Saugabstand{2.0f, true}));
+
+TEST_F(Szene, ZweiterSaugerUebernimmtKeinGehaltenesTeil) {
+  Quader(0, 0, 0, 200, 20, 200);
+  const int teil = Quader(0, 30, 0, 40, 40, 40, FlagFrei);
+  const int a = Quader(0, 53, 0, 10, 10, 10);
+  const int b = Quader(0, 53, 15, 10, 10, 10);
+  Mit(a, KategorieAktor, 64, 6);
+  Mit(b, KategorieAktor, 64, 6);
+  Bilder(2);
+  EXPECT_EQ(K(teil).Basis, a);
+}
+
+TEST_F(Szene, TeilFaelltAufDieAuflage) {
+  const int auflage = Quader(0, 0, 0, 100, 10, 100);
+  const int teil = Quader(0, 105, 0, 20, 20, 20, FlagFrei);
+  Bilder(50);
+  EXPECT_NEAR(MinY(teil), 45.0f, 0.01f);  // one length step per frame
+  Bilder(100);
+  EXPECT_NEAR(MinY(teil), 5.0f, 0.05f);
+  EXPECT_EQ(K(teil).Basis, auflage);
+}
+
+TEST_F(Szene, StapelRutschtNachWennDasUntersteTeilDenFussAbdrueckVerlaesst) {
+  const int auflage = Quader(0, 0, 0, 100, 10, 100);
+  std::snprintf(K(auflage).Name, sizeof K(auflage).Name, "AUFLAGE");
+  const int a = Quader(0, 15, 0, 20, 20, 20, FlagFrei);
+  const int b = Quader(0, 35, 0, 20, 20, 20, FlagFrei);
+  const int c = Quader(0, 55, 0, 20, 20, 20, FlagFrei);
+  St().Stapelanzahl = 1;
+  Stapel& s = St().Stapelliste[0];
+  s.Gliederanzahl = 3;
+  s.Teilung = 20.0f;
+  const float fuss[3] = {0, 15, 0};
+  std::memcpy(s.Fusspunkt, fuss, sizeof fuss);
+  const int glieder[3] = {a, b, c};
+  for (int m = 0; m < 3; ++m) {
+    s.Glieder[m] = glieder[m];
+    s.Abstaende[m][0] = 0, s.Abstaende[m][1] = 15.0f + 20.0f * m, s.Abstaende[m][2] = 0;
+  }
+  s.Grundflaeche[0] = -10, s.Grundflaeche[1] = -10, s.Grundflaeche[2] = 10, s.Grundflaeche[3] = 10;
+  Bilder(3);
+  EXPECT_EQ(s.Gliederanzahl, 3);
+  EXPECT_EQ(K(a).Basis, auflage);
+  EXPECT_EQ(s.Kennung, auflage);
+  EXPECT_NEAR(MinY(c), 45.0f, 0.01f);  // held by the pile
+  // The bottom part is pushed out of the magazine.
+  K(a).Position[0] = 200.0f;
+  sim->Beziehungen.TransformiereKoerperInWelt(a);
+  Bilder(1);
+  EXPECT_EQ(s.Gliederanzahl, 2);
+  EXPECT_EQ(s.Glieder[0], b);
+  EXPECT_EQ(s.Glieder[1], c);
+  EXPECT_EQ(s.Glieder[2], KeinVerweis);
+  EXPECT_FLOAT_EQ(s.Abstaende[2][1], Unendlich);
+  EXPECT_NEAR(MinY(c), 25.0f, 0.01f);  // one spacing lower
+  Bilder(40);
+  EXPECT_NEAR(MinY(b), 5.0f, 0.05f);  // the new bottom part came down
+}
+
+TEST_F(Szene, AuflageNurMitGenauemNamen) {
+  const int auflage = Quader(0, 0, 0, 100, 10, 100);
+  std::snprintf(K(auflage).Name, sizeof K(auflage).Name, "Auflage");
+  const int a = Quader(0, 15, 0, 20, 20, 20, FlagFrei);
+  St().Stapelanzahl = 1;
+  Stapel& s = St().Stapelliste[0];
+  s.Gliederanzahl = 1;
+  s.Glieder[0] = a;
+  s.Grundflaeche[0] = -10, s.Grundflaeche[1] = -10, s.Grundflaeche[2] = 10, s.Grundflaeche[3] = 10;
+  Bilder(3);
+  EXPECT_EQ(s.Kennung, KeinVerweis);
+}
+
+TEST_F(Szene, SenkeGibtTeilAnIhreQuelle) {
+  const int quelle = Quader(500, 0, 0, 100, 10, 100);
+  Eigenschaft& q = Mit(quelle, KategorieQuelleSenke, ArtQuelle, 0);
+  const int senke = Quader(0, 0, 0, 100, 10, 100);
+  Eigenschaft& s = Mit(senke, KategorieQuelleSenke, ArtSenke, 0);
+  Partnerverweis(s) = BildeStationselementverweis(0, quelle);
+  const int teil = Quader(0, 20, 0, 20, 20, 20, FlagFrei);
+  Bilder(8);
+  // It landed on the sink, which handed it on to the source.
+  EXPECT_EQ(K(teil).Basis, quelle);
+  EXPECT_FLOAT_EQ(K(teil).Position[1], 15.0f);  // half of part and source height
+  EXPECT_NEAR(MinY(teil), 5.0f, 0.05f);
+  EXPECT_NEAR(MinX(teil), 490.0f, 0.05f);
+  EXPECT_EQ(s.PosGrenzeGesetzt, KeinVerweis);
+  EXPECT_EQ(q.PosGrenzeGesetzt, teil);
+}
+
+TEST_F(Szene, SenkeOhneOffenesPartnerfensterBehaeltDasTeil) {
+  const int senke = Quader(0, 0, 0, 100, 10, 100);
+  Eigenschaft& s = Mit(senke, KategorieQuelleSenke, ArtSenke, 0);
+  Partnerverweis(s) = BildeStationselementverweis(3, KoerperVerweis(0));
+  const int teil = Quader(0, 20, 0, 20, 20, 20, FlagFrei);
+  int umzuege = 0;
+  sim->Stationswechsel = [&](int, Elementverweis, Stationselementverweis) {
+    ++umzuege;
+    return KeinVerweis;
+  };
+  Bilder(8);
+  EXPECT_EQ(K(teil).Basis, senke);
+  EXPECT_EQ(umzuege, 0);
+  // Open: the move to the other station waits for the end of the walk.
+  Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 3] = 1;
+  Bilder(1);
+  EXPECT_EQ(umzuege, 1);
+}
+
+TEST_F(Szene, LeereStationVergleichtNurDieAnzahlen) {
+  Bilder(3);
+  EXPECT_TRUE(boxen.Calls().empty());
+}
+
+}  // namespace
