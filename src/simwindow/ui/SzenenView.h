@@ -6,7 +6,7 @@
 
 #include "platform/ui/View.h"
 #include "simwindow/SceneWindowService.h"
-#include "simulation/Simulationsschritt.h"
+#include "simulation/Stationssimulation.h"
 
 class SzenenGlWidget;
 
@@ -21,7 +21,11 @@ public:
     bool Szenenbereit() const override { return m_bereit; }
     void SetzeSzenenbereit(bool bereit) override { m_bereit = bereit; }
     void SetzeStationsindex(int station) override { m_stationsindex = station; }
-    void AktualisiereSimulation() override { ++Schritte; SimuliereStation(m_stationsindex, Linearfaktor, Rotationsfaktor, Fuehrungsgeschwindigkeit); }
+    void AktualisiereSimulation() override
+    {
+        ++Schritte;
+        SimuliereStation(m_stationsindex, Linearfaktor, Rotationsfaktor, Fuehrungsgeschwindigkeit);
+    }
     void DrawScene() override;
     void RichteSzeneEin(SzenenGlWidget& w, int station);
     void SetzeGeschwindigkeiten(float l, float r, float f) override

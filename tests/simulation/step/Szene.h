@@ -14,13 +14,15 @@
 #include "model/Signals.h"
 #include "platform/services/TestServices.h"
 #include "scene3d/MeshBuilder.h"
-#include "simulation/Simulationsschritt.h"
+#include "simulation/Stationssimulation.h"
 
 class Szene : public ::testing::Test {
  protected:
   RecordingMessageBoxes boxen;
   ScopedService<IMessageBoxService> boxenDienst{&boxen};
   Stationssimulation* sim = nullptr;
+  // The scenes are measured on world boxes: distances from a ray's origin.
+  Boxkollision box;
   int naechsteSignale = 0;
 
   void SetUp() override {
@@ -37,6 +39,7 @@ class Szene : public ::testing::Test {
     ASSERT_TRUE(s.Stapelliste.Anlegen(MaxStapel));
     Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen] = 1;
     sim = &Simulation(0);
+    sim->Kollision = &box;
     sim->Linearfaktor = 1.0f;
     sim->Rotationsfaktor = 1.0f;
     sim->Fuehrungsgeschwindigkeit = 2.0f;

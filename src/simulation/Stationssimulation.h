@@ -12,6 +12,7 @@
 #include "model/ElementRelations.h"
 #include "model/SceneRecords.h"
 #include "model/Signals.h"
+#include "simulation/CollisionDetection.h"
 
 // ---- collision queries -------------------------------------------------------
 class Kollisionsabfrage {
@@ -39,6 +40,16 @@ class Boxkollision : public Kollisionsabfrage {
   int PruefeCircular(int station, int koerper, const float achse[3], float& frei, int filter) override;
   int RayCast(int station, int quelle, const float richtung[3], const float ursprung[3], float& abstand,
               int art) override;
+};
+
+// The station's collision detection behind the queries.
+class Szenenkollision : public Kollisionsabfrage {
+ public:
+  int PruefeLinear(int station, int koerper, const float schritt[3], float& frei, int filter) override;
+  int PruefeCircular(int station, int koerper, const float achse[3], float& frei, int filter) override;
+  int RayCast(int station, int quelle, const float richtung[3], const float ursprung[3], float& abstand,
+              int art) override;
+  CCollisionDetection Erkennung;
 };
 
 inline constexpr int StrahlartMagnet = 128;
@@ -103,7 +114,7 @@ class Stationssimulation {
   int Kontaktmodus = 0;
 
   Elementbeziehungen Beziehungen;
-  // The queries of the step; the box stand-in unless set.
+  // The queries of the step; the station's collision detection unless set.
   Kollisionsabfrage* Kollision = nullptr;
   // Moves a part onto a partner in another station (after the body walk);
   // returns the part's reference there, -1 when it did not move.
@@ -151,7 +162,7 @@ class Stationssimulation {
   bool bewegt_ = false;
   int schiebetiefe_ = 0;
   int letzterKlick_[2] = {-1, -1};
-  Boxkollision box_;
+  Szenenkollision kollision_;
   struct Umzug {
     Elementverweis Teil;
     Stationselementverweis Partner;

@@ -1,4 +1,4 @@
-#include "simulation/Simulationsschritt.h"
+#include "simulation/Stationssimulation.h"
 
 #include <algorithm>
 #include <charconv>
@@ -374,11 +374,35 @@ int Boxkollision::RayCast(int station, int quelle, const float richtung[3], cons
   return treffer;
 }
 
+int Szenenkollision::PruefeLinear(int station, int koerper, const float schritt[3], float& frei, int filter) {
+  static constexpr float keineAchse[3] = {0.0f, 0.0f, 0.0f};
+  Erkennung.Station = station;
+  Erkennung.IgnoreFreeBodies = IgnoriereFreie;
+  const int b = Erkennung.CheckMotion(KoerperVerweis(koerper), filter, schritt, keineAchse);
+  frei = Erkennung.FreeValue;
+  return b;
+}
+
+int Szenenkollision::PruefeCircular(int station, int koerper, const float achse[3], float& frei, int filter) {
+  static constexpr float keinSchritt[3] = {0.0f, 0.0f, 0.0f};
+  Erkennung.Station = station;
+  Erkennung.IgnoreFreeBodies = IgnoriereFreie;
+  const int b = Erkennung.CheckMotion(KoerperVerweis(koerper), filter, keinSchritt, achse);
+  frei = Erkennung.FreeValue;
+  return b;
+}
+
+int Szenenkollision::RayCast(int station, int quelle, const float richtung[3], const float ursprung[3], float& abstand,
+                             int art) {
+  Erkennung.Station = station;
+  return Erkennung.RayCastBodies(quelle, 1, richtung, ursprung, abstand, art);
+}
+
 // ---- the step -----------------------------------------------------------------------------
 
 Stationssimulation::Stationssimulation(int station) : Beziehungen(station), station_(station) {}
 
-Kollisionsabfrage& Stationssimulation::Abfrage() { return Kollision ? *Kollision : box_; }
+Kollisionsabfrage& Stationssimulation::Abfrage() { return Kollision ? *Kollision : kollision_; }
 
 void Stationssimulation::Umhaengen(Elementverweis e, Elementverweis basis) {
   Beziehungen.SetzeBasis(e, basis);

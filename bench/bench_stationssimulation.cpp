@@ -11,7 +11,7 @@
 #include "model/Globals.h"
 #include "model/Signals.h"
 #include "scene3d/MeshBuilder.h"
-#include "simulation/Simulationsschritt.h"
+#include "simulation/Stationssimulation.h"
 
 namespace {
 
