@@ -97,6 +97,18 @@ D3DXVECTOR3 InRahmen(const D3DXVECTOR3& v, const Einheitsvektoren& r) {
   return {Punkt(v, r.X), Punkt(v, r.Y), Punkt(v, r.Z)};
 }
 
+// Axis (0..2) and direction (+1, -1, 0 for a servo) of an axis kind.
+bool Achsart(int art, int& achse, int& richtung) {
+  static constexpr int arten[9] = {1, 2, 4, 8, 16, 32, 64, 128, 256};
+  for (int i = 0; i < 9; ++i) {
+    if (arten[i] != art) continue;
+    achse = i < 6 ? i / 2 : i - 6;
+    richtung = i < 6 ? (i % 2 ? -1 : 1) : 0;
+    return true;
+  }
+  return false;
+}
+
 // Position within the element's stroke, 0..10.
 template <class E>
 float Achswert(const E& e, int kategorie, const float bewegung[3]) {
@@ -106,14 +118,8 @@ float Achswert(const E& e, int kategorie, const float bewegung[3]) {
   for (int i = 0; i < n; ++i) {
     const Eigenschaft& p = e.Eigenschaften[i];
     if (p.Kategorie != kategorie) continue;
-    int a = -1;
-    if (p.Art == 1 || p.Art == 2)
-      a = 0;
-    else if (p.Art == 4 || p.Art == 8)
-      a = 1;
-    else if (p.Art == 16 || p.Art == 32)
-      a = 2;
-    if (a < 0) continue;
+    int a = -1, richtung = 0;
+    if (!Achsart(p.Art, a, richtung) || richtung == 0) continue;
     if (achse < 0) achse = a;
     if (a != achse) continue;
     if ((p.Art == 1 || p.Art == 4 || p.Art == 16) && p.PosGrenzeGesetzt == 1) u = p.PosGrenze;
@@ -887,7 +893,7 @@ void Stationssimulation::FreiesElement(E& e, Elementverweis ref) {
       Beziehungen.TransformiereKomponenteInWelt(KomponentenIndex(ref));
     Beziehungen.TransformiereAssoziierteInWelt(ref);
   } else {
-    const float senkrecht[3] = {0.0f, -1.0f, 0.0f};
+    const float senkrecht[3] = {0.0f, -Unendlich, 0.0f};
     float frei = Unendlich;
     const int unter = PruefeElementLinear(ref, senkrecht, frei, IstKomponente(ref) ? 1 : 0);
     bool weiter = unter >= 0 && frei <= Kontaktabstand + 1.0f;
@@ -946,7 +952,9 @@ int Stationssimulation::Ausloesung(E& e, Elementverweis ref, Eigenschaft& p, con
       Abfrage().IgnoriereFreie = 1;
       int aktiv = 0;
       for (int r = 0; r < 6; ++r) {
-        const float schritt[3] = {richtungen[r].x, richtungen[r].y, richtungen[r].z};
+        // Searched as far as the scene goes, not one step.
+        const float schritt[3] = {richtungen[r].x * Unendlich, richtungen[r].y * Unendlich,
+                                  richtungen[r].z * Unendlich};
         float frei = Unendlich;
         const int b = PruefeElementLinear(ref, schritt, frei, IstKomponente(ref) ? 1 : 0);
         Koerperdaten* hb = Koerper(station_, b);
@@ -1016,37 +1024,7 @@ template <class E>
 void Stationssimulation::Achse(E& e, Elementverweis ref, Eigenschaft& p, int aktiv, const Einheitsvektoren& w) {
   const bool rotation = p.Kategorie == KategorieRotation;
   int achse = -1, richtung = 0;
-  switch (p.Art) {
-    case 1:
-      achse = 0, richtung = 1;
-      break;
-    case 2:
-      achse = 0, richtung = -1;
-      break;
-    case 4:
-      achse = 1, richtung = 1;
-      break;
-    case 8:
-      achse = 1, richtung = -1;
-      break;
-    case 16:
-      achse = 2, richtung = 1;
-      break;
-    case 32:
-      achse = 2, richtung = -1;
-      break;
-    case 64:
-      achse = 0;
-      break;
-    case 128:
-      achse = 1;
-      break;
-    case 256:
-      achse = 2;
-      break;
-    default:
-      return;
-  }
+  if (!Achsart(p.Art, achse, richtung)) return;
   float* werte = rotation ? e.Verdrehung : e.Verschiebung;
   float& v = werte[achse];
   if (richtung == 0) {

@@ -1,0 +1,99 @@
+// The shipped demo project end to end: loaded as the start-up loads it, its
+// program (lamp on while the part is at the stop) compiled and run by the
+// soft PLC on a driven clock, the scene stepped five frames per PLC tick.
+
+#include <string>
+
+#include "ProjektTestbasis.h"
+#include "SpsLaufUhr.h"
+#include "StlTestHilfen.h"
+#include "StlTestUmgebung.h"
+#include "platform/text/Windows1252.h"
+#include "project/Projekt.h"
+#include "project/Surfacedatei.h"
+#include "scene3d/MeshBuilder.h"
+#include "simulation/Stationssimulation.h"
+#include "softplc/SpsUmgebung.h"
+#include "softplc/StlCompiler.h"
+
+using namespace projekt;
+
+namespace {
+
+class CompilerUmfeld : public StlCompilerUmfeld {
+ public:
+  bool RunAn() const override { return SpsUmgebung::laeuft(); }
+  void RunAus() override { SpsUmgebung::setzeLaeuft(false); }
+  void Meldung(const std::string& text) override { SpsUmgebung::meldung(text); }
+};
+
+class Demostation : public ProjektTest {
+ protected:
+  GetriebeneUhr uhr;
+  RecordingPump pump;
+  ScopedService<IMessagePump> pumpDienst{&pump};
+  std::unique_ptr<SpsSpeicher> sp = NeuerSpeicher();
+  StlTextModell text;
+  CompilerUmfeld compilerUmfeld;
+  std::unique_ptr<StlCompiler> compiler;
+  TestUmfeld umfeld;
+  std::unique_ptr<SpsLauf> lauf;
+
+  int Suche(const char* utf8) const {
+    const std::string name = text::Utf8ToCp1252(utf8);
+    const Stationsdaten& s = Stationstabelle[0];
+    for (int i = 0; i < s.Koerperanzahl; ++i)
+      if (name == s.Koerperliste[i].Name) return i;
+    return -1;
+  }
+};
+
+TEST_F(Demostation, BandFoerdertZumAnschlagUndDieLeuchteGehtAn) {
+  fs::copy(fs::path(KORVANTA_DATA), programm_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  ASSERT_EQ(LadeSurfaceDat(), 1);
+  ASSERT_EQ(LadeProjekt(), 1) << LetzterProjektfehler();
+  Stationsdaten& st = Stationstabelle[0];
+  Stationssimulation& sim = Simulation(0);
+  for (int i = 0; i < st.Koerperanzahl; ++i) {
+    ASSERT_EQ(CreatePartMesh(0, i), S_OK);
+    sim.Beziehungen.TransformiereKoerperInWelt(i);
+  }
+  const int werkstueck = Suche(
+      "Werkst\xC3\xBC"
+      "ck");
+  const int anschlag = Suche("Endanschlag");
+  const int leuchte = Suche("Signalleuchte");
+  ASSERT_GE(werkstueck, 0);
+  ASSERT_GE(anschlag, 0);
+  ASSERT_GE(leuchte, 0);
+  EXPECT_EQ(st.Koerperliste[leuchte].Leuchtet, 0);
+
+  const std::string programm = "***** OB 1 *****\r\nU E " + std::to_string(st.AdrDigiIn[0]) + ".0\r\n= A " +
+                               std::to_string(st.AdrDigiOut[0]) + ".0\r\nBE\r\n";
+  Anwendungsdaten.Zustandsflags[Zustand::Laeuft] = 1;
+  Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen] = 1;
+  text.SetzeText(programm.c_str());
+  compiler = std::make_unique<StlCompiler>(text, *sp, 0, compilerUmfeld);
+  umfeld.kompilieren = [this] { return compiler->GeneriereProgrammcode(); };
+  lauf = std::make_unique<SpsLauf>(0, *sp, umfeld);
+  lauf->starte();
+
+  sim.Fuehrungsgeschwindigkeit = 2.0f;
+  int erstesLicht = -1;
+  for (int t = 1; t <= 200; ++t) {
+    uhr.bis(100 * t);
+    for (int b = 0; b < 5; ++b) sim.AktualisiereSimulation();
+    if (erstesLicht < 0 && st.Koerperliste[leuchte].Leuchtet) erstesLicht = t;
+  }
+  const Koerperdaten& w = st.Koerperliste[werkstueck];
+  const Koerperdaten& a = st.Koerperliste[anschlag];
+  const float wMax = std::max(w.Weltbox[0], w.Weltbox[3]);
+  const float aMin = std::min(a.Weltbox[0], a.Weltbox[3]);
+  EXPECT_LE(wMax, aMin + 0.01f);
+  EXPECT_GE(wMax, aMin - 2.0f);
+  EXPECT_GT(erstesLicht, 10);  // not before the part got there
+  EXPECT_EQ(st.Koerperliste[leuchte].Leuchtet, 1);
+  EXPECT_FLOAT_EQ(st.Koerperliste[leuchte].Leuchtstaerke, 4.0f);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// The scripted scenes against the station's own collision detection: free
+// distances of 1 or less block, ray distances count from the caster's
+// surface in whole units, so parts come to rest up to one unit short.
+
+#include "Szene.h"
+
+namespace {
+
+class EchteKollision : public Szene {
+ protected:
+  void SetUp() override {
+    Szene::SetUp();
+    sim->Kollision = nullptr;
+  }
+};
+
+TEST_F(EchteKollision, SchlittenUndKapazitiverSensor) {
+  const int schlitten = Quader(0, 50, 0, 20, 20, 20);
+  Eigenschaft& achse = Mit(schlitten, KategorieTranslation, 1, AusloesungAusgangSPS);
+  achse.PosGrenze = 100.0f;
+  achse.PosGrenzeGesetzt = 1;
+  achse.Geschwindigkeit = 5.0f;
+  Verdrahte(achse, Ausgang(0, 0));
+  const int sensor = Quader(250, 50, 0, 10, 10, 10);
+  K(sensor).Drehung[1] = 180.0f;
+  sim->Beziehungen.TransformiereKoerperInWelt(sensor);
+  Eigenschaft& s = Mit(sensor, KategorieSensor, 16, SignalausgabeEingangSPS);
+  s.NegGrenze = 150.0f;
+  Verdrahte(s, Eingang(0, 3));
+  Bilder(3);
+  EXPECT_FALSE(EingangGesetzt(0, 3));
+  SetzeAusgang(0, 0, true);
+  Bilder(40);
+  EXPECT_FLOAT_EQ(K(schlitten).Versatz[0], 100.0f);
+  EXPECT_TRUE(EingangGesetzt(0, 3));
+}
+
+TEST_F(EchteKollision, TeilFaelltUndBandTraegtEsZumAnschlag) {
+  const int band = Quader(0, 10, 0, 1000, 20, 100);
+  Mit(band, KategorieAktor, ArtFuehrenPlusX0, 6);
+  const int anschlag = Quader(200, 60, 0, 20, 60, 120);
+  const int teil = Quader(-400, 60, 0, 40, 40, 40, FlagFrei);
+  Bilder(30);
+  EXPECT_EQ(K(teil).Basis, band);
+  EXPECT_GE(MinY(teil), 20.0f);
+  EXPECT_LE(MinY(teil), 21.0f);
+  Bilder(400);
+  EXPECT_LE(MaxX(teil), MinX(anschlag));
+  EXPECT_GE(MaxX(teil), MinX(anschlag) - 2.0f);
+  EXPECT_FLOAT_EQ(K(anschlag).Position[0], 200.0f);
+}
+
+TEST_F(EchteKollision, SchieberSchiebtTeilVomBand) {
+  const int band = Quader(0, 10, 0, 400, 20, 100);
+  const int teil = Quader(0, 40.5f, 0, 40, 40, 40, FlagFrei);
+  const int schieber = Quader(0, 46, -100, 60, 40, 20);
+  Eigenschaft& achse = Mit(schieber, KategorieTranslation, 16, AusloesungAusgangSPS);
+  achse.PosGrenze = 200.0f;
+  achse.PosGrenzeGesetzt = 1;
+  achse.Geschwindigkeit = 5.0f;
+  Verdrahte(achse, Ausgang(0, 1));
+  Bilder(3);
+  ASSERT_EQ(K(teil).Basis, band);
+  SetzeAusgang(0, 1, true);
+  Bilder(45);
+  EXPECT_GT(MinZ(teil), 50.0f);
+  EXPECT_EQ(K(teil).Basis, KeinVerweis);
+  EXPECT_LT(MinY(teil), 20.0f);
+}
+
+TEST_F(EchteKollision, SenkeGibtTeilAnIhreQuelle) {
+  const int quelle = Quader(500, 0, 0, 100, 10, 100);
+  Eigenschaft& q = Mit(quelle, KategorieQuelleSenke, ArtQuelle, 0);
+  const int senke = Quader(0, 0, 0, 100, 10, 100);
+  Eigenschaft& s = Mit(senke, KategorieQuelleSenke, ArtSenke, 0);
+  Partnerverweis(s) = BildeStationselementverweis(0, quelle);
+  const int teil = Quader(0, 20, 0, 20, 20, 20, FlagFrei);
+  Bilder(10);
+  EXPECT_EQ(K(teil).Basis, quelle);
+  EXPECT_EQ(q.PosGrenzeGesetzt, teil);
+}
+
+TEST_F(EchteKollision, SaugerMisstVonSeinerUnterseite) {
+  const int tisch = Quader(0, 0, 0, 200, 20, 200);
+  const int teil = Quader(0, 30.5f, 0, 40, 40, 40, FlagFrei);
+  const int nah = Quader(0, 50.5f + 6.0f, 0, 10, 10, 10);
+  Mit(nah, KategorieAktor, 64, 6);
+  Bilder(3);
+  EXPECT_EQ(K(teil).Basis, nah);
+  EXPECT_NE(K(teil).Basis, tisch);
+}
+
+}  // namespace
