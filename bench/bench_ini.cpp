@@ -63,7 +63,7 @@ void WriteThenRead(benchmark::State& state)
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["us_per_key"] =
+    state.counters["s_per_key"] =
         benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
@@ -89,8 +89,8 @@ void SingleWriteThrough(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(WriteThenRead)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(SingleWriteThrough)->Arg(2500)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WriteThenRead)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SingleWriteThrough)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

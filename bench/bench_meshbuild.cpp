@@ -68,10 +68,9 @@ void BM_CreateMeshes(benchmark::State& state) {
     benchmark::DoNotOptimize(CreateMeshes(0));
   }
   state.SetComplexityN(anzahl);
-  // Microseconds per body.
-  state.counters["us_pro_Koerper"] = benchmark::Counter(
-      static_cast<double>(anzahl) * static_cast<double>(state.iterations()) / 1e6,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Seconds per body (printed with its SI prefix, e.g. "19.5us").
+  state.counters["s_pro_Koerper"] = benchmark::Counter(
+      static_cast<double>(anzahl), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   ReleaseMeshes(0);
   ResetGlobals();
 }

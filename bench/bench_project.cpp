@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "model/Globals.h"
 #include "project/Projekt.h"
@@ -105,10 +108,61 @@ void BM_Laden(benchmark::State& state) {
   state.SetComplexityN(static_cast<benchmark::IterationCount>(MaxStationen) * (koerper + koerper / 2));
 }
 
+// The baseline: the very lines and bytes a save writes, written and read
+// back with plain streams, one line at a time.
+void BM_Klartextbasis(benchmark::State& state) {
+  const int koerper = static_cast<int>(state.range(0));
+  Ordner ordner;
+  BaueProjekt(ordner.pfad, koerper, koerper / 2);
+  if (projekt::SpeicherProjekt(0) != 1) state.SkipWithError("Speichern fehlgeschlagen");
+  struct Datei {
+    fs::path ziel;
+    std::vector<std::string> zeilen;  // each with its line end
+  };
+  std::vector<Datei> dateien;
+  const fs::path kopie = ordner.pfad / "Klartext";
+  std::size_t bytes = 0, zeilen = 0;
+  for (const auto& e : fs::recursive_directory_iterator(ordner.pfad / "Projects")) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream puffer;
+    puffer << in.rdbuf();
+    const std::string text = puffer.str();
+    Datei d;
+    d.ziel = kopie / fs::relative(e.path(), ordner.pfad);
+    fs::create_directories(d.ziel.parent_path());
+    for (std::size_t a = 0; a < text.size();) {
+      std::size_t b = text.find('\n', a);
+      b = b == std::string::npos ? text.size() : b + 1;
+      d.zeilen.push_back(text.substr(a, b - a));
+      a = b;
+    }
+    bytes += text.size();
+    zeilen += d.zeilen.size();
+    dateien.push_back(std::move(d));
+  }
+  for (auto _ : state) {
+    for (const Datei& d : dateien) {
+      std::ofstream out(d.ziel, std::ios::binary);
+      for (const std::string& z : d.zeilen) out << z;
+    }
+    std::size_t gelesen = 0;
+    for (const Datei& d : dateien) {
+      std::ifstream in(d.ziel, std::ios::binary);
+      std::string z;
+      while (std::getline(in, z)) gelesen += z.size() + 1;
+    }
+    benchmark::DoNotOptimize(gelesen);
+  }
+  state.counters["Zeilen"] = static_cast<double>(zeilen);
+  state.counters["Bytes"] = static_cast<double>(bytes);
+}
+
 }  // namespace
 
-BENCHMARK(BM_SpeichernUndLaden)->Arg(MaxKoerper / 4)->Arg(MaxKoerper)->Unit(benchmark::kSecond)->Complexity(benchmark::oN);
-BENCHMARK(BM_Speichern)->Arg(MaxKoerper / 4)->Arg(MaxKoerper)->Unit(benchmark::kSecond)->Complexity(benchmark::oN);
-BENCHMARK(BM_Laden)->Arg(MaxKoerper / 4)->Arg(MaxKoerper)->Unit(benchmark::kSecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_Klartextbasis)->Arg(MaxKoerper / 4)->Arg(MaxKoerper / 2)->Arg(MaxKoerper)->Unit(benchmark::kSecond);
+BENCHMARK(BM_SpeichernUndLaden)->Arg(MaxKoerper / 4)->Arg(MaxKoerper / 2)->Arg(MaxKoerper)->Unit(benchmark::kSecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_Speichern)->Arg(MaxKoerper / 4)->Arg(MaxKoerper / 2)->Arg(MaxKoerper)->Unit(benchmark::kSecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_Laden)->Arg(MaxKoerper / 4)->Arg(MaxKoerper / 2)->Arg(MaxKoerper)->Unit(benchmark::kSecond)->Complexity(benchmark::oN);
 
 BENCHMARK_MAIN();

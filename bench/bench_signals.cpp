@@ -85,6 +85,7 @@ void BM_ErzeugeSignalliste(benchmark::State& state) {
 
 BENCHMARK(BM_ErzeugeSignalliste)
     ->Args({MaxKoerper / 4, MaxSignale / 4, MaxVerbindungen / 4})
+    ->Args({MaxKoerper / 2, MaxSignale / 2, MaxVerbindungen / 2})
     ->Args({MaxKoerper, MaxSignale, MaxVerbindungen})
     ->Unit(benchmark::kMicrosecond);
 

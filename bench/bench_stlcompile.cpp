@@ -60,12 +60,13 @@ void GeneriereProgrammcode(benchmark::State& state) {
   }
   const double anzahl = static_cast<double>(bausteine) * zeilen;
   state.counters["Zeilen"] = anzahl;
-  state.counters["ns_pro_Zeile"] =
-      benchmark::Counter(anzahl * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  // Seconds per line (printed with its SI prefix, e.g. "1.04us").
+  state.counters["s_pro_Zeile"] =
+      benchmark::Counter(anzahl, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace
 
-BENCHMARK(GeneriereProgrammcode)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(GeneriereProgrammcode)->Arg(1024)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

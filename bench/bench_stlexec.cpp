@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,7 +133,7 @@ void ladeFC1(SpsSpeicher& sp) {
   sp.Laufzeit.Bausteinanzahl = 2;
 }
 
-void laufe(benchmark::State& state, const std::vector<Anw>& rumpf, bool mitFC1 = false) {
+void laufe(benchmark::State& state, const std::vector<Anw>& rumpf, bool mitFC1 = false, int durchlaeufe = 20000) {
   ResetGlobals();
   Anwendungsdaten.Zustandsflags[Zustand::Laeuft] = 1;
   Anwendungsdaten.Stationsanzahl = 1;
@@ -147,29 +148,39 @@ void laufe(benchmark::State& state, const std::vector<Anw>& rumpf, bool mitFC1 =
   ScopedService<IMessageBoxService> boxenDienst(&boxen);
   auto sp = std::make_unique<SpsSpeicher>();
   LeereSpsSpeicher(*sp);
-  lade(*sp, rumpf, 20000);
+  lade(*sp, rumpf, durchlaeufe);
   if (mitFC1) ladeFC1(*sp);
   StlExecutor ex(0, *sp);
   ex.InitialisiereSPS();
   const uint64_t vorher = ex.ausgefuehrteAnweisungen();
+  uint64_t zyklen = 0;
   for (auto _ : state) {
+    ++zyklen;
     ex.FuehreZyklusAus();
     if (ex.timerLaufen()) ex.ZaehleTimerAb();
   }
   const auto anzahl = static_cast<double>(ex.ausgefuehrteAnweisungen() - vorher);
   state.counters["Anweisungen/s"] = benchmark::Counter(anzahl, benchmark::Counter::kIsRate);
   state.counters["gepumpt"] = pumpe.Calls();
+  state.counters["Anweisungen/Zyklus"] = zyklen > 0 ? anzahl / static_cast<double>(zyklen) : 0.0;
 }
 
 void BM_Bitlogik(benchmark::State& state) { laufe(state, bitMischung()); }
 void BM_WortArithmetik(benchmark::State& state) { laufe(state, wortMischung()); }
 void BM_TimerZaehler(benchmark::State& state) { laufe(state, timerMischung()); }
 void BM_Bausteinaufrufe(benchmark::State& state) { laufe(state, aufrufMischung(), true); }
+// Short cycles against long ones: the fixed cost of a cycle shows as a lower
+// rate. A pass of the loop runs the 48 bit instructions and 3 of the loop.
+void BM_Zykluslaenge(benchmark::State& state) {
+  const int anweisungen = static_cast<int>(state.range(0));
+  laufe(state, bitMischung(), false, std::max(1, (anweisungen - 3) / 51));
+}
 
 BENCHMARK(BM_Bitlogik)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WortArithmetik)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimerZaehler)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bausteinaufrufe)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Zykluslaenge)->Arg(400)->Arg(4000)->Arg(40000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
