@@ -44,7 +44,10 @@ void StlExecutor::bitSchreibenLangsam(uint16_t bereich, uint32_t operand, bool w
   const uint8_t maske = static_cast<uint8_t>(StlOperandBitmaske(operand));
   uint8_t* ziel = nullptr;
   if (bereich == BitDBX) {
-    if (byte < static_cast<uint32_t>(SpsGroesseDatenbaustein)) ziel = &sp_.Datenbaustein[StlOperandDbBit(operand)][byte];
+    if (byte < static_cast<uint32_t>(SpsGroesseDatenbaustein)) {
+      vorDbSchreiben(StlOperandDbBit(operand));
+      ziel = &sp_.Datenbaustein[StlOperandDbBit(operand)][byte];
+    }
   } else {
     int groesse = 0;
     uint8_t* b = bytes(bereich, groesse);

@@ -137,6 +137,7 @@ void StlExecutor::ausgaengeSchreiben() {
 // ---- Faults ------------------------------------------------------------------
 
 void StlExecutor::fehler(const std::string& text, Abbruch abbruch) {
+  sichereAlleDb();
   SpsUmgebung::setzeLaeuft(false);
   if (abbruch == Abbruch::Sofort) abbruch_ = Abbruch::Sofort;
   SpsUmgebung::meldung(text);
@@ -413,6 +414,33 @@ StlExecutor::Folge StlExecutor::springen(uint16_t op, uint32_t operand) {
 
 // ---- The cycle -----------------------------------------------------------------
 
+void StlExecutor::sichereDb(uint32_t db) {
+  std::memcpy(abbild_->Datenbaustein[db], sp_.Datenbaustein[db], sizeof sp_.Datenbaustein[db]);
+  dbGesichert_[db] = true;
+}
+
+void StlExecutor::sichereAlleDb() {
+  if (alleDbGesichert_) return;
+  for (uint32_t db = 0; db < static_cast<uint32_t>(SpsAnzahlDatenbausteine); ++db)
+    if (!dbGesichert_[db]) sichereDb(db);
+  alleDbGesichert_ = true;
+}
+
+void StlExecutor::stelleAbbildHer() {
+  const Abbild& a = *abbild_;
+  sp_.Laufzeit = a.Laufzeit;
+  sp_.Daten = a.Daten;
+  std::memcpy(sp_.Timerwert, a.Timerwert, sizeof a.Timerwert);
+  std::memcpy(sp_.Timerstatus, a.Timerstatus, sizeof a.Timerstatus);
+  std::memcpy(sp_.Zaehlerwert, a.Zaehlerwert, sizeof a.Zaehlerwert);
+  std::memcpy(sp_.Zaehlerstatus, a.Zaehlerstatus, sizeof a.Zaehlerstatus);
+  // A block never copied was never written: it still holds its starting value.
+  for (int db = 0; db < SpsAnzahlDatenbausteine; ++db)
+    if (dbGesichert_[static_cast<size_t>(db)])
+      std::memcpy(sp_.Datenbaustein[db], a.Datenbaustein[db], sizeof sp_.Datenbaustein[db]);
+  restzeit_ = a.restzeit;
+}
+
 bool StlExecutor::FuehreZyklusAus() {
   if (!SpsUmgebung::laeuft()) return true;
   // The owner may go away while a message is let through; from then on
@@ -428,8 +456,9 @@ bool StlExecutor::FuehreZyklusAus() {
   std::memcpy(a.Timerstatus, sp_.Timerstatus, sizeof a.Timerstatus);
   std::memcpy(a.Zaehlerwert, sp_.Zaehlerwert, sizeof a.Zaehlerwert);
   std::memcpy(a.Zaehlerstatus, sp_.Zaehlerstatus, sizeof a.Zaehlerstatus);
-  std::memcpy(a.Datenbaustein, sp_.Datenbaustein, sizeof a.Datenbaustein);
   a.restzeit = restzeit_;
+  dbGesichert_.fill(false);
+  alleDbGesichert_ = false;
 
   eingaengeLesen();
 
@@ -578,6 +607,7 @@ nachfolge:
     if (jetzt - letztePumpe >= scheibe_) {
       ausgefuehrt_ += anzahl;
       anzahl = 0;
+      sichereAlleDb();
       SpsUmgebung::pumpeNachricht();
       if (!*lebt) return false;
       // A cycle that does not end stops when RUN goes off.
@@ -644,16 +674,7 @@ ende:
 
   if (abbruch_ == Abbruch::Sofort) return true;
 
-  if (SpsUmgebung::pausiert()) {
-    l = a.Laufzeit;
-    d = a.Daten;
-    std::memcpy(sp_.Timerwert, a.Timerwert, sizeof a.Timerwert);
-    std::memcpy(sp_.Timerstatus, a.Timerstatus, sizeof a.Timerstatus);
-    std::memcpy(sp_.Zaehlerwert, a.Zaehlerwert, sizeof a.Zaehlerwert);
-    std::memcpy(sp_.Zaehlerstatus, a.Zaehlerstatus, sizeof a.Zaehlerstatus);
-    std::memcpy(sp_.Datenbaustein, a.Datenbaustein, sizeof a.Datenbaustein);
-    restzeit_ = a.restzeit;
-  }
+  if (SpsUmgebung::pausiert()) stelleAbbildHer();
   ausgaengeSchreiben();
   if (ansicht_) {
     ansicht_->ausgaengeGeschrieben(station_);

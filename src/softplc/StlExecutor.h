@@ -190,9 +190,21 @@ class StlExecutor {
   StlAnsicht* ansicht_ = nullptr;
   std::shared_ptr<bool> lebt_;
 
-  // Snapshot of the data the cycle may change (the block table stays fixed during a run).
+  // Snapshot of the data the cycle may change (the block table stays fixed during a run),
+  // restored when the cycle ends in pause. The data blocks are copied only when the
+  // cycle first writes one, and the rest of them before anything outside may run
+  // (message pump, message box): until then an unwritten block still holds its
+  // value from the start of the cycle.
   struct Abbild;
   std::unique_ptr<Abbild> abbild_;
+  std::array<bool, SpsAnzahlDatenbausteine> dbGesichert_{};
+  bool alleDbGesichert_ = false;
+  void vorDbSchreiben(uint32_t db) {
+    if (db < static_cast<uint32_t>(SpsAnzahlDatenbausteine) && !dbGesichert_[db]) sichereDb(db);
+  }
+  void sichereDb(uint32_t db);
+  void sichereAlleDb();
+  void stelleAbbildHer();
   std::array<uint32_t, SpsAnzahlTimer> restzeit_{};
 
   bool zyklusFertig_ = true;

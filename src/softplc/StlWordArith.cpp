@@ -202,6 +202,7 @@ void StlExecutor::BearbeiteTransferieren(uint16_t art, uint32_t operand) {
     bereichsfehler();
     return;
   }
+  if (f.bereich == 5) vorDbSchreiben(StlOperandDb(operand));
   schreibeWert(p, f.breite, u(d.Akku1));
 }
 

@@ -279,6 +279,59 @@ TEST_F(StlTest, PauseGibtDieAenderungenDesZyklusZurueck) {
   EXPECT_EQ(sp->Zaehlerwert[2], 1);
 }
 
+// Pause switched on while a message is let through in the middle of the cycle:
+// every data block goes back to its value at the start of the cycle, whether the
+// program wrote it before the message, after it, or someone else wrote it meanwhile.
+TEST_F(StlTest, PauseWaehrendDesZyklusGibtJedenDatenbausteinZurueck) {
+  sp->Datenbaustein[1][1] = 11;
+  sp->Datenbaustein[2][0] = 22;
+  sp->Datenbaustein[5][0] = 0x01;
+  ob1({L(7), Tdb(BerDBB, 1, 1), L(8), Op(OpSET), Zuw(DBX(5, 0, 3)), Tdb(BerDBW, 4, 2), Tdb(BerDBB, 1, 1)});
+  ex->setzeZeitscheibe(std::chrono::nanoseconds(0), 1);
+  int gepumpt = 0, nachT = 0;
+  pumpeHook = [&] {
+    ++gepumpt;
+    if (nachT != 0 || sp->Datenbaustein[1][1] != 7) return;  // the first message after T DBB 1.1
+    nachT = gepumpt;
+    setzePause(true);
+    sp->Datenbaustein[2][0] = 99;  // a write from outside the program
+  };
+  ASSERT_TRUE(zyklus());
+  ASSERT_GT(nachT, 0);
+  EXPECT_GE(gepumpt, nachT + 4);  // the program went on writing after it
+  EXPECT_EQ(sp->Datenbaustein[1][1], 11);
+  EXPECT_EQ(sp->Datenbaustein[2][0], 22);
+  EXPECT_EQ(sp->Datenbaustein[4][2], 0);
+  EXPECT_EQ(sp->Datenbaustein[5][0], 0x01);
+  // Without the pause the same cycle keeps what it wrote.
+  pumpeHook = nullptr;
+  setzePause(false);
+  ASSERT_TRUE(zyklus());
+  EXPECT_EQ(sp->Datenbaustein[1][1], 8);
+  EXPECT_EQ(sp->Datenbaustein[4][2], 8);
+  EXPECT_EQ(sp->Datenbaustein[5][0], 0x09);
+  EXPECT_EQ(sp->Datenbaustein[2][0], 22);
+}
+
+// A cycle that ends in pause without any message in between undoes its data
+// block writes too, bit and word alike, and leaves the other blocks alone.
+TEST_F(StlTest, PauseGibtGeschriebeneDatenbausteineZurueck) {
+  sp->Datenbaustein[3][0] = 0x10;
+  sp->Datenbaustein[6][5] = 66;
+  ob1({Op(OpSET), Zuw(DBX(3, 0, 0)), L(0x1234), Tdb(BerDBD, 7, 0), Tdb(BerDBW, 255, 1022)});
+  setzePause(true);
+  ASSERT_TRUE(zyklus());
+  EXPECT_EQ(sp->Datenbaustein[3][0], 0x10);
+  EXPECT_EQ(sp->Datenbaustein[7][0], 0);
+  EXPECT_EQ(sp->Datenbaustein[255][1022], 0);
+  EXPECT_EQ(sp->Datenbaustein[6][5], 66);
+  setzePause(false);
+  ASSERT_TRUE(zyklus());
+  EXPECT_EQ(sp->Datenbaustein[3][0], 0x11);
+  EXPECT_EQ(sp->Datenbaustein[7][0], 0x34);
+  EXPECT_EQ(sp->Datenbaustein[255][1022], 0x34);
+}
+
 // ---- Station image exchange ----------------------------------------------------
 
 TEST_F(StlTest, DigitaleBytesUeberIhreAdressen) {
