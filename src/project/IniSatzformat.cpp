@@ -10,11 +10,13 @@
 namespace projekt {
 
 void Satzzeile::Ganzzahl(std::int32_t wert) {
-  zeile_ += text::FormatC("%d#", static_cast<int>(wert));
+  text::AppendInt(zeile_, wert);
+  zeile_ += '#';
 }
 
 void Satzzeile::Real(float wert) {
-  zeile_ += text::FormatC("%.2f#", static_cast<double>(wert));
+  text::AppendFixed(zeile_, static_cast<double>(wert), 2);
+  zeile_ += '#';
 }
 
 void Satzzeile::Text(std::string_view t) {
@@ -45,7 +47,11 @@ void Satzleser::Ueberspringe(long long n) {
   for (long long i = 0; i < n && HatFeld(); ++i) Text();
 }
 
-std::string Satzschluessel(char buchstabe, int n) { return text::FormatC("%c%d", buchstabe, n); }
+std::string Satzschluessel(char buchstabe, int n) {
+  std::string s(1, buchstabe);
+  text::AppendInt(s, n);
+  return s;
+}
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "project/IniSatzformat.h"
 #include "model/Meldung.h"
 #include "model/Pfade.h"
+#include "platform/ini/Profile.h"
 #include "project/Profilzugriff.h"
 
 namespace projekt {
@@ -296,6 +297,8 @@ int LadeStation(int station, const std::string& dateiname) {
     datei = dateiname;
     VergissProfil(datei);
   }
+  // Thousands of keys of one file: its disk state is looked at once.
+  ProfileBatch lesen(datei);
 
   // The camera: eye, look-at and sign are needed, the user view falls back to them.
   std::string werte[14];

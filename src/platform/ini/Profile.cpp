@@ -133,13 +133,14 @@ bool ReplaceFile(const std::string& link, const std::string& bytes)
 }
 
 // The cached file for a path, reloaded when the disk changed under it and no
-// write is pending. Call with g_mutex held.
+// write is pending. Inside a batch the disk is looked at once, when the batch
+// begins, not again for every key. Call with g_mutex held.
 CachedFile& Access(const std::string& key)
 {
     std::unique_ptr<CachedFile>& slot = g_files[key];
     if (!slot) slot = std::make_unique<CachedFile>();
     CachedFile& f = *slot;
-    if (f.dirty) return f;
+    if (f.dirty || (f.batchDepth > 0 && f.loaded)) return f;
     const Stamp now = StampOf(key);
     if (f.loaded && now == f.stamp) return f;
     std::string bytes;

@@ -84,7 +84,9 @@ bool WriteProfileStringUtf8(const char* section, const char* key, const char* va
 // --- Cache and disk --------------------------------------------------------
 
 // Holds the writes to one file in memory until Commit() or the end of the
-// outermost batch on that file. Batches on one file nest.
+// outermost batch on that file. Batches on one file nest. The disk is looked
+// at when the batch begins; while it lasts, reads take the file as it was
+// then (a loop reading thousands of keys checks the file once, not per key).
 class ProfileBatch {
 public:
     explicit ProfileBatch(const std::filesystem::path& file);

@@ -1,6 +1,7 @@
 #include "platform/text/CNumbers.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -170,8 +171,42 @@ int FormatCInto(char* buffer, std::size_t size, const char* format, ...)
     return n;
 }
 
-std::string FormatInt(long long value) { return FormatC("%lld", value); }
-std::string FormatFixed(double value, int decimals) { return FormatC("%.*f", decimals, value); }
+void AppendInt(std::string& out, long long value)
+{
+    char b[24];
+    const auto r = std::to_chars(b, b + sizeof b, value);
+    out.append(b, r.ptr);
+}
+
+void AppendFixed(std::string& out, double value, int decimals)
+{
+    // Room for 309 integer digits, the sign, the point and the decimals.
+    if (decimals < 0 || decimals > 60) {
+        out += FormatC("%.*f", decimals, value);
+        return;
+    }
+    char b[400];
+    const auto r = std::to_chars(b, b + sizeof b, value, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc()) {
+        out += FormatC("%.*f", decimals, value);
+        return;
+    }
+    out.append(b, r.ptr);
+}
+
+std::string FormatInt(long long value)
+{
+    std::string s;
+    AppendInt(s, value);
+    return s;
+}
+
+std::string FormatFixed(double value, int decimals)
+{
+    std::string s;
+    AppendFixed(s, value, decimals);
+    return s;
+}
 std::string FormatG(double value) { return FormatC("%g", value); }
 
 std::int32_t AtoiC(std::string_view s) { return Saturate32(ScanInt(s, 10)); }

@@ -26,6 +26,11 @@ std::string VFormatC(const char* format, va_list args);
 int FormatCInto(char* buffer, std::size_t size, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
+// Appends "%lld" / "%.*f" (decimals 0..60) to out: std::to_chars, exact and
+// the same digits as printf, without a locale switch or a string per number.
+void AppendInt(std::string& out, long long value);
+void AppendFixed(std::string& out, double value, int decimals);
+
 // Short forms of the common formats.
 std::string FormatInt(long long value);                 // "%lld"
 std::string FormatFixed(double value, int decimals);    // "%.*f"

@@ -133,6 +133,22 @@ TEST_F(ProfileWrite, RelativeAndAbsolutePathShareOneCache)
     EXPECT_EQ(ReadBytes(folder / "rel.ini"), "[A]\r\nk=1\r\n");
 }
 
+TEST_F(ProfileWrite, BatchLooksAtTheDiskOnceWhenItBegins)
+{
+    WriteBytes(file, "[A]\r\nk=1\r\n");
+    EXPECT_EQ(GetPrivateProfileString("A", "k", "", 16, file), "1");
+    WriteBytes(file, "[A]\r\nk=zwei\r\n");  // changed before the batch: seen
+    {
+        ProfileBatch batch(file);
+        EXPECT_EQ(GetPrivateProfileString("A", "k", "", 16, file), "zwei");
+        WriteBytes(file, "[A]\r\nk=drei und mehr\r\n");  // changed during the batch: not looked at
+        EXPECT_EQ(GetPrivateProfileString("A", "k", "", 16, file), "zwei");
+        EXPECT_EQ(GetPrivateProfileInt("A", "k", 7, file), 0);
+    }
+    EXPECT_EQ(Disk(), "[A]\r\nk=drei und mehr\r\n");  // a batch without writes writes nothing
+    EXPECT_EQ(GetPrivateProfileString("A", "k", "", 64, file), "drei und mehr");
+}
+
 TEST_F(ProfileWrite, BatchHoldsWritesUntilCommit)
 {
     WriteBytes(file, "[A]\r\nx=0\r\n");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdint>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +45,41 @@ TEST(FormatC, IntoFixedFieldTruncatesAndTerminates)
     EXPECT_STREQ(field, "1234.");
 }
 
+// The appending forms must give printf's digits exactly: halfway cases, the
+// extremes, negative zero, the non-finite values and a sweep of the floats a
+// record line widens to double.
+TEST(AppendNumbers, SameDigitsAsPrintf)
+{
+    auto printfFixed = [](double v, int d) {
+        char b[512];
+        std::snprintf(b, sizeof b, "%.*f", d, v);
+        return std::string(b);
+    };
+    const double cases[] = {0.0,   -0.0,  0.005, 0.015, 0.125, 0.375, 2.345, -2.345, 1.5,  -1.005, 1e-300,
+                            1e21,  1e300, -1e300, 123456789.125, 4095.995, 0.0049999999, HUGE_VAL, -HUGE_VAL,
+                            std::nan(""), -std::nan(""), static_cast<double>(3.4028235e38f)};
+    for (double v : cases)
+        for (int d : {0, 1, 2, 6}) {
+            std::string s = "x";
+            AppendFixed(s, v, d);
+            EXPECT_EQ(s, "x" + printfFixed(v, d)) << v << " " << d;
+        }
+    std::uint32_t bits = 0x12345678u;
+    for (int i = 0; i < 20000; ++i) {
+        bits = bits * 1664525u + 1013904223u;
+        const float f = static_cast<float>(static_cast<std::int32_t>(bits)) / static_cast<float>(1u << (bits % 31));
+        std::string s;
+        AppendFixed(s, static_cast<double>(f), 2);
+        ASSERT_EQ(s, printfFixed(static_cast<double>(f), 2)) << f;
+    }
+    for (long long v : {0LL, -1LL, 7LL, LLONG_MAX, LLONG_MIN, static_cast<long long>(INT_MIN)}) {
+        std::string s = "#";
+        AppendInt(s, v);
+        EXPECT_EQ(s, "#" + FormatC("%lld", v));
+    }
+    EXPECT_EQ(FormatFixed(1.5, -1), "1.500000");  // a negative precision means the default, as in printf
+}
+
 // Switches to a comma-decimal locale; builds one with localedef into a
 // temporary folder when none is installed. Null when that is impossible.
 const char* UseCommaLocale()
@@ -67,6 +104,11 @@ TEST(FormatC, IgnoresTheUserLocale)
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     EXPECT_STREQ(probe, "1,5");  // the locale is really in force
     EXPECT_EQ(FormatC("%.2f", 1.5), "1.50");
+    EXPECT_EQ(FormatFixed(-1.5, 2), "-1.50");
+    std::string zeile;
+    AppendFixed(zeile, 2.25, 2);
+    AppendInt(zeile, -1234567);
+    EXPECT_EQ(zeile, "2.25-1234567");
     EXPECT_EQ(FormatG(0.25), "0.25");
     char field[8];
     FormatCInto(field, sizeof field, "%.1f", 2.5);
