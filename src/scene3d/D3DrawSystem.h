@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/SceneRecords.h"
 #include "platform/gl/GlDevice.h"
@@ -173,6 +174,18 @@ class CD3DrawSystem {
  private:
   D3DXVECTOR3 Blicknormale() const;
   bool TextAnker(const D3DXVECTOR3& punkt, int& sx, int& sy) const;
+  // A body hidden by itself or by the component it belongs to.
+  bool KoerperVerborgen(const Koerperdaten& k);
+  // The station's bodies in the order DrawKoerper one by one would give,
+  // plain one-colour bodies drawn together in colour runs.
+  void ZeichneStationskoerper(Koerperdaten* koerper, int anzahl);
+  // One step of a frame: a body of its own (Koerper >= 0) or the colour run Von .. Bis - 1.
+  struct Zeichenschritt {
+    int Koerper = -1;
+    std::size_t Von = 0, Bis = 0;
+  };
+  std::vector<IDirect3DDevice9::Farbmesh> farbliste_;
+  std::vector<Zeichenschritt> schritte_;
 };
 
 // Distance text of the measuring display for the six free distances.

@@ -37,11 +37,19 @@ bool Einfarbig(const Koerperdaten& k, const ID3DXMesh& mesh)
     for (int i = 0; i < k.Render.Subsettexturen.Groesse(); ++i)
         if (k.Render.Subsettexturen[i] != nullptr)
             return false;
-    const DWORD* attribute = mesh.AttributeData();
-    for (DWORD f = 0; f < mesh.GetNumFaces(); ++f)
-        if (attribute[f] >= static_cast<DWORD>(subsets))
-            return false;
-    return true;
+    return mesh.GroessteAttributId() < static_cast<DWORD>(subsets);
+}
+
+bool Leuchtend(const Koerperdaten& k) { return k.Leuchtet != 0 || k.Leuchtstaerke > 0.0f; }
+
+// The material colour of a body drawn in one colour that does not glow.
+DWORD Einfarbe(const Koerperdaten& k)
+{
+    if (k.Selektiert)
+        return k.Nebenmarkiert ? 0xFF8000u : 0xFF0000u;
+    if (k.Nebenmarkiert)
+        return 0xFF0000u;
+    return Farbwert(static_cast<DWORD>(k.Farbe));
 }
 
 // Lines of a grid are bounded so that absurd extents cannot exhaust memory.
@@ -343,30 +351,16 @@ HRESULT CD3DrawSystem::DrawKoerper(Koerperdaten& k)
     ID3DXMesh* mesh = k.Render.Weltmesh.get();
     if (mesh == nullptr || Device == nullptr)
         return D3DERR_INVALIDCALL;
-    if (k.Verborgen)
+    if (KoerperVerborgen(k))
         return D3D_OK;
-    if (k.Mutter != KeinVerweis) {
-        Beziehungen.SetzeStation(Stationsindex);
-        const Elementverweis oberste = Beziehungen.ErmittleMutter(KoerperVerweis(k.Index));
-        if (IstKomponente(oberste)) {
-            const Komponentendaten* m = Komponente(Stationsindex, KomponentenIndex(oberste));
-            if (m != nullptr && m->Verborgen)
-                return D3D_OK;
-        }
-    }
     const bool fuehrung = IstFuehrung(k);
     const int subsets = k.Render.Subsetanzahl;
     if (Einfarbig(k, *mesh)) {
         // Every subset would get the same material and no texture: one draw for all.
-        const DWORD farbe = Farbwert(static_cast<DWORD>(k.Farbe));
-        if (k.Leuchtet != 0 || k.Leuchtstaerke > 0.0f)
-            SetzeMaterialfarbe(farbe, true, k.Leuchtstaerke);
-        else if (k.Selektiert)
-            SetzeMaterialfarbe(k.Nebenmarkiert ? 0xFF8000u : 0xFF0000u, false);
-        else if (k.Nebenmarkiert)
-            SetzeMaterialfarbe(0xFF0000u, false);
+        if (Leuchtend(k))
+            SetzeMaterialfarbe(Farbwert(static_cast<DWORD>(k.Farbe)), true, k.Leuchtstaerke);
         else
-            SetzeMaterialfarbe(farbe, false);
+            SetzeMaterialfarbe(Einfarbe(k), false);
         Device->SetTexture(0, nullptr);
         return Device->DrawMeshFaces(*mesh, 0, mesh->GetNumFaces());
     }
@@ -417,6 +411,79 @@ HRESULT CD3DrawSystem::DrawKoerper(Koerperdaten& k)
     }
     Device->SetTexture(0, nullptr);
     return D3D_OK;
+}
+
+bool CD3DrawSystem::KoerperVerborgen(const Koerperdaten& k)
+{
+    if (k.Verborgen)
+        return true;
+    if (k.Mutter != KeinVerweis) {
+        Beziehungen.SetzeStation(Stationsindex);
+        const Elementverweis oberste = Beziehungen.ErmittleMutter(KoerperVerweis(k.Index));
+        if (IstKomponente(oberste)) {
+            const Komponentendaten* m = Komponente(Stationsindex, KomponentenIndex(oberste));
+            if (m != nullptr && m->Verborgen)
+                return true;
+        }
+    }
+    return false;
+}
+
+void CD3DrawSystem::ZeichneStationskoerper(Koerperdaten* koerper, int anzahl)
+{
+    // The steps of both passes (opaque bodies, then Plexiglas), in index order each.
+    farbliste_.clear();
+    schritte_.clear();
+    bool beiseite = false;
+    std::size_t durchsichtigAb = 0;
+    for (int durchsichtig = 0; durchsichtig < 2; ++durchsichtig) {
+        durchsichtigAb = schritte_.size();
+        bool laufOffen = false;  // a run only grows within one pass
+        for (int i = 0; i < anzahl; ++i) {
+            Koerperdaten& k = koerper[i];
+            if ((k.Material == 4) != (durchsichtig == 1))
+                continue;
+            beiseite = beiseite || k.Material == 4;
+            ID3DXMesh* mesh = k.Render.Weltmesh.get();
+            // What DrawKoerper leaves without drawing or setting anything.
+            if (mesh == nullptr || KoerperVerborgen(k))
+                continue;
+            if (!Leuchtend(k) && Einfarbig(k, *mesh) && IDirect3DDevice9::FarbstapelTauglich(*mesh)) {
+                if (!laufOffen)
+                    schritte_.push_back({-1, farbliste_.size(), farbliste_.size()});
+                laufOffen = true;
+                farbliste_.push_back({mesh, Einfarbe(k)});
+                schritte_.back().Bis = farbliste_.size();
+            } else {
+                laufOffen = false;
+                schritte_.push_back({i, 0, 0});
+            }
+        }
+    }
+    if (FAILED(Device->SetzeFarbstapel(farbliste_.data(), farbliste_.size()))) {
+        ZeichneKoerperfolge(Device, koerper, anzahl, [this](Koerperdaten& k) { DrawKoerper(k); });
+        return;
+    }
+    auto gehe = [&](std::size_t von, std::size_t bis) {
+        for (std::size_t s = von; s < bis; ++s) {
+            const Zeichenschritt& z = schritte_[s];
+            if (z.Koerper >= 0) {
+                DrawKoerper(koerper[z.Koerper]);
+                continue;
+            }
+            // The material the last body of the run leaves behind when drawn on its own.
+            SetzeMaterialfarbe(farbliste_[z.Bis - 1].Farbe, false);
+            Device->DrawFarbstapel(z.Von, z.Bis);
+        }
+    };
+    gehe(0, durchsichtigAb);
+    if (!beiseite)
+        return;
+    Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    Device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+    Device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    gehe(durchsichtigAb, schritte_.size());
+    Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
 }
 
 HRESULT CD3DrawSystem::DrawScene()
@@ -476,7 +543,7 @@ HRESULT CD3DrawSystem::DrawScene()
     Stationsdaten& st = Stationstabelle[StationGueltig(Stationsindex) ? Stationsindex : 0];
     const int n = StationGueltig(Stationsindex) ? Koerperzahl(st) : 0;
     if (n > 0)
-        ZeichneKoerperfolge(Device, &st.Koerperliste[0], n, [this](Koerperdaten& k) { DrawKoerper(k); });
+        ZeichneStationskoerper(&st.Koerperliste[0], n);
 
     if (Messpalette != nullptr) {
         if (Messpalette->Sichtbar && Messpalette->Station == Stationsindex) {

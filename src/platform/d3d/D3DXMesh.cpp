@@ -97,6 +97,22 @@ HRESULT D3DXCreateBuffer(DWORD size, ID3DXBuffer** out) {
 }
 
 // --- meshes -----------------------------------------------------------------------
+namespace {
+std::atomic<std::uint64_t> g_naechsterStand{1};
+}  // namespace
+
+void ID3DXMesh::NeuerStand() { stand_ = g_naechsterStand.fetch_add(1, std::memory_order_relaxed); }
+
+DWORD ID3DXMesh::GroessteAttributId() const {
+  if (attributStand_ != stand_) {
+    DWORD g = 0;
+    for (DWORD a : attributes_) g = std::max(g, a);
+    groessteAttribut_ = g;
+    attributStand_ = stand_;
+  }
+  return groessteAttribut_;
+}
+
 HRESULT CreateMeshInternal(DWORD faces, DWORD vertices, DWORD options, DWORD fvf, ID3DXMesh** out) {
   if (!out) return D3DERR_INVALIDCALL;
   *out = nullptr;
@@ -118,6 +134,7 @@ HRESULT CreateMeshInternal(DWORD faces, DWORD vertices, DWORD options, DWORD fvf
     m->vertices_.assign(std::size_t(vertices) * layout.size, 0);
     m->indices_.assign(std::size_t(faces) * 3 * (wide ? 4 : 2), 0);
     m->attributes_.assign(faces, 0);
+    m->NeuerStand();
   } catch (const std::bad_alloc&) {
     delete m;
     return E_OUTOFMEMORY;
@@ -150,8 +167,9 @@ HRESULT ID3DXMesh::GetDevice(IDirect3DDevice9** device) const {
   return S_OK;
 }
 
-HRESULT ID3DXMesh::LockVertexBuffer(DWORD, void** data) {
+HRESULT ID3DXMesh::LockVertexBuffer(DWORD flags, void** data) {
   if (!data) return D3DERR_INVALIDCALL;
+  if (!(flags & D3DLOCK_READONLY)) NeuerStand();
   ++vbLocks_;
   *data = vertices_.data();
   return S_OK;
@@ -163,8 +181,9 @@ HRESULT ID3DXMesh::UnlockVertexBuffer() {
   return S_OK;
 }
 
-HRESULT ID3DXMesh::LockIndexBuffer(DWORD, void** data) {
+HRESULT ID3DXMesh::LockIndexBuffer(DWORD flags, void** data) {
   if (!data) return D3DERR_INVALIDCALL;
+  if (!(flags & D3DLOCK_READONLY)) NeuerStand();
   ++ibLocks_;
   *data = indices_.data();
   return S_OK;
@@ -176,8 +195,9 @@ HRESULT ID3DXMesh::UnlockIndexBuffer() {
   return S_OK;
 }
 
-HRESULT ID3DXMesh::LockAttributeBuffer(DWORD, DWORD** data) {
+HRESULT ID3DXMesh::LockAttributeBuffer(DWORD flags, DWORD** data) {
   if (!data) return D3DERR_INVALIDCALL;
+  if (!(flags & D3DLOCK_READONLY)) NeuerStand();
   ++abLocks_;
   *data = attributes_.data();
   return S_OK;
@@ -279,6 +299,7 @@ HRESULT ID3DXMesh::OptimizeInplace(DWORD flags, const DWORD* adjacencyIn, DWORD*
   }
   indices_ = std::move(newIndices);
   attributes_ = std::move(newAttributes);
+  NeuerStand();
   if (faceRemap) std::copy(order.begin(), order.end(), faceRemap);
 
   if (flags & D3DXMESHOPT_ATTRSORT) {

@@ -159,6 +159,14 @@ class ID3DXMesh {
   HRESULT DrawSubset(DWORD attribId);
   DWORD DrawSubsetCalls() const { return drawCalls_; }
 
+  // A value no other content of any mesh ever had: set at creation and renewed
+  // by every lock that may write (any lock without D3DLOCK_READONLY) and every
+  // reordering of faces. A renderer keeping a copy of the mesh compares it to
+  // tell whether its copy is still current.
+  std::uint64_t Stand() const { return stand_; }
+  // The highest attribute id of any face (0 for none), kept until the mesh changes.
+  DWORD GroessteAttributId() const;
+
   // Convenience accessors for code that reads without locking.
   const unsigned char* VertexData() const { return vertices_.data(); }
   DWORD Index(DWORD face, int corner) const;
@@ -181,6 +189,10 @@ class ID3DXMesh {
   std::vector<D3DXATTRIBUTERANGE> attributeTable_;
   int vbLocks_ = 0, ibLocks_ = 0, abLocks_ = 0;
   DWORD drawCalls_ = 0;
+  void NeuerStand();
+  std::uint64_t stand_ = 0;
+  mutable std::uint64_t attributStand_ = 0;  // stand_ when groessteAttribut_ was found
+  mutable DWORD groessteAttribut_ = 0;
 };
 
 using ID3DXBaseMesh = ID3DXMesh;

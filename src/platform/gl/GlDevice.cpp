@@ -49,8 +49,11 @@ GLenum BlendFaktor(DWORD d3d)
     }
 }
 
-// Client arrays of the scene vertex format.
-bool SetzeVertexArrays(const unsigned char* base, DWORD fvf, UINT stride)
+// Vertex arrays of the scene vertex format: client memory at base, or, with
+// a buffer object bound, offsets into it (base 0).
+const void* Adresse(std::uintptr_t base, int offset) { return reinterpret_cast<const void*>(base + static_cast<std::uintptr_t>(offset)); }
+
+bool SetzeVertexArrays(std::uintptr_t base, DWORD fvf, UINT stride)
 {
     const FvfLayout l = FvfLayout::Of(fvf);
     if (l.size == 0 || l.position < 0 || l.rhw)
@@ -58,22 +61,49 @@ bool SetzeVertexArrays(const unsigned char* base, DWORD fvf, UINT stride)
     if (stride == 0)
         stride = l.size;
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(stride), base + l.position);
+    glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(stride), Adresse(base, l.position));
     if (l.normal >= 0) {
         glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, static_cast<GLsizei>(stride), base + l.normal);
+        glNormalPointer(GL_FLOAT, static_cast<GLsizei>(stride), Adresse(base, l.normal));
     } else {
         glDisableClientState(GL_NORMAL_ARRAY);
         glNormal3f(0.0f, 0.0f, 1.0f);
     }
     if (l.texCount > 0 && l.tex[0] >= 0) {
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, static_cast<GLsizei>(stride), base + l.tex[0]);
+        glTexCoordPointer(2, GL_FLOAT, static_cast<GLsizei>(stride), Adresse(base, l.tex[0]));
     } else {
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     }
     return true;
 }
+
+bool SetzeVertexArrays(const unsigned char* base, DWORD fvf, UINT stride)
+{
+    return SetzeVertexArrays(reinterpret_cast<std::uintptr_t>(base), fvf, stride);
+}
+
+// Writes bytes von .. bis of an array into a buffer object holding the whole
+// array, reusing its storage when it is large enough (no reallocation, so no
+// heap churn frame after frame); a buffer that must grow gets it all.
+void FuellePuffer(GLenum ziel, unsigned name, std::size_t& kapazitaet, const void* daten, std::size_t ganz,
+                  std::size_t von, std::size_t bis)
+{
+    glBindBuffer(ziel, name);
+    if (ganz > kapazitaet) {
+        // Half again, so a station that keeps growing does not reallocate every frame.
+        const std::size_t neu = std::max(ganz, kapazitaet + kapazitaet / 2);
+        glBufferData(ziel, static_cast<GLsizeiptr>(neu), nullptr, GL_DYNAMIC_DRAW);
+        kapazitaet = neu;
+        von = 0;
+        bis = ganz;
+    }
+    if (bis > von)
+        glBufferSubData(ziel, static_cast<GLintptr>(von), static_cast<GLsizeiptr>(bis - von),
+                        static_cast<const unsigned char*>(daten) + von);
+}
+
+constexpr std::size_t FarbFloats = 10;  // x y z, nx ny nz, r g b a
 
 void LoeseVertexArrays()
 {
@@ -207,6 +237,11 @@ IDirect3DDevice9::IDirect3DDevice9(const D3DPRESENT_PARAMETERS& pp) : pp_(pp)
 
 IDirect3DDevice9::~IDirect3DDevice9()
 {
+    RaeumeMeshpufferAuf(true);
+    if (farbVbo_ != 0)
+        glDeleteBuffers(1, &farbVbo_);
+    if (farbIbo_ != 0)
+        glDeleteBuffers(1, &farbIbo_);
     if (texture_ != nullptr)
         texture_->Release();
     if (chain0_ != nullptr)
@@ -312,6 +347,8 @@ HRESULT IDirect3DDevice9::BeginScene()
         return D3DERR_INVALIDCALL;
     inScene_ = true;
     drawCalls_ = 0;
+    ++bild_;
+    RaeumeMeshpufferAuf(false);
     return D3D_OK;
 }
 
@@ -669,12 +706,76 @@ HRESULT IDirect3DDevice9::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, con
     return D3D_OK;
 }
 
+// Buffers of meshes not drawn in the last frames are given back (every mesh
+// drawn since is marked with the frame), all of them when the device goes.
+void IDirect3DDevice9::RaeumeMeshpufferAuf(bool alle)
+{
+    for (auto it = meshPuffer_.begin(); it != meshPuffer_.end();) {
+        if (alle || it->second.bild + 2 < bild_) {
+            const GLuint namen[2] = {it->second.vbo, it->second.ibo};
+            glDeleteBuffers(2, namen);
+            it = meshPuffer_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+IDirect3DDevice9::GpuMesh* IDirect3DDevice9::PufferFuer(ID3DXMesh& mesh)
+{
+    GpuMesh& g = meshPuffer_[&mesh];
+    g.bild = bild_;
+    if (g.vbo != 0 && g.stand == mesh.Stand())
+        return &g;
+    if (g.vbo == 0) {
+        GLuint namen[2] = {0, 0};
+        glGenBuffers(2, namen);
+        g.vbo = namen[0];
+        g.ibo = namen[1];
+        if (g.vbo == 0 || g.ibo == 0) {
+            glDeleteBuffers(2, namen);
+            meshPuffer_.erase(&mesh);
+            return nullptr;
+        }
+    }
+    void* indices = nullptr;
+    if (FAILED(mesh.LockIndexBuffer(D3DLOCK_READONLY, &indices)) || indices == nullptr)
+        return nullptr;
+    const std::size_t groesse = (mesh.GetOptions() & D3DXMESH_32BIT) != 0 ? 4 : 2;
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(std::size_t{mesh.GetNumVertices()} * mesh.GetNumBytesPerVertex()),
+                 mesh.VertexData(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::size_t{mesh.GetNumFaces()} * 3 * groesse),
+                 indices, GL_STATIC_DRAW);
+    mesh.UnlockIndexBuffer();
+    g.stand = mesh.Stand();
+    return &g;
+}
+
 HRESULT IDirect3DDevice9::DrawMeshFaces(ID3DXMesh& mesh, DWORD faceStart, DWORD faceCount)
 {
     if (faceCount == 0)
         return D3D_OK;
     if (faceStart + faceCount > mesh.GetNumFaces() || faceStart + faceCount < faceStart)
         return D3DERR_INVALIDCALL;
+    if (GpuMesh* g = PufferFuer(mesh)) {
+        const bool breit = (mesh.GetOptions() & D3DXMESH_32BIT) != 0;
+        glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
+        HRESULT r = D3DERR_INVALIDCALL;
+        if (SetzeVertexArrays(std::uintptr_t{0}, mesh.GetFVF(), mesh.GetNumBytesPerVertex())) {
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(faceCount * 3), breit ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                           Adresse(0, static_cast<int>(std::size_t{faceStart} * 3 * (breit ? 4 : 2))));
+            LoeseVertexArrays();
+            ++drawCalls_;
+            r = D3D_OK;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        return r;
+    }
     void* indices = nullptr;
     if (FAILED(mesh.LockIndexBuffer(D3DLOCK_READONLY, &indices)) || indices == nullptr)
         return D3DERR_INVALIDCALL;
@@ -689,6 +790,163 @@ HRESULT IDirect3DDevice9::DrawMeshFaces(ID3DXMesh& mesh, DWORD faceStart, DWORD 
                    start);
     LoeseVertexArrays();
     mesh.UnlockIndexBuffer();
+    ++drawCalls_;
+    return D3D_OK;
+}
+
+bool IDirect3DDevice9::FarbstapelTauglich(const ID3DXMesh& mesh)
+{
+    const FvfLayout l = FvfLayout::Of(mesh.GetFVF());
+    return l.size != 0 && l.position >= 0 && l.normal >= 0 && !l.rhw && mesh.GetNumFaces() > 0;
+}
+
+// The entry's vertices (with its colour) and indices (moved by its first
+// vertex) into the arrays behind the shared buffer objects.
+void IDirect3DDevice9::SchreibeFarbeintrag(const Farbeintrag& e, ID3DXMesh& mesh)
+{
+    const FvfLayout l = FvfLayout::Of(mesh.GetFVF());
+    const std::size_t stride = mesh.GetNumBytesPerVertex();
+    const unsigned char* v = mesh.VertexData();
+    // The same floats as a plain material of that colour.
+    const float r = static_cast<float>((e.farbe >> 16) & 0xFF) / 255.0f;
+    const float g = static_cast<float>((e.farbe >> 8) & 0xFF) / 255.0f;
+    const float b = static_cast<float>(e.farbe & 0xFF) / 255.0f;
+    float* ziel = farbVertices_.data() + std::size_t{e.vStart} * FarbFloats;
+    for (std::uint32_t i = 0; i < e.vAnzahl; ++i, v += stride, ziel += FarbFloats) {
+        std::memcpy(ziel, v + l.position, 3 * sizeof(float));
+        std::memcpy(ziel + 3, v + l.normal, 3 * sizeof(float));
+        ziel[6] = r;
+        ziel[7] = g;
+        ziel[8] = b;
+        ziel[9] = 1.0f;
+    }
+    std::uint32_t* ix = farbIndices_.data() + e.iStart;
+    void* quelle = nullptr;
+    if (FAILED(mesh.LockIndexBuffer(D3DLOCK_READONLY, &quelle)) || quelle == nullptr) {
+        std::fill(ix, ix + e.iAnzahl, e.vStart);  // nothing to draw rather than stray vertices
+        return;
+    }
+    if ((mesh.GetOptions() & D3DXMESH_32BIT) != 0) {
+        const auto* q = static_cast<const std::uint32_t*>(quelle);
+        for (std::uint32_t i = 0; i < e.iAnzahl; ++i)
+            ix[i] = e.vStart + q[i];
+    } else {
+        const auto* q = static_cast<const std::uint16_t*>(quelle);
+        for (std::uint32_t i = 0; i < e.iAnzahl; ++i)
+            ix[i] = e.vStart + q[i];
+    }
+    mesh.UnlockIndexBuffer();
+}
+
+HRESULT IDirect3DDevice9::SetzeFarbstapel(const Farbmesh* liste, std::size_t anzahl)
+{
+    if (anzahl > 0 && liste == nullptr)
+        return D3DERR_INVALIDCALL;
+    for (std::size_t i = 0; i < anzahl; ++i)
+        if (liste[i].Mesh == nullptr || !FarbstapelTauglich(*liste[i].Mesh))
+            return D3DERR_INVALIDCALL;
+    if (farbVbo_ == 0)
+        glGenBuffers(1, &farbVbo_);
+    if (farbIbo_ == 0)
+        glGenBuffers(1, &farbIbo_);
+    if (farbVbo_ == 0 || farbIbo_ == 0)
+        return E_OUTOFMEMORY;
+    // The same sizes in the same places: only the changed entries are written.
+    bool gleicheLage = anzahl == farbEintraege_.size();
+    for (std::size_t i = 0; gleicheLage && i < anzahl; ++i)
+        gleicheLage = farbEintraege_[i].vAnzahl == liste[i].Mesh->GetNumVertices() &&
+                      farbEintraege_[i].iAnzahl == liste[i].Mesh->GetNumFaces() * 3;
+    if (gleicheLage) {
+        std::size_t vVon = SIZE_MAX, vBis = 0, iVon = SIZE_MAX, iBis = 0;
+        for (std::size_t i = 0; i < anzahl; ++i) {
+            Farbeintrag& e = farbEintraege_[i];
+            ID3DXMesh& m = *liste[i].Mesh;
+            const DWORD farbe = liste[i].Farbe & 0xFFFFFFu;
+            if (e.mesh == &m && e.stand == m.Stand() && e.farbe == farbe)
+                continue;
+            e.mesh = &m;
+            e.stand = m.Stand();
+            e.farbe = farbe;
+            SchreibeFarbeintrag(e, m);
+            vVon = std::min<std::size_t>(vVon, e.vStart);
+            vBis = std::max<std::size_t>(vBis, std::size_t{e.vStart} + e.vAnzahl);
+            iVon = std::min<std::size_t>(iVon, e.iStart);
+            iBis = std::max<std::size_t>(iBis, std::size_t{e.iStart} + e.iAnzahl);
+        }
+        if (vBis > vVon) {
+            constexpr std::size_t v = FarbFloats * sizeof(float), i = sizeof(std::uint32_t);
+            FuellePuffer(GL_ARRAY_BUFFER, farbVbo_, farbVboBytes_, farbVertices_.data(),
+                         farbVertices_.size() * sizeof(float), vVon * v, vBis * v);
+            FuellePuffer(GL_ELEMENT_ARRAY_BUFFER, farbIbo_, farbIboBytes_, farbIndices_.data(),
+                         farbIndices_.size() * i, iVon * i, iBis * i);
+        }
+    } else {
+        farbEintraege_.resize(anzahl);
+        std::size_t vertices = 0, indices = 0;
+        for (std::size_t i = 0; i < anzahl; ++i) {
+            Farbeintrag& e = farbEintraege_[i];
+            ID3DXMesh& m = *liste[i].Mesh;
+            e = {&m, m.Stand(), liste[i].Farbe & 0xFFFFFFu, static_cast<std::uint32_t>(vertices), m.GetNumVertices(),
+                 static_cast<std::uint32_t>(indices), m.GetNumFaces() * 3};
+            vertices += e.vAnzahl;
+            indices += e.iAnzahl;
+            if (vertices > 0xFFFFFFFFu || indices > 0xFFFFFFFFu) {
+                farbEintraege_.clear();
+                return E_OUTOFMEMORY;
+            }
+        }
+        farbVertices_.resize(vertices * FarbFloats);
+        farbIndices_.resize(indices);
+        for (std::size_t i = 0; i < anzahl; ++i)
+            SchreibeFarbeintrag(farbEintraege_[i], *liste[i].Mesh);
+        if (vertices > 0) {
+            const std::size_t vBytes = farbVertices_.size() * sizeof(float);
+            const std::size_t iBytes = farbIndices_.size() * sizeof(std::uint32_t);
+            FuellePuffer(GL_ARRAY_BUFFER, farbVbo_, farbVboBytes_, farbVertices_.data(), vBytes, 0, vBytes);
+            FuellePuffer(GL_ELEMENT_ARRAY_BUFFER, farbIbo_, farbIboBytes_, farbIndices_.data(), iBytes, 0, iBytes);
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice9::DrawFarbstapel(std::size_t von, std::size_t bis)
+{
+    if (von > bis || bis > farbEintraege_.size())
+        return D3DERR_INVALIDCALL;
+    if (von == bis)
+        return D3D_OK;
+    SetTexture(0, nullptr);
+    const Farbeintrag& erster = farbEintraege_[von];
+    const Farbeintrag& letzter = farbEintraege_[bis - 1];
+    const std::size_t anzahl = std::size_t{letzter.iStart} + letzter.iAnzahl - erster.iStart;
+    // Ambient and diffuse follow the colour of each vertex; the rest of the material is nothing.
+    const float null[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, null);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, null);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0.0f);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+    glBindBuffer(GL_ARRAY_BUFFER, farbVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, farbIbo_);
+    constexpr GLsizei stride = FarbFloats * sizeof(float);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, stride, Adresse(0, 0));
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, stride, Adresse(0, 3 * sizeof(float)));
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(4, GL_FLOAT, stride, Adresse(0, 6 * sizeof(float)));
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(anzahl), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(std::uintptr_t{erster.iStart} * sizeof(std::uint32_t)));
+    glDisableClientState(GL_COLOR_ARRAY);
+    LoeseVertexArrays();
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glDisable(GL_COLOR_MATERIAL);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    WendeMaterialAn();
     ++drawCalls_;
     return D3D_OK;
 }

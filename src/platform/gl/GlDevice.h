@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/d3d/D3DXMesh.h"
@@ -226,8 +227,28 @@ struct IDirect3DDevice9 {
 
   // Vertices of the scene format (position, normal, one texture pair).
   HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* vertices, UINT stride);
-  // Faces faceStart .. faceStart + faceCount - 1 of a CPU mesh.
+  // Faces faceStart .. faceStart + faceCount - 1 of a CPU mesh, from buffer
+  // objects the device keeps for the mesh and fills again only when the
+  // mesh's Stand() changed. Buffers of meshes not drawn for a few frames go.
   HRESULT DrawMeshFaces(ID3DXMesh& mesh, DWORD faceStart, DWORD faceCount);
+
+  // Colour runs: meshes that each get a plain material of one colour
+  // (ambient = diffuse = 0xRRGGBB, nothing specular or emissive, no texture)
+  // drawn many in one call, the colour going along per vertex. The picture is
+  // that of SetMaterial with such a material and DrawMeshFaces, mesh by mesh.
+  struct Farbmesh {
+    ID3DXMesh* Mesh = nullptr;
+    DWORD Farbe = 0;
+  };
+  // Meshes with positions and normals and 16- or 32-bit indices.
+  static bool FarbstapelTauglich(const ID3DXMesh& mesh);
+  // This frame's meshes in drawing order. The shared buffer objects are
+  // written again only where a mesh, its Stand() or its colour changed.
+  HRESULT SetzeFarbstapel(const Farbmesh* liste, std::size_t anzahl);
+  // Entries von .. bis - 1 of the list in one draw call (texture off).
+  HRESULT DrawFarbstapel(std::size_t von, std::size_t bis);
+  // Buffer objects the device holds for meshes, for tests.
+  std::size_t MeshpufferAnzahl() const { return meshPuffer_.size(); }
 
   // Screen-space pieces used by the line and font objects.
   HRESULT DrawScreenLineStrip(const D3DXVECTOR2* points, DWORD count, D3DCOLOR colour);
@@ -261,6 +282,29 @@ struct IDirect3DDevice9 {
   IDirect3DTexture9* texture_ = nullptr;
   bool inScene_ = false;
   int drawCalls_ = 0;
+
+  struct GpuMesh {
+    unsigned vbo = 0, ibo = 0;
+    std::uint64_t stand = 0;
+    long long bild = 0;  // frame it was last drawn in
+  };
+  GpuMesh* PufferFuer(ID3DXMesh& mesh);
+  void RaeumeMeshpufferAuf(bool alle);
+  std::unordered_map<const ID3DXMesh*, GpuMesh> meshPuffer_;
+  long long bild_ = 0;
+
+  struct Farbeintrag {
+    const ID3DXMesh* mesh = nullptr;
+    std::uint64_t stand = 0;
+    DWORD farbe = 0;
+    std::uint32_t vStart = 0, vAnzahl = 0, iStart = 0, iAnzahl = 0;
+  };
+  void SchreibeFarbeintrag(const Farbeintrag& e, ID3DXMesh& mesh);
+  std::vector<Farbeintrag> farbEintraege_;
+  std::vector<float> farbVertices_;  // position, normal, colour (r g b 1) per vertex
+  std::vector<std::uint32_t> farbIndices_;
+  unsigned farbVbo_ = 0, farbIbo_ = 0;
+  std::size_t farbVboBytes_ = 0, farbIboBytes_ = 0;
   int failFrame_ = 0;
   DWORD refs_ = 1;
 };

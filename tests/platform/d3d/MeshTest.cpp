@@ -58,6 +58,49 @@ ID3DXMesh* MakeMesh(DWORD options = D3DXMESH_MANAGED) {
   return m;
 }
 
+// The change stamp: new for every mesh and after every lock that may write or
+// reordering of faces, kept by read-only locks; the highest attribute id
+// follows the attribute buffer.
+TEST_F(D3DXMeshTest, StandChangesWithEveryWriteAndNeverRepeats) {
+  ID3DXMesh* a = MakeMesh();
+  ID3DXMesh* b = MakeMesh();
+  EXPECT_NE(a->Stand(), b->Stand());
+  EXPECT_EQ(a->GroessteAttributId(), 2u);
+  std::uint64_t s = a->Stand();
+  void* p = nullptr;
+  DWORD* attr = nullptr;
+  ASSERT_EQ(a->LockVertexBuffer(D3DLOCK_READONLY, &p), S_OK);
+  a->UnlockVertexBuffer();
+  ASSERT_EQ(a->LockIndexBuffer(D3DLOCK_READONLY, &p), S_OK);
+  a->UnlockIndexBuffer();
+  ASSERT_EQ(a->LockAttributeBuffer(D3DLOCK_READONLY, &attr), S_OK);
+  a->UnlockAttributeBuffer();
+  EXPECT_EQ(a->Stand(), s);
+  const auto schreibend = [&](auto lock) {
+    lock();
+    EXPECT_GT(a->Stand(), s);
+    EXPECT_NE(a->Stand(), b->Stand());
+    s = a->Stand();
+  };
+  schreibend([&] { a->LockVertexBuffer(0, &p); a->UnlockVertexBuffer(); });
+  schreibend([&] { a->LockIndexBuffer(D3DLOCK_DISCARD, &p); a->UnlockIndexBuffer(); });
+  schreibend([&] {
+    a->LockAttributeBuffer(0, &attr);
+    attr[4] = 7;
+    a->UnlockAttributeBuffer();
+  });
+  EXPECT_EQ(a->GroessteAttributId(), 7u);
+  schreibend([&] { a->OptimizeInplace(D3DXMESHOPT_ATTRSORT, nullptr, nullptr, nullptr, nullptr); });
+  EXPECT_EQ(a->GroessteAttributId(), 7u);
+  ID3DXMesh* c = nullptr;
+  ASSERT_EQ(a->CloneMeshFVF(a->GetOptions(), kSceneFvf, &c), S_OK);
+  EXPECT_GT(c->Stand(), s);
+  EXPECT_EQ(c->GroessteAttributId(), 7u);
+  c->Release();
+  a->Release();
+  b->Release();
+}
+
 TEST_F(D3DXMeshTest, VertexSizesFollowTheFormat) {
   const std::pair<DWORD, UINT> cases[] = {
       {D3DFVF_XYZ, 12},

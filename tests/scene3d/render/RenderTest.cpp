@@ -3,6 +3,7 @@
 #include "RenderSupport.h"
 
 #include "model/Eigenschaft.h"
+#include "scene3d/Render.h"
 
 namespace rendertest {
 namespace {
@@ -374,6 +375,127 @@ TEST_F(RenderTest, MeasuringPaletteMarksItsElementsOrClearsTheToolFlag)
     palette.Station = 1;
     ASSERT_EQ(Zeichne(), S_OK);
     EXPECT_EQ(Zaehle(0, 0, kBreite, kHoehe, blau), 0);
+}
+
+// The frame as DrawKoerper gives it body by body: opaque bodies in index
+// order, then the Plexiglas ones added to them.
+std::vector<uint8_t> KoerperEinzeln(CD3DrawSystem& sys, gl::EglOffscreen& ctx)
+{
+    sys.Device->SetRenderTarget(sys.SwapChain);
+    sys.SetView();
+    const bool draht = Anwendungsdaten.Zustandsflags[Zustand::Drahtmodell] != 0;
+    sys.Device->SetRenderState(D3DRS_FILLMODE, draht ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
+    EXPECT_EQ(BeginneBild(sys.Device, sys.Hintergrundfarbe), S_OK);
+    sys.SetLights();
+    Stationsdaten& st = Stationstabelle[0];
+    ZeichneKoerperfolge(sys.Device, &st.Koerperliste[0], st.Koerperanzahl,
+                        [&](Koerperdaten& k) { sys.DrawKoerper(k); });
+    EndeBild(sys.Device);
+    sys.SwapChain->Present();
+    return ctx.ReadRGBA();
+}
+
+// Bodies of one plain colour go together into colour runs; everything else
+// (selection colours, a glowing body, a textured one, a highlighted subset,
+// hidden ones, Plexiglas) breaks or joins the runs. The picture must be the
+// one the bodies drawn one by one give, pixel for pixel, also after bodies
+// move, change colour, come and go.
+TEST_F(RenderTest, ColourRunsGiveThePictureOfTheBodiesDrawnOneByOne)
+{
+    Koerperzahl(12);
+    Quader(0, 300, 300, 300, -200, 150, 0, 0x00FF00);
+    Quader(1, 300, 300, 300, -200, 150, 0, 0xFF00FF);  // the same faces again: the later one wins
+    Quader(2, 150, 150, 150, 100, 75, -100, 0x3366CC);
+    Quader(3, 150, 150, 150, 200, 75, 50, 0xCC9933);
+    K(3).Selektiert = 1;
+    Quader(4, 100, 100, 100, 0, 50, -250, 0x808080);
+    K(4).Nebenmarkiert = 1;
+    Quader(5, 120, 120, 120, 300, 60, -200, 0x202080);
+    K(5).Leuchtstaerke = 2.0f;
+    Quader(6, 200, 200, 200, -50, 250, 200, 0x00FF00);
+    Koerperdaten& tex = K(6);
+    ASSERT_TRUE(tex.Render.Subsettexturen.Anlegen(tex.Render.Subsetanzahl));
+    IDirect3DTexture9* t = Textur(2, 1, {0xFF0000FFu, 0x0000FFFFu});
+    ASSERT_NE(t, nullptr);
+    tex.Render.Subsettexturen[0] = t;
+    Quader(7, 250, 80, 250, 50, 0, 0, 0xAA4400);
+    K(7).Teilmarkierung = 1;
+    Quader(8, 400, 300, 20, 0, 150, -350, 0x0000FF);
+    K(8).Material = 4;
+    Quader(9, 200, 200, 20, 100, 100, -380, 0x00FF00);
+    K(9).Material = 4;
+    K(9).Selektiert = 1;
+    Quader(10, 100, 100, 100, -350, 50, -300, 0xFFFFFF);
+    K(10).Verborgen = 1;
+    Quader(11, 80, 80, 80, 350, 40, 250, 0x10E0E0);
+    ErzeugeSystem();
+    auto vergleiche = [&](const char* fall) {
+        ASSERT_EQ(Zeichne(), S_OK);
+        const std::vector<uint8_t> gesammelt = ctx.ReadRGBA();
+        const std::vector<uint8_t> einzeln = KoerperEinzeln(*sys, ctx);
+        ASSERT_EQ(gesammelt.size(), einzeln.size());
+        int anders = 0;
+        for (std::size_t i = 0; i < einzeln.size(); ++i)
+            anders += gesammelt[i] != einzeln[i];
+        EXPECT_EQ(anders, 0) << fall;
+        EXPECT_GT(Zaehle(0, 0, kBreite, kHoehe, [](const Rgb& c) { return !IstHintergrund(c); }), 800) << fall;
+    };
+    vergleiche("first frame");
+    vergleiche("nothing changed");
+    K(2).Position[0] = 20;  // moves: its world mesh is built anew
+    TransformiereMeshInWelt(0, K(2), true);
+    K(11).Farbe = static_cast<int32_t>(0xFF102030u);
+    K(3).Selektiert = 0;
+    vergleiche("moved and recoloured");
+    K(10).Verborgen = 0;  // a body comes: the runs take another shape
+    K(1).Verborgen = 1;
+    K(5).Leuchtstaerke = 0.0f;
+    vergleiche("shown and hidden");
+    Koerperzahl(6);
+    vergleiche("fewer bodies");
+    Anwendungsdaten.Zustandsflags[Zustand::Drahtmodell] = 1;
+    vergleiche("wire frame");
+    tex.Render.Subsettexturen[0] = nullptr;
+    t->Release();
+}
+
+// A body drawn from the device's buffer objects shows the mesh as it is now:
+// a write through a lock renews the copy, buffers of meshes no longer drawn go.
+TEST_F(RenderTest, MeshBuffersFollowTheMeshAndGoWhenItIsNoLongerDrawn)
+{
+    Koerperzahl(1);
+    Quader(0, 200, 200, 200, 0, 100, 0, 0x00FF00);
+    ASSERT_TRUE(K(0).Render.Subsettexturen.Anlegen(K(0).Render.Subsetanzahl));
+    IDirect3DTexture9* t = Textur(1, 1, {0xFFFFFFFFu});
+    K(0).Render.Subsettexturen[0] = t;  // not one colour: drawn subset by subset
+    ErzeugeSystem();
+    ASSERT_EQ(Zeichne(), S_OK);
+    EXPECT_FALSE(IstHintergrund(PixelBei({0, 100, 0})));
+    EXPECT_EQ(sys->Device->MeshpufferAnzahl(), 1u);
+    // Moved by writing the vertices in place: the picture follows.
+    ID3DXMesh* m = K(0).Render.Weltmesh.get();
+    const std::uint64_t vorher = m->Stand();
+    void* v = nullptr;
+    ASSERT_EQ(m->LockVertexBuffer(0, &v), S_OK);
+    auto* p = static_cast<MeshModellVertex*>(v);
+    for (DWORD i = 0; i < m->GetNumVertices(); ++i)
+        p[i].Position.x += 400.0f;
+    m->UnlockVertexBuffer();
+    EXPECT_NE(m->Stand(), vorher);
+    ASSERT_EQ(Zeichne(), S_OK);
+    EXPECT_TRUE(IstHintergrund(PixelBei({0, 100, 0})));
+    EXPECT_FALSE(IstHintergrund(PixelBei({400, 100, 0})));
+    // A read-only lock leaves the copy alone.
+    const std::uint64_t jetzt = m->Stand();
+    ASSERT_EQ(m->LockVertexBuffer(D3DLOCK_READONLY, &v), S_OK);
+    m->UnlockVertexBuffer();
+    EXPECT_EQ(m->Stand(), jetzt);
+    K(0).Verborgen = 1;
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(Zeichne(), S_OK);
+    EXPECT_EQ(sys->Device->MeshpufferAnzahl(), 0u);
+    K(0).Render.Subsettexturen[0] = nullptr;
+    t->Release();
 }
 
 TEST_F(RenderTest, NoSwapChainNoFrame)
