@@ -69,6 +69,7 @@ void Bild(benchmark::State& state) {
     s.ctx.PixelRGBA(0, 0);  // waits for the frame
   }
   state.counters["Koerper"] = anzahl;
+  state.counters["Zeichenaufrufe"] = s.sys.Device->DrawCalls();
 }
 
 // The same boxes, lit by the same light through the same camera, from one

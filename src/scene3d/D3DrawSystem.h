@@ -186,6 +186,7 @@ class CD3DrawSystem {
   };
   std::vector<IDirect3DDevice9::Farbmesh> farbliste_;
   std::vector<Zeichenschritt> schritte_;
+  std::vector<int> durchsichtige_;  // Plexiglas bodies of the frame
 };
 
 // Distance text of the measuring display for the six free distances.

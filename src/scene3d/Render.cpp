@@ -434,32 +434,36 @@ void CD3DrawSystem::ZeichneStationskoerper(Koerperdaten* koerper, int anzahl)
     // The steps of both passes (opaque bodies, then Plexiglas), in index order each.
     farbliste_.clear();
     schritte_.clear();
-    bool beiseite = false;
-    std::size_t durchsichtigAb = 0;
-    for (int durchsichtig = 0; durchsichtig < 2; ++durchsichtig) {
-        durchsichtigAb = schritte_.size();
-        bool laufOffen = false;  // a run only grows within one pass
-        for (int i = 0; i < anzahl; ++i) {
-            Koerperdaten& k = koerper[i];
-            if ((k.Material == 4) != (durchsichtig == 1))
-                continue;
-            beiseite = beiseite || k.Material == 4;
-            ID3DXMesh* mesh = k.Render.Weltmesh.get();
-            // What DrawKoerper leaves without drawing or setting anything.
-            if (mesh == nullptr || KoerperVerborgen(k))
-                continue;
-            if (!Leuchtend(k) && Einfarbig(k, *mesh) && IDirect3DDevice9::FarbstapelTauglich(*mesh)) {
-                if (!laufOffen)
-                    schritte_.push_back({-1, farbliste_.size(), farbliste_.size()});
-                laufOffen = true;
-                farbliste_.push_back({mesh, Einfarbe(k)});
-                schritte_.back().Bis = farbliste_.size();
-            } else {
-                laufOffen = false;
-                schritte_.push_back({i, 0, 0});
-            }
+    durchsichtige_.clear();
+    bool laufOffen = false;  // a run only grows within one pass
+    auto plane = [&](int i) {
+        Koerperdaten& k = koerper[i];
+        ID3DXMesh* mesh = k.Render.Weltmesh.get();
+        // What DrawKoerper leaves without drawing or setting anything.
+        if (mesh == nullptr || KoerperVerborgen(k))
+            return;
+        if (!Leuchtend(k) && Einfarbig(k, *mesh) && IDirect3DDevice9::FarbstapelTauglich(*mesh)) {
+            if (!laufOffen)
+                schritte_.push_back({-1, farbliste_.size(), farbliste_.size()});
+            laufOffen = true;
+            farbliste_.push_back({mesh, Einfarbe(k)});
+            schritte_.back().Bis = farbliste_.size();
+        } else {
+            laufOffen = false;
+            schritte_.push_back({i, 0, 0});
         }
+    };
+    for (int i = 0; i < anzahl; ++i) {
+        if (koerper[i].Material == 4)
+            durchsichtige_.push_back(i);
+        else
+            plane(i);
     }
+    const std::size_t durchsichtigAb = schritte_.size();
+    const bool beiseite = !durchsichtige_.empty();
+    laufOffen = false;
+    for (int i : durchsichtige_)
+        plane(i);
     if (FAILED(Device->SetzeFarbstapel(farbliste_.data(), farbliste_.size()))) {
         ZeichneKoerperfolge(Device, koerper, anzahl, [this](Koerperdaten& k) { DrawKoerper(k); });
         return;

@@ -796,8 +796,9 @@ HRESULT IDirect3DDevice9::DrawMeshFaces(ID3DXMesh& mesh, DWORD faceStart, DWORD 
 
 bool IDirect3DDevice9::FarbstapelTauglich(const ID3DXMesh& mesh)
 {
-    const FvfLayout l = FvfLayout::Of(mesh.GetFVF());
-    return l.size != 0 && l.position >= 0 && l.normal >= 0 && !l.rhw && mesh.GetNumFaces() > 0;
+    // Plain positions (no blend weights, not pretransformed) and normals; asked for every body every frame.
+    const DWORD fvf = mesh.GetFVF();
+    return (fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZ && (fvf & D3DFVF_NORMAL) != 0 && mesh.GetNumFaces() > 0;
 }
 
 // The entry's vertices (with its colour) and indices (moved by its first
@@ -843,7 +844,7 @@ HRESULT IDirect3DDevice9::SetzeFarbstapel(const Farbmesh* liste, std::size_t anz
     if (anzahl > 0 && liste == nullptr)
         return D3DERR_INVALIDCALL;
     for (std::size_t i = 0; i < anzahl; ++i)
-        if (liste[i].Mesh == nullptr || !FarbstapelTauglich(*liste[i].Mesh))
+        if (liste[i].Mesh == nullptr)
             return D3DERR_INVALIDCALL;
     if (farbVbo_ == 0)
         glGenBuffers(1, &farbVbo_);
@@ -863,7 +864,11 @@ HRESULT IDirect3DDevice9::SetzeFarbstapel(const Farbmesh* liste, std::size_t anz
             ID3DXMesh& m = *liste[i].Mesh;
             const DWORD farbe = liste[i].Farbe & 0xFFFFFFu;
             if (e.mesh == &m && e.stand == m.Stand() && e.farbe == farbe)
-                continue;
+                continue;  // written, and checked, before
+            if (!FarbstapelTauglich(m)) {
+                farbEintraege_.clear();
+                return D3DERR_INVALIDCALL;
+            }
             e.mesh = &m;
             e.stand = m.Stand();
             e.farbe = farbe;
@@ -886,6 +891,10 @@ HRESULT IDirect3DDevice9::SetzeFarbstapel(const Farbmesh* liste, std::size_t anz
         for (std::size_t i = 0; i < anzahl; ++i) {
             Farbeintrag& e = farbEintraege_[i];
             ID3DXMesh& m = *liste[i].Mesh;
+            if (!FarbstapelTauglich(m)) {
+                farbEintraege_.clear();
+                return D3DERR_INVALIDCALL;
+            }
             e = {&m, m.Stand(), liste[i].Farbe & 0xFFFFFFu, static_cast<std::uint32_t>(vertices), m.GetNumVertices(),
                  static_cast<std::uint32_t>(indices), m.GetNumFaces() * 3};
             vertices += e.vAnzahl;

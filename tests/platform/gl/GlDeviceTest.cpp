@@ -161,6 +161,77 @@ TEST_F(GlDeviceTest, SceneCallsPairAndRefuseBadArguments)
     EXPECT_EQ(dev->SetTexture(1, nullptr), D3DERR_INVALIDCALL);
 }
 
+// A triangle mesh covering the centre (clockwise from -Z) in the plane z.
+ID3DXMesh* Dreiecksmesh(float z, DWORD fvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1)
+{
+    ID3DXMesh* m = nullptr;
+    EXPECT_EQ(D3DXCreateMeshFVF(1, 3, D3DXMESH_MANAGED, fvf, &m), S_OK);
+    if (fvf == (D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1)) {
+        Vertex* v = nullptr;
+        m->LockVertexBuffer(0, reinterpret_cast<void**>(&v));
+        v[0] = {{-2, -2, z}, {0, 0, -1}, 0, 0};
+        v[1] = {{0, 3, z}, {0, 0, -1}, 0, 0};
+        v[2] = {{2, -2, z}, {0, 0, -1}, 0, 0};
+        m->UnlockVertexBuffer();
+    }
+    WORD* ix = nullptr;
+    m->LockIndexBuffer(0, reinterpret_cast<void**>(&ix));
+    ix[0] = 0;
+    ix[1] = 1;
+    ix[2] = 2;
+    m->UnlockIndexBuffer();
+    return m;
+}
+
+// Colour runs: each mesh in its own colour, later entries over earlier ones
+// at equal depth as drawn one by one; a changed colour or mesh is written
+// again; unsuitable meshes and ranges are refused.
+TEST_F(GlDeviceTest, ColourRunsDrawEachMeshInItsColour)
+{
+    dev->SetRenderState(D3DRS_LIGHTING, 1);
+    dev->SetRenderState(D3DRS_AMBIENT, 0xFFFFFFFFu);  // ambient light only: the pixel is the colour
+    ID3DXMesh* a = Dreiecksmesh(0.0f);
+    ID3DXMesh* b = Dreiecksmesh(0.0f);
+    const IDirect3DDevice9::Farbmesh liste[2] = {{a, 0x00FF00u}, {b, 0x0000FFu}};
+    ASSERT_EQ(dev->SetzeFarbstapel(liste, 2), D3D_OK);
+    dev->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    ASSERT_EQ(dev->DrawFarbstapel(0, 1), D3D_OK);
+    EXPECT_EQ(Rgb(32, 32), 0x00FF00u);
+    ASSERT_EQ(dev->DrawFarbstapel(0, 2), D3D_OK);
+    EXPECT_EQ(Rgb(32, 32), 0x0000FFu);  // equal depth: the later one wins
+    const IDirect3DDevice9::Farbmesh neu[2] = {{a, 0x00FF00u}, {b, 0xFF0000u}};
+    ASSERT_EQ(dev->SetzeFarbstapel(neu, 2), D3D_OK);
+    ASSERT_EQ(dev->DrawFarbstapel(1, 2), D3D_OK);
+    EXPECT_EQ(Rgb(32, 32), 0xFF0000u);
+    // The mesh moves out of the centre: written again, the centre keeps what was there.
+    Vertex* v = nullptr;
+    b->LockVertexBuffer(0, reinterpret_cast<void**>(&v));
+    for (int i = 0; i < 3; ++i)
+        v[i].p.x += 20.0f;
+    b->UnlockVertexBuffer();
+    ASSERT_EQ(dev->SetzeFarbstapel(neu, 2), D3D_OK);
+    dev->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    ASSERT_EQ(dev->DrawFarbstapel(0, 2), D3D_OK);
+    EXPECT_EQ(Rgb(32, 32), 0x00FF00u);
+    // The material of the device is what it was.
+    D3DMATERIAL9 m;
+    dev->GetMaterial(&m);
+    EXPECT_EQ(m.Diffuse.r, 0.0f);
+    EXPECT_EQ(dev->DrawFarbstapel(1, 3), D3DERR_INVALIDCALL);
+    EXPECT_EQ(dev->DrawFarbstapel(2, 1), D3DERR_INVALIDCALL);
+    EXPECT_EQ(dev->DrawFarbstapel(1, 1), D3D_OK);
+    ID3DXMesh* ohneNormale = Dreiecksmesh(0.0f, D3DFVF_XYZ);
+    EXPECT_FALSE(IDirect3DDevice9::FarbstapelTauglich(*ohneNormale));
+    const IDirect3DDevice9::Farbmesh schlecht[2] = {{a, 0}, {ohneNormale, 0}};
+    EXPECT_EQ(dev->SetzeFarbstapel(schlecht, 2), D3DERR_INVALIDCALL);
+    const IDirect3DDevice9::Farbmesh leer[1] = {{nullptr, 0}};
+    EXPECT_EQ(dev->SetzeFarbstapel(leer, 1), D3DERR_INVALIDCALL);
+    EXPECT_EQ(dev->SetzeFarbstapel(nullptr, 0), D3D_OK);
+    ohneNormale->Release();
+    a->Release();
+    b->Release();
+}
+
 TEST(GlKontext, NoContextNoInformation)
 {
     GlKontextinfo info;
