@@ -51,8 +51,10 @@ HRESULT BaueKegelstumpf(int station, int koerper, const MeshBauKontext& kontext,
   const D3DXVECTOR3& oben = p[2 * n + 1];
   const D3DXVECTOR3& letzterUnten = p[2 * (n - 1)];
   const D3DXVECTOR3& letzterOben = p[2 * (n - 1) + 1];
-  // The cut faces' top edge is shortened in proportion r2 / r1.
-  const float kuerzung = zylinder ? 0.0f : (r1 - r2) / r1;
+  // The cut faces' top edge is shortened in proportion r2 / r1. A cone standing
+  // on its tip (r1 = 0) has no bottom edge to measure against: the top edge
+  // then spans the whole texture.
+  const float kuerzung = zylinder || r1 == 0.0f ? 0.0f : (r1 - r2) / r1;
   v[4 * n] = Vx(unten, 0.5f, 0.5f);
   v[4 * n + 1] = Vx(oben, 0.5f, 0.5f);
   v[4 * n + 2] = Vx(letzterUnten, 0.0f, 1.0f);
