@@ -11,6 +11,10 @@
 #include <new>
 #include <utility>
 
+// Test seam: set to n > 0, the n-th following allocation of any Feld fails
+// as if the memory could not be had (0: off). ResetGlobals clears it.
+inline int FeldFehlschlagIn = 0;
+
 template <class T>
 class Feld {
  public:
@@ -36,6 +40,7 @@ class Feld {
   bool Anlegen(int n) {
     Freigeben();
     if (n <= 0) return n == 0;
+    if (FeldFehlschlagIn > 0 && --FeldFehlschlagIn == 0) return false;
     T* p = new (std::nothrow) T[static_cast<std::size_t>(n)]();
     if (p == nullptr) return false;
     daten_.reset(p);

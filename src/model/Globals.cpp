@@ -74,6 +74,7 @@ void ResetGlobals() {
   for (auto& b : Robotertabelle) LeereRoboterbestand(b);
   for (auto& v : Verbindungsliste) v = Verbindung();
   EigenschaftsdialogOffen = 0;
+  FeldFehlschlagIn = 0;
   SetzeHakenZurueck();
   SetzeSignalbeobachter(nullptr);
   ProtokollOffen = 0;

@@ -53,6 +53,13 @@ bool Gueltig(const Stationsdaten& s, Elementverweis v) {
   return v < s.Koerperanzahl;
 }
 
+// A file that stops before the count it announced: the user learns that the
+// scene is incomplete and how much of it came in.
+void MeldeVorzeitigesEnde(const std::string& datei, long long gelesen, long long anzahl, const char* was) {
+  MeldeFehler(text::FormatC("Die Stationsdatei\n%s\nendet vorzeitig: nur %lld von %lld %s wurden gelesen.",
+                            datei.c_str(), gelesen, anzahl, was));
+}
+
 }  // namespace
 
 std::string Stationsdateipfad(int station) { return Projektpraefix() + StationsdateiName(station + 1); }
@@ -203,6 +210,7 @@ int LadeKomponenten(int station, const std::string& datei) {
   for (int i = 0; i < anzahl; ++i) {
     const std::string zeile = LeseSatz(datei, SektionKomponenten, Satzschluessel('K', i));
     if (IstFehlend(zeile)) {
+      MeldeVorzeitigesEnde(datei, i, anzahl, "Komponenten");
       ergebnis = 0;
       break;
     }
@@ -232,6 +240,7 @@ int LadeEigenschaften(int station, const std::string& datei) {
   for (long long n = 0; n < anzahl; ++n) {
     const std::string zeile = LeseSatz(datei, SektionEigenschaften, Satzschluessel('E', static_cast<int>(n)));
     if (IstFehlend(zeile)) {
+      MeldeVorzeitigesEnde(datei, n, anzahl, "Eigenschaften");
       ergebnis = 0;
       break;
     }
@@ -243,16 +252,24 @@ int LadeEigenschaften(int station, const std::string& datei) {
                                              (static_cast<std::uint32_t>(station) << 12));
     e.Laufzustand = 0;
     e.Taktzahl = 1;
-    // A line whose owner does not exist or whose owner is full is passed over.
-    bool angehaengt = false;
+    // A line whose owner does not exist or whose owner is full is passed over;
+    // an owner whose property block cannot be had ends the part.
+    auto haengeAn = [&](auto& element, const char* marke) {
+      if (!LegeEigenschaftsblockAn(element.Eigenschaften)) {
+        MeldeSpeichermangel(marke);
+        return false;
+      }
+      if (FuegeEigenschaftHinzu(element, e)) ++s.Eigenschaftsanzahl;
+      return true;
+    };
     if (besitzer != KeinVerweis && besitzer >= 0 && IstKomponente(besitzer)) {
       const int index = KomponentenIndex(besitzer);
-      if ((besitzer & ~(KomponentenBit | 0x0FFFFFFF)) == 0 && index < s.Komponentenanzahl)
-        angehaengt = FuegeEigenschaftHinzu(s.Komponentenliste[index], e);
+      if ((besitzer & ~(KomponentenBit | 0x0FFFFFFF)) == 0 && index < s.Komponentenanzahl &&
+          !haengeAn(s.Komponentenliste[index], "LadeEigenschaften:2"))
+        return 0;
     } else if (besitzer >= 0 && besitzer < s.Koerperanzahl) {
-      angehaengt = FuegeEigenschaftHinzu(s.Koerperliste[besitzer], e);
+      if (!haengeAn(s.Koerperliste[besitzer], "LadeEigenschaften:3")) return 0;
     }
-    if (angehaengt) ++s.Eigenschaftsanzahl;
   }
   return ergebnis;
 }
@@ -267,6 +284,7 @@ int LadeTexturen(int station, const std::string& datei) {
   for (int n = 0; n < anzahl; ++n) {
     const std::string zeile = LeseSatz(datei, SektionTexturen, Satzschluessel('T', n));
     if (IstFehlend(zeile)) {
+      MeldeVorzeitigesEnde(datei, n, anzahl, "Texturzeilen");
       ergebnis = 0;
       break;
     }
@@ -328,6 +346,7 @@ int LadeStation(int station, const std::string& dateiname) {
   for (int k = 0; k < anzahl; ++k) {
     const std::string zeile = LeseSatz(datei, SektionKoerper, Satzschluessel('K', k));
     if (IstFehlend(zeile)) {
+      MeldeVorzeitigesEnde(datei, k, anzahl, "Körpern");
       BereinigeVerweise(station);
       return 0;
     }

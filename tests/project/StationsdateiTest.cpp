@@ -176,6 +176,58 @@ TEST_F(StationsdateiTest, BadInputGetsTheDefinedResult) {
   }
 }
 
+// An owner exactly at the count names the first slot behind the last
+// element: such a line is passed over and that slot stays without properties.
+TEST_F(StationsdateiTest, PropertyOwnerAtTheCountIsPassedOver) {
+  struct Fall {
+    const char* alt;
+    const char* neu;
+    bool komponente;
+    int slot;
+  };
+  const Fall faelle[] = {{"E2=2#", "E2=4#", false, 4}, {"E3=268435456#", "E3=268435458#", true, 2}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.neu);
+    std::string t = station1_;
+    t.replace(t.find(f.alt), std::strlen(f.alt), f.neu);
+    SchreibeBytes(Datei("AnlageStation1.sim"), t);
+    ASSERT_EQ(LadeStation(0, Datei("AnlageStation1.sim").string()), 1);
+    const Stationsdaten& s = Stationstabelle[0];
+    EXPECT_EQ(s.Eigenschaftsanzahl, 3);
+    if (f.komponente) {
+      EXPECT_EQ(s.Komponentenliste[f.slot].Eigenschaftsanzahl, 0);
+      EXPECT_FALSE(s.Komponentenliste[f.slot].Eigenschaften.Vorhanden());
+    } else {
+      EXPECT_EQ(s.Koerperliste[f.slot].Eigenschaftsanzahl, 0);
+      EXPECT_FALSE(s.Koerperliste[f.slot].Eigenschaften.Vorhanden());
+    }
+  }
+}
+
+// Without the user view's keys the user view is the main camera's.
+TEST_F(StationsdateiTest, MissingUserCameraFallsBackToTheMainCamera) {
+  std::string t;
+  std::size_t pos = 0;
+  while (pos < station1_.size()) {
+    const std::size_t ende = station1_.find("\r\n", pos);
+    const std::string zeile = station1_.substr(pos, ende - pos + 2);
+    if (zeile.rfind("User", 0) != 0) t += zeile;
+    pos = ende + 2;
+  }
+  ASSERT_EQ(t.find("User"), std::string::npos);
+  SchreibeBytes(Datei("AnlageStation1.sim"), t);
+  ASSERT_EQ(LadeStation(0, Datei("AnlageStation1.sim").string()), 1);
+  const Stationsdaten& s = Stationstabelle[0];
+  EXPECT_FLOAT_EQ(s.UserViewportX, 300.0f);
+  EXPECT_FLOAT_EQ(s.UserViewportY, 250.0f);
+  EXPECT_FLOAT_EQ(s.UserViewportZ, -400.0f);
+  EXPECT_FLOAT_EQ(s.UserLookAtX, 0.0f);
+  EXPECT_FLOAT_EQ(s.UserLookAtY, 10.0f);
+  EXPECT_FLOAT_EQ(s.UserLookAtZ, 0.0f);
+  EXPECT_FLOAT_EQ(s.UserSign, 1.0f);
+  EXPECT_EQ(s.Koerperanzahl, 4);
+}
+
 TEST_F(StationsdateiTest, TruncatedFilesNeverCrashAndKeepConsistentCounts) {
   for (std::size_t laenge = 0; laenge < station1_.size(); laenge += 37) {
     SCOPED_TRACE(laenge);
@@ -256,4 +308,79 @@ TEST_F(StationsdateiTest, FailedWriteIsReportedAndKeepsThePreviousFile) {
 TEST_F(StationsdateiTest, NoProjectNoWrite) {
   WaehleProjekt("Unknown");
   EXPECT_EQ(SpeicherSimulation(), 0);
+}
+
+TEST_F(StationsdateiTest, FileThatEndsEarlyIsReportedWithWhatWasRead) {
+  struct Fall {
+    const char* alt;
+    const char* neu;
+    const char* meldung;  // empty: no message
+  };
+  const std::string datei = Datei("AnlageStation1.sim").string();
+  const std::size_t bisK2 = station1_.find("K2=Werkst");
+  const Fall faelle[] = {
+      {"", "", ""},
+      {"[Koerperdaten]\r\nAnzahl=4", "[Koerperdaten]\r\nAnzahl=36", "nur 4 von 36 K\xC3\xB6rpern wurden gelesen."},
+      {"[Komponentendaten]\r\nAnzahl=2", "[Komponentendaten]\r\nAnzahl=3", "nur 2 von 3 Komponenten wurden gelesen."},
+      {"[Eigenschaften]\r\nAnzahl=4", "[Eigenschaften]\r\nAnzahl=9", "nur 4 von 9 Eigenschaften wurden gelesen."},
+      {"[Texturen]\r\nAnzahl=1", "[Texturen]\r\nAnzahl=4", "nur 1 von 4 Texturzeilen wurden gelesen."},
+      // cut off inside the bodies: everything after the second body is gone
+      {nullptr, nullptr, "nur 2 von 4 K\xC3\xB6rpern wurden gelesen."},
+  };
+  for (const auto& f : faelle) {
+    std::string t = station1_;
+    if (f.alt == nullptr) {
+      t = station1_.substr(0, bisK2);
+    } else if (*f.alt != '\0') {
+      const std::size_t at = t.find(f.alt);
+      ASSERT_NE(at, std::string::npos);
+      t.replace(at, std::strlen(f.alt), f.neu);
+    }
+    SCOPED_TRACE(f.meldung);
+    SchreibeBytes(datei, t);
+    meldungen_.clear();
+    LadeStation(0, datei);
+    if (*f.meldung == '\0') {
+      EXPECT_TRUE(meldungen_.empty());
+      continue;
+    }
+    ASSERT_EQ(meldungen_.size(), 1u);
+    EXPECT_EQ(meldungen_[0].text, "Die Stationsdatei\n" + datei + "\nendet vorzeitig: " + f.meldung);
+    EXPECT_EQ(meldungen_[0].titel, "Simulation Korvanta");
+  }
+}
+
+// The property block of the first owner cannot be had: the tag names the
+// owner's kind, the part stops and the counts stay consistent.
+TEST_F(StationsdateiTest, PropertyBlockThatCannotBeHadIsReported) {
+  struct Fall {
+    const char* ersteEigenschaft;
+    const char* marke;
+  };
+  const Fall faelle[] = {
+      {"E0=268435456#", "LadeEigenschaften:2"},  // a component
+      {"E0=1#", "LadeEigenschaften:3"},          // a body
+  };
+  const std::string datei = Datei("AnlageStation1.sim").string();
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.marke);
+    std::string t = station1_;
+    t.replace(t.find("E0=1#"), 5, f.ersteEigenschaft);
+    SchreibeBytes(datei, t);
+    ASSERT_EQ(LadeStation(0, datei), 1);
+    Stationsdaten& s = Stationstabelle[0];
+    auto leere = [](auto& element) {
+      element.Eigenschaften.Freigeben();
+      element.Eigenschaftsanzahl = 0;
+    };
+    for (int i = 0; i < s.Koerperanzahl; ++i) leere(s.Koerperliste[i]);
+    for (int i = 0; i < s.Komponentenanzahl; ++i) leere(s.Komponentenliste[i]);
+    meldungen_.clear();
+    FeldFehlschlagIn = 1;
+    EXPECT_EQ(LadeEigenschaften(0, datei), 0);
+    FeldFehlschlagIn = 0;
+    ASSERT_EQ(meldungen_.size(), 1u);
+    EXPECT_NE(meldungen_[0].text.find(f.marke), std::string::npos) << meldungen_[0].text;
+    EXPECT_EQ(s.Eigenschaftsanzahl, 0);
+  }
 }
