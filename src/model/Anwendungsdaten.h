@@ -52,7 +52,10 @@ struct SonderbausteintabelleSatz {
 // File names of a "\Texture" folder, 64-character entries.
 struct Texturliste {
   std::vector<Texturname> Namen;
-  int Anzahl() const { return static_cast<int>(Namen.size()); }
+  // Names already entered but not yet counted: a texture being taken into
+  // the project is named first, loaded by the open scenes, then counted.
+  int Vorgemerkt = 0;
+  int Anzahl() const { return static_cast<int>(Namen.size()) - Vorgemerkt; }
 };
 
 struct Editorartenliste {

@@ -23,6 +23,7 @@ std::string Projekttexturordner() {
 
 void FuelleTexturliste(Texturliste& liste, const std::string& ordner) {
   liste.Namen.clear();
+  liste.Vorgemerkt = 0;
   std::vector<std::string> namen;
   std::error_code ec;
   for (fs::directory_iterator it(ordner, ec), ende; !ec && it != ende; it.increment(ec)) {
@@ -51,9 +52,19 @@ void ErmittleProjektTexturen() { FuelleTexturliste(Anwendungsdaten.Projekttextur
 int SucheProjektTexture(const std::string& name) { return SucheTexture(Anwendungsdaten.Projekttexturliste, name); }
 
 void ProjektTextureInsertName(const std::string& name) {
+  Texturliste& liste = Anwendungsdaten.Projekttexturliste;
   Texturname eintrag{};
   std::memcpy(eintrag.data(), name.data(), std::min(name.size(), eintrag.size() - 1));
-  Anwendungsdaten.Projekttexturliste.Namen.push_back(eintrag);
+  // A name entered before and never counted gives way to this one.
+  liste.Namen.resize(static_cast<std::size_t>(liste.Anzahl()));
+  liste.Vorgemerkt = 0;
+  liste.Namen.push_back(eintrag);
+  liste.Vorgemerkt = 1;
+}
+
+void ZaehleProjektTexture() {
+  Texturliste& liste = Anwendungsdaten.Projekttexturliste;
+  if (liste.Vorgemerkt > 0) --liste.Vorgemerkt;
 }
 
 }  // namespace projekt

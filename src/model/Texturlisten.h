@@ -23,7 +23,10 @@ std::string Projekttexturordner();
 // Index of the name in the project texture list (compared without regard to
 // case), -1 for an empty name or an absent one. Names are Windows-1252.
 int SucheProjektTexture(const std::string& name);
-// Appends a name to the project texture list.
+// Enters a name behind the counted names of the project texture list without
+// raising the count; ZaehleProjektTexture raises it once the open scenes have
+// appended their texture (AppendProjektTexture sees the old count).
 void ProjektTextureInsertName(const std::string& name);
+void ZaehleProjektTexture();
 
 }  // namespace projekt

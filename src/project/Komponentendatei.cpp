@@ -5,15 +5,16 @@
 #include <unordered_map>
 
 #include "model/Globals.h"
+#include "model/Meldung.h"
+#include "model/Pfade.h"
+#include "model/Texturlisten.h"
 #include "platform/text/CNumbers.h"
 #include "project/Anbindung.h"
 #include "project/Dateizugriff.h"
 #include "project/IniSatzformat.h"
-#include "model/Meldung.h"
-#include "model/Pfade.h"
 #include "project/Profilzugriff.h"
+#include "project/Projekt.h"
 #include "project/Stationsdatei.h"
-#include "model/Texturlisten.h"
 
 namespace projekt {
 
@@ -222,9 +223,7 @@ int UebernehmeTexturen(const std::string& datei, int station, int koerperVersatz
       const std::string ziel = Projekttexturordner();
       ErzeugeOrdner(ziel);
       KopiereDatei(FindeVorhandenenPfad(Verbinde(quellordner, name)), Verbinde(ziel, name));
-      ProjektTextureInsertName(name);
-      if (Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + station] && Anbindung().AppendProjektTexture)
-        Anbindung().AppendProjektTexture(station, name);
+      NimmProjekttexturAuf(station, name);
     }
   }
   return 1;

@@ -23,6 +23,14 @@ const bool anbindungGemeldet = MeldeRuecksetzer([] { anbindung = Anbindungen(); 
 
 Anbindungen& Anbindung() { return anbindung; }
 
+void NimmProjekttexturAuf(int station, const std::string& name) {
+  ProjektTextureInsertName(name);
+  if (StationGueltig(station) && Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + station] &&
+      Anbindung().AppendProjektTexture)
+    Anbindung().AppendProjektTexture(station, name);
+  ZaehleProjektTexture();
+}
+
 std::string Projektdateipfad() { return FindeVorhandenenPfad(Projektpraefix() + Projektdateiendung); }
 
 int LadeProjekt() {

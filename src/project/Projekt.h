@@ -25,6 +25,11 @@ int LadeProjekt();
 // (reported; the previous file stays).
 int SpeicherProjekt(int frage);
 
+// Takes a texture into the project texture list: the name is entered, the
+// station's open scene window loads it (the list's count still the old one),
+// then the list counts it. Name in Windows-1252, without folder parts.
+void NimmProjekttexturAuf(int station, const std::string& name);
+
 inline constexpr const char* SpeicherFrage = "Sollen die \xC3\x84nderungenen im Projekt\ngespeichert werden ?";
 
 }  // namespace projekt

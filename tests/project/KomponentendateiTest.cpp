@@ -120,7 +120,12 @@ TEST_F(KomponentendateiTest, InsertShiftsReferencesAndBringsTexturesIntoTheProje
   int meshes = 0;
   std::vector<std::string> geladen;
   Anbindung().ErzeugeKoerperMesh = [&](int, Koerperdaten&) { ++meshes; };
-  Anbindung().AppendProjektTexture = [&](int, const std::string& n) { geladen.push_back(n); };
+  std::vector<int> zahlBeimLaden;
+  Anbindung().AppendProjektTexture = [&](int, const std::string& n) {
+    geladen.push_back(n);
+    // The scene appends with the old count, so its array and the list agree afterwards.
+    zahlBeimLaden.push_back(Anwendungsdaten.Projekttexturliste.Anzahl());
+  };
   Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 2] = 1;
 
   const int oben = FuegeKomponenteEin(datei, 2, true);
@@ -144,6 +149,8 @@ TEST_F(KomponentendateiTest, InsertShiftsReferencesAndBringsTexturesIntoTheProje
   EXPECT_EQ(LiesBytes(Datei("Anlage/Texture/Holz.bmp")), "BM-holz");
   EXPECT_EQ(SucheProjektTexture("HOLZ.BMP"), 0);
   EXPECT_EQ(geladen, std::vector<std::string>{"Holz.bmp"});
+  EXPECT_EQ(zahlBeimLaden, std::vector<int>{0});
+  EXPECT_EQ(Anwendungsdaten.Projekttexturliste.Anzahl(), 1);
   EXPECT_EQ(meshes, 2);
 
   // A second insert finds the texture in the project list: no copy, no new entry.
@@ -180,6 +187,36 @@ TEST_F(KomponentendateiTest, ReferencesShiftedOutOfRangeBecomeNone) {
   EXPECT_FALSE(s.Koerperliste[1].Render.Subsettexturnamen.Vorhanden());
   EXPECT_EQ(s.Texturanzahl, 0);
   EXPECT_EQ(Anwendungsdaten.Projekttexturliste.Anzahl(), 0);
+}
+
+// Owners one past the inserted bodies or components name the first free slot
+// behind them: such properties are passed over, that slot stays without any.
+TEST_F(KomponentendateiTest, PropertyOwnerOnePastTheInsertIsPassedOver) {
+  const std::string datei = (programm_ / "Components" / "Knapp.cmp").string();
+  SchreibeBytes(datei,
+                "[Info]\r\nGruppe=G\r\n[Koerperdaten]\r\nAnzahl=2\r\n"
+                "K0=A##-1#268435456#0#0#0.00#0.00#0.00#0.00#0.00#0.00#0.00#0.00#0.00#0#0#0##\r\n"
+                "K1=B##0#268435456#0#0#0.00#0.00#0.00#0.00#0.00#0.00#0.00#0.00#0.00#0#0#0##\r\n"
+                "[Komponentendaten]\r\nAnzahl=1\r\n"
+                "K0=a#b#c#-1#-1#2#0#1#0.00#0.00#0.00#0.00#0.00#0.00#0.00#0.00#0.00#0#\r\n"
+                "[Eigenschaften]\r\nAnzahl=3\r\nE0=2#-1#hinter##y#0#0#0#0#0.00#0.00#0.00#0.00#0#0#0#0#\r\n"
+                "E1=268435457#-1#danach##y#0#0#0#0#0.00#0.00#0.00#0.00#0#0#0#0#\r\n"
+                "E2=1#-1#gut##y#0#0#0#0#0.00#0.00#0.00#0.00#0#0#0#0#\r\n"
+                "[Texturen]\r\nAnzahl=0\r\n");
+  ASSERT_EQ(LegeSzenenfelderAn(1), 0);
+  Stationstabelle[1].Koerperanzahl = 1;
+  Stationstabelle[1].Komponentenanzahl = 1;
+  EXPECT_EQ(FuegeKomponenteEin(datei, 1, false), 1);
+  const Stationsdaten& s = Stationstabelle[1];
+  ASSERT_EQ(s.Koerperanzahl, 3);
+  ASSERT_EQ(s.Komponentenanzahl, 2);
+  EXPECT_EQ(s.Eigenschaftsanzahl, 1);
+  ASSERT_EQ(s.Koerperliste[2].Eigenschaftsanzahl, 1);
+  EXPECT_STREQ(s.Koerperliste[2].Eigenschaften[0].Bezeichnung, "gut");
+  EXPECT_EQ(s.Koerperliste[3].Eigenschaftsanzahl, 0);
+  EXPECT_FALSE(s.Koerperliste[3].Eigenschaften.Vorhanden());
+  EXPECT_EQ(s.Komponentenliste[2].Eigenschaftsanzahl, 0);
+  EXPECT_FALSE(s.Komponentenliste[2].Eigenschaften.Vorhanden());
 }
 
 TEST_F(KomponentendateiTest, StationWithoutRoomRefusesTheInsert) {

@@ -1,8 +1,9 @@
 // Texture arrays of the scene object: loading, appending, bounds, names.
 
-#include "RenderSupport.h"
-
 #include <cstring>
+
+#include "RenderSupport.h"
+#include "model/Texturlisten.h"
 
 namespace rendertest {
 namespace {
@@ -90,6 +91,23 @@ TEST_F(TexturenTest, AppendAfterAnotherViewGrewTheListCoversTheWholeList)
     const MeshBauKontext k = sys->BauKontext();
     EXPECT_EQ(k.ProjektTexturAnzahl, 3);
     EXPECT_EQ(k.ProjektTexturen, sys->ProjektTexturen.Daten());
+}
+
+TEST_F(TexturenTest, TakingATextureIntoTheProjectKeepsListAndArrayInStep) {
+  Namen(Anwendungsdaten.Projekttexturliste, {"Gelb.bmp"});
+  ErzeugeSystem();
+  // Name entered, the open scene appends, then the list counts it.
+  projekt::ProjektTextureInsertName("Gruen.bmp");
+  EXPECT_EQ(Anwendungsdaten.Projekttexturliste.Anzahl(), 1);
+  EXPECT_EQ(sys->AppendProjektTexture("Gruen.bmp"), S_OK);
+  projekt::ZaehleProjektTexture();
+  EXPECT_EQ(Anwendungsdaten.Projekttexturliste.Anzahl(), 2);
+  EXPECT_EQ(sys->ProjektTexturen.Laenge(), 2);
+  EXPECT_EQ(projekt::SucheProjektTexture("gruen.bmp"), 1);
+  // A view opened afterwards loads the same two.
+  EXPECT_EQ(sys->LadeProjektTexturen(), S_OK);
+  EXPECT_EQ(sys->ProjektTexturen.Laenge(), 2);
+  EXPECT_NE(sys->ProjektTexturen[1], nullptr);
 }
 
 TEST_F(TexturenTest, FailedGrowthKeepsTheOldArrayAndReportsTheTag)
