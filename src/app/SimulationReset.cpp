@@ -17,9 +17,11 @@ int Elementindex(Elementverweis e)
     return e & ~KomponentenBit;
 }
 
+// The empty state: no support, every position unknown (`Unendlich`).
 void LeererStapel(Stapel& s)
 {
     s = Stapel{};
+    std::fill(s.Fusspunkt, s.Fusspunkt + 3, Unendlich);
 }
 
 template <class Element>

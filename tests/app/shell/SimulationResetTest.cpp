@@ -84,6 +84,32 @@ TEST_F(Reset, PileRecordsItsFootprintSpacingAndBottom)
     EXPECT_FLOAT_EQ(s.Abstaende[1][1], 150.0f);
 }
 
+// Every record not in use, also one a single element left behind, is in the
+// empty state, its bottom position unknown like every other position.
+TEST_F(Reset, UnusedAndDroppedPilesAreEmpty) {
+  FreierKoerper(0, 50, 0);
+  FreierKoerper(300, 50, 0);
+  FreierKoerper(0, 150, 0);
+  SetzeSimulationZurueck(1);
+  ASSERT_EQ(St().Stapelanzahl, 1);
+  for (int p = 1; p < MaxStapel; ++p) {
+    SCOPED_TRACE(p);
+    const Stapel& s = St().Stapelliste[p];
+    EXPECT_EQ(s.Kennung, KeinVerweis);
+    EXPECT_EQ(s.Gliederanzahl, 0);
+    EXPECT_EQ(s.Teilung, 0.0f);
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_EQ(s.Fusspunkt[a], Unendlich);
+      EXPECT_EQ(s.Grenzen[a], Unendlich);
+    }
+    for (int g = 0; g < MaxStapelglieder; ++g) {
+      EXPECT_EQ(s.Glieder[g], KeinVerweis);
+      EXPECT_EQ(s.Abstaende[g][1], Unendlich);
+    }
+    for (int f : s.Grundflaeche) EXPECT_EQ(f, 0);
+  }
+}
+
 TEST_F(Reset, FreeComponentsPileWithTheirMembersExtents)
 {
     Stationsdaten& st = St();
