@@ -120,10 +120,9 @@ bool SpeicherFensterzustand() {
     leisten->SpeicherLeistengroessen(LeistenSektion);
     const std::string bar = FindeVorhandenenPfad(praefix + BarStateName);
     if (DateiVorhanden(bar)) KopiereDatei(bar, praefix + BackupVorsatz + BarStateName);
-    if (!SchreibeDateiSicher(bar, BaueLeistendatei(leisten->Dockzustand()))) {
-      MeldeFehler(SchreibfehlerText(bar));
-      ok = false;
-    }
+    // A bar layout that cannot be written costs only the bars' arrangement:
+    // it is skipped without a word and the window state still follows.
+    if (!SchreibeDateiSicher(bar, BaueLeistendatei(leisten->Dockzustand()))) ok = false;
   }
 
   const std::string win = FindeVorhandenenPfad(praefix + WindowStateName);

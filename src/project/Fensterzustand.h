@@ -13,7 +13,8 @@ namespace projekt {
 
 // Writes both files of the open project after keeping the previous pair as
 // backups; nothing without a project. False when a file could not be written
-// (the previous one stays).
+// (the previous one stays); only the window state file's failure is reported,
+// a bar layout that cannot be written is skipped silently.
 bool SpeicherFensterzustand();
 // Reads both files of the project whose name and folder are set: the dock
 // state (falling back to the backup, then to "DefaultState.bar"), then the

@@ -21,9 +21,10 @@ int LadeSurfaceDat() {
   const std::string ordner = text::Cp1252ToUtf8(LeseProfil(datei, "START", "LastProjectPath", text::Utf8ToCp1252(vorgabe)));
   a.Projektordner = MitTrenner(LokalerOrdner(ordner, a.Programmordner));
   const std::string skala = LeseProfil(datei, "SCREEN", "LogPixelX", FehltWert);
-  a.Skalierungswert = IstFehlend(skala) ? StandardSkalierung : static_cast<float>(text::AtofC(skala));
-  // A scale of 0 or less would give the dialog layouts no finite factor.
-  if (!(a.Skalierungswert > 0.0f)) a.Skalierungswert = StandardSkalierung;
+  // A scale outside what any screen has (0, negative, huge or not finite)
+  // would give the dialog layouts no usable factor.
+  const double wert = IstFehlend(skala) ? StandardSkalierung : text::AtofC(skala);
+  a.Skalierungswert = wert >= MinSkalierung && wert <= MaxSkalierung ? static_cast<float>(wert) : StandardSkalierung;
   return 1;
 }
 

@@ -17,5 +17,8 @@ int LadeSurfaceDat();
 bool SpeicherSurfaceDat();
 
 inline constexpr float StandardSkalierung = 96.0f;
+// The range of screen resolutions taken from the file; others count as the standard.
+inline constexpr float MinSkalierung = 24.0f;
+inline constexpr float MaxSkalierung = 960.0f;
 
 }  // namespace projekt

@@ -160,6 +160,18 @@ TEST_F(FensterzustandTest, BackupsAndTheDefaultLayoutStandIn) {
   EXPECT_TRUE(leisten_.angewandt.empty());
 }
 
+// The bar layout file cannot be created: no message, the window state file
+// is written all the same.
+TEST_F(FensterzustandTest, BarLayoutThatCannotBeWrittenIsSkippedSilently) {
+  fs::create_directories(Datei("AnlageBarState.bar") / "im Weg");
+  Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 1] = 1;
+  EXPECT_FALSE(SpeicherFensterzustand());
+  EXPECT_TRUE(meldungen_.empty());
+  const std::string win = LiesBytes(Datei("AnlageWindowState.win"));
+  EXPECT_NE(win.find("Simulation_1_Visible=Yes\r\n"), std::string::npos);
+  EXPECT_NE(win.find("Editor_2_Pos="), std::string::npos);
+}
+
 TEST_F(FensterzustandTest, BarStateFileFormat) {
   const std::string datei = BaueLeistendatei("abc");
   EXPECT_EQ(datei.substr(0, 4), "KVBS");
@@ -210,11 +222,20 @@ TEST_F(SurfacedateiTest, DefaultsWindowsPathsAndScale) {
   const Fall faelle[] = {
       {"", "Unknown", projekte, 96.0f},
       {"[START]\r\nLastProject=Anlage\r\n", "Anlage", projekte, 96.0f},
-      {"[START]\r\nLastProjectPath=C:\\Programme\\Korvanta\\PROJECTS\\\r\n[SCREEN]\r\nLogPixelX=144.00\r\n",
-       "Unknown", projekte, 144.0f},
+      {"[START]\r\nLastProjectPath=C:\\Programme\\Korvanta\\PROJECTS\\\r\n[SCREEN]\r\nLogPixelX=144.00\r\n", "Unknown",
+       projekte, 144.0f},
       {"[SCREEN]\r\nLogPixelX=keine Zahl\r\n", "Unknown", projekte, 96.0f},
       {"[SCREEN]\r\nLogPixelX=-5\r\n", "Unknown", projekte, 96.0f},
       {"[SCREEN]\r\nLogPixelX=0\r\n", "Unknown", projekte, 96.0f},
+      // not finite or beyond any screen
+      {"[SCREEN]\r\nLogPixelX=1e40\r\n", "Unknown", projekte, 96.0f},
+      {"[SCREEN]\r\nLogPixelX=inf\r\n", "Unknown", projekte, 96.0f},
+      {"[SCREEN]\r\nLogPixelX=-inf\r\n", "Unknown", projekte, 96.0f},
+      {"[SCREEN]\r\nLogPixelX=nan\r\n", "Unknown", projekte, 96.0f},
+      {"[SCREEN]\r\nLogPixelX=23.99\r\n", "Unknown", projekte, 96.0f},
+      {"[SCREEN]\r\nLogPixelX=960.01\r\n", "Unknown", projekte, 96.0f},
+      {"[SCREEN]\r\nLogPixelX=24\r\n", "Unknown", projekte, 24.0f},
+      {"[SCREEN]\r\nLogPixelX=960.00\r\n", "Unknown", projekte, 960.0f},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.inhalt);
