@@ -95,13 +95,13 @@ void StlExecutor::eingaengeLesen() {
     SpsSchreibeWort(d.PE, SpsGroessePE, b.adrAE[k], static_cast<uint16_t>(static_cast<int32_t>(w)));
   }
   if (b.asi) {
-    for (int j = 0; 2 * j < b.asiKnoten; ++j) {
+    // Byte 0 carries node 0, byte j the nodes 2j - 1 (high half) and 2j (low
+    // half): with an even count the last byte holds the last node alone.
+    auto ein = [&](int knoten) { return knoten < b.asiKnoten ? b.asiSlaves[knoten] & 0x0F : 0; };
+    for (int j = 0; b.asiKnoten > 0 && 2 * j <= b.asiKnoten; ++j) {
       const int adr = b.asiAdresse + j;
       if (adr < 0 || adr >= SpsGroessePE) continue;
-      uint8_t v = b.asiSlaves[0] & 0x0F;
-      if (j > 0)
-        v = static_cast<uint8_t>(((b.asiSlaves[2 * j - 1] & 0x0F) << 4) | (b.asiSlaves[2 * j] & 0x0F));
-      d.PE[adr] = v;
+      d.PE[adr] = static_cast<uint8_t>(j == 0 ? ein(0) : (ein(2 * j - 1) << 4) | ein(2 * j));
     }
   }
 }
@@ -116,12 +116,13 @@ void StlExecutor::ausgaengeSchreiben() {
     b.wertAA[k] = w * (b.analogMax - b.analogMin) / 27648.0;
   }
   if (b.asi) {
-    const int n = (b.asiKnoten + 1) / 2;
-    for (int j = 0; j < n; ++j) {
+    // The bytes as the inputs lay them out; only configured nodes are written.
+    for (int j = 0; b.asiKnoten > 0 && 2 * j <= b.asiKnoten; ++j) {
       const int adr = b.asiAdresse + j;
       if (adr < 0 || adr >= SpsGroessePA) continue;
       const uint8_t v = d.PA[adr];
       auto hoch = [&](int knoten, int nibble) {
+        if (knoten >= b.asiKnoten) return;
         b.asiSlaves[knoten] = static_cast<uint8_t>((b.asiSlaves[knoten] & 0x0F) | ((nibble & 0x0F) << 4));
       };
       if (j == 0) {

@@ -426,6 +426,39 @@ TEST_F(StlTest, AsiKnotenInPeUndAusPa) {
   EXPECT_EQ(s.ASiSlaves[5], 0x06);
 }
 
+// Every configured node is exchanged in both directions, whatever the count;
+// nodes beyond the count are neither read nor written.
+class AsiKnotenzahl : public StlTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AsiKnotenzahl, JederKnotenWirdAusgetauscht) {
+  const int n = GetParam();
+  Stationsdaten& s = Stationstabelle[0];
+  s.ASI_Enabled = 1;
+  s.ASI_Adresse = 40;
+  s.ASI_Knoten = n;
+  for (int k = 0; k < MaxASiSlaves; ++k) s.ASiSlaves[k] = static_cast<uint8_t>(0x10 * (k % 16) | ((k + 1) % 16));
+  uint8_t vorher[MaxASiSlaves];
+  std::copy(std::begin(s.ASiSlaves), std::end(s.ASiSlaves), vorher);
+  // PA 40 to 51: twelve bytes of distinct nibbles.
+  ob1({Lbits(0x4D3C2B1A), Tber(BerPAD, 40), Lbits(0x8172635E), Tber(BerPAD, 44), Lbits(0xC5B4A390), Tber(BerPAD, 48)});
+  ASSERT_TRUE(zyklus());
+  // Node 0 is the low half of byte 0; node k > 0 the high half of byte (k + 1) / 2
+  // when k is odd, the low half when it is even.
+  auto byteVon = [](int k) { return k == 0 ? 0 : (k + 1) / 2; };
+  auto hoch = [](int k) { return k % 2 == 1; };
+  uint8_t pe[12] = {};
+  for (int k = 0; k < n; ++k) pe[byteVon(k)] |= static_cast<uint8_t>((vorher[k] & 0x0F) << (hoch(k) ? 4 : 0));
+  for (int j = 0; j < 12; ++j) EXPECT_EQ(sp->Daten.PE[40 + j], pe[j]) << "PE byte " << j;
+  for (int k = 0; k < MaxASiSlaves; ++k) {
+    const uint8_t pa = sp->Daten.PA[40 + byteVon(k)];
+    const int nibble = hoch(k) ? pa >> 4 : pa & 0x0F;
+    const uint8_t erwartet = k < n ? static_cast<uint8_t>((nibble << 4) | (vorher[k] & 0x0F)) : vorher[k];
+    EXPECT_EQ(s.ASiSlaves[k], erwartet) << "node " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabelle, AsiKnotenzahl, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 15, 16));
+
 TEST_F(StlTest, SechzehnAsiKnotenBleibenImFeld) {
   Stationsdaten& s = Stationstabelle[0];
   s.ASI_Enabled = 1;
