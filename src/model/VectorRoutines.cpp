@@ -52,6 +52,41 @@ D3DXVECTOR3 SchneideGeradeEbene(const D3DXVECTOR3& d, const D3DXVECTOR3& p0, con
   return p0 + d * t;
 }
 
+namespace {
+
+// Cross and dot products in double: small angles between unit vectors are
+// found through atan2, which keeps them to a few 1e-7 rad where an arc
+// cosine of a single-precision dot product loses them below about 0.02°.
+struct Paarwinkel {
+  double kreuz[3];
+  double punkt;
+};
+Paarwinkel Vergleiche(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+  const double ax = a.x, ay = a.y, az = a.z, bx = b.x, by = b.y, bz = b.z;
+  return {{ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx}, ax * bx + ay * by + az * bz};
+}
+double Laenge(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+// A pair counts as aligned when the angle between its axes stays below this
+// (radians, about 0.0006°): far below what the re-mounting must keep (0.01°).
+constexpr double AusgerichtetBis = 1e-5;
+
+bool Ausgerichtet(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+  const Paarwinkel p = Vergleiche(a, b);
+  return std::atan2(Laenge(p.kreuz), p.punkt) < AusgerichtetBis;
+}
+
+// The signed angle that turns b into the direction of p about k (p and b
+// perpendicular to k), as the steps below count it: negative for a turn
+// whose normal b x p points along k.
+float Drehwinkel(const D3DXVECTOR3& b, const D3DXVECTOR3& p, const D3DXVECTOR3& k) {
+  const Paarwinkel w = Vergleiche(b, p);
+  const double s = w.kreuz[0] * k.x + w.kreuz[1] * k.y + w.kreuz[2] * k.z;
+  return static_cast<float>(-std::atan2(s, w.punkt));
+}
+
+}  // namespace
+
 void BerechneRelativeDrehung(const D3DXVECTOR3 aIn[3], const D3DXVECTOR3 bIn[3], float winkel[3]) {
   D3DXVECTOR3 a[3], b[3];
   for (int m = 0; m < 3; ++m) {
@@ -63,29 +98,17 @@ void BerechneRelativeDrehung(const D3DXVECTOR3 aIn[3], const D3DXVECTOR3 bIn[3],
   };
   const Schritt schritte[3] = {{2, 2, 0, 1}, {1, 1, 0, 2}, {0, 0, 1, 2}};
   for (const Schritt& s : schritte) {
-    if (RundeZweiStellen(Punkt(a[s.i], b[s.i])) == 1.0f || RundeZweiStellen(Punkt(a[s.j], b[s.j])) == 1.0f)
-      continue;
+    if (Ausgerichtet(a[s.i], b[s.i]) || Ausgerichtet(a[s.j], b[s.j])) continue;
     const D3DXVECTOR3& bk = b[s.k];
+    // The first axis of the pair decides unless it lies along the turning
+    // axis; the second then stands in. Near that case any small error of
+    // the first axis' turn is taken up by the later steps.
+    const D3DXVECTOR3 pi = ProjiziereAufEbene(a[s.i], bk), pj = ProjiziereAufEbene(a[s.j], bk);
     float w = 0;
-    D3DXVECTOR3 pi = ProjiziereAufEbene(a[s.i], bk), pj = ProjiziereAufEbene(a[s.j], bk);
-    float phi = 0;
-    if (D3DXVec3Length(&pi) != 0) {
-      pi = Normiert(pi);
-      // Clamped: a dot product a hair above 1 must not give NaN.
-      phi = ArcCosBegrenzt(Punkt(pi, b[s.i]));
-      if (phi != 0) {
-        D3DXVECTOR3 n = Normiert(Kreuz(b[s.i], pi));
-        w = Punkt(n, bk) > 0 ? -phi : phi;
-      }
-    }
-    if (D3DXVec3Length(&pj) != 0 && RundeZweiStellen(phi) == 0) {
-      pj = Normiert(pj);
-      float phi2 = ArcCosBegrenzt(Punkt(pj, b[s.j]));
-      if (phi2 != 0) {
-        D3DXVECTOR3 n = Normiert(Kreuz(b[s.j], pj));
-        w = Punkt(n, bk) > 0 ? -phi2 : phi2;
-      }
-    }
+    if (D3DXVec3Length(&pi) > 1e-6f)
+      w = Drehwinkel(b[s.i], pi, bk);
+    else if (D3DXVec3Length(&pj) > 1e-6f)
+      w = Drehwinkel(b[s.j], pj, bk);
     winkel[s.ausgabe] = w;
     if (w != 0)
       for (D3DXVECTOR3& am : a) am = DreheUmAchse(am, bk, -w);

@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "model/Globals.h"
-#include "platform/services/TestServices.h"
-#include "model/MeshModel.h"
-#include "model/WorldTransform.h"
 #include "model/CollisionLog.h"
 #include "model/ElementRelations.h"
+#include "model/Globals.h"
+#include "model/MeshModel.h"
+#include "model/WorldTransform.h"
+#include "platform/services/TestServices.h"
 
 namespace {
 
@@ -291,17 +292,81 @@ TEST_F(BeziehungenTest, SetBaseKeepsTurnsAboutSeveralAxes) {
     szene.SetzeBasis(3, 1);
     ExpectSame(Achsen(3, MitBewegung), vorher);
   }
-  // A turn about X and Y without Z: the decomposition's fallback finds a
-  // Z turn of its own, so only the origin is kept exactly.
+  // A turn about X and Y without Z keeps its axes too: no Z turn of its own.
   Koerperdaten& k = K(3);
   k.Basis = KeinVerweis;
   Setze(k.Versatz, 0, 0, 0);
   Setze(k.Eigendrehung, 10, 20, 0);
   Einheitsvektoren vorher = Achsen(3, MitBewegung);
   szene.SetzeBasis(3, 1);
-  Einheitsvektoren nachher = Achsen(3, MitBewegung);
-  ExpectNear(nachher.Ursprung, vorher.Ursprung.x, vorher.Ursprung.y, vorher.Ursprung.z);
-  EXPECT_GT(std::fabs(k.Eigendrehung[2]), 1.0f);
+  ExpectSame(Achsen(3, MitBewegung), vorher);
+}
+
+// The largest angle (degrees) between corresponding axes of two frames.
+double GroessterAchsenwinkel(const Einheitsvektoren& a, const Einheitsvektoren& b) {
+  double groesster = 0;
+  const D3DXVECTOR3* pa[3] = {&a.X, &a.Y, &a.Z};
+  const D3DXVECTOR3* pb[3] = {&b.X, &b.Y, &b.Z};
+  for (int m = 0; m < 3; ++m) {
+    const double ax = pa[m]->x, ay = pa[m]->y, az = pa[m]->z, bx = pb[m]->x, by = pb[m]->y, bz = pb[m]->z;
+    const double cx = ay * bz - az * by, cy = az * bx - ax * bz, cz = ax * by - ay * bx;
+    const double w = std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), ax * bx + ay * by + az * bz);
+    groesster = std::max(groesster, w * 180.0 / 3.14159265358979323846);
+  }
+  return groesster;
+}
+
+// Re-mounting between bases turned by small and large angles keeps the
+// element's axes within 0.01 degrees, in both ways of re-mounting.
+TEST_F(BeziehungenTest, RemountingKeepsTheAxesWithinAHundredthOfADegree) {
+  struct Fall {
+    D3DXVECTOR3 alteBasis, neueBasis, element;  // turns in degrees
+  };
+  const Fall faelle[] = {
+      {{0, 0, 0}, {0, 0, 0.3f}, {0, 0, 0}},
+      {{0, 0, 0}, {0, 0.5f, 0}, {0, 0, 0}},
+      {{0, 0, 0}, {0.2f, 0, 0}, {0, 0, 0}},
+      {{0, 0, 0}, {3, 0, 0}, {0, 0, 0}},
+      {{0, 0, 0}, {4, 2, 0}, {0, 0, 0}},
+      {{0, 0, 0}, {0, 3, 5}, {1, 0, 0}},
+      {{0.01f, 0, 0}, {0, 0.02f, 0.01f}, {0, 0, 0}},
+      {{0, 0, 0}, {45, 0, 0}, {0, 0, 0}},
+      {{0, 0, 0}, {30, 60, 0}, {10, 0, 5}},
+      {{12, -40, 7}, {-80, 20, 135}, {0, 0, 0}},
+      {{0, 90, 0}, {0, 0, 0}, {0, 0, 0}},
+      {{0, 0, 0}, {0, 89.9f, 0}, {3, 2, 1}},
+      {{170, 0, 0}, {0, -170, 0}, {0, 0, 170}},
+      {{5, 5, 5}, {5.2f, 5, 4.9f}, {-2, 1, 0}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(testing::Message() << "alt " << f.alteBasis.x << " " << f.alteBasis.y << " " << f.alteBasis.z
+                                    << ", neu " << f.neueBasis.x << " " << f.neueBasis.y << " " << f.neueBasis.z);
+    for (bool ueberLage : {false, true}) {
+      SCOPED_TRACE(ueberLage ? "SetzeBasisUndLage" : "SetzeBasis");
+      for (int b : {5, 6}) {
+        Koerperdaten& basis = K(b);
+        basis.Basis = KeinVerweis;
+        Setze(basis.Position, b == 5 ? 0.0f : 200.0f, 10, -30);
+        const D3DXVECTOR3& d = b == 5 ? f.alteBasis : f.neueBasis;
+        Setze(basis.Drehung, d.x, d.y, d.z);
+      }
+      Koerperdaten& k = K(3);
+      k.Basis = 5;
+      Setze(k.Position, 40, 20, 10);
+      Setze(k.Drehung, f.element.x, f.element.y, f.element.z);
+      Setze(k.Versatz, 0, 0, 0);
+      Setze(k.Eigendrehung, 0, 0, 0);
+      const Einheitsvektoren vorher = Achsen(3, MitBewegung);
+      if (ueberLage)
+        szene.SetzeBasisUndLage(3, 6);
+      else
+        szene.SetzeBasis(3, 6);
+      ASSERT_EQ(k.Basis, 6);
+      const Einheitsvektoren nachher = Achsen(3, MitBewegung);
+      EXPECT_LT(GroessterAchsenwinkel(vorher, nachher), 0.01);
+      ExpectNear(nachher.Ursprung, vorher.Ursprung.x, vorher.Ursprung.y, vorher.Ursprung.z, 0.01f);
+    }
+  }
 }
 
 TEST_F(BeziehungenTest, SetBaseAndPlacementKeepsTheWorldPoseThroughThePlacement) {

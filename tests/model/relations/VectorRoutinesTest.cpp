@@ -78,7 +78,8 @@ void ExpectTurnsOnto(const D3DXVECTOR3 a[3], const D3DXVECTOR3 b[3]) {
 TEST(Vektorroutinen, RelativeDrehungDrehtRahmenAufRahmen) {
   const D3DXVECTOR3 welt[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   const D3DXVECTOR3 achsen[3] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
-  const float winkel[] = {0.3f, -0.7f, 1.2f, 2.5f};
+  // Small turns too: a pair a few hundredths of a degree apart is not aligned.
+  const float winkel[] = {0.3f, -0.7f, 1.2f, 2.5f, 0.0005f, -0.004f, 0.06f, 3.1f};
   for (int achse = 0; achse < 3; ++achse) {
     for (float wi : winkel) {
       SCOPED_TRACE(testing::Message() << "Achse " << achse << " Winkel " << wi);
@@ -91,6 +92,15 @@ TEST(Vektorroutinen, RelativeDrehungDrehtRahmenAufRahmen) {
   D3DXVECTOR3 a[3];
   for (int m = 0; m < 3; ++m) a[m] = DreheUmAchse(DreheUmAchse(welt[m], {0, 0, 1}, 0.4f), {0, 1, 0}, 0.9f);
   ExpectTurnsOnto(a, welt);
+  // Turns about X and Y, about Y alone near a quarter turn, and tiny ones in a row.
+  const D3DXVECTOR3 paare[][2] = {{{1, 0, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}}};
+  const float paarwinkel[][2] = {{0.17f, 0.35f}, {0.8f, 0.77f}, {0.002f, -0.003f}};
+  for (int p = 0; p < 3; ++p) {
+    SCOPED_TRACE(p);
+    for (int m = 0; m < 3; ++m)
+      a[m] = DreheUmAchse(DreheUmAchse(welt[m], paare[p][0], paarwinkel[p][0]), paare[p][1], paarwinkel[p][1]);
+    ExpectTurnsOnto(a, welt);
+  }
 }
 
 }  // namespace
