@@ -224,6 +224,16 @@ std::string Lookup(const char* section, const char* key, const char* defaultValu
     return DefaultOf(defaultValue);
 }
 
+// A value cut to the caller's size loses the blanks the cut left at its end:
+// the next read would trim them, so a text written back would not read as
+// itself.
+void CutToFit(std::string& value, std::size_t limit) {
+  if (value.size() <= limit) return;
+  value.resize(limit);
+  const std::string_view kept = ini::TrimProfileSpace(value);
+  value.resize(static_cast<std::size_t>(kept.data() - value.data()) + kept.size());
+}
+
 }  // namespace
 
 std::uint32_t GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
@@ -232,8 +242,9 @@ std::uint32_t GetPrivateProfileString(const char* section, const char* key, cons
     if (buffer == nullptr || size == 0) return 0;
     if (section == nullptr) return CopyList(GetPrivateProfileSectionNames(file), buffer, size);
     if (key == nullptr) return CopyList(GetPrivateProfileKeys(section, file), buffer, size);
-    const std::string value = Lookup(section, key, defaultValue, file);
-    const std::size_t n = value.size() < size - 1 ? value.size() : size - 1;
+    std::string value = Lookup(section, key, defaultValue, file);
+    CutToFit(value, size - 1);
+    const std::size_t n = value.size();
     std::memcpy(buffer, value.data(), n);
     buffer[n] = '\0';
     return static_cast<std::uint32_t>(n);
@@ -244,7 +255,7 @@ std::string GetPrivateProfileString(const char* section, const char* key, const 
 {
     if (size == 0) return {};
     std::string value = Lookup(section, key, defaultValue, file);
-    if (value.size() > size - 1) value.resize(size - 1);
+    CutToFit(value, size - 1);
     return value;
 }
 

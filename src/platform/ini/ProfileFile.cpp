@@ -24,12 +24,13 @@ bool SectionHeaderName(std::string_view line, std::string_view& name)
     return true;
 }
 
+// A NUL ends the value: every writer stops there, so the bytes after it
+// would not survive a save.
 std::string ValueOf(std::string_view raw)
 {
-    std::string_view v = TrimProfileSpace(raw);
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        v = v.substr(1, v.size() - 2);
-    return std::string(v);
+  std::string_view v = TrimProfileSpace(raw.substr(0, raw.find('\0')));
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+  return std::string(v);
 }
 
 bool IsBlank(std::string_view line) { return TrimProfileSpace(line).empty(); }

@@ -1,12 +1,12 @@
-#include "platform/ini/Profile.h"
-
-#include "../TempFolder.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "../TempFolder.h"
+#include "platform/ini/Profile.h"
 
 namespace {
 
@@ -174,13 +174,26 @@ TEST_P(ProfileListCut, CutsLikeWindows)
     EXPECT_EQ(buf[c.size], '#');
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ProfileListCut,
-    ::testing::Values(ListCutCase{1, 0, std::string("\0", 1)}, ListCutCase{2, 0, std::string("\0\0", 2)},
-                      ListCutCase{6, 4, std::string("Fram\0\0", 6)},
-                      ListCutCase{11, 9, std::string("Framerate\0\0", 11)},
-                      ListCutCase{12, 10, std::string("Framerate\0\0\0", 12)},
-                      ListCutCase{14, 12, std::string("Framerate\0Ge\0\0", 14)}));
+INSTANTIATE_TEST_SUITE_P(Table, ProfileListCut,
+                         ::testing::Values(ListCutCase{1, 0, std::string("\0", 1)},
+                                           ListCutCase{2, 0, std::string("\0\0", 2)},
+                                           ListCutCase{6, 4, std::string("Fram\0\0", 6)},
+                                           ListCutCase{11, 9, std::string("Framerate\0\0", 11)},
+                                           ListCutCase{12, 10, std::string("Framerate\0\0\0", 12)},
+                                           ListCutCase{14, 12, std::string("Framerate\0Ge\0\0", 14)},
+                                           // one byte short of the list, the list exactly, one byte more
+                                           ListCutCase{26, 24, std::string("Framerate\0Geschwindigkei\0\0", 26)},
+                                           ListCutCase{27, 26, std::string("Framerate\0Geschwindigkeit\0\0", 27)},
+                                           ListCutCase{28, 26, std::string("Framerate\0Geschwindigkeit\0\0", 27)}));
+
+// The section list in a buffer of exactly its size comes whole.
+TEST_F(ProfileRead, SectionListThatExactlyFitsComesWhole) {
+  const char expected[] = "PROJEKT\0Simulation\0projekt\0";  // and the literal's own zero
+  std::vector<char> buf(sizeof expected + 2, '#');
+  EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", buf.data(), sizeof expected, file), sizeof expected - 1);
+  EXPECT_EQ(std::memcmp(buf.data(), expected, sizeof expected), 0);
+  EXPECT_EQ(buf[sizeof expected], '#');
+}
 
 TEST_F(ProfileRead, LfFileReadsAsCrLf)
 {
@@ -189,6 +202,75 @@ TEST_F(ProfileRead, LfFileReadsAsCrLf)
     EXPECT_EQ(GetPrivateProfileString("A", "x", "", 16, lf), "1");
     EXPECT_EQ(GetPrivateProfileString("a", "Y", "", 16, lf), "2");
     EXPECT_EQ(GetPrivateProfileInt("B", "z", 0, lf), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A NUL inside a value ends it: what is read is what any writer can save, so
+// load, save and load again give the same text.
+TEST(ProfileNul, EndsTheValueSoASaveReadsBackAsItself) {
+  struct Fall {
+    std::string zeile;
+    std::string erwartet;
+  };
+  const Fall faelle[] = {
+      {std::string("Pfad=/a\0b", 9), "/a"},        {std::string("Pfad=/a\0", 8), "/a"},
+      {std::string("Pfad=\0/a", 8), ""},           {std::string("Pfad=  x \0 y", 12), "x"},
+      {std::string("Pfad=\"a b\"\0c", 12), "a b"},
+  };
+  TempFolder folder;
+  const std::filesystem::path file = folder / "Nul.ini";
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.erwartet);
+    {
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      out << "[A]\r\n" << f.zeile << "\r\nNach=1\r\n";
+    }
+    ForgetProfile(file);
+    const std::string erst = GetPrivateProfileString("A", "Pfad", "DEF", 256, file);
+    EXPECT_EQ(erst, f.erwartet);
+    char puffer[256];
+    EXPECT_EQ(GetPrivateProfileString("A", "Pfad", "DEF", puffer, sizeof puffer, file), f.erwartet.size());
+    EXPECT_EQ(std::string(puffer), f.erwartet);
+    ASSERT_TRUE(WritePrivateProfileString("A", "Pfad", erst.c_str(), file));
+    ForgetProfile(file);
+    EXPECT_EQ(GetPrivateProfileString("A", "Pfad", "DEF", 256, file), erst);
+    EXPECT_EQ(GetPrivateProfileString("A", "Nach", "DEF", 256, file), "1");
+  }
+}
+
+// A value cut at the caller's size never ends in a blank the next read would
+// trim: cut, written back and read again, it is the same text.
+TEST(ProfileCut, CutValueReadsBackAsItself) {
+  struct Fall {
+    std::size_t blankAn;  // where a blank stands in a 300-byte value
+    std::size_t laenge;   // the length read with 256
+  };
+  const Fall faelle[] = {{254, 254}, {10, 255}, {255, 255}, {253, 255}};
+  TempFolder folder;
+  const std::filesystem::path file = folder / "Lang.ini";
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.blankAn);
+    std::string wert(300, 'x');
+    wert[f.blankAn] = ' ';
+    ASSERT_TRUE(WritePrivateProfileString("A", "Wert", wert.c_str(), file));
+    const std::string erst = GetPrivateProfileString("A", "Wert", "", 256, file);
+    EXPECT_EQ(erst.size(), f.laenge);
+    EXPECT_EQ(erst, wert.substr(0, f.laenge));
+    char puffer[256];
+    EXPECT_EQ(GetPrivateProfileString("A", "Wert", "", puffer, sizeof puffer, file), f.laenge);
+    ASSERT_TRUE(WritePrivateProfileString("A", "Wert", erst.c_str(), file));
+    EXPECT_EQ(GetPrivateProfileString("A", "Wert", "", 256, file), erst);
+  }
+  // Two blanks before the cut go together; an uncut value keeps its inner blanks.
+  std::string wert(300, 'y');
+  wert[253] = wert[254] = ' ';
+  ASSERT_TRUE(WritePrivateProfileString("A", "Wert", wert.c_str(), file));
+  EXPECT_EQ(GetPrivateProfileString("A", "Wert", "", 256, file), wert.substr(0, 253));
+  ASSERT_TRUE(WritePrivateProfileString("A", "Kurz", "a  b", file));
+  EXPECT_EQ(GetPrivateProfileString("A", "Kurz", "", 256, file), "a  b");
 }
 
 }  // namespace

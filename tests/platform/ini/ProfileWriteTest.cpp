@@ -242,17 +242,35 @@ TEST(ProfileLinks, WritingThroughALinkKeepsTheLink)
     EXPECT_EQ(ReadBytes(target), "[A]\r\nx=2\r\n");
 }
 
-TEST(ProfileUnreadable, IsNeverOverwritten)
-{
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
-    TempFolder folder;
-    const auto file = folder / "gesperrt.ini";
-    WriteBytes(file, "[A]\r\nx=1\r\n");
-    ::chmod(file.c_str(), 0);
-    EXPECT_EQ(GetPrivateProfileString("A", "x", "def", 16, file), "def");
-    EXPECT_FALSE(WritePrivateProfileString("A", "y", "2", file));
-    ::chmod(file.c_str(), 0600);
-    EXPECT_EQ(ReadBytes(file), "[A]\r\nx=1\r\n");
+// Root reads every file, so the check runs in a child process that gives up
+// root first; the folder is open to that user, so nothing but the reader's
+// own care keeps the file from being replaced.
+TEST(ProfileUnreadable, IsNeverOverwritten) {
+  TempFolder folder;
+  const auto file = folder / "gesperrt.ini";
+  WriteBytes(file, "[A]\r\nx=1\r\n");
+  ::chmod(file.c_str(), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) ::chmod(folder.Path().c_str(), 0777);
+  const pid_t kind = ::fork();
+  ASSERT_NE(kind, -1);
+  if (kind == 0) {
+    // No gtest in the child: the exit code tells what went wrong.
+    if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0 || ::geteuid() == 0)) ::_exit(10);
+    int fehler = 0;
+    if (GetPrivateProfileString("A", "x", "def", 16, file) != "def") fehler |= 1;
+    if (WritePrivateProfileString("A", "y", "2", file)) fehler |= 2;
+    ::_exit(fehler);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 10) << "could not give up root";
+  EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "the unreadable file was read";
+  EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "the write was reported as done";
+  ::chmod(file.c_str(), 0600);
+  EXPECT_EQ(ReadBytes(file), "[A]\r\nx=1\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1) << "a file was left behind";
 }
 
 }  // namespace
