@@ -24,6 +24,10 @@ namespace {
 
 constexpr std::size_t kMaxFileSize = 256u << 20;        // bytes read from disk
 constexpr std::size_t kMaxInflatedSize = 512u << 20;    // bytes after decompression
+// Mesh data packs a few times smaller, never hundreds of times: a file that
+// claims to inflate beyond this ratio is refused before it costs anything.
+constexpr std::size_t kMaxInflateRatio = 64;
+constexpr std::size_t kFreeInflatedSize = 4u << 20;     // small files inflate as they like
 constexpr int kMaxDepth = 64;                           // nesting of data objects
 
 // --- tokens ------------------------------------------------------------------------
@@ -40,60 +44,6 @@ struct ParseError {};
 bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsIdentChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
-}
-
-bool TokenizeText(std::string_view s, std::vector<Token>& out) {
-  std::size_t i = 0, n = s.size();
-  while (i < n) {
-    char c = s[i];
-    if (std::isspace(static_cast<unsigned char>(c)) || c == ';' || c == ',') {
-      ++i;
-    } else if (c == '#' || (c == '/' && i + 1 < n && s[i + 1] == '/')) {
-      while (i < n && s[i] != '\n') ++i;
-    } else if (c == '{') {
-      out.push_back({Tok::OBrace, 0, {}});
-      ++i;
-    } else if (c == '}') {
-      out.push_back({Tok::CBrace, 0, {}});
-      ++i;
-    } else if (c == '<') {
-      std::size_t e = s.find('>', i);
-      if (e == std::string_view::npos) return false;
-      out.push_back({Tok::Guid, 0, {}});
-      i = e + 1;
-    } else if (c == '"') {
-      std::size_t e = s.find('"', i + 1);
-      if (e == std::string_view::npos) return false;
-      out.push_back({Tok::String, 0, std::string(s.substr(i + 1, e - i - 1))});
-      i = e + 1;
-    } else if (std::isdigit(static_cast<unsigned char>(c)) ||
-               (i + 1 < n && (c == '-' || c == '+' || c == '.') &&
-                (std::isdigit(static_cast<unsigned char>(s[i + 1])) || (c != '.' && s[i + 1] == '.')))) {
-      std::size_t b = i;
-      while (i < n && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '-' || s[i] == '+' || s[i] == '.' ||
-                       s[i] == 'e' || s[i] == 'E'))
-        ++i;
-      std::string_view t = s.substr(b, i - b);
-      if (!t.empty() && t[0] == '+') t.remove_prefix(1);
-      double v = 0;
-      auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-      if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
-      out.push_back({Tok::Number, v, {}});
-    } else if (IsIdentStart(c)) {
-      std::size_t b = i;
-      while (i < n && IsIdentChar(s[i])) ++i;
-      std::string word(s.substr(b, i - b));
-      out.push_back({word == "template" ? Tok::Template : Tok::Ident, 0, std::move(word)});
-    } else if (c == '[' || c == ']' || c == '(' || c == ')' || c == '>' || c == '.') {
-      out.push_back({Tok::Other, 0, {}});
-      ++i;
-    } else if (c == '\0' && i + 1 == n) {
-      ++i;  // a trailing NUL some writers add
-    } else {
-      return false;
-    }
-  }
-  return true;
 }
 
 class BinaryReader {
@@ -121,107 +71,304 @@ class BinaryReader {
   std::size_t pos_ = 0;
 };
 
-bool TokenizeBinary(std::string_view s, bool doubles, std::vector<Token>& out) {
-  BinaryReader r(s);
-  while (!r.AtEnd()) {
-    std::uint16_t t;
-    if (!r.Word(t)) return false;
-    switch (t) {
-      case 1: {  // name
-        std::uint32_t count;
-        Token tok{Tok::Ident, 0, {}};
-        if (!r.Dword(count) || !r.Chars(count, tok.text)) return false;
-        out.push_back(std::move(tok));
-        break;
+// Tokens come one at a time, as the parser asks for them: a file never
+// holds more than a few of them at once, whatever its length.
+class Lexer {
+ public:
+  Lexer(std::string_view s, bool binary, bool doubles) : s_(s), r_(s), binary_(binary), doubles_(doubles) {}
+
+  // The token `ahead` places on; nullptr at the end. A token that cannot be
+  // read is a ParseError.
+  const Token* Peek(std::size_t ahead = 0) {
+    if (ahead >= kVorschau) throw ParseError{};
+    while (anzahl_ <= ahead)
+      if (!(binary_ ? NextBinary() : NextText())) return nullptr;
+    return &ring_[(kopf_ + ahead) % kVorschau];
+  }
+  Token Take() {
+    if (!Peek()) throw ParseError{};
+    Token t = std::move(ring_[kopf_]);
+    kopf_ = (kopf_ + 1) % kVorschau;
+    --anzahl_;
+    return t;
+  }
+
+ private:
+  // The parser looks at most three tokens ahead; a ring of them allocates nothing.
+  static constexpr std::size_t kVorschau = 4;
+  void Push(Tok kind, double num = 0, std::string text = {}) {
+    ring_[(kopf_ + anzahl_) % kVorschau] = Token{kind, num, std::move(text)};
+    ++anzahl_;
+  }
+
+  bool NextText() {
+    const std::size_t n = s_.size();
+    std::size_t& i = i_;
+    while (i < n) {
+      char c = s_[i];
+      if (std::isspace(static_cast<unsigned char>(c)) || c == ';' || c == ',') {
+        ++i;
+      } else if (c == '#' || (c == '/' && i + 1 < n && s_[i + 1] == '/')) {
+        while (i < n && s_[i] != '\n') ++i;
+      } else if (c == '{') {
+        ++i;
+        Push(Tok::OBrace);
+        return true;
+      } else if (c == '}') {
+        ++i;
+        Push(Tok::CBrace);
+        return true;
+      } else if (c == '<') {
+        std::size_t e = s_.find('>', i);
+        if (e == std::string_view::npos) throw ParseError{};
+        i = e + 1;
+        Push(Tok::Guid);
+        return true;
+      } else if (c == '"') {
+        std::size_t e = s_.find('"', i + 1);
+        if (e == std::string_view::npos) throw ParseError{};
+        Push(Tok::String, 0, std::string(s_.substr(i + 1, e - i - 1)));
+        i = e + 1;
+        return true;
+      } else if (std::isdigit(static_cast<unsigned char>(c)) ||
+                 (i + 1 < n && (c == '-' || c == '+' || c == '.') &&
+                  (std::isdigit(static_cast<unsigned char>(s_[i + 1])) || (c != '.' && s_[i + 1] == '.')))) {
+        std::size_t b = i;
+        while (i < n && (std::isdigit(static_cast<unsigned char>(s_[i])) || s_[i] == '-' || s_[i] == '+' ||
+                         s_[i] == '.' || s_[i] == 'e' || s_[i] == 'E'))
+          ++i;
+        std::string_view t = s_.substr(b, i - b);
+        if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+        double v = 0;
+        auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size()) throw ParseError{};
+        Push(Tok::Number, v);
+        return true;
+      } else if (IsIdentStart(c)) {
+        std::size_t b = i;
+        while (i < n && IsIdentChar(s_[i])) ++i;
+        std::string word(s_.substr(b, i - b));
+        Push(word == "template" ? Tok::Template : Tok::Ident, 0, std::move(word));
+        return true;
+      } else if (c == '[' || c == ']' || c == '(' || c == ')' || c == '>' || c == '.') {
+        ++i;
+        Push(Tok::Other);
+        return true;
+      } else if (c == '\0' && i + 1 == n) {
+        ++i;  // a trailing NUL some writers add
+      } else {
+        throw ParseError{};
       }
-      case 2: {  // string, followed by its terminator token
-        std::uint32_t count;
-        Token tok{Tok::String, 0, {}};
-        std::uint16_t term;
-        if (!r.Dword(count) || !r.Chars(count, tok.text) || !r.Word(term)) return false;
-        out.push_back(std::move(tok));
-        break;
-      }
-      case 3: {  // integer
-        std::uint32_t v;
-        if (!r.Dword(v)) return false;
-        out.push_back({Tok::Number, static_cast<double>(v), {}});
-        break;
-      }
-      case 5: {  // GUID
-        char g[16];
-        if (!r.Read(g, 16)) return false;
-        out.push_back({Tok::Guid, 0, {}});
-        break;
-      }
-      case 6: {  // integer list
-        std::uint32_t count;
-        if (!r.Dword(count) || count > r.Remaining() / 4) return false;
-        for (std::uint32_t k = 0; k < count; ++k) {
-          std::uint32_t v = 0;
-          r.Dword(v);
-          out.push_back({Tok::Number, static_cast<double>(v), {}});
+    }
+    return false;
+  }
+
+  bool NextBinary() {
+    for (;;) {
+      if (listLeft_ > 0) {  // the next number of an integer or float list
+        --listLeft_;
+        double v = 0;
+        if (!listFloats_) {
+          std::uint32_t w = 0;
+          r_.Dword(w);
+          v = w;
+        } else if (doubles_) {
+          r_.Read(&v, 8);
+        } else {
+          float f = 0;
+          r_.Read(&f, 4);
+          v = f;
         }
-        break;
+        Push(Tok::Number, v);
+        return true;
       }
-      case 7: {  // float list
-        std::uint32_t count;
-        std::size_t size = doubles ? 8 : 4;
-        if (!r.Dword(count) || count > r.Remaining() / size) return false;
-        for (std::uint32_t k = 0; k < count; ++k) {
-          double v = 0;
-          if (doubles) {
-            r.Read(&v, 8);
-          } else {
-            float f = 0;
-            r.Read(&f, 4);
-            v = f;
-          }
-          out.push_back({Tok::Number, v, {}});
+      if (r_.AtEnd()) return false;
+      std::uint16_t t;
+      if (!r_.Word(t)) throw ParseError{};
+      switch (t) {
+        case 1: {  // name
+          std::uint32_t count;
+          std::string text;
+          if (!r_.Dword(count) || !r_.Chars(count, text)) throw ParseError{};
+          Push(Tok::Ident, 0, std::move(text));
+          return true;
         }
-        break;
-      }
-      case 10: out.push_back({Tok::OBrace, 0, {}}); break;
-      case 11: out.push_back({Tok::CBrace, 0, {}}); break;
-      case 19: case 20: break;  // comma, semicolon
-      case 12: case 13: case 14: case 15: case 16: case 17: case 18: out.push_back({Tok::Other, 0, {}}); break;
-      case 31: out.push_back({Tok::Template, 0, {}}); break;
-      default:
-        if (t >= 40 && t <= 53) {  // type keywords inside templates
-          out.push_back({Tok::Other, 0, {}});
+        case 2: {  // string, followed by its terminator token
+          std::uint32_t count;
+          std::string text;
+          std::uint16_t term;
+          if (!r_.Dword(count) || !r_.Chars(count, text) || !r_.Word(term)) throw ParseError{};
+          Push(Tok::String, 0, std::move(text));
+          return true;
+        }
+        case 3: {  // integer
+          std::uint32_t v;
+          if (!r_.Dword(v)) throw ParseError{};
+          Push(Tok::Number, v);
+          return true;
+        }
+        case 5: {  // GUID
+          char g[16];
+          if (!r_.Read(g, 16)) throw ParseError{};
+          Push(Tok::Guid);
+          return true;
+        }
+        case 6:    // integer list
+        case 7: {  // float list
+          std::uint32_t count;
+          const std::size_t size = t == 6 || !doubles_ ? 4 : 8;
+          if (!r_.Dword(count) || count > r_.Remaining() / size) throw ParseError{};
+          listLeft_ = count;
+          listFloats_ = t == 7;
           break;
         }
-        return false;
+        case 10:
+          Push(Tok::OBrace);
+          return true;
+        case 11:
+          Push(Tok::CBrace);
+          return true;
+        case 19:
+        case 20:
+          break;  // comma, semicolon
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+        case 16:
+        case 17:
+        case 18:
+          Push(Tok::Other);
+          return true;
+        case 31:
+          Push(Tok::Template);
+          return true;
+        default:
+          if (t >= 40 && t <= 53) {  // type keywords inside templates
+            Push(Tok::Other);
+            return true;
+          }
+          throw ParseError{};
+      }
     }
   }
-  return true;
-}
+
+  std::string_view s_;
+  BinaryReader r_;
+  bool binary_, doubles_;
+  std::size_t i_ = 0;
+  std::uint32_t listLeft_ = 0;
+  bool listFloats_ = false;
+  Token ring_[kVorschau];
+  std::size_t kopf_ = 0, anzahl_ = 0;
+};
 
 // --- data objects -----------------------------------------------------------------
+// A value: a number, or (str >= 0) the node's string with that index.
 struct XValue {
-  bool isString = false;
   double num = 0;
-  std::string str;
+  std::int32_t str = -1;
 };
 
 struct XNode {
   std::string type, name;
   bool reference = false;
   std::vector<XValue> values;
+  std::vector<std::string> strings;
   std::vector<XNode> children;
+};
+
+// How many values a data object of a type the loader reads can use, counted
+// from its layout as its counts arrive (vertices, faces and corners of a mesh,
+// for instance). Values beyond that are read past and never kept, so what a
+// file costs follows what it declares, not how much it holds.
+class Layout {
+ public:
+  explicit Layout(const std::string& type) {
+    if (type == "Mesh" || type == "MeshNormals")
+      art_ = Art::Polygone;
+    else if (type == "MeshTextureCoords")
+      art_ = Art::Je, je_ = 2;
+    else if (type == "MeshVertexColors")
+      art_ = Art::Je, je_ = 5;
+    else if (type == "MeshMaterialList")
+      art_ = Art::Materialliste;
+    else if (type == "Frame")
+      art_ = Art::Fest;
+    else if (type == "FrameTransformMatrix")
+      art_ = Art::Fest, frei_ = 16;
+    else if (type == "Material")
+      art_ = Art::Fest, frei_ = 11;
+    else if (type == "TextureFilename")
+      art_ = Art::Fest, frei_ = 1;
+  }
+  // Types the loader never reads keep nothing, not even their children.
+  bool Gelesen() const { return art_ != Art::Keine; }
+  // Whether the next value belongs to the layout; a count in it opens room
+  // for what it counts.
+  bool Nimm(const XValue& v) {
+    const std::uint64_t zahl = v.str < 0 && v.num >= 0 && v.num <= 0xFFFFFFFFu ? static_cast<std::uint64_t>(v.num) : 0;
+    switch (art_) {
+      case Art::Keine:
+        return false;
+      case Art::Fest:
+        return Verbrauche();
+      case Art::Je:
+        if (schritt_ == 0) {
+          schritt_ = 1;
+          frei_ = zahl * je_;
+          return true;
+        }
+        return Verbrauche();
+      case Art::Materialliste:
+        if (schritt_ < 2) {
+          if (schritt_++ == 1) frei_ = zahl;
+          return true;
+        }
+        return Verbrauche();
+      case Art::Polygone:
+        if (schritt_ == 0) {  // the vertex count, then three coordinates each
+          schritt_ = 1;
+          frei_ = 3 * zahl;
+          return true;
+        }
+        if (frei_ > 0) return Verbrauche();
+        if (schritt_ == 1) {  // the face count
+          schritt_ = 2;
+          flaechen_ = zahl;
+          return true;
+        }
+        if (flaechen_ == 0) return false;
+        --flaechen_;  // a face's corner count, then its corners
+        frei_ = zahl;
+        return true;
+    }
+    return false;
+  }
+
+ private:
+  bool Verbrauche() {
+    if (frei_ == 0) return false;
+    --frei_;
+    return true;
+  }
+  enum class Art { Keine, Fest, Je, Materialliste, Polygone };
+  Art art_ = Art::Keine;
+  int schritt_ = 0;
+  std::uint64_t frei_ = 0, je_ = 0, flaechen_ = 0;
 };
 
 class Parser {
  public:
-  explicit Parser(std::vector<Token>& toks) : t_(toks) {}
+  explicit Parser(Lexer& lex) : lex_(lex) {}
 
   void File(std::vector<XNode>& top) {
-    while (i_ < t_.size()) {
-      if (t_[i_].kind == Tok::Template) {
+    while (const Token* t = lex_.Peek()) {
+      if (t->kind == Tok::Template) {
         SkipTemplate();
-      } else if (t_[i_].kind == Tok::Ident) {
-        top.emplace_back();
-        Object(top.back(), 0);
+      } else if (t->kind == Tok::Ident) {
+        XNode node;
+        if (Object(node, 0)) top.push_back(std::move(node));
       } else {
         throw ParseError{};
       }
@@ -229,61 +376,82 @@ class Parser {
   }
 
  private:
-  const Token& Peek(std::size_t ahead = 0) const {
-    if (i_ + ahead >= t_.size()) throw ParseError{};
-    return t_[i_ + ahead];
+  Tok Kind(std::size_t ahead = 0) {
+    const Token* t = lex_.Peek(ahead);
+    if (!t) throw ParseError{};
+    return t->kind;
   }
 
   void SkipTemplate() {
-    ++i_;  // "template"
-    if (Peek().kind != Tok::Ident) throw ParseError{};
-    ++i_;
-    if (Peek().kind != Tok::OBrace) throw ParseError{};
+    lex_.Take();  // "template"
+    if (Kind() != Tok::Ident) throw ParseError{};
+    lex_.Take();
+    if (Kind() != Tok::OBrace) throw ParseError{};
     int depth = 0;
     do {
-      Tok k = Peek().kind;
+      Tok k = Kind();
       if (k == Tok::OBrace) ++depth;
       if (k == Tok::CBrace) --depth;
-      ++i_;
+      lex_.Take();
     } while (depth > 0);
   }
 
-  // At an identifier: Type [Name] { [guid] data... }
-  void Object(XNode& node, int depth) {
+  // At an identifier: Type [Name] { [guid] data... }. False for an object of
+  // a type the loader does not read: it is read past and nothing of it kept.
+  bool Object(XNode& node, int depth) {
     if (depth > kMaxDepth) throw ParseError{};
-    node.type = std::move(t_[i_++].text);
-    if (Peek().kind == Tok::Ident) node.name = std::move(t_[i_++].text);
-    if (Peek().kind != Tok::OBrace) throw ParseError{};
-    ++i_;
+    node.type = lex_.Take().text;
+    if (Kind() == Tok::Ident) node.name = lex_.Take().text;
+    if (Kind() != Tok::OBrace) throw ParseError{};
+    lex_.Take();
+    Layout layout(node.type);
+    const bool behalten = layout.Gelesen();
     for (;;) {
-      const Token& tok = Peek();
-      switch (tok.kind) {
-        case Tok::CBrace: ++i_; return;
-        case Tok::Guid: case Tok::Other: ++i_; break;
-        case Tok::Number: node.values.push_back({false, tok.num, {}}); ++i_; break;
-        case Tok::String: node.values.push_back({true, 0, std::move(t_[i_].text)}); ++i_; break;
+      switch (Kind()) {
+        case Tok::CBrace:
+          lex_.Take();
+          return behalten;
+        case Tok::Guid:
+        case Tok::Other:
+          lex_.Take();
+          break;
+        case Tok::Number: {
+          const XValue v{lex_.Take().num, -1};
+          if (layout.Nimm(v)) node.values.push_back(v);
+          break;
+        }
+        case Tok::String: {
+          Token t = lex_.Take();
+          const XValue v{0, static_cast<std::int32_t>(node.strings.size())};
+          if (layout.Nimm(v)) {
+            node.strings.push_back(std::move(t.text));
+            node.values.push_back(v);
+          }
+          break;
+        }
         case Tok::OBrace: {  // reference: { Name [guid] }
-          ++i_;
+          lex_.Take();
           XNode ref;
           ref.reference = true;
-          while (Peek().kind != Tok::CBrace) {
-            if (Peek().kind == Tok::Ident && ref.name.empty()) {
-              ref.name = std::move(t_[i_].text);
-            } else if (Peek().kind != Tok::Guid) {
+          while (Kind() != Tok::CBrace) {
+            if (Kind() == Tok::Ident && ref.name.empty()) {
+              ref.name = lex_.Take().text;
+            } else if (Kind() != Tok::Guid) {
               throw ParseError{};
+            } else {
+              lex_.Take();
             }
-            ++i_;
           }
-          ++i_;
-          node.children.push_back(std::move(ref));
+          lex_.Take();
+          if (behalten) node.children.push_back(std::move(ref));
           break;
         }
         case Tok::Ident: {
-          if (Peek(1).kind == Tok::OBrace || (Peek(1).kind == Tok::Ident && Peek(2).kind == Tok::OBrace)) {
-            node.children.emplace_back();
-            Object(node.children.back(), depth + 1);
+          if (Kind(1) == Tok::OBrace || (Kind(1) == Tok::Ident && Kind(2) == Tok::OBrace)) {
+            XNode child;
+            if (Object(child, depth + 1) && behalten) node.children.push_back(std::move(child));
           } else {
-            ++i_;  // a bare word inside data (no meaning for the objects read here)
+            lex_.Take();  // a bare word inside data (no meaning for the objects read here)
           }
           break;
         }
@@ -292,17 +460,16 @@ class Parser {
     }
   }
 
-  std::vector<Token>& t_;
-  std::size_t i_ = 0;
+  Lexer& lex_;
 };
 
 // Sequential reader over a node's values.
 class Values {
  public:
-  explicit Values(const XNode& n) : v_(n.values) {}
+  explicit Values(const XNode& n) : v_(n.values), s_(n.strings) {}
   std::size_t Left() const { return v_.size() - i_; }
   double Num() {
-    if (i_ >= v_.size() || v_[i_].isString) throw ParseError{};
+    if (i_ >= v_.size() || v_[i_].str >= 0) throw ParseError{};
     double d = v_[i_++].num;
     if (!std::isfinite(d)) throw ParseError{};
     return d;
@@ -326,13 +493,14 @@ class Values {
     return v;
   }
   std::string Str() {
-    if (i_ >= v_.size() || !v_[i_].isString) throw ParseError{};
-    return v_[i_++].str;
+    if (i_ >= v_.size() || v_[i_].str < 0) throw ParseError{};
+    return s_[static_cast<std::size_t>(v_[i_++].str)];
   }
-  bool NextIsString() const { return i_ < v_.size() && v_[i_].isString; }
+  bool NextIsString() const { return i_ < v_.size() && v_[i_].str >= 0; }
 
  private:
   const std::vector<XValue>& v_;
+  const std::vector<std::string>& s_;
   std::size_t i_ = 0;
 };
 
@@ -588,16 +756,17 @@ HRESULT ParseFile(std::string_view file, Gathered& g) {
     if (body.size() < 4) return D3DXERR_INVALIDDATA;
     std::memcpy(&declared, body.data(), 4);
     // The declared size counts the 16 header bytes.
-    if (declared < 16 || !Inflate(body.substr(4), declared - 16, inflated)) return D3DXERR_INVALIDDATA;
+    if (declared < 16) return D3DXERR_INVALIDDATA;
+    const std::size_t packed = body.size() - 4;
+    if (declared - 16 > std::max(kFreeInflatedSize, packed * kMaxInflateRatio)) return D3DXERR_INVALIDDATA;
+    if (!Inflate(body.substr(4), declared - 16, inflated)) return D3DXERR_INVALIDDATA;
     body = inflated;
   } else {
     return D3DXERR_INVALIDDATA;
   }
-  std::vector<Token> toks;
-  if (!(binary ? TokenizeBinary(body, doubles, toks) : TokenizeText(body, toks))) return D3DXERR_INVALIDDATA;
+  Lexer lex(body, binary, doubles);
   std::vector<XNode> top;
-  Parser(toks).File(top);
-  toks.clear();
+  Parser(lex).File(top);
   D3DXMATRIX id;
   D3DXMatrixIdentity(&id);
   for (const XNode& n : top) Walk(n, id, top, g);

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -9,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "XFileWriter.h"
 #include "D3DXPrint.h"
+#include "XFileWriter.h"
 #include "platform/d3d/D3DXMesh.h"
 
 namespace {
@@ -320,7 +323,9 @@ TEST_F(XFileTest, MalformedFilesFailCleanly) {
       {"no mesh", head + "Header { 1; 0; 1; }"},
       {"mesh without faces", head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 0;; }"},
       {"unclosed mesh", head + "Mesh { " + tri},
-      {"unclosed string", head + "Mesh { " + tri + " MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"abc } } } }"},
+      {"unclosed string",
+       head + "Mesh { " + tri +
+           " MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"abc } } } }"},
       {"stray brace", head + "} Mesh { " + tri + " }"},
       {"index out of range", head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,3;; }"},
       {"negative count", head + "Mesh { -3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }"},
@@ -328,11 +333,17 @@ TEST_F(XFileTest, MalformedFilesFailCleanly) {
       {"huge count", head + "Mesh { 4000000000; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }"},
       {"too few vertices", head + "Mesh { 4; 0;0;0;, 1;0;0;, 0;1;0;; }"},
       {"two-corner face", head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 2;0,1;; }"},
+      // beside valid triangles such a face gives no triangle: refused for its corner count
+      {"two-corner face beside triangles", head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 3; 3;0,1,2;, 2;0,1;, 3;2,1,0;; }"},
+      {"one-corner face beside a triangle", head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 2; 3;0,1,2;, 1;0;; }"},
+      {"face without corners beside a triangle", head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 2; 0;, 3;0,1,2;; }"},
       {"string as coordinate", head + "Mesh { 3; \"x\";0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }"},
       {"bad number", head + "Mesh { 3; 0;0;0;, 1.2.3;0;0;, 0;1;0;; 1; 3;0,1,2;; }"},
       {"float overflow", head + "Mesh { 3; 0;0;0;, 1e60;0;0;, 0;1;0;; 1; 3;0,1,2;; }"},
-      {"material count mismatch", head + "Mesh { " + tri + " MeshMaterialList { 2; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } } }"},
-      {"material index out of range", head + "Mesh { " + tri + " MeshMaterialList { 1; 1; 1;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } } }"},
+      {"material count mismatch",
+       head + "Mesh { " + tri + " MeshMaterialList { 2; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } } }"},
+      {"material index out of range",
+       head + "Mesh { " + tri + " MeshMaterialList { 1; 1; 1;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } } }"},
       {"unknown material reference", head + "Mesh { " + tri + " MeshMaterialList { 1; 1; 0;; { Fehlt } } }"},
       {"short material", head + "Mesh { " + tri + " MeshMaterialList { 1; 1; 0;; Material { 1;1;1; } } }"},
       {"bad character", head + "Mesh { " + tri + " } \x01"},
@@ -344,10 +355,80 @@ TEST_F(XFileTest, MalformedFilesFailCleanly) {
       {"zip without size", "xof 0303tzip0032"},
       {"zip size too small", std::string("xof 0303tzip0032\x08\x00\x00\x00", 20)},
       {"zip without CK", std::string("xof 0303tzip0032\x20\x00\x00\x00\x10\x00\x04\x00XXab", 28)},
-      {"zip bad deflate", std::string("xof 0303tzip0032\x20\x00\x00\x00\x10\x00\x06\x00" "CK\xff\xff\xff\xff", 30)},
+      {"zip bad deflate", std::string("xof 0303tzip0032\x20\x00\x00\x00\x10\x00\x06\x00"
+                                      "CK\xff\xff\xff\xff",
+                                      30)},
       {"zip declared 2 GB", std::string("xof 0303tzip0032\x00\x00\x00\x80", 20)},
   };
   for (const auto& [name, bytes] : cases) ExpectCleanFailure(bytes, name);
+}
+
+// Loads in a child process and tells the result and how far the child's
+// peak resident memory rose meanwhile (KiB), so one test's cost is measured
+// apart from everything else the test program did before.
+struct Ladekosten {
+  long hr = 0;
+  long anstiegKiB = -1;
+};
+
+Ladekosten LadeImKind(const std::string& bytes) {
+  int rohr[2];
+  if (::pipe(rohr) != 0) return {};
+  const pid_t kind = ::fork();
+  if (kind == 0) {
+    ::close(rohr[0]);
+    rusage vorher{}, nachher{};
+    ::getrusage(RUSAGE_SELF, &vorher);
+    ID3DXMesh* mesh = nullptr;
+    ID3DXBuffer* materialien = nullptr;
+    DWORD anzahl = 0;
+    const HRESULT hr = D3DXLoadMeshFromXInMemory(bytes.data(), static_cast<DWORD>(bytes.size()), D3DXMESH_SYSTEMMEM,
+                                                 nullptr, nullptr, &materialien, nullptr, &anzahl, &mesh);
+    ::getrusage(RUSAGE_SELF, &nachher);
+    const long werte[2] = {static_cast<long>(hr), nachher.ru_maxrss - vorher.ru_maxrss};
+    (void)!::write(rohr[1], werte, sizeof werte);
+    ::_exit(0);  // no clean-up: the process ends here
+  }
+  ::close(rohr[1]);
+  Ladekosten k;
+  long werte[2] = {0, -1};
+  if (kind > 0 && ::read(rohr[0], werte, sizeof werte) == static_cast<ssize_t>(sizeof werte)) k = {werte[0], werte[1]};
+  ::close(rohr[0]);
+  if (kind > 0) ::waitpid(kind, nullptr, 0);
+  return k;
+}
+
+// What a file costs follows what it declares and its own size: a small
+// compressed file that inflates to 64 MiB of numbers is refused with the
+// loader's error before it takes memory, and numbers beyond a mesh's
+// declared vertices and faces are read past without being kept.
+TEST_F(XFileTest, MemoryFollowsTheDeclaredMeshAndTheFileSize) {
+  const std::string kopf = "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; ";
+  std::string zahlen;
+  zahlen.reserve(64u << 20);
+  while (zahlen.size() < (64u << 20)) zahlen += "1,1,1,1,1,1,1,1,";
+  const std::string bombe = CompressX(kopf + zahlen + "}\n");
+  ASSERT_LT(bombe.size(), 1u << 20);
+  const Ladekosten gepackt = LadeImKind(bombe);
+  EXPECT_EQ(gepackt.hr, static_cast<long>(D3DXERR_INVALIDDATA));
+  ASSERT_GE(gepackt.anstiegKiB, 0);
+  EXPECT_LT(gepackt.anstiegKiB, 16 * 1024);
+
+  // 16 MiB of numbers behind a triangle, uncompressed: loads, at little cost.
+  const std::string text = kopf + zahlen.substr(0, 16u << 20) + "}\n";
+  const Ladekosten offen = LadeImKind(text);
+  EXPECT_EQ(offen.hr, static_cast<long>(S_OK));
+  ASSERT_GE(offen.anstiegKiB, 0);
+  EXPECT_LT(offen.anstiegKiB, 16 * 1024);
+
+  // The binary form: a list of 4 Mi integers behind the faces.
+  BinaryXWriter w(false);
+  w.Name("Mesh").Open().Ints({3}).Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}).Ints({1, 3, 0, 1, 2});
+  w.Ints(std::vector<std::uint32_t>(4u << 20, 7)).Close();
+  const Ladekosten binaer = LadeImKind(w.Bytes());
+  EXPECT_EQ(binaer.hr, static_cast<long>(S_OK));
+  ASSERT_GE(binaer.anstiegKiB, 0);
+  EXPECT_LT(binaer.anstiegKiB, 16 * 1024);
 }
 
 TEST_F(XFileTest, DeepNestingFailsWithoutExhaustingTheStack) {
