@@ -6,10 +6,11 @@
 
 #include "model/Globals.h"
 #include "model/Meldung.h"
-#include "platform/d3d/D3DXTexture.h"
-#include "platform/text/Windows1252.h"
+#include "model/Pfade.h"
 #include "model/Speicheranlage.h"
 #include "model/WorldTransform.h"
+#include "platform/d3d/D3DXTexture.h"
+#include "platform/text/Windows1252.h"
 
 namespace {
 
@@ -37,6 +38,10 @@ std::string Meshtexturpfad(const Koerperdaten& koerper, const char* texturname) 
 
 HRESULT LoadMeshFromFile(int station, Koerperdaten& koerper) {
   ReleaseMesh(koerper);
+  // Only a plain file name of the project folder names a model file.
+  if (!projekt::IstReinerDateiname(
+          std::string_view(koerper.Modellname, strnlen(koerper.Modellname, sizeof koerper.Modellname))))
+    return E_FAIL;
 
   ID3DXMesh* geladen = nullptr;
   ID3DXBuffer* materialien = nullptr;

@@ -115,7 +115,10 @@ void LeseKoerperzeile(std::string_view zeile, Koerperdaten& k) {
   k.Material = l.Ganzzahl();
   k.Farbe = l.Ganzzahl();
   k.Flags = static_cast<std::uint32_t>(l.Ganzzahl());
-  SetzeFeld(k.Modellname, l.Text());
+  // A model name is a file name in the project folder, like a texture name:
+  // one with folder parts names no model.
+  const std::string_view modell = l.Text();
+  SetzeFeld(k.Modellname, IstReinerDateiname(modell) ? modell : std::string_view());
 }
 
 std::string Komponentenzeile(const Komponentendaten& k) {

@@ -136,6 +136,35 @@ TEST(Koerperzeile, MeshModelKeepsNameAndDropsParametersInStationFiles) {
   EXPECT_EQ(g.Parameteranzahl, 3);
 }
 
+// Model names, like texture names, are plain file names of the project
+// folder: one that names another folder names no model.
+TEST(Koerperzeile, ModelNameWithFolderPartsNamesNoModel) {
+  struct Fall {
+    const char* name;
+    const char* erwartet;
+  };
+  const Fall faelle[] = {
+      {"Getriebemotor", "Getriebemotor"},
+      {"F\xF6rderband 2", "F\xF6rderband 2"},
+      {"../../../aussen", ""},
+      {"..\\..\\aussen", ""},
+      {"/etc/passwd", ""},
+      {"Unter/Ordner", ""},
+      {"C:aussen", ""},
+      {"..", ""},
+      {".", ""},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const std::string zeile = std::string("Motor##-1#-1#327680#0#") + "0.00#0.00#0.00#0.00#0.00#0.00#0.00#0.00#0.00#" +
+                              "3#0#0#" + f.name + "#";
+    Koerperdaten g;
+    std::strcpy(g.Modellname, "vorher");
+    LeseKoerperzeile(zeile, g);
+    EXPECT_STREQ(g.Modellname, f.erwartet);
+  }
+}
+
 TEST(Koerperzeile, OversizedFieldsAreCutWithoutShiftingTheRest) {
   // 12 parameters: the two beyond the record are skipped, the pose still lines up.
   std::string zeile = std::string(100, 'N') + "##-1#-1#1#12#";

@@ -186,6 +186,17 @@ TEST_F(MeshModellTest, MissingFileOrTextureAndBrokenFile) {
   KeineMeshes(b);  // the earlier meshes of the body are gone too
 }
 
+// A model name that leads out of the project folder loads nothing from there.
+TEST_F(MeshModellTest, NamesLeadingOutOfTheFolderLoadNothingFromThere) {
+  std::ofstream(wurzel / "aussen.x", std::ios::binary) << Lies(fs::path(KORVANTA_FIXTURES) / "x" / "zweimaterial.x");
+  for (const char* name : {"../aussen", "..\\aussen", "Dach/../../aussen"}) {
+    SCOPED_TRACE(name);
+    Koerperdaten& k = Meshkoerper(name);
+    EXPECT_EQ(LoadMeshFromFile(0, k), E_FAIL);
+    KeineMeshes(k);
+  }
+}
+
 TEST_F(MeshModellTest, AllocationFailuresReportTheirTagsAndLeaveNothing) {
   // Creations in order: loaded mesh, material list, subset materials,
   // subset textures, centred clone, model clone, world clone.
