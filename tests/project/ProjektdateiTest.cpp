@@ -165,6 +165,47 @@ TEST_F(ProjektdateiTest, SaveLoadSaveIsByteIdentical) {
   EXPECT_EQ(LiesBytes(Datei("AnlageStation1.sim")), LiesBytes(Fixtures() / "Anlage" / "AnlageStation1.sim"));
 }
 
+// A file at every maximum at once (16 stations, 8192 wires, 8 robots in a
+// station, 512 teach points of a robot) is no file beyond them: it loads.
+TEST_F(ProjektdateiTest, FileAtEveryMaximumLoads) {
+  ASSERT_EQ(LadeProjekt(), 1);
+  Projektinhalt p = ErfasseProjekt();
+  ASSERT_FALSE(p.Stationsliste.empty());
+  ASSERT_FALSE(p.Stationsliste[0].Roboter.empty());
+  const StationsInhalt vorlage = p.Stationsliste[0];
+  p.Stationsliste.assign(MaxStationen, vorlage);
+  for (int i = 0; i < MaxStationen; ++i)
+    p.Stationsliste[static_cast<std::size_t>(i)].Name = "Station " + std::to_string(i);
+  std::vector<RoboterInhalt>& roboter = p.Stationsliste[MaxStationen - 1].Roboter;
+  roboter.assign(MaxRoboter, vorlage.Roboter[0]);
+  roboter[MaxRoboter - 1].Teachpunkte.resize(MaxTeachpunkte);
+  for (int t = 0; t < MaxTeachpunkte; ++t)
+    roboter[MaxRoboter - 1].Teachpunkte[static_cast<std::size_t>(t)].Name = "P" + std::to_string(t);
+  p.Stationen = MaxStationen;
+  p.Verbindungsliste.resize(MaxVerbindungen);
+  for (int i = 0; i < MaxVerbindungen; ++i) {
+    p.Verbindungsliste[static_cast<std::size_t>(i)].KennungA = 0x00400000 + i;
+    p.Verbindungsliste[static_cast<std::size_t>(i)].KennungB = 0x00100000 + i;
+  }
+  p.Verbindungen = MaxVerbindungen;
+  ASSERT_TRUE(SchreibeProjektdatei(Datei("Anlage.prj").string(), p));
+
+  ResetGlobals();
+  Anwendungsdaten.Programmordner = programm_.string();
+  Anwendungsdaten.Interfacetypanzahl = FuelleInterfacetabelle(Anwendungsdaten.Interfacetabelle);
+  WaehleProjekt("Anlage");
+  ASSERT_EQ(LadeProjekt(), 1) << LetzterProjektfehler();
+  EXPECT_EQ(Anwendungsdaten.Stationsanzahl, MaxStationen);
+  EXPECT_EQ(Anwendungsdaten.Verbindungsanzahl, MaxVerbindungen);
+  EXPECT_EQ(Verbindungsliste[MaxVerbindungen - 1].KennungA, 0x00400000 + MaxVerbindungen - 1);
+  EXPECT_EQ(Stationstabelle[MaxStationen - 1].Stationname, "S16: Station 15");
+  const Roboterbestand& b = Robotertabelle[MaxStationen - 1];
+  ASSERT_EQ(b.Roboteranzahl, MaxRoboter);
+  const Roboterdaten& r = b.Roboter[MaxRoboter - 1];
+  ASSERT_EQ(r.AnzahlTeachpunkte, MaxTeachpunkte);
+  EXPECT_STREQ(r.Teachpunkte[MaxTeachpunkte - 1].Name, "P511");
+}
+
 TEST_F(ProjektdateiTest, KeysWithDefaultsTakeTheirDefaultWhenRemoved) {
   struct Fall {
     const char* sektion;

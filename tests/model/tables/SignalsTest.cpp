@@ -242,6 +242,26 @@ TEST_F(Signale, NachSymbolUndDannNachRichtungBleibtDieVerdrahtung) {
   EXPECT_STREQ(s.Signalliste[3].Symbol, "S3");  // partner IO 30
 }
 
+// Two sensors and two actuators rewired crosswise: each block follows its
+// partners, not the symbols, and the wiring stays with its properties.
+TEST_F(Signale, UeberKreuzVerdrahteteBloeckeFolgenIhrenPartnern) {
+  Station(1);
+  const int k = Koerper(1, {Sensor("S1"), Sensor("S2"), Aktor("A1"), Aktor("A2")});
+  ASSERT_EQ(ErzeugeSignalliste(1, 0), 4);
+  const int partner[] = {30, 28, 27, 25};  // S1 on the higher point, A1 on the higher point
+  for (int i = 0; i < 4; ++i) Verbinde(EigenschaftVon(1, k, i).Kennung, IO(1, partner[i]));
+  ASSERT_EQ(ErzeugeSignalliste(1, -1), 4);
+  const Stationsdaten& s = Stationstabelle[1];
+  const char* erwartet[] = {"A2", "A1", "S2", "S1"};
+  for (int i = 0; i < 4; ++i) EXPECT_STREQ(s.Signalliste[i].Symbol, erwartet[i]) << i;
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const Signalkennung neu = EigenschaftVon(1, k, i).Kennung;
+    EXPECT_EQ(ErmittlePartner(neu), IO(1, partner[i]));
+    EXPECT_STREQ(s.Signalliste[KennungIndex(neu)].Symbol, EigenschaftVon(1, k, i).BMK);
+  }
+}
+
 TEST_F(Signale, SortierungNachSymbolInBytefolgeMitLeerenAufIhremPlatz) {
   Station(0);
   Stationsdaten& s = Stationstabelle[0];
@@ -367,6 +387,22 @@ TEST_F(Signale, AnalogausgangUeberDieVerdrahtung) {
   EXPECT_FLOAT_EQ(LeseAnalogAusgang(L(0, 1)), 0.0f);
   EXPECT_FLOAT_EQ(LeseAnalogAusgang(L(0, 2)), 0.0f);
   EXPECT_FLOAT_EQ(LeseAnalogAusgang(L(0, 3)), 0.0f);
+  EXPECT_FLOAT_EQ(LeseAnalogAusgang(L(0, 4)), 0.0f);
+}
+
+// Every analog output reads its own slot, the last one too; the slot behind
+// the block (an AS-i point) reads 0 although the record holds a value there.
+TEST_F(Signale, JederAnalogausgangLiestSeinenPlatzBisZumLetzten) {
+  Stationsdaten& s = Station(1, 2, 1, 2, 3);
+  for (int i = 0; i < MaxAnalogKanaele; ++i) s.WertAA[i] = 1.5 + i;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    Verbinde(L(0, i), IO(1, 26 + i));
+    EXPECT_FLOAT_EQ(LeseAnalogAusgang(L(0, i)), static_cast<float>(1.5 + i));
+  }
+  Verbinde(L(0, 3), IO(1, 29));
+  EXPECT_FLOAT_EQ(LeseAnalogAusgang(L(0, 3)), 0.0f);
+  Verbinde(L(0, 4), IO(1, 25));  // the last analog input
   EXPECT_FLOAT_EQ(LeseAnalogAusgang(L(0, 4)), 0.0f);
 }
 

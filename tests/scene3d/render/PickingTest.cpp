@@ -91,6 +91,36 @@ TEST_F(PickingTest, SubsetIsTheAttributeOfTheHitFace)
     EXPECT_EQ(K(0).Render.Weltmesh->AttributeData()[face], oben);
 }
 
+// Over a grid of mouse points: every hit gives the attribute of the face the
+// ray meets, also where that face is the first one of a later subset.
+TEST_F(PickingTest, EveryHitGivesTheSubsetOfItsFaceAlsoAtASubsetsFirstFace) {
+  Koerperzahl(1);
+  Quader(0, 100, 100, 100, 0, 0, 0, 0xFF0000);
+  pick.Augpunkt = D3DXVECTOR3(120, 160, -300);
+  int ersteFlaechen = 0, treffer = 0;
+  for (int y = 1; y < 100; y += 3) {
+    for (int x = 1; x < 100; x += 3) {
+      float abstand = 0;
+      DWORD subset = 99;
+      if (pick.PickKoerper(x, y, 100, 100, abstand, subset) != 0) continue;
+      ++treffer;
+      D3DXVECTOR3 o, d;
+      pick.GetPickRay(x, y, 100, 100, o, d);
+      ID3DXMesh* mesh = K(0).Render.Weltmesh.get();
+      BOOL hit = 0;
+      DWORD face = 0;
+      float u, v, t;
+      ASSERT_EQ(D3DXIntersect(mesh, &o, &d, &hit, &face, &u, &v, &t, nullptr, nullptr), S_OK);
+      ASSERT_TRUE(hit);
+      const DWORD attribut = mesh->AttributeData()[face];
+      EXPECT_EQ(subset, attribut) << x << "," << y << " face " << face;
+      if (attribut > 0 && (face == 0 || mesh->AttributeData()[face - 1] != attribut)) ++ersteFlaechen;
+    }
+  }
+  EXPECT_GT(treffer, 50);
+  EXPECT_GT(ersteFlaechen, 0) << "no hit on a subset's first face";
+}
+
 TEST_F(PickingTest, FloorRasterSnapsToTens)
 {
     struct Fall {
