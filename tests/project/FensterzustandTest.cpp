@@ -166,7 +166,7 @@ TEST_F(FensterzustandTest, BarLayoutThatCannotBeWrittenIsSkippedSilently) {
   fs::create_directories(Datei("AnlageBarState.bar") / "im Weg");
   Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 1] = 1;
   EXPECT_FALSE(SpeicherFensterzustand());
-  EXPECT_TRUE(meldungen_.empty());
+  EXPECT_TRUE(Meldungen().empty());
   const std::string win = LiesBytes(Datei("AnlageWindowState.win"));
   EXPECT_NE(win.find("Simulation_1_Visible=Yes\r\n"), std::string::npos);
   EXPECT_NE(win.find("Editor_2_Pos="), std::string::npos);

@@ -59,7 +59,7 @@ TEST_F(ProjektsperreTest, TheLockFileBesideTheProjectNamesThisProgram) {
   const std::string inhalt = LiesBytes(Datei("Anlage.lock"));
   EXPECT_EQ(inhalt.substr(0, inhalt.find(' ')), std::to_string(::getpid()));
   EXPECT_TRUE(SperreProjekt());  // taking it again is no conflict
-  EXPECT_TRUE(meldungen_.empty());
+  EXPECT_TRUE(Meldungen().empty());
   GibProjektFrei();
   EXPECT_FALSE(fs::exists(Datei("Anlage.lock")));
   EXPECT_EQ(GesperrtesProjekt(), "");
@@ -69,16 +69,16 @@ TEST_F(ProjektsperreTest, ASecondProgramIsWarnedAndDoesNotOpenTheProject) {
   AnderesProgrammSperrt();
   const std::string vorher = LiesBytes(Datei("Anlage.lock"));
   EXPECT_FALSE(SperreProjekt());
-  ASSERT_EQ(meldungen_.size(), 1u);
-  EXPECT_EQ(meldungen_[0].text,
+  ASSERT_EQ(Meldungen().size(), 1u);
+  EXPECT_EQ(Meldungen()[0].text,
             "Das Projekt \"Anlage\" ist bereits in einem anderen laufenden Programm ge\xC3\xB6"
             "ffnet.\n"
             "Es wird hier nicht ge\xC3\xB6"
             "ffnet, damit die beiden Programme nicht gegenseitig ihre "
             "Speicherungen \xC3\xBC"
             "berschreiben.");
-  EXPECT_EQ(meldungen_[0].titel, "Simulation Korvanta");
-  EXPECT_EQ(meldungen_[0].art, Meldungsart::Ok | Meldungsart::Warnung);
+  EXPECT_EQ(Meldungen()[0].caption, "Simulation Korvanta");
+  EXPECT_EQ(Meldungen()[0].style, Meldungsart::Ok | Meldungsart::Warnung);
   EXPECT_EQ(LiesBytes(Datei("Anlage.lock")), vorher);
   // Giving up a lock that is not ours leaves it alone.
   GibProjektFrei();
@@ -86,9 +86,9 @@ TEST_F(ProjektsperreTest, ASecondProgramIsWarnedAndDoesNotOpenTheProject) {
 
   // The other program ends without giving the lock up: the stale lock is taken over.
   Beende();
-  meldungen_.clear();
+  boxen_.ForgetCalls();
   EXPECT_TRUE(SperreProjekt());
-  EXPECT_TRUE(meldungen_.empty());
+  EXPECT_TRUE(Meldungen().empty());
   const std::string jetzt = LiesBytes(Datei("Anlage.lock"));
   EXPECT_EQ(jetzt.substr(0, jetzt.find(' ')), std::to_string(::getpid()));
 }
@@ -101,7 +101,7 @@ TEST_F(ProjektsperreTest, StaleOrUnreadableLocksAreTakenOver) {
     SCOPED_TRACE(f);
     SchreibeBytes(Datei("Anlage.lock"), f);
     EXPECT_TRUE(SperreProjekt());
-    EXPECT_TRUE(meldungen_.empty());
+    EXPECT_TRUE(Meldungen().empty());
     GibProjektFrei();
     EXPECT_FALSE(fs::exists(Datei("Anlage.lock")));
   }

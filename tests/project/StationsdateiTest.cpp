@@ -338,15 +338,15 @@ TEST_F(StationsdateiTest, FileThatEndsEarlyIsReportedWithWhatWasRead) {
     }
     SCOPED_TRACE(f.meldung);
     SchreibeBytes(datei, t);
-    meldungen_.clear();
+    boxen_.ForgetCalls();
     LadeStation(0, datei);
     if (*f.meldung == '\0') {
-      EXPECT_TRUE(meldungen_.empty());
+      EXPECT_TRUE(Meldungen().empty());
       continue;
     }
-    ASSERT_EQ(meldungen_.size(), 1u);
-    EXPECT_EQ(meldungen_[0].text, "Die Stationsdatei\n" + datei + "\nendet vorzeitig: " + f.meldung);
-    EXPECT_EQ(meldungen_[0].titel, "Simulation Korvanta");
+    ASSERT_EQ(Meldungen().size(), 1u);
+    EXPECT_EQ(Meldungen()[0].text, "Die Stationsdatei\n" + datei + "\nendet vorzeitig: " + f.meldung);
+    EXPECT_EQ(Meldungen()[0].caption, "Simulation Korvanta");
   }
 }
 
@@ -375,12 +375,12 @@ TEST_F(StationsdateiTest, PropertyBlockThatCannotBeHadIsReported) {
     };
     for (int i = 0; i < s.Koerperanzahl; ++i) leere(s.Koerperliste[i]);
     for (int i = 0; i < s.Komponentenanzahl; ++i) leere(s.Komponentenliste[i]);
-    meldungen_.clear();
+    boxen_.ForgetCalls();
     FeldFehlschlagIn = 1;
     EXPECT_EQ(LadeEigenschaften(0, datei), 0);
     FeldFehlschlagIn = 0;
-    ASSERT_EQ(meldungen_.size(), 1u);
-    EXPECT_NE(meldungen_[0].text.find(f.marke), std::string::npos) << meldungen_[0].text;
+    ASSERT_EQ(Meldungen().size(), 1u);
+    EXPECT_NE(Meldungen()[0].text.find(f.marke), std::string::npos) << Meldungen()[0].text;
     EXPECT_EQ(s.Eigenschaftsanzahl, 0);
   }
 }
