@@ -4,22 +4,22 @@
 #include "Programmaufbau.h"
 #include "app/ui/DirectInputQt.h"
 #include "app/ui/TessarundApp.h"
+#include "platform/ui/Uebersetzung.h"
 
-int main(int argc, char** argv)
-{
-    QApplication qt(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Korvanta"));
-    // The scene views and the preview read mouse and keyboard from these tables.
-    InstalliereDirectInput();
-    RegistriereFenster();
-    CTessarundApp app;
-    for (int i = 1; i < argc; ++i)
-        app.argumente.emplace_back(argv[i]);
-    if (!app.InitInstance()) {
-        app.ExitInstance();
-        return 1;
-    }
-    const int rc = QApplication::exec();
+int main(int argc, char** argv) {
+  QApplication qt(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Korvanta"));
+  LadeQtUebersetzungen();
+  // The scene views and the preview read mouse and keyboard from these tables.
+  InstalliereDirectInput();
+  RegistriereFenster();
+  CTessarundApp app;
+  for (int i = 1; i < argc; ++i) app.argumente.emplace_back(argv[i]);
+  if (!app.InitInstance()) {
     app.ExitInstance();
-    return rc;
+    return 1;
+  }
+  const int rc = QApplication::exec();
+  app.ExitInstance();
+  return rc;
 }

@@ -5,6 +5,7 @@
 #include "model/Globals.h"
 #include "model/Shellhaken.h"
 #include "plclinks/LinkService.h"
+#include "project/Anbindung.h"
 #include "robotops/RobotService.h"
 #include "simulation/Abstandsmessung.h"
 #include "simwindow/SceneWindowService.h"
@@ -12,56 +13,50 @@
 namespace {
 
 class Linkkern : public ILinkService {
-public:
-    int FuelleInterfacetabelle() override { return LinkService::FuelleInterfacetabelle(); }
-    void SucheEZUSBGeraete() override { LinkService::SucheEZUSBGeraete(); }
-    void OrdneInterfacesZu(int flag) override { LinkService::OrdneInterfacesZu(flag); }
-    std::vector<std::string> ErmittleOPCServer() override { return LinkService::ErmittleOPCServer(); }
-    void StarteOPCUAClient() override { LinkService::StarteOPCUAClient(); }
-    void AktualisiereInterfaces() override { LinkService::AktualisiereInterfaces(); }
-    void OnAnhalten() override { LinkService::OnAnhalten(); }
-    bool OnStarten() override { return LinkService::OnStarten(); }
-    void SetzeStandardSchnittstelle(int auswahl) override { LinkService::SetzeStandardSchnittstelle(auswahl); }
-    void LeseStationsdaten(int station) override { LinkService::LeseStationsdaten(station); }
-    void ErzeugeTooltips(int station) override { LinkService::ErzeugeTooltips(station); }
+ public:
+  int FuelleInterfacetabelle() override { return LinkService::FuelleInterfacetabelle(); }
+  void SucheEZUSBGeraete() override { LinkService::SucheEZUSBGeraete(); }
+  void OrdneInterfacesZu(int flag) override { LinkService::OrdneInterfacesZu(flag); }
+  std::vector<std::string> ErmittleOPCServer() override { return LinkService::ErmittleOPCServer(); }
+  void StarteOPCUAClient() override { LinkService::StarteOPCUAClient(); }
+  void AktualisiereInterfaces() override { LinkService::AktualisiereInterfaces(); }
+  void OnAnhalten() override { LinkService::OnAnhalten(); }
+  bool OnStarten() override { return LinkService::OnStarten(); }
+  void SetzeStandardSchnittstelle(int auswahl) override { LinkService::SetzeStandardSchnittstelle(auswahl); }
+  void LeseStationsdaten(int station) override { LinkService::LeseStationsdaten(station); }
+  void ErzeugeTooltips(int station) override { LinkService::ErzeugeTooltips(station); }
 };
 
 class Roboterkern : public IRobotService {
-public:
-    int Roboteranzahl(int station) override { return RobotService::Roboteranzahl(station); }
-    void VerfahreRoboter() override { RobotService::VerfahreRoboter(); }
-    void SetzeZurueck(int station) override { RobotService::SetzeZurueck(station); }
-    void ZeigeEinAusgaenge(int station) override { RobotService::ZeigeEinAusgaenge(station); }
-    void AktualisiereRoboterDlg(int station) override { RobotService::AktualisiereRoboterDlg(station); }
-    int BearbeiteOfficeLite(int station, int roboter) override
-    {
-        return RobotService::BearbeiteOfficeLite(station, roboter);
-    }
-    int BearbeiteRTToolBox(int station, int roboter, int nummer) override
-    {
-        return RobotService::BearbeiteRTToolBox(station, roboter, nummer);
-    }
-    bool BeendeOfficeLite(int station, int roboter) override { return RobotService::BeendeOfficeLite(station, roboter); }
-    bool BeendeRTToolBox(int station, int roboter) override { return RobotService::BeendeRTToolBox(station, roboter); }
+ public:
+  int Roboteranzahl(int station) override { return RobotService::Roboteranzahl(station); }
+  void VerfahreRoboter() override { RobotService::VerfahreRoboter(); }
+  void SetzeZurueck(int station) override { RobotService::SetzeZurueck(station); }
+  void ZeigeEinAusgaenge(int station) override { RobotService::ZeigeEinAusgaenge(station); }
+  void AktualisiereRoboterDlg(int station) override { RobotService::AktualisiereRoboterDlg(station); }
+  int BearbeiteOfficeLite(int station, int roboter) override {
+    return RobotService::BearbeiteOfficeLite(station, roboter);
+  }
+  int BearbeiteRTToolBox(int station, int roboter, int nummer) override {
+    return RobotService::BearbeiteRTToolBox(station, roboter, nummer);
+  }
+  bool BeendeOfficeLite(int station, int roboter) override { return RobotService::BeendeOfficeLite(station, roboter); }
+  bool BeendeRTToolBox(int station, int roboter) override { return RobotService::BeendeRTToolBox(station, roboter); }
 };
 
 class Szenenfensterkern : public ISceneWindowService {
-public:
-    std::vector<SzenenAnsicht*> Ansichten(int station) override { return SceneWindowService::Ansichten(station); }
-    SzenenAnsicht* FindeSimulationView(int station) override
-    {
-        return SceneWindowService::FindeSimulationView(station);
-    }
-    void AktualisiereStationen() override { SceneWindowService::AktualisiereStationen(); }
+ public:
+  std::vector<SzenenAnsicht*> Ansichten(int station) override { return SceneWindowService::Ansichten(station); }
+  SzenenAnsicht* FindeSimulationView(int station) override { return SceneWindowService::FindeSimulationView(station); }
+  void AktualisiereStationen() override { SceneWindowService::AktualisiereStationen(); }
 };
 
 class Katalogkern : public ICatalogService {
-public:
-    int NummeriereKomponenten(const std::string& ordner, const std::string& praefix) override
-    {
-        return CatalogService::NummeriereKomponenten(ordner, praefix);
-    }
-    void AktualisiereStationen() override { CatalogService::AktualisiereStationen(); }
+ public:
+  int NummeriereKomponenten(const std::string& ordner, const std::string& praefix) override {
+    return CatalogService::NummeriereKomponenten(ordner, praefix);
+  }
+  void AktualisiereStationen() override { CatalogService::AktualisiereStationen(); }
 };
 
 Linkkern linkkern;
@@ -75,18 +70,17 @@ ISceneWindowService* szenenfenster = &szenenfensterkern;
 ICatalogService* katalog = &katalogkern;
 
 template <class T>
-T* Tausche(T*& platz, T* neu, T* start)
-{
-    T* alt = platz;
-    platz = neu != nullptr ? neu : start;
-    return alt;
+T* Tausche(T*& platz, T* neu, T* start) {
+  T* alt = platz;
+  platz = neu != nullptr ? neu : start;
+  return alt;
 }
 
 const bool gemeldet = MeldeRuecksetzer([] {
-    links = &linkkern;
-    roboter = &roboterkern;
-    szenenfenster = &szenenfensterkern;
-    katalog = &katalogkern;
+  links = &linkkern;
+  roboter = &roboterkern;
+  szenenfenster = &szenenfensterkern;
+  katalog = &katalogkern;
 });
 
 }  // namespace
@@ -97,26 +91,23 @@ ISceneWindowService& Szenenfenster() { return *szenenfenster; }
 ICatalogService& Katalog() { return *katalog; }
 
 ILinkService* SetzeLinkService(ILinkService* dienst) { return Tausche<ILinkService>(links, dienst, &linkkern); }
-IRobotService* SetzeRobotService(IRobotService* dienst)
-{
-    return Tausche<IRobotService>(roboter, dienst, &roboterkern);
+IRobotService* SetzeRobotService(IRobotService* dienst) {
+  return Tausche<IRobotService>(roboter, dienst, &roboterkern);
 }
-ISceneWindowService* SetzeSceneWindowService(ISceneWindowService* dienst)
-{
-    return Tausche<ISceneWindowService>(szenenfenster, dienst, &szenenfensterkern);
+ISceneWindowService* SetzeSceneWindowService(ISceneWindowService* dienst) {
+  return Tausche<ISceneWindowService>(szenenfenster, dienst, &szenenfensterkern);
 }
-ICatalogService* SetzeCatalogService(ICatalogService* dienst)
-{
-    return Tausche<ICatalogService>(katalog, dienst, &katalogkern);
+ICatalogService* SetzeCatalogService(ICatalogService* dienst) {
+  return Tausche<ICatalogService>(katalog, dienst, &katalogkern);
 }
 
-void InstalliereSubsysteme()
-{
-    links = &linkkern;
-    roboter = &roboterkern;
-    szenenfenster = &szenenfensterkern;
-    katalog = &katalogkern;
-    Haken().SetzeSimulationZurueck = SetzeSimulationZurueck;
-    // The distance display measures through the collision detection.
-    InstalliereAbstandsmessung();
+void InstalliereSubsysteme() {
+  links = &linkkern;
+  roboter = &roboterkern;
+  szenenfenster = &szenenfensterkern;
+  katalog = &katalogkern;
+  Haken().SetzeSimulationZurueck = SetzeSimulationZurueck;
+  projekt::Anbindung().ErmittleRoboter = [](int station) { Roboter().AktualisiereRoboterDlg(station); };
+  // The distance display measures through the collision detection.
+  InstalliereAbstandsmessung();
 }

@@ -11,21 +11,24 @@ QImage LadeBitmapRessource(int id);
 inline constexpr int MdiHintergrundRessource = 277;
 
 class CMdiClient {
-public:
-    explicit CMdiClient(QMdiArea* area);
+ public:
+  explicit CMdiClient(QMdiArea* area);
 
-    // Replaces the bitmap; an unknown id leaves none. False when there is none.
-    bool SetzeBitmap(int ressource);
-    // 0xRRGGBB, or -1 for none (the bitmap, if any, shows again).
-    void SetzeFarbe(int rgb);
-    bool HatBitmap() const { return !m_bitmap.isNull(); }
-    int Farbe() const { return m_farbe; }
-    const QImage& Bitmap() const { return m_bitmap; }
+  // Replaces the bitmap; an unknown id leaves none. False when there is none.
+  bool SetzeBitmap(int ressource);
+  // 0xRRGGBB, or -1 for none (the bitmap, if any, shows again).
+  void SetzeFarbe(int rgb);
+  bool HatBitmap() const { return !m_bitmap.isNull(); }
+  int Farbe() const { return m_farbe; }
+  const QImage& Bitmap() const { return m_bitmap; }
+  // "Überlappend": the windows stepped down from the top-left corner, each
+  // as large as the area allows and never smaller than its content needs.
+  void Ueberlappend();
 
-private:
-    void Anwenden();
+ private:
+  void Anwenden();
 
-    QPointer<QMdiArea> m_area;
-    QImage m_bitmap;
-    int m_farbe = -1;
+  QPointer<QMdiArea> m_area;
+  QImage m_bitmap;
+  int m_farbe = -1;
 };

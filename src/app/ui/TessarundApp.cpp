@@ -13,16 +13,17 @@
 #include <QVBoxLayout>
 
 #include "app/FramePump.h"
-#include "model/Globals.h"
 #include "app/Hauptrahmenstart.h"
-#include "model/Meldung.h"
+#include "app/ui/Fenstervorlagen.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/SplashWnd.h"
-#include "app/ui/Fenstervorlagen.h"
 #include "app/ui/StationWindows.h"
-#include "platform/ui/Dialog.h"
-#include "platform/services/Services.h"
+#include "app/ui/Symbole.h"
+#include "model/Globals.h"
+#include "model/Meldung.h"
 #include "platform/ini/UserProfile.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/QtServices.h"
 #include "project/ProjectService.h"
 #include "resources/CommandIds.h"
@@ -33,212 +34,163 @@ constexpr const char* Dokumentstring =
     "\nKorvanta\nKorvanta\nDateityp Korvanta (*.udf)\n.udf\nKorvanta.Document\nKorvanta Document";
 
 class AboutDlg : public CDialog {
-public:
-    explicit AboutDlg(QWidget* parent) : CDialog(parent) {}
-    bool OnInitDialog() override
-    {
-        setWindowTitle(QStringLiteral("Info über Simulation Korvanta"));
-        auto* layout = new QVBoxLayout(this);
-        auto* titel = new QLabel(QStringLiteral("Simulation Korvanta Version 2.0"));
-        titel->setObjectName(QStringLiteral("1204"));
-        QFont f = titel->font();
-        f.setBold(true);
-        titel->setFont(f);
-        layout->addWidget(titel);
-        auto* hinweis = new QLabel(QStringLiteral("Trainingssimulator für die Automatisierungstechnik.\n"
-                                                  "Alle Rechte vorbehalten."));
-        hinweis->setObjectName(QStringLiteral("1205"));
-        layout->addWidget(hinweis);
-        auto* kontakt = new QLabel(QStringLiteral("Fragen und Anregungen an Ihren Schulungsleiter."));
-        kontakt->setObjectName(QStringLiteral("1426"));
-        layout->addWidget(kontakt);
-        auto* knopf = new QDialogButtonBox(QDialogButtonBox::Ok);
-        connect(knopf, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
-        layout->addWidget(knopf);
-        StartePumpe();
-        return true;
-    }
+ public:
+  explicit AboutDlg(QWidget* parent) : CDialog(parent) {}
+  bool OnInitDialog() override {
+    setWindowTitle(QStringLiteral("Info über Simulation Korvanta"));
+    auto* layout = new QVBoxLayout(this);
+    auto* titel = new QLabel(QStringLiteral("Simulation Korvanta Version 2.0"));
+    titel->setObjectName(QStringLiteral("1204"));
+    QFont f = titel->font();
+    f.setBold(true);
+    titel->setFont(f);
+    layout->addWidget(titel);
+    auto* hinweis =
+        new QLabel(QStringLiteral("Trainingssimulator für die Automatisierungstechnik.\n"
+                                  "Alle Rechte vorbehalten."));
+    hinweis->setObjectName(QStringLiteral("1205"));
+    layout->addWidget(hinweis);
+    auto* kontakt = new QLabel(QStringLiteral("Fragen und Anregungen an Ihren Schulungsleiter."));
+    kontakt->setObjectName(QStringLiteral("1426"));
+    layout->addWidget(kontakt);
+    auto* knopf = new QDialogButtonBox(QDialogButtonBox::Ok);
+    connect(knopf, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
+    layout->addWidget(knopf);
+    StartePumpe();
+    return true;
+  }
 };
-
 
 }  // namespace
 
-CTessarundApp::CTessarundApp()
-{
-    m_pszAppName = ShellTitel;
-    m_timers = std::make_unique<ServiceTimerBackend>();
-    CTimerHost::SetBackend(m_timers.get());
-    Projektanbindung& p = Projektdateien();
-    p.LadeSurfaceDat = [] { ProjectService::LadeSurfaceDat(); };
-    p.LadeProjekt = [] { return ProjectService::LadeProjekt(); };
-    p.LadeFensterzustand = [] { ProjectService::LadeFensterzustand(); };
-    p.SchliesseProjekt = [](int speichern) { ProjectService::SchliesseProjekt(speichern); };
-    p.FuehreBefehlAus = [](int befehl) { return ProjectService::FuehreBefehlAus(befehl); };
-    p.ErmittleSystemtexturen = [] { ProjectService::ErmittleSystemtexturen(); };
-    CDialog::SetzePumpe([] { ThePump().SimulationTick(); });
-    QObject::connect(&m_idle, &QTimer::timeout, [this] { OnIdle(m_idleZaehler++ % 20 == 0 ? 0 : 1); });
-    OnCommand(Cmd::Info, [this] { ZeigeInfo(); });
+CTessarundApp::CTessarundApp() {
+  m_pszAppName = ShellTitel;
+  m_timers = std::make_unique<ServiceTimerBackend>();
+  CTimerHost::SetBackend(m_timers.get());
+  Projektanbindung& p = Projektdateien();
+  p.LadeSurfaceDat = [] { ProjectService::LadeSurfaceDat(); };
+  p.LadeProjekt = [] { return ProjectService::LadeProjekt(); };
+  p.LadeFensterzustand = [] { ProjectService::LadeFensterzustand(); };
+  p.SchliesseProjekt = [](int speichern) { ProjectService::SchliesseProjekt(speichern); };
+  p.FuehreBefehlAus = [](int befehl) { return ProjectService::FuehreBefehlAus(befehl); };
+  p.ErmittleSystemtexturen = [] { ProjectService::ErmittleSystemtexturen(); };
+  CDialog::SetzePumpe([] { ThePump().SimulationTick(); });
+  QObject::connect(&m_idle, &QTimer::timeout, [this] { OnIdle(m_idleZaehler++ % 20 == 0 ? 0 : 1); });
+  OnCommand(Cmd::Info, [this] { ZeigeInfo(); });
 }
 
-CTessarundApp::~CTessarundApp()
-{
-    CSplashWnd::Hide();
-    m_idle.stop();
+CTessarundApp::~CTessarundApp() {
+  CSplashWnd::Hide();
+  m_idle.stop();
+  DestroyMainFrame();
+  CTimerHost::SetBackend(nullptr);
+  CDialog::SetzePumpe(nullptr);
+  Projektdateien() = Projektanbindung{};
+}
+
+CMainFrame* CTessarundApp::MainFrame() const { return static_cast<CMainFrame*>(GetMainFrame()); }
+
+bool CTessarundApp::InitInstance() {
+  if (meldungenAufBildschirm && !m_dienste) m_dienste = std::make_unique<QtServiceSet>();
+  if (!::InitInstance(*this, ZerlegeBefehlszeile(argumente))) return false;
+  m_idle.start(5);
+  return true;
+}
+
+int CTessarundApp::ExitInstance() {
+  m_idle.stop();
+  return ::ExitInstance();
+}
+
+bool CTessarundApp::OnIdle(long count) {
+  ThePump().OnIdle();
+  return CWinApp::OnIdle(count);
+}
+
+void CTessarundApp::ZeigeInfo() {
+  if (!infoZeigen) return;
+  AboutDlg dlg(MainFrame() != nullptr ? MainFrame()->Fenster() : nullptr);
+  dlg.DoModal();
+}
+
+void CTessarundApp::SetzeSplash(bool erlaubt) { CSplashWnd::SetEnabled(erlaubt); }
+
+void CTessarundApp::LadeProfil(const std::string& schluessel, int letzteDateien) {
+  UserProfile::SetKey(schluessel);
+  letzteProjekte.clear();
+  for (int i = 1; i <= letzteDateien; ++i) {
+    const std::string eintrag = "File" + std::to_string(i);
+    std::string datei = UserProfile::GetProfileString("Recent File List", eintrag.c_str(), "");
+    if (!datei.empty()) letzteProjekte.push_back(datei);
+  }
+}
+
+std::optional<std::uint32_t> CTessarundApp::Grafikversion() {
+  QOpenGLContext context;
+  if (!context.create()) return std::nullopt;
+  QOffscreenSurface surface;
+  surface.setFormat(context.format());
+  surface.create();
+  if (!surface.isValid() || !context.makeCurrent(&surface)) return std::nullopt;
+  const QSurfaceFormat format = context.format();
+  context.doneCurrent();
+  return static_cast<std::uint32_t>(format.majorVersion()) << 16 | static_cast<std::uint32_t>(format.minorVersion());
+}
+
+void CTessarundApp::RegistriereVorlagen() {
+  for (Fensterart art : {Fensterart::SpsEditor, Fensterart::Simulation, Fensterart::RoboterEditor}) {
+    Fenstervorlage v = VorlageFuer(art);
+    AddDocTemplate(std::make_unique<CDocTemplate>(129, Dokumentstring, v.Dokument, v.Rahmen, v.Ansicht));
+  }
+}
+
+bool CTessarundApp::ErzeugeHauptrahmen() {
+  auto frame = std::make_unique<CMainFrame>();
+  CMainFrame* raw = frame.get();
+  SetMainFrame(std::move(frame));
+  if (!raw->Create()) {
     DestroyMainFrame();
-    CTimerHost::SetBackend(nullptr);
-    CDialog::SetzePumpe(nullptr);
-    Projektdateien() = Projektanbindung{};
+    return false;
+  }
+  if (WinSPSGeladen) raw->FuegeSchnittstelleHinzu("WinSPS ©");
+  return true;
 }
 
-CMainFrame* CTessarundApp::MainFrame() const
-{
-    return static_cast<CMainFrame*>(GetMainFrame());
+void CTessarundApp::OeffneSimulation(int station) { StationWindows::OeffneSimulation(station); }
+
+void CTessarundApp::MinimiereSimulation(int station) { StationWindows::MinimiereSimulation(station); }
+
+void CTessarundApp::OeffneSPSEditor(int station) { StationWindows::OeffneSPSEditor(station); }
+
+void CTessarundApp::MinimiereSPSEditor(int station) { StationWindows::MinimiereSPSEditor(station); }
+
+void CTessarundApp::SetzeMenuTexte() {
+  if (MainFrame() != nullptr) MainFrame()->SetzeMenuTexte();
 }
 
-bool CTessarundApp::InitInstance()
-{
-    if (meldungenAufBildschirm && !m_dienste)
-        m_dienste = std::make_unique<QtServiceSet>();
-    if (!::InitInstance(*this, ZerlegeBefehlszeile(argumente)))
-        return false;
-    m_idle.start(5);
-    return true;
+bool CTessarundApp::LadeIcon(const std::string& pfad) {
+  if (MainFrame() == nullptr) return false;
+  QIcon icon;
+  if (QFileInfo::exists(QString::fromStdString(pfad))) icon = QIcon(QString::fromStdString(pfad));
+  const bool geladen = !icon.isNull();
+  if (!geladen) icon = Programmsymbol();
+  // Every window of the program, the station windows too, shows it.
+  QApplication::setWindowIcon(icon);
+  MainFrame()->Fenster()->setWindowIcon(icon);
+  return geladen;
 }
 
-int CTessarundApp::ExitInstance()
-{
-    m_idle.stop();
-    return ::ExitInstance();
+void CTessarundApp::SetzeTitel(const std::string& titel) {
+  // The base title; the window keeps its project suffix.
+  if (MainFrame() != nullptr) MainFrame()->SetzeBasistitel(titel);
 }
 
-bool CTessarundApp::OnIdle(long count)
-{
-    ThePump().OnIdle();
-    return CWinApp::OnIdle(count);
+void CTessarundApp::ZeigeMaximiert() {
+  if (MainFrame() != nullptr) MainFrame()->Fenster()->showMaximized();
 }
 
-void CTessarundApp::ZeigeInfo()
-{
-    if (!infoZeigen)
-        return;
-    AboutDlg dlg(MainFrame() != nullptr ? MainFrame()->Fenster() : nullptr);
-    dlg.DoModal();
+void CTessarundApp::FuegeSchnittstelleHinzu(const std::string& name) {
+  if (MainFrame() != nullptr) MainFrame()->FuegeSchnittstelleHinzu(name);
 }
 
-void CTessarundApp::SetzeSplash(bool erlaubt)
-{
-    CSplashWnd::SetEnabled(erlaubt);
-}
-
-void CTessarundApp::LadeProfil(const std::string& schluessel, int letzteDateien)
-{
-    UserProfile::SetKey(schluessel);
-    letzteProjekte.clear();
-    for (int i = 1; i <= letzteDateien; ++i) {
-        const std::string eintrag = "File" + std::to_string(i);
-        std::string datei = UserProfile::GetProfileString("Recent File List", eintrag.c_str(), "");
-        if (!datei.empty())
-            letzteProjekte.push_back(datei);
-    }
-}
-
-std::optional<std::uint32_t> CTessarundApp::Grafikversion()
-{
-    QOpenGLContext context;
-    if (!context.create())
-        return std::nullopt;
-    QOffscreenSurface surface;
-    surface.setFormat(context.format());
-    surface.create();
-    if (!surface.isValid() || !context.makeCurrent(&surface))
-        return std::nullopt;
-    const QSurfaceFormat format = context.format();
-    context.doneCurrent();
-    return static_cast<std::uint32_t>(format.majorVersion()) << 16 | static_cast<std::uint32_t>(format.minorVersion());
-}
-
-void CTessarundApp::RegistriereVorlagen()
-{
-    for (Fensterart art : {Fensterart::SpsEditor, Fensterart::Simulation, Fensterart::RoboterEditor}) {
-        Fenstervorlage v = VorlageFuer(art);
-        AddDocTemplate(std::make_unique<CDocTemplate>(129, Dokumentstring, v.Dokument, v.Rahmen, v.Ansicht));
-    }
-}
-
-bool CTessarundApp::ErzeugeHauptrahmen()
-{
-    auto frame = std::make_unique<CMainFrame>();
-    CMainFrame* raw = frame.get();
-    SetMainFrame(std::move(frame));
-    if (!raw->Create()) {
-        DestroyMainFrame();
-        return false;
-    }
-    if (WinSPSGeladen)
-        raw->FuegeSchnittstelleHinzu("WinSPS ©");
-    return true;
-}
-
-void CTessarundApp::OeffneSimulation(int station)
-{
-    StationWindows::OeffneSimulation(station);
-}
-
-void CTessarundApp::MinimiereSimulation(int station)
-{
-    StationWindows::MinimiereSimulation(station);
-}
-
-void CTessarundApp::OeffneSPSEditor(int station)
-{
-    StationWindows::OeffneSPSEditor(station);
-}
-
-void CTessarundApp::MinimiereSPSEditor(int station)
-{
-    StationWindows::MinimiereSPSEditor(station);
-}
-
-void CTessarundApp::SetzeMenuTexte()
-{
-    if (MainFrame() != nullptr)
-        MainFrame()->SetzeMenuTexte();
-}
-
-bool CTessarundApp::LadeIcon(const std::string& pfad)
-{
-    if (MainFrame() == nullptr)
-        return false;
-    QIcon icon;
-    if (QFileInfo::exists(QString::fromStdString(pfad)))
-        icon = QIcon(QString::fromStdString(pfad));
-    const bool geladen = !icon.isNull();
-    if (!geladen)
-        icon = MainFrame()->Fenster()->style()->standardIcon(QStyle::SP_ComputerIcon);
-    MainFrame()->Fenster()->setWindowIcon(icon);
-    return geladen;
-}
-
-void CTessarundApp::SetzeTitel(const std::string& titel)
-{
-    // The base title; the window keeps its project suffix.
-    if (MainFrame() != nullptr)
-        MainFrame()->SetzeBasistitel(titel);
-}
-
-void CTessarundApp::ZeigeMaximiert()
-{
-    if (MainFrame() != nullptr)
-        MainFrame()->Fenster()->showMaximized();
-}
-
-void CTessarundApp::FuegeSchnittstelleHinzu(const std::string& name)
-{
-    if (MainFrame() != nullptr)
-        MainFrame()->FuegeSchnittstelleHinzu(name);
-}
-
-void CTessarundApp::ZeigeSimulation(int station)
-{
-    StationWindows::ZeigeSimulation(station);
-}
+void CTessarundApp::ZeigeSimulation(int station) { StationWindows::ZeigeSimulation(station); }

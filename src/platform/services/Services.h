@@ -7,7 +7,7 @@
 // Without an installed service a headless default answers: message boxes
 // write to stderr and answer with their default button, the clock is
 // std::chrono::steady_clock, timers never fire, progress and pumping do
-// nothing, file choosers cancel.
+// nothing, file choosers cancel, the cursor stays as it is.
 
 #include <cstdint>
 #include <functional>
@@ -50,39 +50,39 @@ inline constexpr int No = 7;
 
 // The answers a style offers, in button order (at most three; 0 ends).
 struct MessageButtons {
-    int answers[3];
-    int count;
+  int answers[3];
+  int count;
 };
 MessageButtons ButtonsOf(int style);
 // The answer of the style's default button.
 int DefaultAnswer(int style);
 
 class IMessageBoxService {
-public:
-    virtual ~IMessageBoxService() = default;
-    // Shows text with caption and style; returns the ID:: answer.
-    virtual int Show(const std::string& text, const std::string& caption, int style) = 0;
+ public:
+  virtual ~IMessageBoxService() = default;
+  // Shows text with caption and style; returns the ID:: answer.
+  virtual int Show(const std::string& text, const std::string& caption, int style) = 0;
 };
 
 // --- Clock and timers --------------------------------------------------------
 
 // The local calendar date and time of day; a part the clock cannot read is -1.
 struct LocalDateTime {
-    int year = -1;
-    int month = -1;   // 1..12
-    int day = -1;     // 1..31
-    int hour = -1;
-    int minute = -1;
-    int second = -1;
+  int year = -1;
+  int month = -1;  // 1..12
+  int day = -1;    // 1..31
+  int hour = -1;
+  int minute = -1;
+  int second = -1;
 };
 
 class IClock {
-public:
-    virtual ~IClock() = default;
-    // Milliseconds on a monotonic time line with an arbitrary start.
-    virtual std::int64_t NowMs() = 0;
-    // The local date and time; by default the system's.
-    virtual LocalDateTime LocalNow();
+ public:
+  virtual ~IClock() = default;
+  // Milliseconds on a monotonic time line with an arbitrary start.
+  virtual std::int64_t NowMs() = 0;
+  // The local date and time; by default the system's.
+  virtual LocalDateTime LocalNow();
 };
 
 // The system's local date and time now.
@@ -92,15 +92,15 @@ LocalDateTime SystemLocalNow();
 // again restarts it with the new period and callback. A period below 10 ms
 // runs at 10 ms, as on Windows.
 class ITimerService {
-public:
-    using Callback = std::function<void(int id)>;
-    virtual ~ITimerService() = default;
-    virtual void SetTimer(const void* owner, int id, int periodMs, Callback onTimer) = 0;
-    // False when no such timer ran.
-    virtual bool KillTimer(const void* owner, int id) = 0;
-    // Stops every timer of the owner (call it when the owner goes away).
-    virtual void KillTimers(const void* owner) = 0;
-    virtual bool HasTimer(const void* owner, int id) const = 0;
+ public:
+  using Callback = std::function<void(int id)>;
+  virtual ~ITimerService() = default;
+  virtual void SetTimer(const void* owner, int id, int periodMs, Callback onTimer) = 0;
+  // False when no such timer ran.
+  virtual bool KillTimer(const void* owner, int id) = 0;
+  // Stops every timer of the owner (call it when the owner goes away).
+  virtual void KillTimers(const void* owner) = 0;
+  virtual bool HasTimer(const void* owner, int id) const = 0;
 };
 
 inline constexpr int kMinTimerPeriodMs = 10;
@@ -108,47 +108,58 @@ inline constexpr int kMinTimerPeriodMs = 10;
 // --- Progress, pumping, file choosers ----------------------------------------
 
 class IProgressService {
-public:
-    virtual ~IProgressService() = default;
-    virtual void Begin(const std::string& title) = 0;
-    // percent 0..100 (clamped) and a line of text
-    virtual void Update(int percent, const std::string& text) = 0;
-    // True once per press of the cancel button.
-    virtual bool IsCancelled() = 0;
-    virtual void End() = 0;
+ public:
+  virtual ~IProgressService() = default;
+  virtual void Begin(const std::string& title) = 0;
+  // percent 0..100 (clamped) and a line of text
+  virtual void Update(int percent, const std::string& text) = 0;
+  // True once per press of the cancel button.
+  virtual bool IsCancelled() = 0;
+  virtual void End() = 0;
 };
 
 class IMessagePump {
-public:
-    virtual ~IMessagePump() = default;
-    // Serves the waiting window messages; true when the program is to quit.
-    virtual bool PumpMessages() = 0;
+ public:
+  virtual ~IMessagePump() = default;
+  // Serves the waiting window messages; true when the program is to quit.
+  virtual bool PumpMessages() = 0;
 };
 
 struct FileChooserRequest {
-    bool save = false;
-    std::string title;
-    // Windows form: "Projekte (*.prj)|*.prj|Alle Dateien (*.*)|*.*||"
-    std::string filter;
-    std::string folder;       // where the chooser starts; empty: anywhere
-    std::string fileName;     // proposed name
-    std::string defaultExt;   // added to a typed name without extension ("prj")
+  bool save = false;
+  std::string title;
+  // Windows form: "Projekte (*.prj)|*.prj|Alle Dateien (*.*)|*.*||"
+  std::string filter;
+  std::string folder;      // where the chooser starts; empty: anywhere
+  std::string fileName;    // proposed name
+  std::string defaultExt;  // added to a typed name without extension ("prj")
 };
 
 // One entry of a Windows-form filter: its text without a "(...)" tail and its
 // patterns ("*.bmp;*.jpg" -> {"*.bmp", "*.jpg"}). Empty and unpaired tails
 // are dropped.
 struct FileFilterEntry {
-    std::string description;
-    std::vector<std::string> patterns;
+  std::string description;
+  std::vector<std::string> patterns;
 };
 std::vector<FileFilterEntry> ParseFileFilter(const std::string& windowsFilter);
 
 class IFileChooser {
-public:
-    virtual ~IFileChooser() = default;
-    // The chosen path, or nothing when the user cancelled.
-    virtual std::optional<std::string> Choose(const FileChooserRequest& request) = 0;
+ public:
+  virtual ~IFileChooser() = default;
+  // The chosen path, or nothing when the user cancelled.
+  virtual std::optional<std::string> Choose(const FileChooserRequest& request) = 0;
+};
+
+// --- Mouse cursor ------------------------------------------------------------
+
+// The pointer shape the program shows while it works.
+enum class Cursorform { Pfeil, Warten };
+
+class ICursorService {
+ public:
+  virtual ~ICursorService() = default;
+  virtual void Zeige(Cursorform form) = 0;
 };
 
 // --- The current services ----------------------------------------------------
@@ -162,6 +173,7 @@ ITimerService* SetTimers(ITimerService* s);
 IProgressService* SetProgress(IProgressService* s);
 IMessagePump* SetPump(IMessagePump* s);
 IFileChooser* SetFileChooser(IFileChooser* s);
+ICursorService* SetCursor(ICursorService* s);
 
 IMessageBoxService& MessageBoxes();
 IClock& Clock();
@@ -169,6 +181,7 @@ ITimerService& Timers();
 IProgressService& Progress();
 IMessagePump& Pump();
 IFileChooser& FileChooser();
+ICursorService& Cursor();
 
 inline IMessageBoxService* Swap(IMessageBoxService* s) { return SetMessageBoxes(s); }
 inline IClock* Swap(IClock* s) { return SetClock(s); }
@@ -176,6 +189,7 @@ inline ITimerService* Swap(ITimerService* s) { return SetTimers(s); }
 inline IProgressService* Swap(IProgressService* s) { return SetProgress(s); }
 inline IMessagePump* Swap(IMessagePump* s) { return SetPump(s); }
 inline IFileChooser* Swap(IFileChooser* s) { return SetFileChooser(s); }
+inline ICursorService* Swap(ICursorService* s) { return SetCursor(s); }
 
 }  // namespace services
 
@@ -183,14 +197,14 @@ inline IFileChooser* Swap(IFileChooser* s) { return SetFileChooser(s); }
 // back: ScopedService<IClock> use(&manualClock);
 template <class Interface>
 class ScopedService {
-public:
-    explicit ScopedService(Interface* s) : m_previous(services::Swap(s)) {}
-    ~ScopedService() { services::Swap(m_previous); }
-    ScopedService(const ScopedService&) = delete;
-    ScopedService& operator=(const ScopedService&) = delete;
+ public:
+  explicit ScopedService(Interface* s) : m_previous(services::Swap(s)) {}
+  ~ScopedService() { services::Swap(m_previous); }
+  ScopedService(const ScopedService&) = delete;
+  ScopedService& operator=(const ScopedService&) = delete;
 
-private:
-    Interface* m_previous;
+ private:
+  Interface* m_previous;
 };
 
 // Short forms over the current services.
@@ -198,3 +212,12 @@ int ShowMessageBox(const std::string& text, const std::string& caption, int styl
 std::int64_t NowMs();
 LocalDateTime LocalNow();
 bool PumpMessages();
+
+// Shows the wait cursor for its lifetime and the arrow after it.
+class Wartecursor {
+ public:
+  Wartecursor() { services::Cursor().Zeige(Cursorform::Warten); }
+  ~Wartecursor() { services::Cursor().Zeige(Cursorform::Pfeil); }
+  Wartecursor(const Wartecursor&) = delete;
+  Wartecursor& operator=(const Wartecursor&) = delete;
+};

@@ -2,846 +2,1160 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QValidator>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
-#include "app/FramePump.h"
-#include "model/Globals.h"
-#include "app/ui/MainFrame.h"
 #include "Programmaufbau.h"
-#include "platform/ui/StationDoc.h"
-#include "platform/ui/StationView.h"
-#include "robotops/ui/RoboterView.h"
-#include "simwindow/ui/SzenenView.h"
+#include "UiTestSupport.h"
+#include "app/FramePump.h"
+#include "app/Hauptrahmenstart.h"
+#include "app/SimulationReset.h"
 #include "app/ui/FensterWahlDlg.h"
+#include "app/ui/Hilfefenster.h"
+#include "app/ui/MainFrame.h"
 #include "app/ui/OpcPeriodeDlg.h"
 #include "app/ui/SplashWnd.h"
+#include "app/ui/StationLoeschenDlg.h"
 #include "app/ui/StationWindows.h"
 #include "app/ui/TessarundApp.h"
-#include "app/ui/StationLoeschenDlg.h"
-#include "app/SimulationReset.h"
-#include "platform/ui/QtMdiPeers.h"
-#include "project/ProjectService.h"
+#include "model/Globals.h"
 #include "platform/ini/Profile.h"
 #include "platform/ini/UserProfile.h"
 #include "platform/services/Services.h"
 #include "platform/services/TestServices.h"
+#include "platform/ui/QtMdiPeers.h"
+#include "platform/ui/StationDoc.h"
+#include "platform/ui/StationView.h"
+#include "project/Anbindung.h"
+#include "project/Fensterzustand.h"
+#include "project/ProjectService.h"
+#include "project/Projekt.h"
+#include "project/Projektdatei.h"
 #include "resources/CommandIds.h"
-#include "UiTestSupport.h"
+#include "robotops/ui/RoboterView.h"
+#include "simwindow/ui/SzenenView.h"
 
 namespace {
 
 struct Hauptrahmen : testing::Test {
-    void SetUp() override
-    {
-        ResetGlobals();
-        RegistriereFenster();
-        ASSERT_TRUE(profil.isValid());
-        UserProfile::SetFolderOverride(profil.path().toStdString());
-        vorher = services::SetMessageBoxes(&boxen);
-        app = std::make_unique<CTessarundApp>();
-        app->infoZeigen = false;
-        app->meldungenAufBildschirm = false;
-        ASSERT_TRUE(app->InitInstance());
-        frame = app->MainFrame();
-        ASSERT_NE(frame, nullptr);
-    }
-    void TearDown() override
-    {
-        app.reset();
-        services::SetMessageBoxes(vorher);
-        ForgetProfile(UserProfile::FilePath());
-        UserProfile::SetFolderOverride({});
-    }
-    QTemporaryDir profil;
-    RecordingMessageBoxes boxen;
-    IMessageBoxService* vorher = nullptr;
-    std::unique_ptr<CTessarundApp> app;
-    CMainFrame* frame = nullptr;
-};
-
-TEST_F(Hauptrahmen, StartsWithoutProjectWithItsMenusToolBarAndLinks)
-{
-    ASSERT_EQ(boxen.Calls().size(), 1u);
-    EXPECT_EQ(boxen.Calls()[0].text, "Letztes Projekt kann nicht automatisch\ngeladen werden. \n\nBitte manuell laden ! ");
-    EXPECT_EQ(boxen.Calls()[0].caption, "Simulation Korvanta");
-    EXPECT_EQ(frame->Schnittstellen(), (std::vector<std::string>{"SoftSPS", "Ethernet"}));
-    EXPECT_EQ(frame->Menuleiste(), (std::vector<std::string>{"&Datei", "A&usführen", "&Ansicht", "E&xtras", "?"}));
-    EXPECT_EQ(frame->Fenster()->windowTitle().toStdString(), "Simulation Korvanta - Kein Projekt geladen ...");
-    EXPECT_EQ(frame->Basistitel(), "Simulation Korvanta 2.0");
-    EXPECT_EQ(frame->Katalogbalken()->windowTitle().toStdString(), "Teile und Komponenten");
-    EXPECT_EQ(frame->Strukturbalken()->windowTitle().toStdString(), "Aufbau der Stationen");
-    EXPECT_EQ(frame->Werkzeugbalken()->windowTitle().toStdString(), "Werkzeuge");
-    EXPECT_EQ(frame->Interfacebalken(15)->windowTitle().toStdString(), "Unknown");
-    EXPECT_FALSE(frame->Interfacebalken(0)->isVisible());
-    EXPECT_EQ(ThePump().Tickfreigabe, 1);
-    EXPECT_TRUE(frame->HasTimer(2));
-    SpeichereBild(frame->Fenster(), "hauptrahmen.png");
-}
-
-TEST_F(Hauptrahmen, ProfileKeyIsPelmarokAndBarPlacesSurviveARestart)
-{
-    EXPECT_EQ(UserProfile::Key(), "Pelmarok");
-    frame->Fenster()->addDockWidget(Qt::RightDockWidgetArea, frame->Interfacebalken(3));
-    EXPECT_TRUE(frame->OnCloseMain());
-    app.reset();
+  void SetUp() override {
     ResetGlobals();
     RegistriereFenster();
+    ASSERT_TRUE(profil.isValid());
+    UserProfile::SetFolderOverride(profil.path().toStdString());
+    vorher = services::SetMessageBoxes(&boxen);
     app = std::make_unique<CTessarundApp>();
     app->infoZeigen = false;
     app->meldungenAufBildschirm = false;
     ASSERT_TRUE(app->InitInstance());
     frame = app->MainFrame();
-    EXPECT_EQ(frame->Fenster()->dockWidgetArea(frame->Interfacebalken(3)), Qt::RightDockWidgetArea);
-    EXPECT_TRUE(frame->Interfacebalken(3)->isHidden());  // shown only by a project's layout
+    ASSERT_NE(frame, nullptr);
+  }
+  void TearDown() override {
+    app.reset();
+    services::SetMessageBoxes(vorher);
+    ForgetProfile(UserProfile::FilePath());
+    UserProfile::SetFolderOverride({});
+  }
+  QTemporaryDir profil;
+  RecordingMessageBoxes boxen;
+  IMessageBoxService* vorher = nullptr;
+  std::unique_ptr<CTessarundApp> app;
+  CMainFrame* frame = nullptr;
+};
+
+TEST_F(Hauptrahmen, StartsWithoutProjectWithItsMenusToolBarAndLinks) {
+  ASSERT_EQ(boxen.Calls().size(), 1u);
+  EXPECT_EQ(boxen.Calls()[0].text,
+            "Letztes Projekt kann nicht automatisch\ngeladen werden. \n\nBitte manuell laden ! ");
+  EXPECT_EQ(boxen.Calls()[0].caption, "Simulation Korvanta");
+  EXPECT_EQ(frame->Schnittstellen(), (std::vector<std::string>{"SoftSPS", "Ethernet"}));
+  EXPECT_EQ(frame->Menuleiste(), (std::vector<std::string>{"&Datei", "A&usführen", "&Ansicht", "E&xtras", "?"}));
+  EXPECT_EQ(frame->Fenster()->windowTitle().toStdString(), "Simulation Korvanta - Kein Projekt geladen ...");
+  EXPECT_EQ(frame->Basistitel(), "Simulation Korvanta 2.0");
+  EXPECT_EQ(frame->Katalogbalken()->windowTitle().toStdString(), "Teile und Komponenten");
+  EXPECT_EQ(frame->Strukturbalken()->windowTitle().toStdString(), "Aufbau der Stationen");
+  EXPECT_EQ(frame->Werkzeugbalken()->windowTitle().toStdString(), "Werkzeuge");
+  EXPECT_EQ(frame->Interfacebalken(15)->windowTitle().toStdString(), "Unknown");
+  EXPECT_FALSE(frame->Interfacebalken(0)->isVisible());
+  EXPECT_EQ(ThePump().Tickfreigabe, 1);
+  EXPECT_TRUE(frame->HasTimer(2));
+  SpeichereBild(frame->Fenster(), "hauptrahmen.png");
 }
 
-TEST_F(Hauptrahmen, HelpWithoutItsFileSaysSo)
-{
-    Anwendungsdaten.Programmordner = "/nicht/da";
-    frame->ExecuteCommand(Cmd::Hilfethemen);
-    ASSERT_EQ(boxen.Calls().size(), 2u);
-    EXPECT_EQ(boxen.Calls()[1].text, "Die Hilfedatei\n/nicht/da/Hilfe/index.html\nist nicht vorhanden !");
+TEST_F(Hauptrahmen, ProfileKeyIsPelmarokAndBarPlacesSurviveARestart) {
+  EXPECT_EQ(UserProfile::Key(), "Pelmarok");
+  frame->Fenster()->addDockWidget(Qt::RightDockWidgetArea, frame->Interfacebalken(3));
+  EXPECT_TRUE(frame->OnCloseMain());
+  app.reset();
+  ResetGlobals();
+  RegistriereFenster();
+  app = std::make_unique<CTessarundApp>();
+  app->infoZeigen = false;
+  app->meldungenAufBildschirm = false;
+  ASSERT_TRUE(app->InitInstance());
+  frame = app->MainFrame();
+  EXPECT_EQ(frame->Fenster()->dockWidgetArea(frame->Interfacebalken(3)), Qt::RightDockWidgetArea);
+  EXPECT_TRUE(frame->Interfacebalken(3)->isHidden());  // shown only by a project's layout
 }
 
-TEST_F(Hauptrahmen, UpdatePassDisablesProjectCommandsWithoutProject)
-{
-    frame->OnUpdateCmdUI();
-    EXPECT_FALSE(frame->Aktion(Cmd::ProjektSpeichern)->isEnabled());
-    EXPECT_FALSE(frame->Aktion(Cmd::StartenKnopf)->isEnabled());
-    EXPECT_TRUE(frame->Aktion(Cmd::ProjektOeffnen)->isEnabled());
-    EXPECT_TRUE(frame->Aktion(Cmd::Info)->isEnabled());
-    EXPECT_FALSE(frame->Aktion(Cmd::Verdrahtung)->isEnabled());
+TEST_F(Hauptrahmen, HelpWithoutItsFileSaysSo) {
+  Anwendungsdaten.Programmordner = "/nicht/da";
+  frame->ExecuteCommand(Cmd::Hilfethemen);
+  ASSERT_EQ(boxen.Calls().size(), 2u);
+  EXPECT_EQ(boxen.Calls()[1].text, "Die Hilfedatei\n/nicht/da/Hilfe/index.html\nist nicht vorhanden !");
 }
 
-TEST_F(Hauptrahmen, OpcDialogStoresTheClampedPeriod)
-{
-    QTimer::singleShot(0, [] {
-        auto* dlg = static_cast<COpcPeriodeDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
-        EXPECT_EQ(dlg->feld->text().toStdString(), "500");
-        dlg->feld->setText(QStringLiteral("50"));
-        dlg->OnOK();
-    });
-    frame->ExecuteCommand(Cmd::OpcDcom);
-    EXPECT_EQ(frame->OPC_Refresh, 100);
+TEST_F(Hauptrahmen, UpdatePassDisablesProjectCommandsWithoutProject) {
+  frame->OnUpdateCmdUI();
+  EXPECT_FALSE(frame->Aktion(Cmd::ProjektSpeichern)->isEnabled());
+  EXPECT_FALSE(frame->Aktion(Cmd::StartenKnopf)->isEnabled());
+  EXPECT_TRUE(frame->Aktion(Cmd::ProjektOeffnen)->isEnabled());
+  EXPECT_TRUE(frame->Aktion(Cmd::Info)->isEnabled());
+  EXPECT_FALSE(frame->Aktion(Cmd::Verdrahtung)->isEnabled());
 }
 
-TEST_F(Hauptrahmen, CollisionCommandOpensTheCollisionDialogTheProgramSupplies)
-{
-    bool offen = false;
-    QTimer::singleShot(0, [&offen] {
-        QWidget* dlg = QApplication::activeModalWidget();
-        ASSERT_NE(dlg, nullptr);
-        offen = dlg->windowTitle().contains(QStringLiteral("Kollision"));
-        static_cast<QDialog*>(dlg)->reject();
-    });
-    frame->ExecuteCommand(Cmd::Kollision);
-    EXPECT_TRUE(offen);
+TEST_F(Hauptrahmen, OpcDialogShowsTheProjectsPeriodAndStoresItClamped) {
+  projekt::ProjektLinks.OPCRefresh = 250;  // as the demo project sets it
+  QTimer::singleShot(0, [] {
+    auto* dlg = static_cast<COpcPeriodeDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->feld->text().toStdString(), "250");
+    SpeichereBild(dlg, "opc_periode.png");
+    ASSERT_NE(dlg->feld->validator(), nullptr);
+    for (const char* falsch : {"25x", "1e3", "-5", "2,5"}) {
+      QString t = QString::fromLatin1(falsch);
+      int pos = 0;
+      EXPECT_EQ(dlg->feld->validator()->validate(t, pos), QValidator::Invalid) << falsch;
+    }
+    dlg->feld->setText(QStringLiteral("50"));
+    dlg->OnOK();
+  });
+  frame->ExecuteCommand(Cmd::OpcDcom);
+  EXPECT_EQ(frame->OPC_Refresh(), 100);
+  EXPECT_EQ(projekt::ProjektLinks.OPCRefresh, 100);
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ProjektGeaendert], 1);
 }
 
-TEST_F(Hauptrahmen, EditModeToggleHidesCatalogueWhenTurnedOff)
-{
-    frame->Katalogbalken()->show();
-    frame->ExecuteCommand(Cmd::SimulationEditieren);
-    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationEditieren], 1);
-    frame->ExecuteCommand(Cmd::SimulationEditieren);
-    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationEditieren], 0);
-    EXPECT_TRUE(frame->Katalogbalken()->isHidden());
+TEST_F(Hauptrahmen, CollisionCommandOpensTheCollisionDialogTheProgramSupplies) {
+  bool offen = false;
+  QTimer::singleShot(0, [&offen] {
+    QWidget* dlg = QApplication::activeModalWidget();
+    ASSERT_NE(dlg, nullptr);
+    offen = dlg->windowTitle().contains(QStringLiteral("Kollision"));
+    static_cast<QDialog*>(dlg)->reject();
+  });
+  frame->ExecuteCommand(Cmd::Kollision);
+  EXPECT_TRUE(offen);
+}
+
+TEST_F(Hauptrahmen, EditModeToggleHidesCatalogueWhenTurnedOff) {
+  frame->Katalogbalken()->show();
+  frame->ExecuteCommand(Cmd::SimulationEditieren);
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationEditieren], 1);
+  frame->ExecuteCommand(Cmd::SimulationEditieren);
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationEditieren], 0);
+  EXPECT_TRUE(frame->Katalogbalken()->isHidden());
 }
 
 struct Stationsfenster : Hauptrahmen {
-    void SetUp() override
-    {
-        Hauptrahmen::SetUp();
-        ASSERT_TRUE(ordner.isValid());
-        Anwendungsdaten.Projektordner = ordner.path().toStdString() + "/";
-        Anwendungsdaten.Projektname = "Demo";
-        std::filesystem::create_directories(Anwendungsdaten.Projektordner + "Demo");
-        Anwendungsdaten.Stationsanzahl = 2;
-        Stationstabelle[0].Stationname = "S1: Presse";
-        Stationstabelle[1].Stationname = "S2: Band";
-    }
-    QTemporaryDir ordner;
+  void SetUp() override {
+    Hauptrahmen::SetUp();
+    ASSERT_TRUE(ordner.isValid());
+    Anwendungsdaten.Projektordner = ordner.path().toStdString() + "/";
+    Anwendungsdaten.Projektname = "Demo";
+    std::filesystem::create_directories(Anwendungsdaten.Projektordner + "Demo");
+    Anwendungsdaten.Stationsanzahl = 2;
+    Stationstabelle[0].Stationname = "S1: Presse";
+    Stationstabelle[1].Stationname = "S2: Band";
+  }
+  QTemporaryDir ordner;
 };
 
-TEST_F(Stationsfenster, SceneWindowOpensWithTitleAndClosesAgain)
-{
-    ASSERT_TRUE(StationWindows::OeffneSimulation(0));
-    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen], 1);
-    StationDoc* doc = StationWindows::FindeSimulationDokument(0);
-    ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->GetFirstView()->GetParentFrame()->GetWindowText(), "Demo - Simulation von S1: Presse");
-    EXPECT_NE(StationWindows::FindeSimulationView(0), nullptr);
-    EXPECT_EQ(frame->Menuleiste().size(), 7u);
-    SpeichereBild(frame->Fenster(), "stationsfenster.png");
-    Stationstabelle[0].Stationname = "S1: Neue Presse";
-    StationWindows::SetzeSimulationTitel(0);
-    EXPECT_EQ(doc->GetFirstView()->GetParentFrame()->GetWindowText(), "Demo - Simulation von S1: Neue Presse");
-    StationWindows::SchliesseSimulation(0);
-    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen], 0);
-    EXPECT_EQ(StationWindows::FindeSimulationDokument(0), nullptr);
-    EXPECT_EQ(frame->Menuleiste().size(), 5u);
+TEST_F(Stationsfenster, SceneWindowOpensWithTitleAndClosesAgain) {
+  ASSERT_TRUE(StationWindows::OeffneSimulation(0));
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen], 1);
+  StationDoc* doc = StationWindows::FindeSimulationDokument(0);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->GetFirstView()->GetParentFrame()->GetWindowText(), "Demo - Simulation von S1: Presse");
+  EXPECT_NE(StationWindows::FindeSimulationView(0), nullptr);
+  EXPECT_EQ(frame->Menuleiste().size(), 7u);
+  SpeichereBild(frame->Fenster(), "stationsfenster.png");
+  Stationstabelle[0].Stationname = "S1: Neue Presse";
+  StationWindows::SetzeSimulationTitel(0);
+  EXPECT_EQ(doc->GetFirstView()->GetParentFrame()->GetWindowText(), "Demo - Simulation von S1: Neue Presse");
+  StationWindows::SchliesseSimulation(0);
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen], 0);
+  EXPECT_EQ(StationWindows::FindeSimulationDokument(0), nullptr);
+  EXPECT_EQ(frame->Menuleiste().size(), 5u);
 }
 
-TEST_F(Stationsfenster, SceneWithoutDeviceClosesAtOnceAndSetsNoFlag)
-{
-    SzenenView::GeraetVerfuegbar = false;
-    EXPECT_FALSE(StationWindows::OeffneSimulation(1));
-    SzenenView::GeraetVerfuegbar = true;
-    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 1], 0);
-    EXPECT_EQ(StationWindows::FindeSimulationDokument(1), nullptr);
-    EXPECT_TRUE(frame->Children().empty());
+TEST_F(Stationsfenster, SceneWithoutDeviceClosesAtOnceAndSetsNoFlag) {
+  SzenenView::GeraetVerfuegbar = false;
+  EXPECT_FALSE(StationWindows::OeffneSimulation(1));
+  SzenenView::GeraetVerfuegbar = true;
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 1], 0);
+  EXPECT_EQ(StationWindows::FindeSimulationDokument(1), nullptr);
+  EXPECT_TRUE(frame->Children().empty());
 }
 
-TEST_F(Stationsfenster, MissingProgramIsCreatedAndTitled)
-{
-    ASSERT_TRUE(StationWindows::OeffneSPSEditor(1));
-    const std::string datei = StationWindows::Projektdatei("SPS2.udf");
-    EXPECT_TRUE(std::filesystem::exists(datei));
-    StationDoc* doc = StationWindows::FindeSPSDokument(1);
-    ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->GetFirstView()->GetParentFrame()->GetWindowText(), "Demo - SPS-Editor von S2: Band");
-    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + 1], 1);
-    Stationstabelle[1].Stationname = "S2: Zuführung";
-    StationWindows::SetzeSPSEditorTitel(1);
-    EXPECT_EQ(doc->GetFirstView()->GetParentFrame()->GetWindowText(), "Demo - SPS-Editor von S2: Zuführung");
-    StationWindows::SchliesseSPSEditor(1, 0);
-    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + 1], 0);
+TEST_F(Stationsfenster, MissingProgramIsCreatedAndTitled) {
+  ASSERT_TRUE(StationWindows::OeffneSPSEditor(1));
+  const std::string datei = StationWindows::Projektdatei("SPS2.udf");
+  EXPECT_TRUE(std::filesystem::exists(datei));
+  StationDoc* doc = StationWindows::FindeSPSDokument(1);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->GetFirstView()->GetParentFrame()->GetWindowText(), "Demo - SPS-Editor von S2: Band");
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + 1], 1);
+  Stationstabelle[1].Stationname = "S2: Zuführung";
+  StationWindows::SetzeSPSEditorTitel(1);
+  EXPECT_EQ(doc->GetFirstView()->GetParentFrame()->GetWindowText(), "Demo - SPS-Editor von S2: Zuführung");
+  StationWindows::SchliesseSPSEditor(1, 0);
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + 1], 0);
 }
 
-TEST_F(Stationsfenster, BackupIsRestoredWhenTheProgramIsMissing)
-{
-    {
-        std::ofstream bak(StationWindows::Projektdatei("BakSPS1.udf"), std::ios::binary);
-        bak << "U E 0.0\r\n";
-    }
-    ASSERT_TRUE(StationWindows::OeffneSPSEditor(0));
-    std::ifstream datei(StationWindows::Projektdatei("SPS1.udf"), std::ios::binary);
-    ASSERT_TRUE(datei.good());
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(datei), {}), "U E 0.0\r\n");
-    // The editor shows the restored program as the opening parse laid it out.
-    EXPECT_EQ(StationWindows::FindeSPSDokument(0)->Inhalt, "\tU\tE\t0.0\t\r\n");
+TEST_F(Stationsfenster, BackupIsRestoredWhenTheProgramIsMissing) {
+  {
+    std::ofstream bak(StationWindows::Projektdatei("BakSPS1.udf"), std::ios::binary);
+    bak << "U E 0.0\r\n";
+  }
+  ASSERT_TRUE(StationWindows::OeffneSPSEditor(0));
+  std::ifstream datei(StationWindows::Projektdatei("SPS1.udf"), std::ios::binary);
+  ASSERT_TRUE(datei.good());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(datei), {}), "U E 0.0\r\n");
+  // The editor shows the restored program as the opening parse laid it out.
+  EXPECT_EQ(StationWindows::FindeSPSDokument(0)->Inhalt, "\tU\tE\t0.0\t\r\n");
 }
 
-TEST_F(Stationsfenster, UnreadableProgramIsReportedAndLeftAlone)
-{
-    const std::string datei = StationWindows::Projektdatei("SPS1.udf");
-    std::filesystem::create_directory(datei);  // exists, but cannot be read as a file
-    const std::size_t vorher = boxen.Calls().size();
-    EXPECT_FALSE(StationWindows::OeffneSPSEditor(0));
-    ASSERT_EQ(boxen.Calls().size(), vorher + 1);
-    EXPECT_EQ(boxen.Calls().back().text, "Die Programmdatei\n" + datei + "\nkann nicht geöffnet werden !");
-    EXPECT_TRUE(std::filesystem::is_directory(datei));
-    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen], 0);
+TEST_F(Stationsfenster, UnreadableProgramIsReportedAndLeftAlone) {
+  const std::string datei = StationWindows::Projektdatei("SPS1.udf");
+  std::filesystem::create_directory(datei);  // exists, but cannot be read as a file
+  const std::size_t vorher = boxen.Calls().size();
+  EXPECT_FALSE(StationWindows::OeffneSPSEditor(0));
+  ASSERT_EQ(boxen.Calls().size(), vorher + 1);
+  EXPECT_EQ(boxen.Calls().back().text, "Die Programmdatei\n" + datei + "\nkann nicht geöffnet werden !");
+  EXPECT_TRUE(std::filesystem::is_directory(datei));
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen], 0);
 }
 
-TEST_F(Stationsfenster, UnsavedEditorIsNotDiscardedWithoutAsking)
-{
-    ASSERT_TRUE(StationWindows::OeffneSPSEditor(0));
-    StationDoc* doc = StationWindows::FindeSPSDokument(0);
-    doc->SetModifiedFlag();
-    boxen.Answer(ID::Cancel);
-    StationWindows::SchliesseSPSEditor(0, 0);
-    EXPECT_NE(StationWindows::FindeSPSDokument(0), nullptr);
-    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen], 1);
-    EXPECT_EQ(boxen.Calls().back().style & MB::ButtonMask, MB::YesNoCancel);
-    // With the discard flag the changes go without a question.
-    const std::size_t fragen = boxen.Calls().size();
-    StationWindows::SchliesseSPSEditor(0, 1);
-    EXPECT_EQ(boxen.Calls().size(), fragen);
-    EXPECT_EQ(StationWindows::FindeSPSDokument(0), nullptr);
+TEST_F(Stationsfenster, UnsavedEditorIsNotDiscardedWithoutAsking) {
+  ASSERT_TRUE(StationWindows::OeffneSPSEditor(0));
+  StationDoc* doc = StationWindows::FindeSPSDokument(0);
+  doc->SetModifiedFlag();
+  boxen.Answer(ID::Cancel);
+  StationWindows::SchliesseSPSEditor(0, 0);
+  EXPECT_NE(StationWindows::FindeSPSDokument(0), nullptr);
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen], 1);
+  EXPECT_EQ(boxen.Calls().back().style & MB::ButtonMask, MB::YesNoCancel);
+  // With the discard flag the changes go without a question.
+  const std::size_t fragen = boxen.Calls().size();
+  StationWindows::SchliesseSPSEditor(0, 1);
+  EXPECT_EQ(boxen.Calls().size(), fragen);
+  EXPECT_EQ(StationWindows::FindeSPSDokument(0), nullptr);
 }
 
-TEST_F(Stationsfenster, WindowChooserOpensAndClosesAndAsksForUnsavedEditors)
-{
-    ASSERT_TRUE(StationWindows::OeffneSPSEditor(1));
-    StationWindows::FindeSPSDokument(1)->SetModifiedFlag();
-    QTimer::singleShot(0, [] {
-        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
-        auto* wahl = static_cast<CFensterWahlDlg*>(dlg);
-        EXPECT_EQ(wahl->windowTitle().toStdString(), "Öffne Dialog ...");
-        ASSERT_EQ(wahl->kaestchen.size(), 2u);
-        SpeichereBild(wahl, "fensterwahl.png");
-        wahl->kaestchen[0][0]->setChecked(true);  // I/O monitor bar of station 1
-        wahl->kaestchen[0][3]->setChecked(true);  // scene of station 1
-        wahl->kaestchen[1][2]->setChecked(false); // editor of station 2
-        wahl->OnOK();
-    });
-    boxen.Answer(ID::Cancel);  // keep the unsaved editor open
-    frame->ExecuteCommand(Cmd::DialogeWaehlen);
-    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 0], 1);
-    EXPECT_TRUE(frame->Interfacebalken(0)->isVisible());
-    EXPECT_NE(StationWindows::FindeSPSDokument(1), nullptr);
-    EXPECT_EQ(boxen.Calls().back().style & MB::ButtonMask, MB::YesNoCancel);
-    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ProjektGeaendert], 1);
+TEST_F(Stationsfenster, WindowChooserOpensAndClosesAndAsksForUnsavedEditors) {
+  ASSERT_TRUE(StationWindows::OeffneSPSEditor(1));
+  StationWindows::FindeSPSDokument(1)->SetModifiedFlag();
+  QTimer::singleShot(0, [] {
+    auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    auto* wahl = static_cast<CFensterWahlDlg*>(dlg);
+    EXPECT_EQ(wahl->windowTitle().toStdString(), "Öffne Dialog ...");
+    ASSERT_EQ(wahl->kaestchen.size(), 2u);
+    SpeichereBild(wahl, "fensterwahl.png");
+    wahl->kaestchen[0][0]->setChecked(true);   // I/O monitor bar of station 1
+    wahl->kaestchen[0][3]->setChecked(true);   // scene of station 1
+    wahl->kaestchen[1][2]->setChecked(false);  // editor of station 2
+    wahl->OnOK();
+  });
+  boxen.Answer(ID::Cancel);  // keep the unsaved editor open
+  frame->ExecuteCommand(Cmd::DialogeWaehlen);
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 0], 1);
+  EXPECT_TRUE(frame->Interfacebalken(0)->isVisible());
+  EXPECT_NE(StationWindows::FindeSPSDokument(1), nullptr);
+  EXPECT_EQ(boxen.Calls().back().style & MB::ButtonMask, MB::YesNoCancel);
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ProjektGeaendert], 1);
 }
 
-TEST_F(Stationsfenster, RobotEditorOpensANewProgramWithItsTitle)
-{
-    KopiereText(Robotertabelle[1].Roboter[0].Name, "RV-2A");
-    ASSERT_TRUE(StationWindows::OeffneRoboterEditor(1, 0));
-    StationDoc* doc = StationWindows::FindeRoboterDokument(1, 0);
-    ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->GetFirstView()->GetParentFrame()->GetWindowText(), "Demo - Roboter-Editor von RV-2A");
-    EXPECT_TRUE(std::filesystem::exists(StationWindows::Projektdatei("Roboter2_0.sdf")));
-    EXPECT_EQ(doc->Inhalt.rfind("100 'P1: RV-2A\r\nMarke von P1\r\nP2\r\nName von P1\r\n", 0), 0u);
-    StationWindows::SchliesseRoboterEditor(1, 0, 0);
-    EXPECT_EQ(StationWindows::FindeRoboterDokument(1, 0), nullptr);
+TEST_F(Stationsfenster, RobotEditorOpensANewProgramWithItsTitle) {
+  KopiereText(Robotertabelle[1].Roboter[0].Name, "RV-2A");
+  ASSERT_TRUE(StationWindows::OeffneRoboterEditor(1, 0));
+  StationDoc* doc = StationWindows::FindeRoboterDokument(1, 0);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->GetFirstView()->GetParentFrame()->GetWindowText(), "Demo - Roboter-Editor von RV-2A");
+  EXPECT_TRUE(std::filesystem::exists(StationWindows::Projektdatei("Roboter2_0.sdf")));
+  EXPECT_EQ(doc->Inhalt.rfind("100 'P1: RV-2A\r\nMarke von P1\r\nP2\r\nName von P1\r\n", 0), 0u);
+  StationWindows::SchliesseRoboterEditor(1, 0, 0);
+  EXPECT_EQ(StationWindows::FindeRoboterDokument(1, 0), nullptr);
 }
 
-TEST_F(Stationsfenster, FramePumpStepsTheOpenScene)
-{
-    ASSERT_TRUE(StationWindows::OeffneSimulation(0));
-    auto* view = dynamic_cast<SzenenView*>(StationWindows::FindeSimulationView(0));
-    ASSERT_NE(view, nullptr);
-    ThePump().SimulationTick();
-    EXPECT_EQ(view->Schritte, 1);
-    EXPECT_EQ(view->Bilder, 1);
-    frame->OnSize(0, 0);  // minimised
-    ThePump().SimulationTick();
-    EXPECT_EQ(view->Schritte, 1);
-    frame->OnSize(800, 600);
-    ThePump().SimulationTick();
-    EXPECT_EQ(view->Schritte, 2);
+TEST_F(Stationsfenster, FramePumpStepsTheOpenScene) {
+  ASSERT_TRUE(StationWindows::OeffneSimulation(0));
+  auto* view = dynamic_cast<SzenenView*>(StationWindows::FindeSimulationView(0));
+  ASSERT_NE(view, nullptr);
+  ThePump().SimulationTick();
+  EXPECT_EQ(view->Schritte, 1);
+  EXPECT_EQ(view->Bilder, 1);
+  frame->OnSize(0, 0);  // minimised
+  ThePump().SimulationTick();
+  EXPECT_EQ(view->Schritte, 1);
+  frame->OnSize(800, 600);
+  ThePump().SimulationTick();
+  EXPECT_EQ(view->Schritte, 2);
 }
 
 }  // namespace
 
 namespace {
 
-TEST(Splash, ShownWhenAllowedHiddenByAKeyOrItsTimer)
-{
-    QWidget haupt;
-    haupt.resize(800, 600);
-    CSplashWnd::SetEnabled(false);
-    CSplashWnd::Show(&haupt);
-    EXPECT_EQ(CSplashWnd::Current(), nullptr);
-    CSplashWnd::SetEnabled(true);
-    CSplashWnd::Show(&haupt);
-    ASSERT_NE(CSplashWnd::Current(), nullptr);
-    EXPECT_EQ(CSplashWnd::Current()->TimerPeriod(1), 2000);
-    SpeichereBild(CSplashWnd::Current(), "splash.png");
-    QKeyEvent taste(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
-    QApplication::sendEvent(&haupt, &taste);
-    EXPECT_EQ(CSplashWnd::Current(), nullptr);
-    CSplashWnd::Show(&haupt);
-    ASSERT_NE(CSplashWnd::Current(), nullptr);
-    CSplashWnd::Current()->FireTimer(1);
-    EXPECT_EQ(CSplashWnd::Current(), nullptr);
-    CSplashWnd::SetEnabled(false);
-    QApplication::processEvents();
+TEST(Splash, ShownWhenAllowedHiddenByAKeyOrItsTimer) {
+  QWidget haupt;
+  haupt.resize(800, 600);
+  CSplashWnd::SetEnabled(false);
+  CSplashWnd::Show(&haupt);
+  EXPECT_EQ(CSplashWnd::Current(), nullptr);
+  CSplashWnd::SetEnabled(true);
+  CSplashWnd::Show(&haupt);
+  ASSERT_NE(CSplashWnd::Current(), nullptr);
+  EXPECT_EQ(CSplashWnd::Current()->TimerPeriod(1), 2000);
+  SpeichereBild(CSplashWnd::Current(), "splash.png");
+  QKeyEvent taste(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+  QApplication::sendEvent(&haupt, &taste);
+  EXPECT_EQ(CSplashWnd::Current(), nullptr);
+  CSplashWnd::Show(&haupt);
+  ASSERT_NE(CSplashWnd::Current(), nullptr);
+  CSplashWnd::Current()->FireTimer(1);
+  EXPECT_EQ(CSplashWnd::Current(), nullptr);
+  CSplashWnd::SetEnabled(false);
+  QApplication::processEvents();
 }
 
 }  // namespace
 
 namespace {
 
-QMdiSubWindow* Unterfenster(CMainFrame* frame, CDocument* doc)
-{
-    CFrameWnd* rahmen = doc != nullptr && doc->GetFirstView() != nullptr ? doc->GetFirstView()->GetParentFrame() : nullptr;
-    for (QMdiSubWindow* w : frame->MdiArea()->subWindowList())
-        if (QtMdiPeerFactory::FrameOf(w) == rahmen)
-            return w;
-    return nullptr;
+QMdiSubWindow* Unterfenster(CMainFrame* frame, CDocument* doc) {
+  CFrameWnd* rahmen =
+      doc != nullptr && doc->GetFirstView() != nullptr ? doc->GetFirstView()->GetParentFrame() : nullptr;
+  for (QMdiSubWindow* w : frame->MdiArea()->subWindowList())
+    if (QtMdiPeerFactory::FrameOf(w) == rahmen) return w;
+  return nullptr;
 }
 
-void SchreibeDatei(const std::string& pfad, const std::string& inhalt)
-{
-    std::ofstream out(pfad, std::ios::binary);
-    out << inhalt;
+void SchreibeDatei(const std::string& pfad, const std::string& inhalt) {
+  std::ofstream out(pfad, std::ios::binary);
+  out << inhalt;
 }
 
-std::string LiesDatei(const std::string& pfad)
-{
-    std::ifstream in(pfad, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+std::string LiesDatei(const std::string& pfad) {
+  std::ifstream in(pfad, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST_F(Stationsfenster, ProgramFilesAreNamedAfterTheProjectInItsFolder)
-{
-    EXPECT_EQ(StationWindows::Projektdatei("SPS1.udf"), Anwendungsdaten.Projektordner + "DemoSPS1.udf");
+TEST_F(Stationsfenster, ProgramFilesAreNamedAfterTheProjectInItsFolder) {
+  EXPECT_EQ(StationWindows::Projektdatei("SPS1.udf"), Anwendungsdaten.Projektordner + "DemoSPS1.udf");
 }
 
-TEST_F(Stationsfenster, EditorOpensParsedAndMarkedUnchanged)
-{
-    SchreibeDatei(StationWindows::Projektdatei("SPS2.udf"), "U E 0.0\r\n= A 0.0\r\n");
-    ASSERT_TRUE(StationWindows::OeffneSPSEditor(1));
-    StationDoc* doc = StationWindows::FindeSPSDokument(1);
-    ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->Inhalt, "\tU\tE\t0.0\t\r\n\t=\tA\t0.0\t\r\n");
-    EXPECT_FALSE(doc->IsModified());
-    // The window shows the parsed text, not the one read from the file.
-    auto* view = dynamic_cast<StationView*>(doc->GetFirstView());
-    ASSERT_NE(view, nullptr);
-    ASSERT_NE(view->Editor(), nullptr);
-    EXPECT_EQ(view->Editor()->toPlainText().toStdString(), "\tU\tE\t0.0\t\n\t=\tA\t0.0\t\n");
+TEST_F(Stationsfenster, EditorOpensParsedAndMarkedUnchanged) {
+  SchreibeDatei(StationWindows::Projektdatei("SPS2.udf"), "U E 0.0\r\n= A 0.0\r\n");
+  ASSERT_TRUE(StationWindows::OeffneSPSEditor(1));
+  StationDoc* doc = StationWindows::FindeSPSDokument(1);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->Inhalt, "\tU\tE\t0.0\t\r\n\t=\tA\t0.0\t\r\n");
+  EXPECT_FALSE(doc->IsModified());
+  // The window shows the parsed text, not the one read from the file.
+  auto* view = dynamic_cast<StationView*>(doc->GetFirstView());
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->Editor(), nullptr);
+  EXPECT_EQ(view->Editor()->toPlainText().toStdString(), "\tU\tE\t0.0\t\n\t=\tA\t0.0\t\n");
 }
 
-TEST_F(Stationsfenster, EditorTakesItsStoredPlacement)
-{
-    frame->Fenster()->resize(1200, 900);
-    frame->Fenster()->show();
+TEST_F(Stationsfenster, EditorTakesItsStoredPlacement) {
+  frame->Fenster()->resize(1200, 900);
+  frame->Fenster()->show();
+  Fensterlage& lage = Anwendungsdaten.Editorfensterlage[0];
+  lage.length = FensterlageWerte * 4;
+  lage.showCmd = 1;
+  lage.rcNormalPosition[0] = 30;
+  lage.rcNormalPosition[1] = 40;
+  lage.rcNormalPosition[2] = 530;
+  lage.rcNormalPosition[3] = 340;
+  ASSERT_TRUE(StationWindows::OeffneSPSEditor(0));
+  StationDoc* doc = StationWindows::FindeSPSDokument(0);
+  const CFrameWnd::Rechteck& r = doc->GetFirstView()->GetParentFrame()->NormalRect();
+  EXPECT_EQ(r.links, 30);
+  EXPECT_EQ(r.unten, 340);
+  QMdiSubWindow* w = Unterfenster(frame, doc);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->geometry(), QRect(30, 40, 500, 300));
+  EXPECT_FALSE(w->isMinimized());
+  EXPECT_FALSE(w->isMaximized());
+}
+
+TEST_F(Stationsfenster, EditorWithoutUsablePlacementStaysWhereTheAreaPutsIt) {
+  struct Fall {
+    const char* name;
+    std::int32_t laenge, links, oben, rechts, unten;
+  };
+  const Fall faelle[] = {
+      {"nothing stored", 0, 30, 40, 530, 340},
+      {"inverted", 44, 530, 40, 30, 340},
+      {"empty", 44, 30, 40, 30, 40},
+      {"beyond the screen range", 44, -2147483647, 0, 2147483647, 300},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
     Fensterlage& lage = Anwendungsdaten.Editorfensterlage[0];
-    lage.length = FensterlageWerte * 4;
-    lage.showCmd = 1;
-    lage.rcNormalPosition[0] = 30;
-    lage.rcNormalPosition[1] = 40;
-    lage.rcNormalPosition[2] = 530;
-    lage.rcNormalPosition[3] = 340;
+    lage.length = f.laenge;
+    lage.rcNormalPosition[0] = f.links;
+    lage.rcNormalPosition[1] = f.oben;
+    lage.rcNormalPosition[2] = f.rechts;
+    lage.rcNormalPosition[3] = f.unten;
     ASSERT_TRUE(StationWindows::OeffneSPSEditor(0));
     StationDoc* doc = StationWindows::FindeSPSDokument(0);
     const CFrameWnd::Rechteck& r = doc->GetFirstView()->GetParentFrame()->NormalRect();
-    EXPECT_EQ(r.links, 30);
-    EXPECT_EQ(r.unten, 340);
-    QMdiSubWindow* w = Unterfenster(frame, doc);
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->geometry(), QRect(30, 40, 500, 300));
-    EXPECT_FALSE(w->isMinimized());
-    EXPECT_FALSE(w->isMaximized());
+    EXPECT_EQ(r.rechts - r.links, 0);
+    StationWindows::SchliesseSPSEditor(0, 1);
+  }
 }
 
-TEST_F(Stationsfenster, EditorWithoutUsablePlacementStaysWhereTheAreaPutsIt)
-{
-    struct Fall {
-        const char* name;
-        std::int32_t laenge, links, oben, rechts, unten;
-    };
-    const Fall faelle[] = {
-        {"nothing stored", 0, 30, 40, 530, 340},
-        {"inverted", 44, 530, 40, 30, 340},
-        {"empty", 44, 30, 40, 30, 40},
-        {"beyond the screen range", 44, -2147483647, 0, 2147483647, 300},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        Fensterlage& lage = Anwendungsdaten.Editorfensterlage[0];
-        lage.length = f.laenge;
-        lage.rcNormalPosition[0] = f.links;
-        lage.rcNormalPosition[1] = f.oben;
-        lage.rcNormalPosition[2] = f.rechts;
-        lage.rcNormalPosition[3] = f.unten;
-        ASSERT_TRUE(StationWindows::OeffneSPSEditor(0));
-        StationDoc* doc = StationWindows::FindeSPSDokument(0);
-        const CFrameWnd::Rechteck& r = doc->GetFirstView()->GetParentFrame()->NormalRect();
-        EXPECT_EQ(r.rechts - r.links, 0);
-        StationWindows::SchliesseSPSEditor(0, 1);
-    }
+TEST_F(Stationsfenster, ClosingTheProducersBringsBackNoElements) {
+  ASSERT_TRUE(StationWindows::OeffneSimulation(0));
+  auto* view = dynamic_cast<SzenenView*>(StationWindows::FindeSimulationView(0));
+  ASSERT_NE(view, nullptr);
+  QComboBox* combo = view->Erzeugerauswahl();
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(combo->count(), 1);
+  EXPECT_EQ(combo->itemText(0).toStdString(), "Keine Elemente");
+  EXPECT_FALSE(combo->isEnabled());
+  combo->clear();
+  combo->addItem(QStringLiteral("Kiste"));
+  combo->addItem(QStringLiteral("Palette"));
+  combo->setCurrentIndex(1);
+  combo->setEnabled(true);
+  HebeErzeugerAuf(0);
+  ASSERT_EQ(combo->count(), 1);
+  EXPECT_EQ(combo->currentText().toStdString(), "Keine Elemente");
+  EXPECT_FALSE(combo->isEnabled());
 }
 
-TEST_F(Stationsfenster, ClosingTheProducersBringsBackNoElements)
-{
-    ASSERT_TRUE(StationWindows::OeffneSimulation(0));
-    auto* view = dynamic_cast<SzenenView*>(StationWindows::FindeSimulationView(0));
-    ASSERT_NE(view, nullptr);
-    QComboBox* combo = view->Erzeugerauswahl();
-    ASSERT_NE(combo, nullptr);
-    ASSERT_EQ(combo->count(), 1);
-    EXPECT_EQ(combo->itemText(0).toStdString(), "Keine Elemente");
-    EXPECT_FALSE(combo->isEnabled());
-    combo->clear();
-    combo->addItem(QStringLiteral("Kiste"));
-    combo->addItem(QStringLiteral("Palette"));
-    combo->setCurrentIndex(1);
-    combo->setEnabled(true);
-    HebeErzeugerAuf(0);
-    ASSERT_EQ(combo->count(), 1);
-    EXPECT_EQ(combo->currentText().toStdString(), "Keine Elemente");
-    EXPECT_FALSE(combo->isEnabled());
+TEST_F(Hauptrahmen, MdiAreaTilesItsBackgroundBitmapUnlessAColourIsSet) {
+  CMdiClient* client = frame->MdiClient();
+  ASSERT_NE(client, nullptr);
+  ASSERT_TRUE(client->HatBitmap());
+  const QImage kachel = client->Bitmap();
+  ASSERT_FALSE(kachel.isNull());
+  frame->Fenster()->resize(1000, 800);
+  frame->Fenster()->show();
+  QApplication::processEvents();
+  QImage bild = frame->MdiArea()->viewport()->grab().toImage();
+  ASSERT_GT(bild.width(), 2 * kachel.width());
+  // Tiled from the top-left corner: the same pixel one tile further on.
+  for (QPoint p : {QPoint(0, 0), QPoint(3, 5), QPoint(kachel.width() - 1, 7)}) {
+    EXPECT_EQ(bild.pixel(p), kachel.pixel(p));
+    EXPECT_EQ(bild.pixel(p + QPoint(kachel.width(), 0)), kachel.pixel(p));
+    EXPECT_EQ(bild.pixel(p + QPoint(0, kachel.height())), kachel.pixel(p));
+  }
+  SpeichereBild(frame->Fenster(), "mdi_hintergrund.png");
+
+  client->SetzeFarbe(0x204060);
+  bild = frame->MdiArea()->viewport()->grab().toImage();
+  EXPECT_EQ(bild.pixel(5, 5), qRgb(0x20, 0x40, 0x60));
+  EXPECT_EQ(bild.pixel(kachel.width() + 3, 9), qRgb(0x20, 0x40, 0x60));
+
+  client->SetzeFarbe(-1);
+  bild = frame->MdiArea()->viewport()->grab().toImage();
+  EXPECT_EQ(bild.pixel(3, 5), kachel.pixel(3, 5));
+
+  // An unknown bitmap leaves none: the area's own background.
+  EXPECT_FALSE(client->SetzeBitmap(9999));
+  EXPECT_FALSE(client->HatBitmap());
+  bild = frame->MdiArea()->viewport()->grab().toImage();
+  EXPECT_EQ(bild.pixel(3, 5), frame->MdiArea()->palette().color(QPalette::Dark).rgb());
+  EXPECT_TRUE(client->SetzeBitmap(MdiHintergrundRessource));
 }
 
-TEST_F(Hauptrahmen, MdiAreaTilesItsBackgroundBitmapUnlessAColourIsSet)
-{
-    CMdiClient* client = frame->MdiClient();
-    ASSERT_NE(client, nullptr);
-    ASSERT_TRUE(client->HatBitmap());
-    const QImage kachel = client->Bitmap();
-    ASSERT_FALSE(kachel.isNull());
-    frame->Fenster()->resize(1000, 800);
-    frame->Fenster()->show();
-    QApplication::processEvents();
-    QImage bild = frame->MdiArea()->viewport()->grab().toImage();
-    ASSERT_GT(bild.width(), 2 * kachel.width());
-    // Tiled from the top-left corner: the same pixel one tile further on.
-    for (QPoint p : {QPoint(0, 0), QPoint(3, 5), QPoint(kachel.width() - 1, 7)}) {
-        EXPECT_EQ(bild.pixel(p), kachel.pixel(p));
-        EXPECT_EQ(bild.pixel(p + QPoint(kachel.width(), 0)), kachel.pixel(p));
-        EXPECT_EQ(bild.pixel(p + QPoint(0, kachel.height())), kachel.pixel(p));
-    }
-    SpeichereBild(frame->Fenster(), "mdi_hintergrund.png");
-
-    client->SetzeFarbe(0x204060);
-    bild = frame->MdiArea()->viewport()->grab().toImage();
-    EXPECT_EQ(bild.pixel(5, 5), qRgb(0x20, 0x40, 0x60));
-    EXPECT_EQ(bild.pixel(kachel.width() + 3, 9), qRgb(0x20, 0x40, 0x60));
-
-    client->SetzeFarbe(-1);
-    bild = frame->MdiArea()->viewport()->grab().toImage();
-    EXPECT_EQ(bild.pixel(3, 5), kachel.pixel(3, 5));
-
-    // An unknown bitmap leaves none: the area's own background.
-    EXPECT_FALSE(client->SetzeBitmap(9999));
-    EXPECT_FALSE(client->HatBitmap());
-    bild = frame->MdiArea()->viewport()->grab().toImage();
-    EXPECT_EQ(bild.pixel(3, 5), frame->MdiArea()->palette().color(QPalette::Dark).rgb());
-    EXPECT_TRUE(client->SetzeBitmap(MdiHintergrundRessource));
-}
-
-TEST(Stationsnummern, PrefixesAreRenumbered)
-{
-    struct Fall {
-        std::string text;
-        const char* vorsatz;
-        int nummer;
-        std::string erwartet;
-    };
-    const Fall faelle[] = {
-        {"S3: Band", "S%d: ", 2, "S2: Band"},
-        {"S12: Presse: links", "S%d: ", 11, "S11: Presse: links"},
-        {"I 4: SoftSPS", "I %d: ", 3, "I 3: SoftSPS"},
-        {"S3:", "S%d: ", 2, "S2: "},
-        {"ohne Vorsatz", "S%d: ", 1, "S1: ohne Vorsatz"},
-    };
-    for (const Fall& f : faelle)
-        EXPECT_EQ(ProjectService::Umnummeriert(f.text, f.vorsatz, f.nummer), f.erwartet) << f.text;
+TEST(Stationsnummern, PrefixesAreRenumbered) {
+  struct Fall {
+    std::string text;
+    const char* vorsatz;
+    int nummer;
+    std::string erwartet;
+  };
+  const Fall faelle[] = {
+      {"S3: Band", "S%d: ", 2, "S2: Band"},
+      {"S12: Presse: links", "S%d: ", 11, "S11: Presse: links"},
+      {"I 4: SoftSPS", "I %d: ", 3, "I 3: SoftSPS"},
+      {"S3:", "S%d: ", 2, "S2: "},
+      {"ohne Vorsatz", "S%d: ", 1, "S1: ohne Vorsatz"},
+  };
+  for (const Fall& f : faelle)
+    EXPECT_EQ(ProjectService::Umnummeriert(f.text, f.vorsatz, f.nummer), f.erwartet) << f.text;
 }
 
 struct Stationsloeschung : Stationsfenster {
-    void SetUp() override
-    {
-        Stationsfenster::SetUp();
-        Anwendungsdaten.Stationsanzahl = 4;
-        const char* namen[] = {"S1: Presse", "S2: Band", "S3: Lager", "S4: Roboter"};
-        for (int i = 0; i < 4; ++i) {
-            Stationstabelle[i].Stationname = namen[i];
-            Stationstabelle[i].Interfacetext = "I " + std::to_string(i + 1) + ": SoftSPS";
-            Stationstabelle[i].Stationsnummer = i;
-            Stationstabelle[i].AnzahlDE = 10 + i;  // tells the records apart
-            ASSERT_EQ(LegeSzenenfelderAn(i), 0);
-            SchreibeDatei(Datei("SPS", i + 1, ".udf"), "U E " + std::to_string(i) + ".0\r\n");
-            SchreibeDatei(Datei("Station", i + 1, ".sim"), "Station " + std::to_string(i + 1));
-        }
+  void SetUp() override {
+    Stationsfenster::SetUp();
+    Anwendungsdaten.Stationsanzahl = 4;
+    const char* namen[] = {"S1: Presse", "S2: Band", "S3: Lager", "S4: Roboter"};
+    for (int i = 0; i < 4; ++i) {
+      Stationstabelle[i].Stationname = namen[i];
+      Stationstabelle[i].Interfacetext = "I " + std::to_string(i + 1) + ": SoftSPS";
+      Stationstabelle[i].Stationsnummer = i;
+      Stationstabelle[i].AnzahlDE = 10 + i;  // tells the records apart
+      ASSERT_EQ(LegeSzenenfelderAn(i), 0);
+      SchreibeDatei(Datei("SPS", i + 1, ".udf"), "U E " + std::to_string(i) + ".0\r\n");
+      SchreibeDatei(Datei("Station", i + 1, ".sim"), "Station " + std::to_string(i + 1));
     }
-    std::string Datei(const char* art, int nummer, const char* endung)
-    {
-        return StationWindows::Projektdatei(art + std::to_string(nummer) + endung);
-    }
+  }
+  std::string Datei(const char* art, int nummer, const char* endung) {
+    return StationWindows::Projektdatei(art + std::to_string(nummer) + endung);
+  }
 };
 
-TEST_F(Stationsloeschung, TimerThreeDeletesTheMarkedStationOnce)
-{
-    Anwendungsdaten.Zustandsflags[Zustand::ProjektGeaendert] = 0;
-    frame->OnTimer(3);  // nothing marked
-    EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 4);
-    Anwendungsdaten.Zustandsflags[Zustand::ZuLoeschendeStation] = 1;
-    frame->OnTimer(3);
+TEST_F(Stationsloeschung, TimerThreeDeletesTheMarkedStationOnce) {
+  Anwendungsdaten.Zustandsflags[Zustand::ProjektGeaendert] = 0;
+  frame->OnTimer(3);  // nothing marked
+  EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 4);
+  Anwendungsdaten.Zustandsflags[Zustand::ZuLoeschendeStation] = 1;
+  frame->OnTimer(3);
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ZuLoeschendeStation], -1);
+  EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 3);
+  frame->OnTimer(3);
+  EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 3);
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ProjektGeaendert], 1);
+
+  EXPECT_EQ(Stationstabelle[0].Stationname, "S1: Presse");
+  EXPECT_EQ(Stationstabelle[1].Stationname, "S2: Lager");
+  EXPECT_EQ(Stationstabelle[2].Stationname, "S3: Roboter");
+  EXPECT_EQ(Stationstabelle[2].Interfacetext, "I 3: SoftSPS");
+  EXPECT_EQ(Stationstabelle[1].AnzahlDE, 12);
+  EXPECT_EQ(Stationstabelle[1].Stationsnummer, 1);
+  EXPECT_GT(Stationstabelle[2].Koerperliste.Groesse(), 0);  // arrays moved with the record
+  EXPECT_EQ(Stationstabelle[3].Koerperliste.Groesse(), 0);
+
+  // Program files move at once; scene files wait for the next save.
+  EXPECT_EQ(LiesDatei(Datei("SPS", 2, ".udf")), "U E 2.0\r\n");
+  EXPECT_EQ(LiesDatei(Datei("SPS", 3, ".udf")), "U E 3.0\r\n");
+  EXPECT_FALSE(std::filesystem::exists(Datei("SPS", 4, ".udf")));
+  EXPECT_FALSE(std::filesystem::exists(Datei("Station", 2, ".sim")));
+  EXPECT_EQ(LiesDatei(Datei("Station", 3, ".sim")), "Station 3");
+  EXPECT_EQ(frame->Interfacebalken(2)->windowTitle().toStdString(), "SPS-Interface von S3: Roboter");
+  EXPECT_EQ(frame->Interfacebalken(3)->windowTitle().toStdString(), "Unknown");
+  EXPECT_TRUE(frame->Interfacebalken(3)->isHidden());
+}
+
+TEST_F(Stationsloeschung, OpenWindowsOfMovedStationsTakeTheirNewNumbers) {
+  ASSERT_TRUE(StationWindows::OeffneSPSEditor(0));
+  ASSERT_TRUE(StationWindows::OeffneSPSEditor(2));
+  ASSERT_TRUE(StationWindows::OeffneSimulation(3));
+  StationDoc* editor = StationWindows::FindeSPSDokument(2);
+  StationDoc* szene = StationWindows::FindeSimulationDokument(3);
+  editor->Inhalt = "U E 9.9\r\n";  // unsaved text of the moved editor is what counts
+  editor->SetModifiedFlag();
+  StationWindows::FindeSPSDokument(0)->SetModifiedFlag();
+  const std::size_t meldungen = boxen.Calls().size();
+  EXPECT_TRUE(frame->LoescheStation(0));
+  EXPECT_EQ(boxen.Calls().size(), meldungen);  // no save question for the deleted editor
+  EXPECT_EQ(StationWindows::FindeSPSDokument(0), nullptr);
+  EXPECT_EQ(StationWindows::FindeSPSDokument(1), editor);
+  EXPECT_EQ(editor->GetFirstView()->GetParentFrame()->GetWindowText(), "Demo - SPS-Editor von S2: Lager");
+  EXPECT_EQ(LiesDatei(Datei("SPS", 2, ".udf")), "U E 9.9\r\n");
+  EXPECT_FALSE(std::filesystem::exists(Datei("SPS", 4, ".udf")));
+  EXPECT_EQ(LiesDatei(Datei("SPS", 1, ".udf")), "U E 1.0\r\n");
+  EXPECT_EQ(StationWindows::FindeSimulationDokument(2), szene);
+  EXPECT_EQ(szene->GetFirstView()->GetParentFrame()->GetWindowText(), "Demo - Simulation von S3: Roboter");
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + 0], 0);
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + 1], 1);
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + 2], 0);
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 2], 1);
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 3], 0);
+}
+
+TEST_F(Stationsloeschung, LastStationGoesWithoutMovingAndBadIndexesAreRefused) {
+  ASSERT_TRUE(StationWindows::OeffneSimulation(3));
+  EXPECT_TRUE(frame->LoescheStation(3));
+  EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 3);
+  EXPECT_EQ(StationWindows::FindeSimulationDokument(3), nullptr);
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 3], 0);
+  EXPECT_FALSE(std::filesystem::exists(Datei("SPS", 4, ".udf")));
+  EXPECT_EQ(LiesDatei(Datei("SPS", 3, ".udf")), "U E 2.0\r\n");
+  EXPECT_EQ(Stationstabelle[2].Stationname, "S3: Lager");
+  for (int falsch : {-1, 3, 16, 1000}) {
+    EXPECT_FALSE(frame->LoescheStation(falsch)) << falsch;
+    EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 3);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+Roboterdaten Roboter(int extern_, int netz, const char* rechner, const char* netzport, const char* com) {
+  Roboterdaten r;
+  r.ExternerEditorAktiv = extern_;
+  r.NetServerSelected = netz;
+  KopiereText(r.NetServerName, rechner);
+  KopiereText(r.NetServerPort, netzport);
+  KopiereText(r.COM, com);
+  return r;
+}
+
+TEST(RoboterVerbindung, ChoicesFollowTheStoredLink) {
+  using V = std::vector<std::string>;
+  struct Fall {
+    const char* name;
+    int extern_, netz;
+    const char* rechner;
+    const char* netzport;
+    const char* com;
+    V ports, computer;
+    V verbindungen;
+    int verbindung;
+    V portliste;
+    int port;
+  };
+  const Fall faelle[] = {
+      {"internal editor",
+       0,
+       1,
+       "pc1",
+       "5000",
+       "/dev/ttyS0",
+       {"/dev/ttyS0"},
+       {"pc1"},
+       {"Interner Editor"},
+       0,
+       {"keine"},
+       0},
+      {"network computer found",
+       1,
+       1,
+       "pc2",
+       "10001",
+       "",
+       {"/dev/ttyS0"},
+       {"pc1", "pc2"},
+       {"Seriell (RS232)", "pc1", "pc2"},
+       2,
+       {"10001"},
+       0},
+      {"network computer not found",
+       1,
+       1,
+       "pc9",
+       "10001",
+       "",
+       {},
+       {"pc1"},
+       {"Seriell (RS232)", "pc1"},
+       0,
+       {"10001"},
+       0},
+      {"network link without any computer",
+       1,
+       1,
+       "pc2",
+       "10001",
+       "",
+       {"/dev/ttyS0"},
+       {},
+       {"Seriell (RS232)"},
+       0,
+       {"n.a."},
+       0},
+      {"serial port present",
+       1,
+       0,
+       "",
+       "",
+       "/dev/ttyUSB0",
+       {"/dev/ttyS0", "/dev/ttyUSB0"},
+       {"pc1"},
+       {"Seriell (RS232)", "pc1"},
+       0,
+       {"/dev/ttyS0", "/dev/ttyUSB0"},
+       1},
+      {"serial port gone",
+       1,
+       0,
+       "",
+       "",
+       "/dev/ttyUSB3",
+       {"/dev/ttyS0", "/dev/ttyUSB0"},
+       {},
+       {"Seriell (RS232)"},
+       0,
+       {"/dev/ttyS0", "/dev/ttyUSB0", "n.a."},
+       0},
+      {"no serial port at all", 1, 0, "", "", "/dev/ttyS0", {}, {}, {"Seriell (RS232)"}, 0, {"n.a."}, 0},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const Roboterdaten r = Roboter(f.extern_, f.netz, f.rechner, f.netzport, f.com);
+    const RoboterVerbindungswahl w = BaueVerbindungswahl(r, f.ports, f.computer);
+    EXPECT_EQ(w.verbindungen, f.verbindungen);
+    EXPECT_EQ(w.verbindung, f.verbindung);
+    EXPECT_EQ(w.ports, f.portliste);
+    EXPECT_EQ(w.port, f.port);
+  }
+}
+
+TEST(RoboterVerbindung, ClosingReadsTheChoicesBack) {
+  struct Fall {
+    const char* name;
+    int extern_;
+    const char* verbindung;
+    const char* port;
+    int netz;
+    const char* rechner;
+    const char* netzport;
+    const char* com;
+  };
+  const std::vector<std::string> ports = {"/dev/ttyS0", "/dev/ttyUSB0"};
+  const Fall faelle[] = {
+      {"serial port chosen", 1, "Seriell (RS232)", "/dev/ttyUSB0", 0, "alt", "4000", "/dev/ttyUSB0"},
+      {"a COM name counts as serial", 1, "Seriell (RS232)", "COM3", 0, "alt", "4000", "COM3"},
+      {"network computer and port", 1, "pc7", "10002", 1, "pc7", "10002", "/dev/ttyS9"},
+      {"n.a. keeps the stored port", 1, "Seriell (RS232)", "n.a.", 0, "alt", "4000", "/dev/ttyS9"},
+      {"internal editor changes nothing", 0, "Interner Editor", "keine", 1, "alt", "4000", "/dev/ttyS9"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Roboterdaten r = Roboter(f.extern_, 1, "alt", "4000", "/dev/ttyS9");
+    UebernimmVerbindungswahl(r, f.verbindung, f.port, ports);
+    EXPECT_EQ(r.NetServerSelected, f.netz);
+    EXPECT_STREQ(r.NetServerName, f.rechner);
+    EXPECT_STREQ(r.NetServerPort, f.netzport);
+    EXPECT_STREQ(r.COM, f.com);
+  }
+}
+
+TEST_F(Stationsfenster, RobotEditorFrameShowsAndReadsBackItsLinkChoices) {
+  Roboterdaten& robot = Robotertabelle[0].Roboter[1];
+  KopiereText(robot.Name, "RH-5");
+  ASSERT_TRUE(StationWindows::OeffneRoboterEditor(0, 1));
+  auto* view = dynamic_cast<RoboterView*>(StationWindows::FindeRoboterDokument(0, 1)->GetFirstView());
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->Verbindungsauswahl(), nullptr);
+  EXPECT_EQ(view->Verbindungsauswahl()->currentText().toStdString(), "Interner Editor");
+  EXPECT_EQ(view->Portauswahl()->currentText().toStdString(), "keine");
+  StationWindows::SchliesseRoboterEditor(0, 1, 1);
+
+  robot.ExternerEditorAktiv = 1;
+  robot.NetServerSelected = 0;
+  KopiereText(robot.COM, "/dev/ttyKeiner");
+  ASSERT_TRUE(StationWindows::OeffneRoboterEditor(0, 1));
+  view = dynamic_cast<RoboterView*>(StationWindows::FindeRoboterDokument(0, 1)->GetFirstView());
+  QComboBox* verbindung = view->Verbindungsauswahl();
+  QComboBox* port = view->Portauswahl();
+  ASSERT_EQ(verbindung->count(), 1 + Anwendungsdaten.Netzwerkrechneranzahl);
+  EXPECT_EQ(verbindung->itemText(0).toStdString(), "Seriell (RS232)");
+  EXPECT_EQ(port->itemText(port->count() - 1).toStdString(), "n.a.");
+  EXPECT_EQ(port->currentIndex(), 0);
+  QMdiSubWindow* w = Unterfenster(frame, StationWindows::FindeRoboterDokument(0, 1));
+  ASSERT_NE(w, nullptr);
+  EXPECT_GE(w->geometry().left(), 0);
+  EXPECT_GE(w->geometry().top(), 0);
+  SpeichereBild(frame->Fenster(), "roboter_editor.png");
+  // The user picks a network computer and types a port.
+  ASSERT_GE(verbindung->count(), 2);
+  verbindung->setCurrentIndex(1);
+  port->setEditText(QStringLiteral("10005"));
+  const std::string rechner = verbindung->itemText(1).toStdString();
+  StationWindows::SchliesseRoboterEditor(0, 1, 1);
+  EXPECT_EQ(robot.NetServerSelected, 1);
+  EXPECT_EQ(std::string(robot.NetServerName), rechner);
+  EXPECT_STREQ(robot.NetServerPort, "10005");
+  EXPECT_STREQ(robot.COM, "/dev/ttyKeiner");
+  EXPECT_EQ(StationWindows::FindeRoboterDokument(0, 1), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Hauptrahmen, AsksForAMaximisedWindowAtStart) {
+  // Without a window manager the screen may not show it; the request is what counts.
+  EXPECT_TRUE(frame->Fenster()->windowState().testFlag(Qt::WindowMaximized));
+  EXPECT_TRUE(frame->Fenster()->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> Eintraege(QComboBox* box) {
+  std::vector<std::string> r;
+  for (int i = 0; i < box->count(); ++i) r.push_back(box->itemText(i).toStdString());
+  return r;
+}
+
+TEST_F(Stationsloeschung, DialogMarksStationsAndTheTimerDeletesThem) {
+  using V = std::vector<std::string>;
+  bool gesehen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = dynamic_cast<CStationLoeschenDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    gesehen = true;
+    EXPECT_EQ(dlg->windowTitle().toStdString(), "Stationen löschen ...");
+    SpeichereBild(dlg, "stationen_loeschen.png");
+    EXPECT_EQ(Eintraege(dlg->Auswahl()), (V{"S1: Presse", "S2: Band", "S3: Lager", "S4: Roboter"}));
+    dlg->Auswahl()->setCurrentIndex(1);
+    dlg->Loeschknopf()->click();
+    // The list shows the stations as they will be numbered.
+    EXPECT_EQ(Eintraege(dlg->Auswahl()), (V{"S1: Presse", "S2: Lager", "S3: Roboter"}));
+    EXPECT_EQ(dlg->Auswahl()->currentIndex(), 0);
+    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ZuLoeschendeStation], 1);
+    // Timer 3 runs while the dialog stays open.
+    EXPECT_EQ(frame->TimerPeriod(3), 100);
+    EXPECT_TRUE(frame->FireTimer(3));
+    EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 3);
     EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ZuLoeschendeStation], -1);
-    EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 3);
-    frame->OnTimer(3);
-    EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 3);
-    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ProjektGeaendert], 1);
-
-    EXPECT_EQ(Stationstabelle[0].Stationname, "S1: Presse");
-    EXPECT_EQ(Stationstabelle[1].Stationname, "S2: Lager");
-    EXPECT_EQ(Stationstabelle[2].Stationname, "S3: Roboter");
-    EXPECT_EQ(Stationstabelle[2].Interfacetext, "I 3: SoftSPS");
-    EXPECT_EQ(Stationstabelle[1].AnzahlDE, 12);
-    EXPECT_EQ(Stationstabelle[1].Stationsnummer, 1);
-    EXPECT_GT(Stationstabelle[2].Koerperliste.Groesse(), 0);  // arrays moved with the record
-    EXPECT_EQ(Stationstabelle[3].Koerperliste.Groesse(), 0);
-
-    // Program files move at once; scene files wait for the next save.
-    EXPECT_EQ(LiesDatei(Datei("SPS", 2, ".udf")), "U E 2.0\r\n");
-    EXPECT_EQ(LiesDatei(Datei("SPS", 3, ".udf")), "U E 3.0\r\n");
-    EXPECT_FALSE(std::filesystem::exists(Datei("SPS", 4, ".udf")));
-    EXPECT_FALSE(std::filesystem::exists(Datei("Station", 2, ".sim")));
-    EXPECT_EQ(LiesDatei(Datei("Station", 3, ".sim")), "Station 3");
-    EXPECT_EQ(frame->Interfacebalken(2)->windowTitle().toStdString(), "SPS-Interface von S3: Roboter");
-    EXPECT_EQ(frame->Interfacebalken(3)->windowTitle().toStdString(), "Unknown");
-    EXPECT_TRUE(frame->Interfacebalken(3)->isHidden());
+    // Two quick presses: the first deletion is done before the second is looked up.
+    dlg->Auswahl()->setCurrentIndex(2);
+    dlg->Loeschknopf()->click();
+    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ZuLoeschendeStation], 2);
+    dlg->Auswahl()->setCurrentIndex(1);
+    dlg->Loeschknopf()->click();
+    EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 2);
+    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ZuLoeschendeStation], 1);
+    EXPECT_EQ(Eintraege(dlg->Auswahl()), (V{"S1: Presse"}));
+    dlg->Beendenknopf()->click();
+  });
+  frame->ExecuteCommand(Cmd::StationLoeschen);
+  ASSERT_TRUE(gesehen);
+  EXPECT_FALSE(frame->HasTimer(3));
+  // The press just before "Beenden" was carried out too.
+  EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 1);
+  EXPECT_EQ(Stationstabelle[0].Stationname, "S1: Presse");
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ZuLoeschendeStation], -1);
+  EXPECT_EQ(LiesDatei(Datei("SPS", 1, ".udf")), "U E 0.0\r\n");
+  EXPECT_FALSE(std::filesystem::exists(Datei("SPS", 2, ".udf")));
 }
 
-TEST_F(Stationsloeschung, OpenWindowsOfMovedStationsTakeTheirNewNumbers)
-{
-    ASSERT_TRUE(StationWindows::OeffneSPSEditor(0));
-    ASSERT_TRUE(StationWindows::OeffneSPSEditor(2));
-    ASSERT_TRUE(StationWindows::OeffneSimulation(3));
-    StationDoc* editor = StationWindows::FindeSPSDokument(2);
-    StationDoc* szene = StationWindows::FindeSimulationDokument(3);
-    editor->Inhalt = "U E 9.9\r\n";  // unsaved text of the moved editor is what counts
-    editor->SetModifiedFlag();
-    StationWindows::FindeSPSDokument(0)->SetModifiedFlag();
-    const std::size_t meldungen = boxen.Calls().size();
-    EXPECT_TRUE(frame->LoescheStation(0));
-    EXPECT_EQ(boxen.Calls().size(), meldungen);  // no save question for the deleted editor
-    EXPECT_EQ(StationWindows::FindeSPSDokument(0), nullptr);
-    EXPECT_EQ(StationWindows::FindeSPSDokument(1), editor);
-    EXPECT_EQ(editor->GetFirstView()->GetParentFrame()->GetWindowText(), "Demo - SPS-Editor von S2: Lager");
-    EXPECT_EQ(LiesDatei(Datei("SPS", 2, ".udf")), "U E 9.9\r\n");
-    EXPECT_FALSE(std::filesystem::exists(Datei("SPS", 4, ".udf")));
-    EXPECT_EQ(LiesDatei(Datei("SPS", 1, ".udf")), "U E 1.0\r\n");
-    EXPECT_EQ(StationWindows::FindeSimulationDokument(2), szene);
-    EXPECT_EQ(szene->GetFirstView()->GetParentFrame()->GetWindowText(), "Demo - Simulation von S3: Roboter");
-    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + 0], 0);
-    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + 1], 1);
-    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + 2], 0);
-    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 2], 1);
-    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 3], 0);
+TEST_F(Stationsloeschung, DeletingTheOnlyStationDisablesTheButton) {
+  Anwendungsdaten.Stationsanzahl = 1;
+  CStationLoeschenDlg dlg([this] { frame->OnTimer(3); });
+  dlg.OnInitDialog();
+  ASSERT_TRUE(dlg.Loeschknopf()->isEnabled());
+  dlg.Loeschknopf()->click();
+  EXPECT_FALSE(dlg.Loeschknopf()->isEnabled());
+  EXPECT_EQ(dlg.Auswahl()->count(), 0);
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ZuLoeschendeStation], 0);
+  frame->OnTimer(3);
+  EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 0);
 }
 
-TEST_F(Stationsloeschung, LastStationGoesWithoutMovingAndBadIndexesAreRefused)
-{
-    ASSERT_TRUE(StationWindows::OeffneSimulation(3));
-    EXPECT_TRUE(frame->LoescheStation(3));
-    EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 3);
-    EXPECT_EQ(StationWindows::FindeSimulationDokument(3), nullptr);
-    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 3], 0);
-    EXPECT_FALSE(std::filesystem::exists(Datei("SPS", 4, ".udf")));
-    EXPECT_EQ(LiesDatei(Datei("SPS", 3, ".udf")), "U E 2.0\r\n");
-    EXPECT_EQ(Stationstabelle[2].Stationname, "S3: Lager");
-    for (int falsch : {-1, 3, 16, 1000}) {
-        EXPECT_FALSE(frame->LoescheStation(falsch)) << falsch;
-        EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 3);
+}  // namespace
+
+namespace {
+
+TEST_F(Stationsfenster, WindowChooserOpensTheEditorWithoutTheBackupCopy) {
+  SchreibeDatei(StationWindows::Projektdatei("BakSPS1.udf"), "U E 7.7\r\n");
+  QTimer::singleShot(0, [] {
+    auto* wahl = dynamic_cast<CFensterWahlDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(wahl, nullptr);
+    wahl->kaestchen[0][2]->setChecked(true);  // editor of station 1
+    wahl->OnOK();
+  });
+  frame->ExecuteCommand(Cmd::DialogeWaehlen);
+  StationDoc* doc = StationWindows::FindeSPSDokument(0);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->Inhalt.find("7.7"), std::string::npos);
+  EXPECT_NE(LiesDatei(StationWindows::Projektdatei("SPS1.udf")), "U E 7.7\r\n");
+  EXPECT_EQ(LiesDatei(StationWindows::Projektdatei("BakSPS1.udf")), "U E 7.7\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Hauptrahmen, ToolBarPicturesShowWhatTheCommandsDo) {
+  struct Fall {
+    int befehl;
+    const char* thema;  // null: our own picture
+  };
+  const Fall faelle[] = {
+      {Cmd::ProjektSpeichern, "document-save"},
+      {Cmd::Ausschneiden, "edit-cut"},
+      {Cmd::Kopieren, "edit-copy"},
+      {Cmd::Einfuegen, "edit-paste"},
+      {Cmd::Drucken, "document-print"},
+      {Cmd::Info, "help-about"},
+      {Cmd::StartenKnopf, "media-playback-start"},
+      {Cmd::AnhaltenKnopf, "media-playback-stop"},
+      {Cmd::Pause, "media-playback-pause"},
+      {Cmd::Zuruecksetzen, nullptr},
+      {Cmd::Drahtmodell, nullptr},
+      {Cmd::SimulationEditieren, nullptr},
+  };
+  std::set<qint64> bilder;
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.befehl);
+    QAction* a = frame->Aktion(f.befehl);
+    ASSERT_NE(a, nullptr);
+    ASSERT_FALSE(a->icon().isNull());
+    if (f.thema != nullptr) {
+      EXPECT_THAT(a->icon().name().toStdString(), testing::StartsWith(f.thema));
     }
+    bilder.insert(a->icon().cacheKey());
+  }
+  EXPECT_EQ(bilder.size(), std::size(faelle));  // no two commands look alike
+  auto* stecker = frame->Fenster()->findChild<QLabel*>(QStringLiteral("Schnittstellensymbol"));
+  ASSERT_NE(stecker, nullptr);
+  EXPECT_FALSE(stecker->pixmap().isNull());
+  SpeichereBild(frame->Fenster(), "symbolleiste.png");
+}
+
+TEST_F(Hauptrahmen, EveryWindowShowsTheProgramsIcon) {
+  EXPECT_FALSE(QApplication::windowIcon().isNull());
+  EXPECT_EQ(frame->Fenster()->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+  QWidget fremd;  // a window of the program that sets no icon of its own
+  EXPECT_EQ(fremd.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+}
+
+TEST_F(Hauptrahmen, StatusBarShowsTheHighlightedEntrysPromptThenBereit) {
+  QStatusBar* status = frame->Fenster()->statusBar();
+  EXPECT_EQ(status->currentMessage().toStdString(), "Bereit");
+  struct Fall {
+    int befehl;
+    const char* text;
+  };
+  const Fall faelle[] = {
+      {Cmd::NeuesProjekt, "Erstellt ein neues Projekt."},
+      {Cmd::ProjektSpeichernUnter, "Speichert das aktuelle Projekt unter einem anderen Namen."},
+      {Cmd::StationLoeschen, "Löscht eine Station aus dem Projekt."},
+      {Cmd::Kollision, "Kollisionsparameter ändern"},
+      {Cmd::Symbolleiste, "Bereit"},  // no prompt of its own
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.befehl);
+    QAction* a = frame->Aktion(f.befehl);
+    ASSERT_NE(a, nullptr);
+    a->showStatusText(frame->Fenster());
+    EXPECT_EQ(status->currentMessage().toStdString(), f.text);
+    QStatusTipEvent weg{QString()};  // the pointer leaves the menu
+    QApplication::sendEvent(frame->Fenster(), &weg);
+    EXPECT_EQ(status->currentMessage().toStdString(), "Bereit");
+  }
 }
 
 }  // namespace
 
 namespace {
 
-Roboterdaten Roboter(int extern_, int netz, const char* rechner, const char* netzport, const char* com)
-{
-    Roboterdaten r;
-    r.ExternerEditorAktiv = extern_;
-    r.NetServerSelected = netz;
-    KopiereText(r.NetServerName, rechner);
-    KopiereText(r.NetServerPort, netzport);
-    KopiereText(r.COM, com);
-    return r;
+TEST_F(Hauptrahmen, StartedProgramLeavesNoHookOfTheProjectFilesEmpty) {
+  const projekt::Anbindungen& a = projekt::Anbindung();
+  EXPECT_NE(a.Dokumente, nullptr);
+  EXPECT_NE(a.Leisten, nullptr);
+  EXPECT_TRUE(a.ErmittleRoboter);
+  EXPECT_TRUE(a.ErzeugeKoerperMesh);
+  EXPECT_TRUE(a.AppendProjektTexture);
+  const Projektanbindung& p = Projektdateien();
+  EXPECT_TRUE(p.LadeSurfaceDat && p.LadeProjekt && p.LadeFensterzustand && p.SchliesseProjekt && p.FuehreBefehlAus &&
+              p.ErmittleSystemtexturen);
+  app.reset();  // the frame takes its services back when it goes
+  EXPECT_EQ(projekt::Anbindung().Dokumente, nullptr);
+  EXPECT_EQ(projekt::Anbindung().Leisten, nullptr);
 }
 
-TEST(RoboterVerbindung, ChoicesFollowTheStoredLink)
-{
-    using V = std::vector<std::string>;
-    struct Fall {
-        const char* name;
-        int extern_, netz;
-        const char* rechner;
-        const char* netzport;
-        const char* com;
-        V ports, computer;
-        V verbindungen;
-        int verbindung;
-        V portliste;
-        int port;
-    };
-    const Fall faelle[] = {
-        {"internal editor", 0, 1, "pc1", "5000", "/dev/ttyS0", {"/dev/ttyS0"}, {"pc1"},
-         {"Interner Editor"}, 0, {"keine"}, 0},
-        {"network computer found", 1, 1, "pc2", "10001", "", {"/dev/ttyS0"}, {"pc1", "pc2"},
-         {"Seriell (RS232)", "pc1", "pc2"}, 2, {"10001"}, 0},
-        {"network computer not found", 1, 1, "pc9", "10001", "", {}, {"pc1"},
-         {"Seriell (RS232)", "pc1"}, 0, {"10001"}, 0},
-        {"network link without any computer", 1, 1, "pc2", "10001", "", {"/dev/ttyS0"}, {},
-         {"Seriell (RS232)"}, 0, {"n.a."}, 0},
-        {"serial port present", 1, 0, "", "", "/dev/ttyUSB0", {"/dev/ttyS0", "/dev/ttyUSB0"}, {"pc1"},
-         {"Seriell (RS232)", "pc1"}, 0, {"/dev/ttyS0", "/dev/ttyUSB0"}, 1},
-        {"serial port gone", 1, 0, "", "", "/dev/ttyUSB3", {"/dev/ttyS0", "/dev/ttyUSB0"}, {},
-         {"Seriell (RS232)"}, 0, {"/dev/ttyS0", "/dev/ttyUSB0", "n.a."}, 0},
-        {"no serial port at all", 1, 0, "", "", "/dev/ttyS0", {}, {},
-         {"Seriell (RS232)"}, 0, {"n.a."}, 0},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        const Roboterdaten r = Roboter(f.extern_, f.netz, f.rechner, f.netzport, f.com);
-        const RoboterVerbindungswahl w = BaueVerbindungswahl(r, f.ports, f.computer);
-        EXPECT_EQ(w.verbindungen, f.verbindungen);
-        EXPECT_EQ(w.verbindung, f.verbindung);
-        EXPECT_EQ(w.ports, f.portliste);
-        EXPECT_EQ(w.port, f.port);
+TEST_F(Hauptrahmen, MovingTheWindowKeepsItsRectangle) {
+  QMainWindow* w = frame->Fenster();
+  w->showNormal();
+  w->setGeometry(60, 50, 700, 500);
+  w->move(80, 70);
+  QApplication::processEvents();
+  const QRect r = w->frameGeometry();
+  const std::int32_t* rahmen = Anwendungsdaten.Hauptfensterrahmen;
+  EXPECT_EQ(rahmen[0], r.left());
+  EXPECT_EQ(rahmen[1], r.top());
+  EXPECT_EQ(rahmen[2], r.left() + r.width());
+  EXPECT_EQ(rahmen[3], r.top() + r.height());
+  EXPECT_NE(rahmen[2], 0);
+}
+
+TEST_F(Stationsfenster, FaceMarkingOffTakesTheFaceMarkAway) {
+  ASSERT_EQ(LegeSzenenfelderAn(0), 0);
+  Stationstabelle[0].Koerperanzahl = 3;
+  ASSERT_TRUE(StationWindows::OeffneSimulation(0));
+  Stationstabelle[0].Koerperliste[1].Markiert = 1;
+  frame->ExecuteCommand(Cmd::FlaechenMarkieren);  // on: the selection goes
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::FlaechenMarkieren], 1);
+  EXPECT_EQ(Stationstabelle[0].Koerperliste[1].Markiert, 0);
+  Stationstabelle[0].Koerperliste[2].Teilmarkierung = 4;  // a face the user marked
+  frame->ExecuteCommand(Cmd::FlaechenMarkieren);
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::FlaechenMarkieren], 0);
+  EXPECT_EQ(Stationstabelle[0].Koerperliste[2].Teilmarkierung, -1);
+}
+
+TEST_F(Stationsfenster, SceneWindowTakesItsStoredPlacementOrTheDefault) {
+  frame->Fenster()->resize(1200, 900);
+  frame->Fenster()->show();
+  ASSERT_EQ(LegeSzenenfelderAn(0), 0);
+  ASSERT_EQ(LegeSzenenfelderAn(1), 0);
+  Stationstabelle[0].Koerperanzahl = 2;
+  Stationstabelle[0].Koerperliste[0].Markiert = 1;
+  Fensterlage& lage = Anwendungsdaten.Simulationsfensterlage[0];
+  lage.length = FensterlageWerte * 4;
+  lage.showCmd = 1;
+  const std::int32_t rechteck[4] = {20, 30, 620, 430};
+  std::copy(rechteck, rechteck + 4, lage.rcNormalPosition);
+  ASSERT_TRUE(StationWindows::OeffneSimulation(0));
+  StationDoc* doc = StationWindows::FindeSimulationDokument(0);
+  const CFrameWnd::Rechteck& r = doc->GetFirstView()->GetParentFrame()->NormalRect();
+  EXPECT_EQ(r.links, 20);
+  EXPECT_EQ(r.oben, 30);
+  EXPECT_EQ(r.rechts, 620);
+  EXPECT_EQ(r.unten, 430);
+  EXPECT_EQ(Stationstabelle[0].Koerperliste[0].Markiert, 0);
+
+  ASSERT_TRUE(StationWindows::OeffneSimulation(1));  // nothing stored
+  const CFrameWnd::Rechteck& d =
+      StationWindows::FindeSimulationDokument(1)->GetFirstView()->GetParentFrame()->NormalRect();
+  EXPECT_EQ(d.links, 0);
+  EXPECT_EQ(d.oben, 0);
+  EXPECT_EQ(d.rechts, 700);
+  EXPECT_EQ(d.unten, 600);
+}
+
+TEST_F(Stationsfenster, CascadeLeavesEveryWindowLargeEnoughForItsContent) {
+  frame->Fenster()->showNormal();
+  frame->Fenster()->resize(1000, 800);
+  QApplication::processEvents();
+  ASSERT_TRUE(StationWindows::OeffneSPSEditor(0));
+  ASSERT_TRUE(StationWindows::OeffneSPSEditor(1));
+  ASSERT_TRUE(StationWindows::OeffneSimulation(0));
+  ASSERT_TRUE(StationWindows::OeffneRoboterEditor(1, 0));
+  QApplication::processEvents();
+  frame->ExecuteCommand(Cmd::Ueberlappend);
+  QApplication::processEvents();
+  const QSize flaeche = frame->MdiArea()->viewport()->size();
+  const QList<QMdiSubWindow*> fenster = frame->MdiArea()->subWindowList();
+  ASSERT_EQ(fenster.size(), 4);
+  std::set<int> spalten;
+  for (QMdiSubWindow* w : fenster) {
+    SCOPED_TRACE(w->windowTitle().toStdString());
+    const QRect g = w->geometry();
+    EXPECT_GE(g.width(), flaeche.width() * 2 / 3);
+    EXPECT_GE(g.height(), flaeche.height() * 2 / 3);
+    EXPECT_GE(g.width(), w->minimumSizeHint().width());
+    EXPECT_GE(g.height(), w->minimumSizeHint().height());
+    EXPECT_TRUE(QRect(QPoint(0, 0), flaeche).contains(g)) << g.x() << "," << g.y();
+    spalten.insert(g.left());
+  }
+  EXPECT_EQ(spalten.size(), 4u);  // stepped, so every title bar shows
+  SpeichereBild(frame->Fenster(), "ueberlappend.png");
+}
+
+TEST_F(Stationsloeschung, DeletedStationLeavesTheBarsOfItsSlot) {
+  for (int i = 0; i < 4; ++i) {
+    frame->Interfacebalken(i)->setWindowTitle(
+        QString::fromStdString("SPS-Interface von " + Stationstabelle[i].Stationname));
+    frame->Roboterbalken(i)->setWindowTitle(
+        QString::fromStdString("Roboter-Interface von " + Stationstabelle[i].Stationname));
+    frame->Interfacebalken(i)->show();
+    frame->Roboterbalken(i)->show();
+  }
+  ASSERT_TRUE(frame->LoescheStation(1));
+  ASSERT_EQ(Anwendungsdaten.Stationsanzahl, 3);
+  const char* namen[] = {"S1: Presse", "S2: Lager", "S3: Roboter"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(frame->Interfacebalken(i)->windowTitle().toStdString(), std::string("SPS-Interface von ") + namen[i]);
+    EXPECT_EQ(frame->Roboterbalken(i)->windowTitle().toStdString(), std::string("Roboter-Interface von ") + namen[i]);
+  }
+  for (QDockWidget* bar : {frame->Interfacebalken(3), frame->Roboterbalken(3)}) {
+    EXPECT_EQ(bar->windowTitle().toStdString(), "Unknown");
+    EXPECT_TRUE(bar->isHidden());
+  }
+}
+
+TEST_F(Stationsfenster, QuittingAModifiedProjectAsksOnceAndKeepsTheBarsShown) {
+  Anwendungsdaten.Zustandsflags[Zustand::ProjektGeaendert] = 1;  // e.g. a wire changed
+  frame->Interfacebalken(1)->show();
+  const std::size_t vorher = boxen.Calls().size();
+  boxen.Answer(ID::No);
+  EXPECT_TRUE(frame->OnCloseMain());
+  ASSERT_EQ(boxen.Calls().size(), vorher + 1);
+  EXPECT_EQ(boxen.Calls().back().text, projekt::SpeicherFrage);
+  EXPECT_EQ(boxen.Calls().back().Buttons(), MB::YesNo);
+  const std::string bar = Anwendungsdaten.Projektordner + "DemoBarState.bar";
+  ASSERT_TRUE(std::filesystem::exists(bar)) << bar;
+
+  // The next start with this project shows the bar again.
+  frame->Interfacebalken(1)->hide();
+  std::string dock;
+  ASSERT_TRUE(projekt::LeseLeistendatei(LiesDatei(bar), dock));
+  EXPECT_TRUE(projekt::Anbindung().Leisten->WendeDockzustandAn(dock));
+  EXPECT_TRUE(frame->Interfacebalken(1)->isVisibleTo(frame->Fenster()));
+}
+
+TEST(Standardlayout, ShippedLayoutFileIsOneTheFrameCanApply) {
+  std::string dock;
+  ASSERT_TRUE(projekt::LeseLeistendatei(LiesDatei(std::string(KORVANTA_DATA) + "/DefaultState.bar"), dock));
+  EXPECT_FALSE(dock.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Hauptrahmen, HelpTopicsShowTheShippedGermanHelp) {
+  Anwendungsdaten.Programmordner = KORVANTA_DATA;
+  frame->ExecuteCommand(Cmd::Hilfethemen);
+  EXPECT_EQ(boxen.Calls().size(), 1u);  // only the start's message
+  QTextBrowser* hilfe = Hilfefenster::Aktuell();
+  ASSERT_NE(hilfe, nullptr);
+  EXPECT_TRUE(hilfe->isVisible());
+  EXPECT_EQ(hilfe->source().fileName().toStdString(), "index.html");
+  EXPECT_EQ(hilfe->documentTitle().toStdString(), "Simulation Korvanta – Hilfe: Hauptfenster");
+  SpeichereBild(hilfe, "hilfe.png");
+  hilfe->close();
+}
+
+TEST(Hilfe, EveryWindowHasAPageAndEveryLinkLeadsToOne) {
+  const QDir ordner(QString::fromLatin1(KORVANTA_DATA) + QStringLiteral("/Hilfe"));
+  const QStringList seiten = {"index.html",      "menues.html",      "szene.html",
+                              "stl-editor.html", "verdrahtung.html", "roboter-editor.html"};
+  const QRegularExpression verweis(QStringLiteral("href=\"([^\"#]+)\""));
+  for (const QString& seite : seiten) {
+    SCOPED_TRACE(seite.toStdString());
+    QFile f(ordner.filePath(seite));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("lang=\"de\"")));
+    for (auto it = verweis.globalMatch(text); it.hasNext();) {
+      const QString ziel = it.next().captured(1);
+      EXPECT_TRUE(QFileInfo::exists(ordner.filePath(ziel))) << ziel.toStdString();
     }
+  }
 }
 
-TEST(RoboterVerbindung, ClosingReadsTheChoicesBack)
-{
-    struct Fall {
-        const char* name;
-        int extern_;
-        const char* verbindung;
-        const char* port;
-        int netz;
-        const char* rechner;
-        const char* netzport;
-        const char* com;
-    };
-    const std::vector<std::string> ports = {"/dev/ttyS0", "/dev/ttyUSB0"};
-    const Fall faelle[] = {
-        {"serial port chosen", 1, "Seriell (RS232)", "/dev/ttyUSB0", 0, "alt", "4000", "/dev/ttyUSB0"},
-        {"a COM name counts as serial", 1, "Seriell (RS232)", "COM3", 0, "alt", "4000", "COM3"},
-        {"network computer and port", 1, "pc7", "10002", 1, "pc7", "10002", "/dev/ttyS9"},
-        {"n.a. keeps the stored port", 1, "Seriell (RS232)", "n.a.", 0, "alt", "4000", "/dev/ttyS9"},
-        {"internal editor changes nothing", 0, "Interner Editor", "keine", 1, "alt", "4000", "/dev/ttyS9"},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        Roboterdaten r = Roboter(f.extern_, 1, "alt", "4000", "/dev/ttyS9");
-        UebernimmVerbindungswahl(r, f.verbindung, f.port, ports);
-        EXPECT_EQ(r.NetServerSelected, f.netz);
-        EXPECT_STREQ(r.NetServerName, f.rechner);
-        EXPECT_STREQ(r.NetServerPort, f.netzport);
-        EXPECT_STREQ(r.COM, f.com);
-    }
-}
-
-TEST_F(Stationsfenster, RobotEditorFrameShowsAndReadsBackItsLinkChoices)
-{
-    Roboterdaten& robot = Robotertabelle[0].Roboter[1];
-    KopiereText(robot.Name, "RH-5");
-    ASSERT_TRUE(StationWindows::OeffneRoboterEditor(0, 1));
-    auto* view = dynamic_cast<RoboterView*>(StationWindows::FindeRoboterDokument(0, 1)->GetFirstView());
-    ASSERT_NE(view, nullptr);
-    ASSERT_NE(view->Verbindungsauswahl(), nullptr);
-    EXPECT_EQ(view->Verbindungsauswahl()->currentText().toStdString(), "Interner Editor");
-    EXPECT_EQ(view->Portauswahl()->currentText().toStdString(), "keine");
-    StationWindows::SchliesseRoboterEditor(0, 1, 1);
-
-    robot.ExternerEditorAktiv = 1;
-    robot.NetServerSelected = 0;
-    KopiereText(robot.COM, "/dev/ttyKeiner");
-    ASSERT_TRUE(StationWindows::OeffneRoboterEditor(0, 1));
-    view = dynamic_cast<RoboterView*>(StationWindows::FindeRoboterDokument(0, 1)->GetFirstView());
-    QComboBox* verbindung = view->Verbindungsauswahl();
-    QComboBox* port = view->Portauswahl();
-    ASSERT_EQ(verbindung->count(), 1 + Anwendungsdaten.Netzwerkrechneranzahl);
-    EXPECT_EQ(verbindung->itemText(0).toStdString(), "Seriell (RS232)");
-    EXPECT_EQ(port->itemText(port->count() - 1).toStdString(), "n.a.");
-    EXPECT_EQ(port->currentIndex(), 0);
-    QMdiSubWindow* w = Unterfenster(frame, StationWindows::FindeRoboterDokument(0, 1));
-    ASSERT_NE(w, nullptr);
-    EXPECT_GE(w->geometry().left(), 0);
-    EXPECT_GE(w->geometry().top(), 0);
-    SpeichereBild(frame->Fenster(), "roboter_editor.png");
-    // The user picks a network computer and types a port.
-    ASSERT_GE(verbindung->count(), 2);
-    verbindung->setCurrentIndex(1);
-    port->setEditText(QStringLiteral("10005"));
-    const std::string rechner = verbindung->itemText(1).toStdString();
-    StationWindows::SchliesseRoboterEditor(0, 1, 1);
-    EXPECT_EQ(robot.NetServerSelected, 1);
-    EXPECT_EQ(std::string(robot.NetServerName), rechner);
-    EXPECT_STREQ(robot.NetServerPort, "10005");
-    EXPECT_STREQ(robot.COM, "/dev/ttyKeiner");
-    EXPECT_EQ(StationWindows::FindeRoboterDokument(0, 1), nullptr);
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(Hauptrahmen, AsksForAMaximisedWindowAtStart)
-{
-    // Without a window manager the screen may not show it; the request is what counts.
-    EXPECT_TRUE(frame->Fenster()->windowState().testFlag(Qt::WindowMaximized));
-    EXPECT_TRUE(frame->Fenster()->isVisible());
-}
-
-}  // namespace
-
-namespace {
-
-std::vector<std::string> Eintraege(QComboBox* box)
-{
-    std::vector<std::string> r;
-    for (int i = 0; i < box->count(); ++i)
-        r.push_back(box->itemText(i).toStdString());
-    return r;
-}
-
-TEST_F(Stationsloeschung, DialogMarksStationsAndTheTimerDeletesThem)
-{
-    using V = std::vector<std::string>;
-    bool gesehen = false;
-    QTimer::singleShot(0, [&] {
-        auto* dlg = dynamic_cast<CStationLoeschenDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
-        gesehen = true;
-        EXPECT_EQ(dlg->windowTitle().toStdString(), "Stationen löschen ...");
-        SpeichereBild(dlg, "stationen_loeschen.png");
-        EXPECT_EQ(Eintraege(dlg->Auswahl()), (V{"S1: Presse", "S2: Band", "S3: Lager", "S4: Roboter"}));
-        dlg->Auswahl()->setCurrentIndex(1);
-        dlg->Loeschknopf()->click();
-        // The list shows the stations as they will be numbered.
-        EXPECT_EQ(Eintraege(dlg->Auswahl()), (V{"S1: Presse", "S2: Lager", "S3: Roboter"}));
-        EXPECT_EQ(dlg->Auswahl()->currentIndex(), 0);
-        EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ZuLoeschendeStation], 1);
-        // Timer 3 runs while the dialog stays open.
-        EXPECT_EQ(frame->TimerPeriod(3), 100);
-        EXPECT_TRUE(frame->FireTimer(3));
-        EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 3);
-        EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ZuLoeschendeStation], -1);
-        // Two quick presses: the first deletion is done before the second is looked up.
-        dlg->Auswahl()->setCurrentIndex(2);
-        dlg->Loeschknopf()->click();
-        EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ZuLoeschendeStation], 2);
-        dlg->Auswahl()->setCurrentIndex(1);
-        dlg->Loeschknopf()->click();
-        EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 2);
-        EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ZuLoeschendeStation], 1);
-        EXPECT_EQ(Eintraege(dlg->Auswahl()), (V{"S1: Presse"}));
-        dlg->Beendenknopf()->click();
-    });
-    frame->ExecuteCommand(Cmd::StationLoeschen);
-    ASSERT_TRUE(gesehen);
-    EXPECT_FALSE(frame->HasTimer(3));
-    // The press just before "Beenden" was carried out too.
-    EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 1);
-    EXPECT_EQ(Stationstabelle[0].Stationname, "S1: Presse");
-    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ZuLoeschendeStation], -1);
-    EXPECT_EQ(LiesDatei(Datei("SPS", 1, ".udf")), "U E 0.0\r\n");
-    EXPECT_FALSE(std::filesystem::exists(Datei("SPS", 2, ".udf")));
-}
-
-TEST_F(Stationsloeschung, DeletingTheOnlyStationDisablesTheButton)
-{
-    Anwendungsdaten.Stationsanzahl = 1;
-    CStationLoeschenDlg dlg([this] { frame->OnTimer(3); });
-    dlg.OnInitDialog();
-    ASSERT_TRUE(dlg.Loeschknopf()->isEnabled());
-    dlg.Loeschknopf()->click();
-    EXPECT_FALSE(dlg.Loeschknopf()->isEnabled());
-    EXPECT_EQ(dlg.Auswahl()->count(), 0);
-    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ZuLoeschendeStation], 0);
-    frame->OnTimer(3);
-    EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 0);
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(Stationsfenster, WindowChooserOpensTheEditorWithoutTheBackupCopy)
-{
-    SchreibeDatei(StationWindows::Projektdatei("BakSPS1.udf"), "U E 7.7\r\n");
-    QTimer::singleShot(0, [] {
-        auto* wahl = dynamic_cast<CFensterWahlDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(wahl, nullptr);
-        wahl->kaestchen[0][2]->setChecked(true);  // editor of station 1
-        wahl->OnOK();
-    });
-    frame->ExecuteCommand(Cmd::DialogeWaehlen);
-    StationDoc* doc = StationWindows::FindeSPSDokument(0);
-    ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->Inhalt.find("7.7"), std::string::npos);
-    EXPECT_NE(LiesDatei(StationWindows::Projektdatei("SPS1.udf")), "U E 7.7\r\n");
-    EXPECT_EQ(LiesDatei(StationWindows::Projektdatei("BakSPS1.udf")), "U E 7.7\r\n");
+TEST_F(Stationsfenster, ContextHelpShowsThePageOfTheActiveWindow) {
+  Anwendungsdaten.Programmordner = KORVANTA_DATA;
+  ASSERT_TRUE(StationWindows::OeffneSimulation(0));
+  frame->ExecuteCommand(Cmd::Kontexthilfe);
+  ASSERT_NE(Hilfefenster::Aktuell(), nullptr);
+  EXPECT_EQ(Hilfefenster::Aktuell()->source().fileName().toStdString(), "szene.html");
+  Hilfefenster::Aktuell()->close();
 }
 
 }  // namespace
