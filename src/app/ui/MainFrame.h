@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "app/Hauptrahmenstart.h"
+#include "app/ui/Dokumentanbindung.h"
+#include "app/ui/Leistenanbindung.h"
 #include "app/ui/MdiClient.h"
-#include "app/ui/Projektbindung.h"
 #include "model/Kapazitaeten.h"
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/QtMdiPeers.h"

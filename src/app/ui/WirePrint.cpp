@@ -70,7 +70,6 @@ void DruckeVerdrahtung(const WireDlgModell& modell, int modus, QWidget* parent) 
   if (!WaehleDruckziel(drucker, parent,
                        modus == 1 ? QStringLiteral("Verdrahtungsschema.pdf") : QStringLiteral("Verdrahtungsliste.pdf")))
     return;
-  if (DruckeVerdrahtungAuf(modell, modus, drucker) == 0)
-    ShowMessageBox(DruckfehlerText, ShellTitel, MB::Ok | MB::IconWarning);
+  if (DruckeVerdrahtungAuf(modell, modus, drucker) == 0) ZeigeMeldung(DruckfehlerText, Meldungsart::Warnung);
   drucker.setPageOrientation(QPageLayout::Portrait);
 }

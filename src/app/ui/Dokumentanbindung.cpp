@@ -1,9 +1,5 @@
-#include "app/ui/Projektbindung.h"
+#include "app/ui/Dokumentanbindung.h"
 
-#include <QByteArray>
-#include <QMainWindow>
-
-#include "platform/ui/BarState.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/StationDoc.h"
@@ -57,17 +53,4 @@ std::vector<projekt::Programmdokument*> Dokumentanbindung::StlDokumente() {
 
 std::vector<projekt::Programmdokument*> Dokumentanbindung::RoboterDokumente() {
   return Von(static_cast<int>(Fensterart::RoboterEditor));
-}
-
-void Leistenanbindung::SpeicherLeistengroessen(const std::string& sektion) { SaveBarState(m_fenster, sektion); }
-
-void Leistenanbindung::LadeLeistengroessen(const std::string& sektion) { LoadBarState(m_fenster, sektion); }
-
-std::string Leistenanbindung::Dockzustand() {
-  const QByteArray zustand = m_fenster.saveState();
-  return std::string(zustand.constData(), static_cast<std::size_t>(zustand.size()));
-}
-
-bool Leistenanbindung::WendeDockzustandAn(const std::string& daten) {
-  return m_fenster.restoreState(QByteArray(daten.data(), static_cast<qsizetype>(daten.size())));
 }
