@@ -11,14 +11,14 @@
 #include "../ProjektTestbasis.h"
 #include "Demoprojekt.h"
 #include "Demotexturen.h"
+#include "model/Pfade.h"
+#include "model/Texturlisten.h"
 #include "platform/services/TestServices.h"
 #include "platform/text/CNumbers.h"
 #include "platform/text/Windows1252.h"
 #include "project/Fensterzustand.h"
-#include "model/Pfade.h"
 #include "project/Projekt.h"
 #include "project/Surfacedatei.h"
-#include "model/Texturlisten.h"
 #include "scene3d/MeshBuilder.h"
 
 using namespace projekt;
@@ -210,7 +210,8 @@ TEST_F(DemoTest, EveryBodyBuildsItsMeshAndStandsWhereItBelongs) {
   }
   // Whatever stands on the floor has room of its own.
   for (std::size_t a = 0; a < raster.size(); ++a)
-    for (std::size_t b = a + 1; b < raster.size(); ++b) EXPECT_FALSE(UeberlappenInXZ(raster[a], raster[b])) << a << " " << b;
+    for (std::size_t b = a + 1; b < raster.size(); ++b)
+      EXPECT_FALSE(UeberlappenInXZ(raster[a], raster[b])) << a << " " << b;
 
   // Mounted bodies sit on top of their base.
   for (const auto& [oben, unten] : {std::pair{demo::Leuchtenname, demo::Leuchtensaeulenname},
@@ -229,7 +230,7 @@ TEST_F(DemoTest, LampAndSwitchAreWiredToTheStationsPoints) {
     const char* koerper;
     std::int16_t kategorie, art, ausloesung;  // trigger, or the sensor's output
     const char* bmk;
-    int punkt;                                // the station PLC point at the wire's other end
+    int punkt;  // the station PLC point at the wire's other end
   };
   const Fall faelle[] = {
       {demo::Leuchtenname, KategorieAktor, 0x0002 /* lamp */, AusloesungAusgangSPS, "H1",
@@ -443,6 +444,9 @@ TEST_F(DemoTest, CommittedDemoIsWhatTheGeneratorWrites) {
   const std::set<std::string> bekannt(dateien.begin(), dateien.end());
   for (const auto& e : fs::recursive_directory_iterator(Daten())) {
     if (!e.is_regular_file() || e.path().filename() == ".keep") continue;
+    // The program's own files beside the demo: its help and its default bar layout.
+    const std::string name = fs::relative(e.path(), Daten()).generic_string();
+    if (name.rfind("Hilfe/", 0) == 0 || name == "DefaultState.bar") continue;
     EXPECT_TRUE(bekannt.count(fs::relative(e.path(), Daten()).generic_string()))
         << fs::relative(e.path(), Daten()).generic_string();
   }
