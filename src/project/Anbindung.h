@@ -6,6 +6,7 @@
 // of that kind (no open document, no bar layout, no scene window).
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,84 @@ class Leistendienst {
   virtual bool WendeDockzustandAn(const std::string& daten) = 0;
 };
 
+class Dateiauswahl;
+
+// What the project commands ask of the shell's windows, bars and dialogs.
+// Every hook does nothing by default, so a test overrides only what it watches.
+class Projektoberflaeche {
+ public:
+  virtual ~Projektoberflaeche() = default;
+
+  // The new-project dialog; nothing when it was cancelled.
+  virtual std::optional<std::string> FrageProjektname() { return std::nullopt; }
+  // Runs the file-pick dialog on the prepared choice (modes delete and rename
+  // act while it stays open).
+  virtual void WaehleProjektdatei(Dateiauswahl& auswahl) { (void)auswahl; }
+  // "Station parametrieren ..." for a station slot; true for OK.
+  virtual bool ParametriereStation(int station) {
+    (void)station;
+    return false;
+  }
+
+  // Station windows.
+  virtual void SchliesseSimulation(int station) { (void)station; }
+  virtual void SchliesseSPSEditor(int station, bool frage) { (void)station, (void)frage; }
+  virtual void SchliesseRoboterEditor(int station, int roboter, bool frage) {
+    (void)station, (void)roboter, (void)frage;
+  }
+  // Closes every open teach list of the station (each with its own question)
+  // and clears the robots' controller-emulation run flags.
+  virtual void SchliesseTeachlisten(int station) { (void)station; }
+  virtual void OeffneSimulation(int station, bool minimiert) { (void)station, (void)minimiert; }
+  virtual void OeffneSPSEditor(int station, bool minimiert) { (void)station, (void)minimiert; }
+  // Shows station 1's scene window maximised.
+  virtual void ZeigeSimulation(int station) { (void)station; }
+  // Opens a new STL document for the station and saves it as the file at
+  // once; true when its editor is open.
+  virtual bool NeuesSPSDokument(int station, const std::string& datei) {
+    (void)station, (void)datei;
+    return false;
+  }
+  // The open STL editor of station alt is saved as datei and shows station
+  // neu from now on; false when it could not be saved.
+  virtual bool NummeriereSPSEditor(int alt, int neu, const std::string& datei) {
+    (void)alt, (void)neu, (void)datei;
+    return false;
+  }
+  virtual void NummeriereSimulation(int alt, int neu) { (void)alt, (void)neu; }
+  // Open robot editors of station alt belong to station neu now.
+  virtual void NummeriereRoboterEditoren(int alt, int neu) { (void)alt, (void)neu; }
+  virtual void ReleaseMeshes(int station) { (void)station; }
+
+  // Bars: caption and visibility of a station's I/O monitor bar (showing it
+  // reads the station's data anew) and of its robot panel.
+  virtual void Interfacebalken(int station, const std::string& titel, bool sichtbar) {
+    (void)station, (void)titel, (void)sichtbar;
+  }
+  virtual void Roboterbalken(int station, const std::string& titel, bool sichtbar) {
+    (void)station, (void)titel, (void)sichtbar;
+  }
+  // A failed open hides the catalogue and structure bars.
+  virtual void VerbergeKatalogUndStruktur() {}
+  // Station lists of the catalogue and structure bars.
+  virtual void AktualisiereStationen() {}
+  // After a project was read: the structure tree, the positioning tray hidden,
+  // the main tool bar rebuilt.
+  virtual void NachProjektwechsel() {}
+
+  // Main frame.
+  virtual void SetzeTitel(const std::string& titel) { (void)titel; }
+  // Stops the outside PLC link of the kind chosen in the tool bar.
+  virtual void StoppeLinks(int standardschnittstelle) { (void)standardschnittstelle; }
+  // Lifts every selection and puts every station back to its start state
+  // (neuAufbauen: meshes rebuilt and drawn).
+  virtual void SetzeSimulationZurueck(bool neuAufbauen) { (void)neuAufbauen; }
+};
+
 struct Anbindungen {
   Dokumentdienst* Dokumente = nullptr;
   Leistendienst* Leisten = nullptr;
+  Projektoberflaeche* Oberflaeche = nullptr;
   // Rebuilds the robots of a station from its loaded scene.
   std::function<void(int station)> ErmittleRoboter;
   // Builds the mesh of a body just inserted into the station's open scene window.
@@ -63,5 +139,7 @@ struct Anbindungen {
 
 // The program's services; tests set their stand-ins here.
 Anbindungen& Anbindung();
+// The installed shell side of the project commands, or one that does nothing.
+Projektoberflaeche& Oberflaeche();
 
 }  // namespace projekt

@@ -5,12 +5,12 @@
 
 #include "model/Modellschleifen.h"
 #include "model/Globals.h"
+#include "model/Meldung.h"
+#include "model/Pfade.h"
 #include "platform/text/CNumbers.h"
 #include "project/Anbindung.h"
 #include "project/Dateizugriff.h"
 #include "project/IniSatzformat.h"
-#include "model/Meldung.h"
-#include "model/Pfade.h"
 #include "project/Profilzugriff.h"
 
 namespace projekt {
@@ -143,6 +143,11 @@ bool SpeicherFensterzustand() {
       MeldeFehler(SchreibfehlerText(win));
       return false;
     }
+  }
+  // A project without stations has an empty window state file.
+  if (!DateiVorhanden(tmp) && !SchreibeDateiSicher(tmp, "")) {
+    MeldeFehler(SchreibfehlerText(win));
+    return false;
   }
   if (DateiVorhanden(win)) KopiereDatei(win, praefix + BackupVorsatz + WindowStateName);
   if (!BenenneDateiUm(tmp, win)) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class ProfileBatch;
 
@@ -37,6 +39,33 @@ class Profilschreiber {
 
  private:
   std::filesystem::path datei_;
+  std::unique_ptr<ProfileBatch> stapel_;
+  bool ok_ = true;
+};
+
+// Changes some keys of an existing file and puts it back whole: the file is
+// copied to a temporary name, changed there and renamed into place at
+// Abschliessen(), so the file on disk is the old one or the new one. A file
+// that does not exist starts empty.
+class Profilaenderung {
+ public:
+  explicit Profilaenderung(const std::string& datei);
+  ~Profilaenderung();
+  Profilaenderung(const Profilaenderung&) = delete;
+  Profilaenderung& operator=(const Profilaenderung&) = delete;
+
+  std::string Lese(std::string_view sektion, std::string_view schluessel, std::string_view vorgabe);
+  void Schreibe(std::string_view sektion, std::string_view schluessel, std::string_view wert);
+  void LoescheSektion(std::string_view sektion);
+  void LoescheSchluessel(std::string_view sektion, std::string_view schluessel);
+  // Every key and value of a section, in file order.
+  std::vector<std::pair<std::string, std::string>> Sektion(std::string_view sektion);
+  // False when a write, the commit or the rename failed; the old file stays then.
+  bool Abschliessen();
+
+ private:
+  std::string datei_;
+  std::string tmp_;
   std::unique_ptr<ProfileBatch> stapel_;
   bool ok_ = true;
 };

@@ -4,15 +4,15 @@
 
 #include "model/Modellschleifen.h"
 #include "model/Globals.h"
+#include "model/Meldung.h"
+#include "model/Pfade.h"
+#include "model/Texturlisten.h"
 #include "platform/text/Windows1252.h"
 #include "project/Anbindung.h"
 #include "project/Dateizugriff.h"
-#include "model/Meldung.h"
-#include "model/Pfade.h"
 #include "project/Projektdatei.h"
 #include "project/Projektdateisatz.h"
 #include "project/Stationsdatei.h"
-#include "model/Texturlisten.h"
 
 namespace projekt {
 
@@ -29,6 +29,12 @@ void NimmProjekttexturAuf(int station, const std::string& name) {
       Anbindung().AppendProjektTexture)
     Anbindung().AppendProjektTexture(station, name);
   ZaehleProjektTexture();
+}
+
+Projektoberflaeche& Oberflaeche() {
+  static Projektoberflaeche keine;
+  Projektoberflaeche* ui = Anbindung().Oberflaeche;
+  return ui ? *ui : keine;
 }
 
 std::string Projektdateipfad() { return FindeVorhandenenPfad(Projektpraefix() + Projektdateiendung); }

@@ -427,20 +427,27 @@ bool LeseProjektdatei(const std::string& datei, Projektinhalt& inhalt) {
   const Sektionsleser wire(datei, "WIRE");
   inhalt.Verbindungsliste.resize(static_cast<std::size_t>(inhalt.Verbindungen));
   for (int w = 0; w < inhalt.Verbindungen; ++w) {
-    const std::string zeile = wire.Text("Wire_" + Nr(w), "0x00000000 # 0x00000000 # 0");
-    std::string_view rest(zeile);
-    std::string_view teile[3];
-    for (int t = 0; t < 3; ++t) {
-      const std::size_t k = t < 2 ? rest.find('#') : std::string_view::npos;
-      teile[t] = rest.substr(0, k);
-      rest = k == std::string_view::npos ? std::string_view() : rest.substr(k + 1);
-    }
-    Verbindung& v = inhalt.Verbindungsliste[static_cast<std::size_t>(w)];
-    v.KennungA = HexWortZahl(teile[0]);
-    v.KennungB = HexWortZahl(teile[1]);
-    v.Typ = HexWortZahl(teile[2]);
+    LeseVerbindungstext(wire.Text("Wire_" + Nr(w), LeereVerbindung),
+                        inhalt.Verbindungsliste[static_cast<std::size_t>(w)]);
   }
   return true;
+}
+
+void LeseVerbindungstext(const std::string& zeile, Verbindung& v) {
+  std::string_view rest(zeile);
+  std::string_view teile[3];
+  for (int t = 0; t < 3; ++t) {
+    const std::size_t k = t < 2 ? rest.find('#') : std::string_view::npos;
+    teile[t] = rest.substr(0, k);
+    rest = k == std::string_view::npos ? std::string_view() : rest.substr(k + 1);
+  }
+  v.KennungA = HexWortZahl(teile[0]);
+  v.KennungB = HexWortZahl(teile[1]);
+  v.Typ = HexWortZahl(teile[2]);
+}
+
+std::string Verbindungstext(const Verbindung& v) {
+  return ZahlZuHexText(v.KennungA, 8) + " # " + ZahlZuHexText(v.KennungB, 8) + " # " + ZahlZuHexText(v.Typ, 2);
 }
 
 bool SchreibeProjektdatei(const std::string& datei, const Projektinhalt& inhalt) {
@@ -481,8 +488,7 @@ bool SchreibeProjektdatei(const std::string& datei, const Projektinhalt& inhalt)
   s.Sektion("WIRE");
   for (int w = 0; w < verbindungen; ++w) {
     const Verbindung& v = inhalt.Verbindungsliste[static_cast<std::size_t>(w)];
-    s.Text("Wire_" + Nr(w), ZahlZuHexText(v.KennungA, 8) + " # " + ZahlZuHexText(v.KennungB, 8) + " # " +
-                               ZahlZuHexText(v.Typ, 2));
+    s.Text("Wire_" + Nr(w), Verbindungstext(v));
   }
   const bool ok = s.Abschliessen();
   VergissProfil(tmp);

@@ -131,6 +131,12 @@ bool LeseProjektdatei(const std::string& datei, Projektinhalt& inhalt);
 // file stays).
 bool SchreibeProjektdatei(const std::string& datei, const Projektinhalt& inhalt);
 
+// One value of section "WIRE": key A, " # ", key B, " # ", type, each
+// hexadecimal; the default of a missing wire.
+void LeseVerbindungstext(const std::string& zeile, Verbindung& v);
+std::string Verbindungstext(const Verbindung& v);
+inline constexpr const char* LeereVerbindung = "0x00000000 # 0x00000000 # 0";
+
 // The model's project settings, stations, robots and wires.
 Projektinhalt ErfasseProjekt();
 // Takes a project read with LeseProjektdatei over into the model (stations,

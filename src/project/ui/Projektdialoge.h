@@ -1,0 +1,15 @@
+#pragma once
+// The two dialogs the project commands ask through the shell's window side:
+// the new-project dialog and the file-pick dialog on a prepared choice.
+#include <optional>
+#include <string>
+
+class QWidget;
+namespace projekt {
+class Dateiauswahl;
+}
+
+// Runs "Projektname ..."; the name after OK, nothing after cancel.
+std::optional<std::string> FrageProjektnameImDialog(QWidget* parent);
+// Runs the file-pick dialog on the choice the command prepared.
+void WaehleProjektdateiImDialog(projekt::Dateiauswahl& auswahl, QWidget* parent);
