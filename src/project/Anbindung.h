@@ -96,7 +96,8 @@ class Projektoberflaeche {
     return false;
   }
   virtual void NummeriereSimulation(int alt, int neu) { (void)alt, (void)neu; }
-  // Open robot editors of station alt belong to station neu now.
+  // Open robot editors of station alt belong to station neu now, and the
+  // robot panel of slot neu shows the robots that moved into it.
   virtual void NummeriereRoboterEditoren(int alt, int neu) { (void)alt, (void)neu; }
   virtual void ReleaseMeshes(int station) { (void)station; }
 

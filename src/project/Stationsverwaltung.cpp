@@ -285,7 +285,6 @@ bool LoescheStation(int k, Dateifolge folge) {
     if (szene) ui.NummeriereSimulation(t + 1, t);
     ui.NummeriereRoboterEditoren(t + 1, t);
     ui.Interfacebalken(t, st.Stationname, true);
-    ui.Roboterbalken(t, st.Stationname, false);
   }
   for (int i = 0; i < Anwendungsdaten.Verbindungsanzahl && i < MaxVerbindungen; ++i) {
     Verbindungsliste[i].KennungA = NachLoeschung(Verbindungsliste[i].KennungA, k);

@@ -10,27 +10,27 @@ CDialogOeffnenDlg::CDialogOeffnenDlg(QWidget* parent) : CDialog(parent) {}
 
 bool CDialogOeffnenDlg::OnInitDialog() {
   setWindowTitle(QStringLiteral("Öffne Dialog ..."));
-  setFixedSize(DluX(212), DluY(98));
+  const Dialogeinheiten du(this);
   auto* label = new QLabel(QStringLiteral("Station:"), this);
-  Platziere(label, 10, 10, 35, 8);
+  du.Platziere(label, 10, 10, 35, 8);
   m_stationen = new QComboBox(this);
-  Platziere(m_stationen, 50, 8, 150, 12);
+  du.Platziere(m_stationen, 50, 8, 150, 12);
   const char* texte[4] = {"Steuerung / Interface / Signale", "Roboter (Editor, Teachliste etc.)",
                           "Editor für SPS-Programm", "Simulation"};
   const int zeilen[4] = {30, 40, 50, 60};
   for (int k = 0; k < 4; ++k) {
     m_kaesten[k] = new QCheckBox(QString::fromUtf8(texte[k]), this);
-    Platziere(m_kaesten[k], 50, zeilen[k], 150, 10);
+    du.Platziere(m_kaesten[k], 50, zeilen[k], 150, 10);
     connect(m_kaesten[k], &QCheckBox::clicked, this, [this, k] {
       Wahl.Klicke(static_cast<Stationsfensterwahl::Kasten>(k));
       Zeige();
     });
   }
   m_ok = new QPushButton(QStringLiteral("OK"), this);
-  Platziere(m_ok, 50, 79, 50, 14);
+  du.Platziere(m_ok, 50, 79, 50, 14);
   m_ok->setDefault(true);
   auto* abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-  Platziere(abbrechen, 150, 79, 50, 14);
+  du.Platziere(abbrechen, 150, 79, 50, 14);
   connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
   connect(abbrechen, &QPushButton::clicked, this, [this] { OnCancel(); });
 
@@ -41,6 +41,7 @@ bool CDialogOeffnenDlg::OnInitDialog() {
     Wahl.WaehleStation(text.toStdString());
     Zeige();
   });
+  du.SetzeGroesse(this, 212, 98);
   Zeige();
   StartePumpe();
   return true;

@@ -44,38 +44,38 @@ bool CFilePickCtrl::OnInitDialog() {
   }
   m_gebaut = true;
   setWindowTitle(QString::fromStdString(m_caption));
-  setFixedSize(DluX(327), DluY(198));
-  auto label = [this](const char* text, int x, int y, int b, int h) {
+  const Dialogeinheiten du(this);
+  auto label = [this, &du](const char* text, int x, int y, int b, int h) {
     auto* l = new QLabel(QString::fromUtf8(text), this);
-    Platziere(l, x, y, b, h);
+    du.Platziere(l, x, y, b, h);
   };
   label("Laufwerk", 5, 12, 32, 12);
   m_laufwerke = new QComboBox(this);
-  Platziere(m_laufwerke, 65, 10, 255, 12);
+  du.Platziere(m_laufwerke, 65, 10, 255, 12);
   label("Verzeichnis", 5, 32, 50, 8);
   m_ordner = new QLineEdit(this);
   m_ordner->setReadOnly(true);
-  Platziere(m_ordner, 65, 30, 255, 12);
+  du.Platziere(m_ordner, 65, 30, 255, 12);
   label("Verzeichnisbaum:", 5, 52, 200, 8);
   m_liste = new QListWidget(this);
   m_liste->setSelectionMode(QAbstractItemView::SingleSelection);
   m_liste->setIconSize(QSize(16, 16));
-  Platziere(m_liste, 5, 62, 200, 95);
+  du.Platziere(m_liste, 5, 62, 200, 95);
   label("Vorschau:", 210, 52, 110, 8);
   m_vorschau = new QLabel(this);
   m_vorschau->setFrameStyle(QFrame::Box | QFrame::Plain);
   m_vorschau->setAlignment(Qt::AlignCenter);
-  Platziere(m_vorschau, 210, 62, 111, 95);
+  du.Platziere(m_vorschau, 210, 62, 111, 95);
   label("Dateityp", 5, 162, 45, 12);
   m_typen = new QComboBox(this);
-  Platziere(m_typen, 65, 162, 255, 12);
+  du.Platziere(m_typen, 65, 162, 255, 12);
   m_bitmap = new QPushButton(QStringLiteral("Löschen"), this);
-  Platziere(m_bitmap, 5, 179, 50, 14);
+  du.Platziere(m_bitmap, 5, 179, 50, 14);
   m_aktion = new QPushButton(this);
-  Platziere(m_aktion, 210, 179, 50, 14);
+  du.Platziere(m_aktion, 210, 179, 50, 14);
   m_aktion->setDefault(true);
   m_abbruch = new QPushButton(this);
-  Platziere(m_abbruch, 270, 179, 50, 14);
+  du.Platziere(m_abbruch, 270, 179, 50, 14);
 
   Auswahl.ZeigeVorschau = [this](const std::string& pfad) { return ZeigeVorschau(pfad); };
   Auswahl.LeereVorschau = [this] { LeereVorschau(); };
@@ -115,6 +115,7 @@ bool CFilePickCtrl::OnInitDialog() {
   connect(m_abbruch, &QPushButton::clicked, this, [this] { OnCancel(); });
 
   m_aktion->setText(QString::fromStdString(Auswahl.Aktionstext()));
+  du.SetzeGroesse(this, 327, 198);
   Auswahl.Oeffne(m_caption);
   LeereVorschau();
   Fuelle();

@@ -7,21 +7,22 @@ CNewProjectDlg::CNewProjectDlg(QWidget* parent) : CDialog(parent) {}
 
 bool CNewProjectDlg::OnInitDialog() {
   setWindowTitle(QStringLiteral("Projektname ..."));
-  setFixedSize(DluX(157), DluY(86));
+  const Dialogeinheiten du(this);
   auto* frage = new QLabel(QStringLiteral("Wie möchten Sie das Projekt nennen ?"), this);
-  Platziere(frage, 10, 10, 135, 10);
+  du.Platziere(frage, 10, 10, 135, 10);
   m_name = new QLineEdit(this);
-  Platziere(m_name, 10, 25, 135, 12);
+  du.Platziere(m_name, 10, 25, 135, 12);
   auto* hinweis = new QLabel(QStringLiteral("(max. 30 Zeichen, A-Z, a-z, 0-9, _)"), this);
-  Platziere(hinweis, 10, 45, 135, 8);
+  du.Platziere(hinweis, 10, 45, 135, 8);
   m_ok = new QPushButton(QStringLiteral("OK"), this);
-  Platziere(m_ok, 10, 65, 50, 14);
+  du.Platziere(m_ok, 10, 65, 50, 14);
   m_ok->setDefault(true);
   m_abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-  Platziere(m_abbrechen, 95, 65, 50, 14);
+  du.Platziere(m_abbrechen, 95, 65, 50, 14);
   connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
   connect(m_abbrechen, &QPushButton::clicked, this, [this] { OnCancel(); });
   connect(m_name, &QLineEdit::textChanged, this, [this] { OnChangeName(); });
+  du.SetzeGroesse(this, 157, 86);
   m_pruefung.Oeffne();
   m_name->setFocus();
   return true;
