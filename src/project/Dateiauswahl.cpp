@@ -39,6 +39,10 @@ void Warnung(const std::string& text) { ZeigeMeldung(text, Meldungsart::Warnung)
 
 }  // namespace
 
+std::string LoeschFrage(const std::string& name) {
+  return "Soll das Projekt " + name + " mit allen seinen Dateien gel\xC3\xB6scht werden ?";
+}
+
 std::string Dateiauswahl::CapitalizeWords(const std::string& name) {
   std::string s = name;
   for (char& c : s)
@@ -181,6 +185,10 @@ bool Dateiauswahl::Aktion() {
   const std::size_t prj = Gross(selected_).find(".PRJ");
   const std::string praefix = selected_.substr(0, prj);
   if (Mode == ProjektLoeschen) {
+    // One click on the wrong row must not take a project with it.
+    if (ZeigeMeldung(LoeschFrage(TrennePraefix(praefix).second), Meldungsart::Warnung | Meldungsart::JaNein) !=
+        Antwort::Ja)
+      return false;
     LoescheGewaehltesProjekt(praefix);
     RefreshList();
     return false;

@@ -87,6 +87,8 @@ class Dateiauswahl {
   bool bitmapLoeschenAktiv_ = false;
 };
 
+// Asked before a project is deleted in the delete mode.
+std::string LoeschFrage(const std::string& name);
 inline constexpr const char* ProjektGeoeffnetText = "Bitte schliessen Sie zuerst das Projekt !";
 inline constexpr const char* NameExistiertText = "Dieser Projektname existiert bereits !";
 inline constexpr const char* BitmapBenutztText =

@@ -193,9 +193,13 @@ TEST_F(AblaufTest, NewInsertSaveRenameReopenMergeDeleteSaveAsDelete) {
     a.WaehleZeile(a.FindeZeile("Werk.prj"));
     EXPECT_TRUE(a.Aktion());
   });
+  boxen_.Script({Antwort::Ja});
   ProjektLoeschen();
   EXPECT_EQ(ui_.auswahlTitel.back(), "Bitte zu l\xC3\xB6schendes Projekt w\xC3\xA4hlen ...");
-  ASSERT_EQ(Texte(), std::vector<std::string>{"Bitte schliessen Sie zuerst das Projekt !"});
+  ASSERT_EQ(Texte(),
+            (std::vector<std::string>{"Soll das Projekt Halle mit allen seinen Dateien gel\xC3\xB6scht werden ?",
+                                      "Bitte schliessen Sie zuerst das Projekt !"}));
+  EXPECT_EQ(boxen_.Calls()[0].Buttons(), MB::YesNo);
   EXPECT_EQ(boxen_.Last().Icon(), MB::IconWarning);
   EXPECT_EQ(boxen_.Last().caption, "Simulation Korvanta");
   for (const std::string& n : Namen(Projekte())) EXPECT_NE(n.rfind("Halle", 0), 0u) << n;

@@ -217,6 +217,25 @@ TEST_F(FragenTest, SaveAsOverAnotherProjectReplacesIt) {
   EXPECT_TRUE(fs::exists(Pfad("AnlageStation1.sim")));
 }
 
+TEST_F(FragenTest, DeletingAProjectAsksFirstAndNoKeepsIt) {
+  Neu("Alpha", 1);
+  Neu("Beta");
+  boxen_.Clear();
+  for (int antwort : {Antwort::Nein, Antwort::Ja}) {
+    boxen_.Script({antwort});
+    ui_.auswahlen.push_back([](Dateiauswahl& a) {
+      a.WaehleZeile(a.FindeZeile("Alpha.prj"));
+      EXPECT_FALSE(a.Aktion());
+    });
+    ProjektLoeschen();
+    EXPECT_EQ(fs::exists(Pfad("Alpha.prj")), antwort == Antwort::Nein);
+    EXPECT_EQ(fs::exists(Pfad("AlphaStation1.sim")), antwort == Antwort::Nein);
+  }
+  EXPECT_EQ(Texte(),
+            std::vector<std::string>(2, "Soll das Projekt Alpha mit allen seinen Dateien gel\xC3\xB6scht werden ?"));
+  EXPECT_EQ(boxen_.Last().Icon(), MB::IconWarning);
+}
+
 TEST_F(FragenTest, CancelledDialogsChangeNothing) {
   Neu("Anlage", 1);
   const auto vorher = Dateibestand(Projekte());

@@ -159,7 +159,8 @@ TEST_F(DialogTest, FilePickDialogListsDeletesAndRenamesProjects) {
   EXPECT_FALSE(fs::exists(ordner_ / "beta.prj"));
   EXPECT_FALSE(fs::exists(ordner_ / "betaStation1.sim"));
   EXPECT_EQ(dlg.Liste()->findItems("Beta.prj", Qt::MatchExactly).size(), 0);
-  EXPECT_EQ(boxen_.Count(), 1u);
+  ASSERT_EQ(boxen_.Count(), 2u);
+  EXPECT_EQ(boxen_.Last().text, "Soll das Projekt beta mit allen seinen Dateien gel\xC3\xB6scht werden ?");
 
   // Into the folder and up again.
   Doppelklick(dlg.Liste(), 1);
