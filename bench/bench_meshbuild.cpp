@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "model/Globals.h"
-#include "scene3d/MeshBuilder.h"
 #include "model/MeshModel.h"
+#include "scene3d/MeshBuilder.h"
 
 namespace {
 

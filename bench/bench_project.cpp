@@ -161,8 +161,23 @@ void BM_Klartextbasis(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Klartextbasis)->Arg(MaxKoerper / 4)->Arg(MaxKoerper / 2)->Arg(MaxKoerper)->Unit(benchmark::kSecond);
-BENCHMARK(BM_SpeichernUndLaden)->Arg(MaxKoerper / 4)->Arg(MaxKoerper / 2)->Arg(MaxKoerper)->Unit(benchmark::kSecond)->Complexity(benchmark::oN);
-BENCHMARK(BM_Speichern)->Arg(MaxKoerper / 4)->Arg(MaxKoerper / 2)->Arg(MaxKoerper)->Unit(benchmark::kSecond)->Complexity(benchmark::oN);
-BENCHMARK(BM_Laden)->Arg(MaxKoerper / 4)->Arg(MaxKoerper / 2)->Arg(MaxKoerper)->Unit(benchmark::kSecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_SpeichernUndLaden)
+    ->Arg(MaxKoerper / 4)
+    ->Arg(MaxKoerper / 2)
+    ->Arg(MaxKoerper)
+    ->Unit(benchmark::kSecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_Speichern)
+    ->Arg(MaxKoerper / 4)
+    ->Arg(MaxKoerper / 2)
+    ->Arg(MaxKoerper)
+    ->Unit(benchmark::kSecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_Laden)
+    ->Arg(MaxKoerper / 4)
+    ->Arg(MaxKoerper / 2)
+    ->Arg(MaxKoerper)
+    ->Unit(benchmark::kSecond)
+    ->Complexity(benchmark::oN);
 
 BENCHMARK_MAIN();

@@ -20,10 +20,22 @@ struct LaufUmfeld : StlCompilerUmfeld {
 // A block of realistic lines: bit logic, timers, counters, loads and
 // transfers, comments and a forward jump to a label every 64 lines.
 std::string programm(int bausteine, int zeilenProBaustein) {
-  static const char* muster[] = {"      U     E 0.1", "      UN    M 10.3", "      O(", "      U     A 1.0",
-                                 ")", "      =     A 2.7", "      L     S5T#2S", "      SE    T 12",
-                                 "      U     T 12", "      ZV    Z 3", "      L     MW 20", "      L     W#16#00FF",
-                                 "      UW", "      T     DB2.DBW 10", "// Kommentar zum Ablauf", ""};
+  static const char* muster[] = {"      U     E 0.1",
+                                 "      UN    M 10.3",
+                                 "      O(",
+                                 "      U     A 1.0",
+                                 ")",
+                                 "      =     A 2.7",
+                                 "      L     S5T#2S",
+                                 "      SE    T 12",
+                                 "      U     T 12",
+                                 "      ZV    Z 3",
+                                 "      L     MW 20",
+                                 "      L     W#16#00FF",
+                                 "      UW",
+                                 "      T     DB2.DBW 10",
+                                 "// Kommentar zum Ablauf",
+                                 ""};
   std::string text;
   text.reserve(static_cast<size_t>(bausteine) * static_cast<size_t>(zeilenProBaustein) * 20);
   for (int b = 0; b < bausteine; ++b) {

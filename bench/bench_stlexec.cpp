@@ -127,8 +127,12 @@ std::vector<Anw> aufrufMischung() {
 }
 
 void ladeFC1(SpsSpeicher& sp) {
-  const std::vector<Anw> p = {{OpBausteinkopf, 0, 0},     bit(OpU, ArtLogikE, 1, 0), bit(OpO, ArtLogikM, 50, 1),
-                              bit(OpZuweisung, ArtZuweisungM, 51, 0), op(OpNOT),   {OpBE, 0, 0}};
+  const std::vector<Anw> p = {{OpBausteinkopf, 0, 0},
+                              bit(OpU, ArtLogikE, 1, 0),
+                              bit(OpO, ArtLogikM, 50, 1),
+                              bit(OpZuweisung, ArtZuweisungM, 51, 0),
+                              op(OpNOT),
+                              {OpBE, 0, 0}};
   schreibeBaustein(sp.Bausteine[1], SpsTypFC, 100, p);
   sp.Laufzeit.Bausteinanzahl = 2;
 }

@@ -13,7 +13,8 @@ ID3DXMesh* Kiste() {
   if (FAILED(D3DXCreateMeshFVF(12, 24, D3DXMESH_MANAGED, MeshModellFVF, &m))) return nullptr;
   MeshModellVertex* v = nullptr;
   m->LockVertexBuffer(0, reinterpret_cast<void**>(&v));
-  for (int i = 0; i < 24; ++i) v[i].Position = D3DXVECTOR3(float(i % 2) * 100, float((i / 2) % 2) * 100, float((i / 4) % 2) * 100);
+  for (int i = 0; i < 24; ++i)
+    v[i].Position = D3DXVECTOR3(float(i % 2) * 100, float((i / 2) % 2) * 100, float((i / 4) % 2) * 100);
   m->UnlockVertexBuffer();
   WORD* ib = nullptr;
   m->LockIndexBuffer(0, reinterpret_cast<void**>(&ib));
@@ -61,8 +62,8 @@ void BM_Weltpass(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * n);
-  state.counters["s_pro_Koerper"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["s_pro_Koerper"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   ResetGlobals();
 }
 BENCHMARK(BM_Weltpass)->Arg(512)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);

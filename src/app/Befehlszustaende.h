@@ -3,15 +3,15 @@
 // and the few facts only the frame knows (bars shown, scene windows open).
 
 struct Rahmenlage {
-    bool szenenfensterOffen = false;  // any scene window is open
-    bool katalogSichtbar = false;
-    bool strukturSichtbar = false;
+  bool szenenfensterOffen = false;  // any scene window is open
+  bool katalogSichtbar = false;
+  bool strukturSichtbar = false;
 };
 
 struct Befehlszustand {
-    bool bekannt = false;  // the table has a rule for the command
-    bool aktiv = true;
-    int haken = 0;         // check mark or pressed button
+  bool bekannt = false;  // the table has a rule for the command
+  bool aktiv = true;
+  int haken = 0;  // check mark or pressed button
 };
 
 Befehlszustand BefehlszustandFuer(int befehl, const Rahmenlage& lage);

@@ -6,16 +6,16 @@
 inline constexpr const char* Lichtquellen[3] = {"Spot", "Smooth", "Night"};
 
 struct Anpassung {
-    std::string mausLinear[3];    // "%d"
-    std::string mausRotation[3];  // "%d"
-    int simulationsschieber = 0;  // 0..10, setting / 10
-    int fuehrungsschieber = 0;
-    std::string simulationsprozent; // labels of the sliders: the settings, "%.2f %"
-    std::string fuehrungsprozent;
-    std::string framerate;        // "%d"
-    bool backups = false;
-    std::string lichtquelle;      // "Spot", "Smooth", "Night"
-    std::string logPixel;         // "%.1f"
+  std::string mausLinear[3];    // "%d"
+  std::string mausRotation[3];  // "%d"
+  int simulationsschieber = 0;  // 0..10, setting / 10
+  int fuehrungsschieber = 0;
+  std::string simulationsprozent;  // labels of the sliders: the settings, "%.2f %"
+  std::string fuehrungsprozent;
+  std::string framerate;  // "%d"
+  bool backups = false;
+  std::string lichtquelle;  // "Spot", "Smooth", "Night"
+  std::string logPixel;     // "%.1f"
 };
 
 Anpassung LeseAnpassung();

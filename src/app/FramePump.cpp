@@ -2,151 +2,128 @@
 
 #include <chrono>
 
-#include "model/Modellschleifen.h"
+#include "app/Subsysteme.h"
 #include "model/Globals.h"
 #include "model/Meldung.h"
-#include "app/Subsysteme.h"
+#include "model/Modellschleifen.h"
 #include "simwindow/SceneWindowService.h"
 
 namespace {
 
 class SteadyUhr : public Pumpuhr {
-public:
-    std::uint32_t TickCount() override
-    {
-        using namespace std::chrono;
-        return static_cast<std::uint32_t>(
-            duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-    }
-    std::int64_t Kalenderzeit() override
-    {
-        using namespace std::chrono;
-        return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-    }
+ public:
+  std::uint32_t TickCount() override {
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  }
+  std::int64_t Kalenderzeit() override {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+  }
 };
 
 }  // namespace
 
-Pumpuhr& Systemuhr()
-{
-    static SteadyUhr uhr;
-    return uhr;
+Pumpuhr& Systemuhr() {
+  static SteadyUhr uhr;
+  return uhr;
 }
 
 namespace {
-FramePump& Pumpe()
-{
-    static FramePump pump(Systemuhr());
-    return pump;
+FramePump& Pumpe() {
+  static FramePump pump(Systemuhr());
+  return pump;
 }
 // Back to the state before start-up ended: blocked, no tick taken.
 const bool pumpeGemeldet = MeldeRuecksetzer([] {
-    FramePump& p = Pumpe();
-    p.Tickfreigabe = 0;
-    p.Tickzeit = 0;
-    p.LetzterTick = Systemuhr().TickCount();
+  FramePump& p = Pumpe();
+  p.Tickfreigabe = 0;
+  p.Tickzeit = 0;
+  p.LetzterTick = Systemuhr().TickCount();
 });
 }  // namespace
 
-FramePump& ThePump()
-{
-    return Pumpe();
+FramePump& ThePump() { return Pumpe(); }
+
+FramePump::FramePump(Pumpuhr& uhr) : m_uhr(uhr) { LetzterTick = m_uhr.TickCount(); }
+
+void FramePump::Freigeben() {
+  Tickfreigabe = 1;
+  Tickzeit = m_uhr.Kalenderzeit();
 }
 
-FramePump::FramePump(Pumpuhr& uhr) : m_uhr(uhr)
-{
-    LetzterTick = m_uhr.TickCount();
+void FramePump::OnIdle() {
+  if (Anwendungsdaten.Framerate == 0) Anwendungsdaten.Framerate = 30;
+  // A negative rate cannot pace anything; treat it as its magnitude.
+  const std::int32_t rate = Anwendungsdaten.Framerate < 0 ? -Anwendungsdaten.Framerate : Anwendungsdaten.Framerate;
+  const std::uint32_t jetzt = m_uhr.TickCount();
+  if (jetzt - LetzterTick > static_cast<std::uint32_t>(1000 / rate)) {
+    LetzterTick = jetzt;
+    SimulationTick();
+  }
+  BedieneRoboterlinks();
 }
 
-void FramePump::Freigeben()
-{
-    Tickfreigabe = 1;
-    Tickzeit = m_uhr.Kalenderzeit();
-}
-
-void FramePump::OnIdle()
-{
-    if (Anwendungsdaten.Framerate == 0)
-        Anwendungsdaten.Framerate = 30;
-    // A negative rate cannot pace anything; treat it as its magnitude.
-    const std::int32_t rate = Anwendungsdaten.Framerate < 0 ? -Anwendungsdaten.Framerate : Anwendungsdaten.Framerate;
-    const std::uint32_t jetzt = m_uhr.TickCount();
-    if (jetzt - LetzterTick > static_cast<std::uint32_t>(1000 / rate)) {
-        LetzterTick = jetzt;
-        SimulationTick();
-    }
-    BedieneRoboterlinks();
-}
-
-void FramePump::BedieneRoboterlinks()
-{
-    for (int s = 0; s < Stationszahl(); ++s) {
-        Roboterbestand& bestand = Robotertabelle[s];
-        const int n = bestand.Roboteranzahl < 0 ? 0 : (bestand.Roboteranzahl > MaxRoboter ? MaxRoboter : bestand.Roboteranzahl);
-        for (int r = 0; r < n; ++r) {
-            Roboterdaten& robot = bestand.Roboter[r];
-            if (robot.ExternerEditorAktiv == 0)
-                continue;
-            if (robot.ExternerEditorNr == 3) {
-                if (robot.VerbindungAktiv != 0) {
-                    if (Roboter().BearbeiteOfficeLite(s, r) == 0) {
-                        ZeigeMeldung("Schnittstelle zu Office Lite nicht\nvorhanden oder fehlerhaft !");
-                        robot.InternerEditorNr = 0;
-                        robot.ExternerEditorAktiv = 0;
-                    }
-                    break;  // the station's other robots wait for the next call
-                }
-                if (Roboter().BeendeOfficeLite(s, r))
-                    robot.VerbindungAktiv = 1;
-            } else if (robot.ExternerEditorNr == 4) {
-                if (robot.VerbindungAktiv != 0) {
-                    if (Roboter().BearbeiteRTToolBox(s, r, r + 1) == 0)
-                        ZeigeMeldung("Schnittstelle zu RT Toolbox nicht\nvorhanden oder fehlerhaft !");
-                    break;
-                }
-                if (Roboter().BeendeRTToolBox(s, r))
-                    robot.VerbindungAktiv = 1;
-            }
+void FramePump::BedieneRoboterlinks() {
+  for (int s = 0; s < Stationszahl(); ++s) {
+    Roboterbestand& bestand = Robotertabelle[s];
+    const int n =
+        bestand.Roboteranzahl < 0 ? 0 : (bestand.Roboteranzahl > MaxRoboter ? MaxRoboter : bestand.Roboteranzahl);
+    for (int r = 0; r < n; ++r) {
+      Roboterdaten& robot = bestand.Roboter[r];
+      if (robot.ExternerEditorAktiv == 0) continue;
+      if (robot.ExternerEditorNr == 3) {
+        if (robot.VerbindungAktiv != 0) {
+          if (Roboter().BearbeiteOfficeLite(s, r) == 0) {
+            ZeigeMeldung("Schnittstelle zu Office Lite nicht\nvorhanden oder fehlerhaft !");
+            robot.InternerEditorNr = 0;
+            robot.ExternerEditorAktiv = 0;
+          }
+          break;  // the station's other robots wait for the next call
         }
+        if (Roboter().BeendeOfficeLite(s, r)) robot.VerbindungAktiv = 1;
+      } else if (robot.ExternerEditorNr == 4) {
+        if (robot.VerbindungAktiv != 0) {
+          if (Roboter().BearbeiteRTToolBox(s, r, r + 1) == 0)
+            ZeigeMeldung("Schnittstelle zu RT Toolbox nicht\nvorhanden oder fehlerhaft !");
+          break;
+        }
+        if (Roboter().BeendeRTToolBox(s, r)) robot.VerbindungAktiv = 1;
+      }
     }
+  }
 }
 
-void FramePump::SimulationTick()
-{
-    if (Tickfreigabe == 0)
-        return;
-    Tickfreigabe = 0;
-    for (int i = 0; i < Stationszahl(); ++i) {
-        for (SzenenAnsicht* ansicht : Szenenfenster().Ansichten(i)) {
-            if (Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + i] == 0)
-                break;
-            if (!ansicht->Szenenbereit())
-                continue;
-            ansicht->SetzeStationsindex(i);
-            ansicht->AktualisiereSimulation();
-            ansicht->DrawScene();
-            Stationsdaten& st = Stationstabelle[i];
-            ++st.Bildzaehler;
-            const std::int64_t sekunden = m_uhr.Kalenderzeit();
-            if (st.Messzeitpunkt == 0) {
-                // First frame of this station: the measurement starts here.
-                st.Messzeitpunkt = sekunden;
-                st.Bildzaehler = 1;
-            } else if (sekunden - st.Messzeitpunkt > 2) {
-                // Frames over the seconds that really passed.
-                st.Bildrate = static_cast<float>(st.Bildzaehler) / static_cast<float>(sekunden - st.Messzeitpunkt);
-                st.Messzeitpunkt = sekunden;
-                st.Bildzaehler = 0;
-            }
-        }
+void FramePump::SimulationTick() {
+  if (Tickfreigabe == 0) return;
+  Tickfreigabe = 0;
+  for (int i = 0; i < Stationszahl(); ++i) {
+    for (SzenenAnsicht* ansicht : Szenenfenster().Ansichten(i)) {
+      if (Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + i] == 0) break;
+      if (!ansicht->Szenenbereit()) continue;
+      ansicht->SetzeStationsindex(i);
+      ansicht->AktualisiereSimulation();
+      ansicht->DrawScene();
+      Stationsdaten& st = Stationstabelle[i];
+      ++st.Bildzaehler;
+      const std::int64_t sekunden = m_uhr.Kalenderzeit();
+      if (st.Messzeitpunkt == 0) {
+        // First frame of this station: the measurement starts here.
+        st.Messzeitpunkt = sekunden;
+        st.Bildzaehler = 1;
+      } else if (sekunden - st.Messzeitpunkt > 2) {
+        // Frames over the seconds that really passed.
+        st.Bildrate = static_cast<float>(st.Bildzaehler) / static_cast<float>(sekunden - st.Messzeitpunkt);
+        st.Messzeitpunkt = sekunden;
+        st.Bildzaehler = 0;
+      }
     }
-    Tickzeit = m_uhr.Kalenderzeit();
-    Links().AktualisiereInterfaces();
-    bool roboter = false;
-    for (int i = 0; i < Stationszahl(); ++i)
-        if (Roboter().Roboteranzahl(i) > 0)
-            roboter = true;
-    if (roboter)
-        Roboter().VerfahreRoboter();
-    Tickfreigabe = 1;
+  }
+  Tickzeit = m_uhr.Kalenderzeit();
+  Links().AktualisiereInterfaces();
+  bool roboter = false;
+  for (int i = 0; i < Stationszahl(); ++i)
+    if (Roboter().Roboteranzahl(i) > 0) roboter = true;
+  if (roboter) Roboter().VerfahreRoboter();
+  Tickfreigabe = 1;
 }

@@ -16,10 +16,9 @@ namespace {
 int Elementindex(Elementverweis e) { return e & ~KomponentenBit; }
 
 // The empty state: no support, every position unknown (`Unendlich`).
-void LeererStapel(Stapel& s)
-{
-    s = Stapel{};
-    std::fill(s.Fusspunkt, s.Fusspunkt + 3, Unendlich);
+void LeererStapel(Stapel& s) {
+  s = Stapel{};
+  std::fill(s.Fusspunkt, s.Fusspunkt + 3, Unendlich);
 }
 
 template <class Element>

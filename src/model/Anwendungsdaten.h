@@ -13,8 +13,8 @@
 
 // Indexes into Zustandsflags.
 namespace Zustand {
-inline constexpr int SimulationOffen = 0;     // + station: its scene window is open
-inline constexpr int EditorOffen = 16;        // + station: its STL editor is open
+inline constexpr int SimulationOffen = 0;  // + station: its scene window is open
+inline constexpr int EditorOffen = 16;     // + station: its STL editor is open
 inline constexpr int WerkzeugeAnzeigen = 32;
 inline constexpr int ProjektGeaendert = 33;
 inline constexpr int BackupsAnzeigen = 34;
@@ -32,7 +32,7 @@ inline constexpr int ZuLoeschendeStation = 44;
 
 // A window placement in the platform's layout of 11 words.
 struct Fensterlage {
-  std::int32_t length;   // 0 = empty
+  std::int32_t length;  // 0 = empty
   std::int32_t flags;
   std::int32_t showCmd;
   std::int32_t ptMinPosition[2];
@@ -43,7 +43,7 @@ static_assert(sizeof(Fensterlage) == FensterlageWerte * sizeof(std::int32_t));
 
 struct SonderbausteintabelleSatz {
   std::int32_t Anzahl = 0;
-  std::int32_t Typ[MaxSonderbausteintypen] = {};     // 1 FC, 3 SFC
+  std::int32_t Typ[MaxSonderbausteintypen] = {};  // 1 FC, 3 SFC
   std::int32_t Nummer[MaxSonderbausteintypen] = {};
   std::string Name[MaxSonderbausteintypen];
   std::string Kommentar[MaxSonderbausteintypen];
@@ -77,7 +77,7 @@ struct AnwendungsdatenSatz {
   std::int32_t Stationsanzahl = 0;
   std::int32_t Interfacetypanzahl = 0;
   std::int32_t Verbindungsanzahl = 0;
-  std::string Projektname;             // "Unknown" when none is loaded
+  std::string Projektname;  // "Unknown" when none is loaded
   std::string Projektordner;
   InterfacetabelleSatz Interfacetabelle;
   float MausLinearX = 0.0f, MausLinearY = 0.0f, MausLinearZ = 0.0f;
@@ -85,10 +85,10 @@ struct AnwendungsdatenSatz {
   std::uint8_t BackgroundColorR = 0, BackgroundColorG = 0, BackgroundColorB = 0;
   float ExecVelocity = 0.0f;
   float LeadVelocity = 0.0f;
-  std::int32_t Framerate = 0;          // 0 counts as 30
-  std::int32_t Lichtquelle = 0;        // 0 "Spot", 1 "Smooth", 2 "Night"
+  std::int32_t Framerate = 0;    // 0 counts as 30
+  std::int32_t Lichtquelle = 0;  // 0 "Spot", 1 "Smooth", 2 "Night"
   union {
-    float LogPixelX = 0.0f;            // screen scaling value
+    float LogPixelX = 0.0f;  // screen scaling value
     float Skalierungswert;
   };
   float LinearAllgemeinEpsilon = 0.0f;
@@ -118,8 +118,7 @@ struct AnwendungsdatenSatz {
     return static_cast<std::uint8_t>(Zustandsflags[Zustand::Standardschnittstelle] & 0xFF);
   }
   void SetzeStandardschnittstelle(std::uint8_t art) {
-    Zustandsflags[Zustand::Standardschnittstelle] =
-        (Zustandsflags[Zustand::Standardschnittstelle] & ~0xFF) | art;
+    Zustandsflags[Zustand::Standardschnittstelle] = (Zustandsflags[Zustand::Standardschnittstelle] & ~0xFF) | art;
   }
   bool ProjektGeladen() const { return Projektname != "Unknown"; }
 };

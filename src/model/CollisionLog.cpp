@@ -1,15 +1,15 @@
 #include "model/CollisionLog.h"
 
-#include "platform/text/CNumbers.h"
 #include "model/ElementRelations.h"
+#include "platform/text/CNumbers.h"
 
 int ProtokollOffen = 0;
 int BreakpointMerker = 0;
 
 const Protokollspalte ProtokollSpaltenkoepfe[ProtokollSpalten] = {
-    {"Ereignis", 100},     {"Main (ID)", 80},     {"Main (Name)", 100}, {"Main (Pos.)", 120},
-    {"Main (Ori.)", 120},  {"Obj. (ID)", 80},     {"Obj. (Name)", 100}, {"Obj. (Pos.)", 120},
-    {"Obj. (Ori.)", 120},  {"Main (Richt.)", 120}, {"Main (Abst.)", 75},
+    {"Ereignis", 100},    {"Main (ID)", 80},      {"Main (Name)", 100}, {"Main (Pos.)", 120},
+    {"Main (Ori.)", 120}, {"Obj. (ID)", 80},      {"Obj. (Name)", 100}, {"Obj. (Pos.)", 120},
+    {"Obj. (Ori.)", 120}, {"Main (Richt.)", 120}, {"Main (Abst.)", 75},
 };
 
 namespace {
@@ -23,10 +23,17 @@ void Protokollmodell::FuegeEintragHinzu(int art, Elementverweis haupt, Elementve
                                         const float richtung[3]) {
   Protokollzeile z;
   switch (art) {
-    case ProtokollTransformation: z.Spalte[0] = "Transformation"; break;
-    case ProtokollLinearkollision: z.Spalte[0] = "Linearkollision"; break;
-    case ProtokollCircularkollision: z.Spalte[0] = "Circularkollision"; break;
-    default: break;
+    case ProtokollTransformation:
+      z.Spalte[0] = "Transformation";
+      break;
+    case ProtokollLinearkollision:
+      z.Spalte[0] = "Linearkollision";
+      break;
+    case ProtokollCircularkollision:
+      z.Spalte[0] = "Circularkollision";
+      break;
+    default:
+      break;
   }
   z.Spalte[1] = Verweistext(haupt);
   z.Spalte[2] = Elementname(haupt);

@@ -3,8 +3,8 @@
 // first, as the log's list shows them. The dialog that displays them is a
 // thin view over this model.
 
-#include <string>
 #include <deque>
+#include <string>
 
 #include "model/SceneRecords.h"
 

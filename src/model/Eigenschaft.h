@@ -9,7 +9,7 @@
 
 inline constexpr int BezeichnungLaenge = 65;  // 64 characters + terminator
 inline constexpr int KommentarLaenge = 65;
-inline constexpr int BMKLaenge = 17;          // 16 characters + terminator
+inline constexpr int BMKLaenge = 17;  // 16 characters + terminator
 
 // EigenschaftsKategorie
 enum EigenschaftsKategorie : std::int16_t {

@@ -5,15 +5,15 @@
 #include <new>
 #include <vector>
 
+#include "model/CollisionLog.h"
 #include "model/Globals.h"
 #include "model/Meldung.h"
-#include "model/Shellhaken.h"
-#include "platform/text/Windows1252.h"
 #include "model/MeshModel.h"
+#include "model/Shellhaken.h"
 #include "model/Speicheranlage.h"
-#include "model/WorldTransform.h"
-#include "model/CollisionLog.h"
 #include "model/VectorRoutines.h"
+#include "model/WorldTransform.h"
+#include "platform/text/Windows1252.h"
 
 namespace {
 
@@ -129,7 +129,8 @@ void Elementbeziehungen::ErzeugeBaseArray() {
   }
   for (int i = 0; i < s.Komponentenanzahl; ++i) {
     const Komponentendaten* k = Komponente(station_, i);
-    if (k && (k->Basis != KeinVerweis || (k->Flags & FlagFrei))) Basisliste[Basislistenanzahl++] = KomponentenVerweis(i);
+    if (k && (k->Basis != KeinVerweis || (k->Flags & FlagFrei)))
+      Basisliste[Basislistenanzahl++] = KomponentenVerweis(i);
   }
 }
 
@@ -294,7 +295,9 @@ HRESULT Elementbeziehungen::TransformiereKoerperInWelt(int koerper) {
   return S_OK;
 }
 
-HRESULT Elementbeziehungen::TransformiereKomponenteInWelt(int komponente) { return TransformiereKomponente(komponente, 0); }
+HRESULT Elementbeziehungen::TransformiereKomponenteInWelt(int komponente) {
+  return TransformiereKomponente(komponente, 0);
+}
 
 HRESULT Elementbeziehungen::TransformiereKomponente(int komponente, int tiefe) {
   const Komponentendaten* c = Komponente(station_, komponente);

@@ -20,8 +20,7 @@ class Feld {
  public:
   Feld() = default;
   Feld(const Feld& andere) { KopiereVon(andere); }
-  Feld(Feld&& andere) noexcept
-      : daten_(std::move(andere.daten_)), groesse_(std::exchange(andere.groesse_, 0)) {}
+  Feld(Feld&& andere) noexcept : daten_(std::move(andere.daten_)), groesse_(std::exchange(andere.groesse_, 0)) {}
   Feld& operator=(const Feld& andere) {
     if (this != &andere) KopiereVon(andere);
     return *this;
@@ -79,7 +78,8 @@ class Feld {
       return;
     }
     std::unique_ptr<T[]> neu(new T[static_cast<std::size_t>(andere.groesse_)]);
-    for (int i = 0; i < andere.groesse_; ++i) neu[static_cast<std::size_t>(i)] = andere.daten_[static_cast<std::size_t>(i)];
+    for (int i = 0; i < andere.groesse_; ++i)
+      neu[static_cast<std::size_t>(i)] = andere.daten_[static_cast<std::size_t>(i)];
     daten_ = std::move(neu);
     groesse_ = andere.groesse_;
   }

@@ -1,10 +1,10 @@
 #include "model/Globals.h"
-#include "model/Shellhaken.h"
 
 #include <cstring>
 #include <vector>
 
 #include "model/CollisionLog.h"
+#include "model/Shellhaken.h"
 #include "model/WireMaintenance.h"
 
 // Defined in the order the program builds them; destroyed in reverse.

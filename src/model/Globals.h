@@ -10,9 +10,9 @@
 #include "model/Roboterdaten.h"
 #include "model/SceneRecords.h"
 #include "model/Signals.h"
+#include "model/SpsSpeicher.h"
 #include "model/Stationsdaten.h"
 #include "model/Vocabulary.h"
-#include "model/SpsSpeicher.h"
 
 extern Material Materialtabelle[AnzahlMaterialien];
 extern TeiletabelleSatz Teiletabelle;

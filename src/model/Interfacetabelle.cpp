@@ -50,12 +50,18 @@ int FuelleInterfacetabelle(InterfacetabelleSatz& t) {
 
 const char* Stationsmodustext(std::int32_t modus) {
   switch (modus) {
-    case ModusHardSPSMitStation: return "Hard-SPS mit Station";
-    case ModusHardSPSMitSimulation: return "Hard-SPS mit Simulation";
-    case ModusSoftSPSMitStation: return "Soft-SPS mit Station";
-    case ModusSoftSPSMitSimulation: return "Soft-SPS mit Simulation";
-    case ModusNichtVerbunden: return "nicht verbunden";
-    default: return "";
+    case ModusHardSPSMitStation:
+      return "Hard-SPS mit Station";
+    case ModusHardSPSMitSimulation:
+      return "Hard-SPS mit Simulation";
+    case ModusSoftSPSMitStation:
+      return "Soft-SPS mit Station";
+    case ModusSoftSPSMitSimulation:
+      return "Soft-SPS mit Simulation";
+    case ModusNichtVerbunden:
+      return "nicht verbunden";
+    default:
+      return "";
   }
 }
 

@@ -20,8 +20,8 @@ struct InterfacetabelleSatz {
   std::int32_t Verfuegbar[MaxInterfacetypen] = {};
   std::string Name[MaxInterfacetypen];
   std::string IOText[MaxInterfacetypen];
-  std::int32_t DigitalEin[MaxInterfacetypen] = {};   // input bytes
-  std::int32_t DigitalAus[MaxInterfacetypen] = {};   // output bytes
+  std::int32_t DigitalEin[MaxInterfacetypen] = {};  // input bytes
+  std::int32_t DigitalAus[MaxInterfacetypen] = {};  // output bytes
   std::int32_t AnalogEin[MaxInterfacetypen] = {};
   std::int32_t AnalogAus[MaxInterfacetypen] = {};
   std::int32_t Standardmodus[MaxInterfacetypen] = {};

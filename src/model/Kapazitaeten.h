@@ -17,16 +17,16 @@ inline constexpr int MaxFormparameter = 10;        // shape parameters of a body
 inline constexpr int MaxSchieber = 8;              // pushers remembered per element
 
 // Signals and wires.
-inline constexpr int MaxSignale = 512;             // entries of a station's signal list
-inline constexpr int MaxVerbindungen = 8192;       // wires of the one wiring list
+inline constexpr int MaxSignale = 512;        // entries of a station's signal list
+inline constexpr int MaxVerbindungen = 8192;  // wires of the one wiring list
 
 // Station I/O.
-inline constexpr int MaxDigitalBytes = 12;         // digital input / output bytes
-inline constexpr int MaxAnalogKanaele = 8;         // analog inputs / outputs
+inline constexpr int MaxDigitalBytes = 12;  // digital input / output bytes
+inline constexpr int MaxAnalogKanaele = 8;  // analog inputs / outputs
 inline constexpr int MaxASiSlaves = 16;
-inline constexpr int MaxSonderbausteine = 32;      // special blocks per station
-inline constexpr int MaxErzeuger = 16;             // producers per station
-inline constexpr int MaxKlone = 64;                // clones per station
+inline constexpr int MaxSonderbausteine = 32;  // special blocks per station
+inline constexpr int MaxErzeuger = 16;         // producers per station
+inline constexpr int MaxKlone = 64;            // clones per station
 inline constexpr int ErzeugernameLaenge = 64;
 inline constexpr int GeraetepfadLaenge = 64;
 
@@ -40,20 +40,20 @@ inline constexpr int TexturnameLaenge = 64;        // entries of the texture nam
 inline constexpr int MaxEditorarten = 8;           // robot editor kinds per list
 inline constexpr int MaxComPorts = 32;
 inline constexpr int MaxNetzwerkrechner = 64;
-inline constexpr int FensterlageWerte = 11;        // 32-bit words of a window placement
+inline constexpr int FensterlageWerte = 11;  // 32-bit words of a window placement
 
 // Vocabulary tables.
 inline constexpr int AnzahlMaterialien = 6;
 inline constexpr int MaxTeilegruppen = 12;
 inline constexpr int TeileProGruppe = 32;
 inline constexpr int LabelsProTeil = 10;
-inline constexpr int AnzahlTeilegruppen = 5;       // groups in use
+inline constexpr int AnzahlTeilegruppen = 5;  // groups in use
 
 // Robots.
-inline constexpr int MaxRoboter = 8;               // robots per station
-inline constexpr int MaxAchsen = 8;                // axes per robot
-inline constexpr int MaxRoboterIOGruppen = 12;     // input / output groups per robot
-inline constexpr int MaxRoboterIOBits = 384;       // keys per key table (12 groups x 32 bits)
+inline constexpr int MaxRoboter = 8;            // robots per station
+inline constexpr int MaxAchsen = 8;             // axes per robot
+inline constexpr int MaxRoboterIOGruppen = 12;  // input / output groups per robot
+inline constexpr int MaxRoboterIOBits = 384;    // keys per key table (12 groups x 32 bits)
 inline constexpr int MaxBefehlssignale = 64;
 inline constexpr int BefehlsnameLaenge = 32;
 inline constexpr int MaxTeachpunkte = 512;
@@ -61,7 +61,7 @@ inline constexpr int ParameterzeileLaenge = 256;
 inline constexpr int RoboterProgramme = 8;
 inline constexpr int ZeilenProProgramm = 2048;
 inline constexpr int MaxProgrammzeilen = RoboterProgramme * ZeilenProProgramm;  // 16384
-inline constexpr int AnzahlProgrammpuffer = MaxStationen * MaxRoboter;         // 128
+inline constexpr int AnzahlProgrammpuffer = MaxStationen * MaxRoboter;          // 128
 
 // A body or component of the current station: bit 28 set = component index in
 // the low 28 bits, clear = body index; -1 = none.

@@ -75,7 +75,8 @@ HRESULT LoadMeshFromFile(int station, Koerperdaten& koerper) {
     r.Subsettexturen[i] = nullptr;
     if (mat[i].pTextureFilename && mat[i].pTextureFilename[0]) {
       IDirect3DTexture9* textur = nullptr;
-      if (SUCCEEDED(D3DXCreateTextureFromFile(nullptr, Meshtexturpfad(koerper, mat[i].pTextureFilename).c_str(), &textur)))
+      if (SUCCEEDED(
+              D3DXCreateTextureFromFile(nullptr, Meshtexturpfad(koerper, mat[i].pTextureFilename).c_str(), &textur)))
         r.Subsettexturen[i] = textur;
     }
   }

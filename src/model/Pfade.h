@@ -12,8 +12,8 @@
 namespace projekt {
 
 // The fixed part of a project file name behind the prefix folder + name.
-std::string StationsdateiName(int stationsnummer);      // "Station%d.sim"
-std::string SpsdateiName(int stationsnummer);           // "SPS%d.udf"
+std::string StationsdateiName(int stationsnummer);              // "Station%d.sim"
+std::string SpsdateiName(int stationsnummer);                   // "SPS%d.udf"
 std::string RoboterdateiName(int stationsnummer, int roboter);  // "Roboter%d_%d.sdf"
 inline constexpr const char* Projektdateiendung = ".prj";
 inline constexpr const char* ProjektBackupName = "Bak.bak";

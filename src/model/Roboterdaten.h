@@ -26,7 +26,7 @@ inline constexpr int AnzahlWerkzeuge = 6;
 struct Teachpunkt {
   char Name[TeachpunktnameLaenge] = {};
   char Beschreibung[TeachpunktBeschreibungLaenge] = {};
-  float Werte[8] = {};                 // axis values, or X, Y, Z, A, B, C
+  float Werte[8] = {};  // axis values, or X, Y, Z, A, B, C
   float KartesischePosition[10] = {};
   std::uint8_t FLG1 = 0;
   std::int32_t FLG2 = 0;
@@ -42,7 +42,7 @@ struct Parametergruppe {
 };
 
 struct Roboterdaten {
-  std::int32_t Station = -1;           // -1 in a free slot
+  std::int32_t Station = -1;  // -1 in a free slot
   Elementverweis Roboterelement = KeinVerweis;
   char Name[RobotnameLaenge] = {};
   char Typenbezeichnung[RobotnameLaenge] = {};
@@ -90,15 +90,15 @@ struct Roboterdaten {
   float Drehachse[3] = {};
   float Drehwinkel = 0.0f;
   std::int32_t AnzahlTeachpunkte = 0;
-  Feld<Teachpunkt> Teachpunkte;        // MaxTeachpunkte once the slot is initialised
+  Feld<Teachpunkt> Teachpunkte;  // MaxTeachpunkte once the slot is initialised
   Parametergruppe Bewegungsparameter;
   Parametergruppe Betriebsparameter;
   Parametergruppe Signalparameter;
   Parametergruppe Befehlsparameter;
   Parametergruppe Kommunikationsparameter;
-  std::int32_t TypDigiIn = 0;          // 0 byte, 1 word, 2 double word per group
+  std::int32_t TypDigiIn = 0;  // 0 byte, 1 word, 2 double word per group
   std::int32_t TypDigiOut = 0;
-  std::int32_t AnzahlDigiIn = 0;       // groups 0..12
+  std::int32_t AnzahlDigiIn = 0;  // groups 0..12
   std::int32_t AnzahlDigiOut = 0;
   std::int32_t AdrDigiOut[MaxRoboterIOGruppen] = {};
   std::int32_t AdrDigiIn[MaxRoboterIOGruppen] = {};
@@ -106,7 +106,7 @@ struct Roboterdaten {
   std::uint32_t DigiOut[MaxRoboterIOGruppen] = {};
   std::int32_t InitDigiIn[MaxRoboterIOGruppen] = {};
   std::int32_t InitDigiOut[MaxRoboterIOGruppen] = {};
-  Signalkennung SignaleDigiIn[MaxRoboterIOBits];   // group g bit l at g * bits + l
+  Signalkennung SignaleDigiIn[MaxRoboterIOBits];  // group g bit l at g * bits + l
   Signalkennung SignaleDigiOut[MaxRoboterIOBits];
   char Befehlsname[MaxBefehlssignale][BefehlsnameLaenge] = {};
   std::int32_t Befehlszustand[MaxBefehlssignale] = {};

@@ -84,19 +84,19 @@ using Texturname = std::array<char, TexturnameLaenge>;
 // Mesh and render data of a body; built and released by the scene engine.
 struct Renderdaten {
   std::int32_t Subsetanzahl = 0;
-  Feld<D3DMATERIAL9> Subsetmaterialien;        // mesh files only
-  Feld<IDirect3DTexture9*> Subsettexturen;     // borrowed, owned for mesh files
-  Feld<Texturname> Subsettexturnamen;          // project texture per subset
+  Feld<D3DMATERIAL9> Subsetmaterialien;     // mesh files only
+  Feld<IDirect3DTexture9*> Subsettexturen;  // borrowed, owned for mesh files
+  Feld<Texturname> Subsettexturnamen;       // project texture per subset
   MeshZeiger Modellmesh;
   MeshZeiger Weltmesh;
   std::int32_t Eckpunktanzahl = 0;
-  Feld<D3DXVECTOR3> Eckpunkte;                 // body coordinates
+  Feld<D3DXVECTOR3> Eckpunkte;  // body coordinates
   std::int32_t Welteckpunktanzahl = 0;
   Feld<D3DXVECTOR3> Welteckpunkte;
 };
 
 // ---- body -------------------------------------------------------------------
-inline constexpr std::uint32_t FlagFrei = 0x1;              // obeys gravity, may be carried
+inline constexpr std::uint32_t FlagFrei = 0x1;  // obeys gravity, may be carried
 inline constexpr std::uint32_t FlagKollidiertNie = 0x2;
 inline constexpr int ElementnameLaenge = 64;
 inline constexpr int ElementtextLaenge = 128;
@@ -108,48 +108,48 @@ struct Koerperdaten {
     std::int32_t Selektiert;
   };
   std::int32_t Nebenmarkiert = 0;
-  char Name[ElementnameLaenge] = {};   // "AUFLAGE" marks a pile support
+  char Name[ElementnameLaenge] = {};  // "AUFLAGE" marks a pile support
   std::int32_t Index = 0;
-  std::uint32_t Form = 0;              // family << 16 | variant
-  Elementverweis Basis = KeinVerweis;  // mounted on; -1 = world
-  Elementverweis Mutter = KeinVerweis; // owning component
+  std::uint32_t Form = 0;               // family << 16 | variant
+  Elementverweis Basis = KeinVerweis;   // mounted on; -1 = world
+  Elementverweis Mutter = KeinVerweis;  // owning component
   std::int32_t Parameteranzahl = 0;
-  std::int32_t Freistation = -1;       // station number while free, else -1
+  std::int32_t Freistation = -1;  // station number while free, else -1
   float Parameter[MaxFormparameter] = {};
   float Position[3] = {};
-  float Drehung[3] = {};               // degrees about X, Y, Z
-  float Drehpunkt[3] = {};             // pivot of the axis rotation
-  float Startlage[9] = {};             // Position, Drehung, Drehpunkt as loaded
-  std::int32_t Material = 0;           // 0..5 into the material table, -1 none
-  std::int32_t Farbe = 0;              // ARGB
+  float Drehung[3] = {};                   // degrees about X, Y, Z
+  float Drehpunkt[3] = {};                 // pivot of the axis rotation
+  float Startlage[9] = {};                 // Position, Drehung, Drehpunkt as loaded
+  std::int32_t Material = 0;               // 0..5 into the material table, -1 none
+  std::int32_t Farbe = 0;                  // ARGB
   char Modellname[ModellnameLaenge] = {};  // mesh model of shape family 5
-  float Gleitwinkel = 0.0f;            // Y angle when it came to rest on a running belt
+  float Gleitwinkel = 0.0f;                // Y angle when it came to rest on a running belt
   union {
-    float Versatz[3] = {};             // run-time travel of the translational axis
+    float Versatz[3] = {};  // run-time travel of the translational axis
     float Verschiebung[3];
   };
   union {
-    float Eigendrehung[3] = {};        // run-time angle of the rotational axis
+    float Eigendrehung[3] = {};  // run-time angle of the rotational axis
     float Verdrehung[3];
   };
   union {
     float Zustandswerte[3] = {};
     struct {
-      float Leuchtstaerke;             // 4.0 for a lit lamp, 0..2 for a dimmer
-      float Dimmerrampe;               // 1 while a dimmer ramps on its digital trigger
-      float Bandtexturversatz;         // 0..1 scroll of a belt texture
+      float Leuchtstaerke;      // 4.0 for a lit lamp, 0..2 for a dimmer
+      float Dimmerrampe;        // 1 while a dimmer ramps on its digital trigger
+      float Bandtexturversatz;  // 0..1 scroll of a belt texture
     };
   };
-  char Text[ElementtextLaenge] = {};   // run-time text (RFID medium data)
+  char Text[ElementtextLaenge] = {};  // run-time text (RFID medium data)
   union {
     std::int32_t Zustandsanzeige = 0;  // drawn in its state colour (lamp on)
     std::int32_t Leuchtet;
   };
   std::int32_t Infrarot = 0;
   std::int32_t Magnetfeld = 0;
-  std::int32_t Spannung = 0;           // carries 24 V
+  std::int32_t Spannung = 0;  // carries 24 V
   union {
-    std::int32_t Bandlauf[2] = {};     // conveyor running forward, backward
+    std::int32_t Bandlauf[2] = {};  // conveyor running forward, backward
     struct {
       std::int32_t FuehrungPlusX;
       std::int32_t FuehrungMinusX;
@@ -163,26 +163,26 @@ struct Koerperdaten {
     };
   };
   union {
-    std::int32_t Geklemmt = 0;         // carried / clamped by Halter
+    std::int32_t Geklemmt = 0;  // carried / clamped by Halter
     std::int32_t Mitgenommen;
   };
-  std::int32_t Gegriffen = 0;          // held by a gripper or suction
+  std::int32_t Gegriffen = 0;  // held by a gripper or suction
   std::int32_t Verborgen = 0;
   std::int32_t Klonmarke = 0;
   Renderdaten Render;
-  float Weltachsen[9] = {};            // three world unit axes
-  float Weltbox[6] = {};               // two opposite corners, not ordered
-  float Modellbox[6] = {};             // minimum corner, maximum corner, body coordinates
+  float Weltachsen[9] = {};                   // three world unit axes
+  float Weltbox[6] = {};                      // two opposite corners, not ordered
+  float Modellbox[6] = {};                    // minimum corner, maximum corner, body coordinates
   Elementverweis Schieber[MaxSchieber] = {};  // elements that failed to push this body
   std::int32_t Schieberanzahl = 0;
   union {
     Elementverweis Halter = KeinVerweis;  // component that clamps / carries the body
     Elementverweis Mitnehmer;
   };
-  std::int32_t Teilmarkierung = -1;    // highlighted subset
-  std::uint32_t Flags = 0;             // FlagFrei, FlagKollidiertNie
+  std::int32_t Teilmarkierung = -1;  // highlighted subset
+  std::uint32_t Flags = 0;           // FlagFrei, FlagKollidiertNie
   std::int32_t Eigenschaftsanzahl = 0;
-  Feld<Eigenschaft> Eigenschaften;     // one block of MaxEigenschaften while any exist
+  Feld<Eigenschaft> Eigenschaften;  // one block of MaxEigenschaften while any exist
 };
 
 // ---- component --------------------------------------------------------------
@@ -194,7 +194,7 @@ struct Komponentendaten {
     std::int32_t Selektiert;
   };
   std::int32_t Mitgliederanzahl = 0;
-  Feld<Elementverweis> Mitglieder;     // exactly Mitgliederanzahl entries
+  Feld<Elementverweis> Mitglieder;            // exactly Mitgliederanzahl entries
   char Texte[3][KomponententextLaenge] = {};  // the third is the shown name
   std::int32_t Index = 0;
   Elementverweis Basis = KeinVerweis;
@@ -221,8 +221,8 @@ struct Komponentendaten {
       float Bandtexturversatz;
     };
   };
-  std::int32_t LaufposeGesetzt = 0;    // conveyor memory: flag ...
-  float Laufpose[8] = {};              // ... and X, Z of Position, Drehung, Versatz, Eigendrehung
+  std::int32_t LaufposeGesetzt = 0;  // conveyor memory: flag ...
+  float Laufpose[8] = {};            // ... and X, Z of Position, Drehung, Versatz, Eigendrehung
   char Text[ElementtextLaenge] = {};
   union {
     std::int32_t Zustandsanzeige = 0;
@@ -240,7 +240,7 @@ struct Komponentendaten {
       std::int32_t FuehrenAngehalten;  // not conveyed while set
     };
   };
-  std::int32_t HaeltFest = 0;          // clamps / carries another element
+  std::int32_t HaeltFest = 0;  // clamps / carries another element
   union {
     std::int32_t Geklemmt = 0;
     std::int32_t Mitgenommen;
@@ -248,31 +248,31 @@ struct Komponentendaten {
   std::int32_t Gegriffen = 0;
   std::int32_t Verborgen = 0;
   std::int32_t Klonmarke = 0;
-  float Ausdehnung[3] = {};            // written by the pile builder
+  float Ausdehnung[3] = {};  // written by the pile builder
   Elementverweis Schieber[MaxSchieber] = {};
   std::int32_t Schieberanzahl = 0;
   union {
     Elementverweis Halter = KeinVerweis;
     Elementverweis Mitnehmer;
   };
-  std::uint32_t Flags = 0;             // FlagFrei
+  std::uint32_t Flags = 0;  // FlagFrei
   std::int32_t Eigenschaftsanzahl = 0;
   Feld<Eigenschaft> Eigenschaften;
 };
 
 // ---- pile -------------------------------------------------------------------
 struct Stapel {
-  Elementverweis Kennung = KeinVerweis;  // the support ("AUFLAGE") the pile rests on
+  Elementverweis Kennung = KeinVerweis;                  // the support ("AUFLAGE") the pile rests on
   float Grenzen[3] = {Unendlich, Unendlich, Unendlich};  // support position once known
   Elementverweis Glieder[MaxStapelglieder] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-  float Abstaende[MaxStapelglieder][3] = {
-      {Unendlich, Unendlich, Unendlich}, {Unendlich, Unendlich, Unendlich}, {Unendlich, Unendlich, Unendlich},
-      {Unendlich, Unendlich, Unendlich}, {Unendlich, Unendlich, Unendlich}, {Unendlich, Unendlich, Unendlich},
-      {Unendlich, Unendlich, Unendlich}, {Unendlich, Unendlich, Unendlich}, {Unendlich, Unendlich, Unendlich},
-      {Unendlich, Unendlich, Unendlich}};
+  float Abstaende[MaxStapelglieder][3] = {{Unendlich, Unendlich, Unendlich}, {Unendlich, Unendlich, Unendlich},
+                                          {Unendlich, Unendlich, Unendlich}, {Unendlich, Unendlich, Unendlich},
+                                          {Unendlich, Unendlich, Unendlich}, {Unendlich, Unendlich, Unendlich},
+                                          {Unendlich, Unendlich, Unendlich}, {Unendlich, Unendlich, Unendlich},
+                                          {Unendlich, Unendlich, Unendlich}, {Unendlich, Unendlich, Unendlich}};
   float Fusspunkt[3] = {};
   std::int32_t Gliederanzahl = 0;
-  std::int32_t Grundflaeche[4] = {};     // min X, min Z, max X, max Z
+  std::int32_t Grundflaeche[4] = {};  // min X, min Z, max X, max Z
   float Teilung = 0.0f;
 };
 

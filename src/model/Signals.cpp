@@ -396,8 +396,10 @@ void TauscheSignale(int station, Signalkennung a, Signalkennung b) {
   const int n = std::clamp(st.Signalanzahl, 0, MaxSignale);
   int ia = -1, ib = -1;
   for (int i = 0; i < n && (ia < 0 || ib < 0); ++i) {
-    if (ia < 0 && st.Signalliste[i].Kennung == a) ia = i;
-    else if (ib < 0 && st.Signalliste[i].Kennung == b) ib = i;
+    if (ia < 0 && st.Signalliste[i].Kennung == a)
+      ia = i;
+    else if (ib < 0 && st.Signalliste[i].Kennung == b)
+      ib = i;
   }
   if (ia < 0) return;
   st.Signalliste[ia].Kennung = b;
@@ -409,8 +411,10 @@ void TauscheEigenschaftsSignale(int station, Signalkennung a, Signalkennung b) {
   Eigenschaft* ea = nullptr;
   Eigenschaft* eb = nullptr;
   FuerJedeEigenschaft(Stationstabelle[station], [&](Eigenschaft& e) {
-    if (ea == nullptr && e.Kennung == a) ea = &e;
-    else if (eb == nullptr && e.Kennung == b) eb = &e;
+    if (ea == nullptr && e.Kennung == a)
+      ea = &e;
+    else if (eb == nullptr && e.Kennung == b)
+      eb = &e;
   });
   if (ea) ea->Kennung = b;
   if (eb) eb->Kennung = a;
@@ -421,8 +425,10 @@ void TauscheVerbindungsEnden(Signalkennung a, Signalkennung b) {
   int pa = -1, pb = -1;
   for (int pos = 0; pos < Verbindungszahl() * 2 && (pa < 0 || pb < 0); ++pos) {
     if (Marke(pos)) continue;
-    if (pa < 0 && Ende(pos) == a) pa = pos;
-    else if (pb < 0 && Ende(pos) == b) pb = pos;
+    if (pa < 0 && Ende(pos) == a)
+      pa = pos;
+    else if (pb < 0 && Ende(pos) == b)
+      pb = pos;
   }
   if (pa >= 0) Ende(pa) = b;
   if (pb >= 0) Ende(pb) = a;

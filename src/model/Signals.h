@@ -34,7 +34,7 @@ inline constexpr int SignaltextLaenge = 65;
 // One entry of a station's signal list; texts in Windows-1252 bytes.
 struct Signaleintrag {
   Signalkennung Kennung = KeineKennung;
-  char Symbol[SignalsymbolLaenge] = {};      // equipment code ("BMK")
+  char Symbol[SignalsymbolLaenge] = {};  // equipment code ("BMK")
   char Bezeichnung[SignaltextLaenge] = {};
   char Kommentar[SignaltextLaenge] = {};
   std::int32_t Richtung = 0;  // 1 = an input of whatever carries it, 0 = an output
@@ -48,7 +48,7 @@ struct Verbindung {
   std::int32_t Typ = 0;     // 1 = has an AS-i end, 0 = digital or analog
   std::int32_t MarkeA = 0;  // end renumbered during the current rebuild
   std::int32_t MarkeB = 0;
-  std::int32_t Wert = 0;    // last value carried where no process image does
+  std::int32_t Wert = 0;  // last value carried where no process image does
 };
 inline constexpr std::int32_t VerbindungstypNormal = 0;
 inline constexpr std::int32_t VerbindungstypASi = 1;
@@ -84,13 +84,13 @@ void EntferneVerbindung(int i);
 
 // Station I/O layout of a key of kind 4.
 struct StationsIOAufteilung {
-  int DigitalEin = 0;    // first index of each block
+  int DigitalEin = 0;  // first index of each block
   int DigitalAus = 0;
   int AnalogEin = 0;
   int AnalogAus = 0;
   int ASiEin = 0;
   int ASiAus = 0;
-  int Ende = 0;          // one past the last index
+  int Ende = 0;  // one past the last index
 };
 StationsIOAufteilung ErmittleIOAufteilung(int station);
 

@@ -9,17 +9,17 @@
 #include <type_traits>
 
 // Capacities of the store.
-inline constexpr int SpsMaxBausteine = 64;        // blocks per program
-inline constexpr int SpsMaxSprungmarken = 64;     // jump labels per block
-inline constexpr int SpsMaxAnweisungen = 4096;    // instructions (lines) per block
-inline constexpr int SpsMarkenLaenge = 4;         // characters of a jump label
-inline constexpr int SpsMaxAufruftiefe = 16;      // nested block calls
-inline constexpr int SpsMaxKlammertiefe = 7;      // nested bit-logic brackets
-inline constexpr int SpsGroesseE = 256;           // input bytes
-inline constexpr int SpsGroesseA = 256;           // output bytes
-inline constexpr int SpsGroesseM = 4096;          // bit-memory bytes
-inline constexpr int SpsGroessePE = 4096;         // peripheral input bytes
-inline constexpr int SpsGroessePA = 4096;         // peripheral output bytes
+inline constexpr int SpsMaxBausteine = 64;      // blocks per program
+inline constexpr int SpsMaxSprungmarken = 64;   // jump labels per block
+inline constexpr int SpsMaxAnweisungen = 4096;  // instructions (lines) per block
+inline constexpr int SpsMarkenLaenge = 4;       // characters of a jump label
+inline constexpr int SpsMaxAufruftiefe = 16;    // nested block calls
+inline constexpr int SpsMaxKlammertiefe = 7;    // nested bit-logic brackets
+inline constexpr int SpsGroesseE = 256;         // input bytes
+inline constexpr int SpsGroesseA = 256;         // output bytes
+inline constexpr int SpsGroesseM = 4096;        // bit-memory bytes
+inline constexpr int SpsGroessePE = 4096;       // peripheral input bytes
+inline constexpr int SpsGroessePA = 4096;       // peripheral output bytes
 inline constexpr int SpsAnzahlTimer = 256;
 inline constexpr int SpsAnzahlZaehler = 256;
 inline constexpr int SpsAnzahlDatenbausteine = 256;
@@ -40,8 +40,8 @@ inline constexpr uint16_t SpsStwER = 0x0001;   // /ER first check done
 inline constexpr uint16_t SpsStwVKE = 0x0002;  // result of logic operation
 inline constexpr uint16_t SpsStwSTA = 0x0004;  // status
 inline constexpr uint16_t SpsStwOR = 0x0008;
-inline constexpr uint16_t SpsStwOS = 0x0010;   // stored overflow
-inline constexpr uint16_t SpsStwOV = 0x0020;   // overflow
+inline constexpr uint16_t SpsStwOS = 0x0010;  // stored overflow
+inline constexpr uint16_t SpsStwOV = 0x0020;  // overflow
 inline constexpr uint16_t SpsStwCC0 = 0x0040;
 inline constexpr uint16_t SpsStwCC1 = 0x0080;
 inline constexpr uint16_t SpsStwBIE = 0x0100;  // result bit
@@ -66,11 +66,11 @@ inline constexpr int32_t SpsFormatReal = 3;
 // One block of the program. Instruction i stands on text line Startzeile + i;
 // the header line is instruction 0.
 struct Baustein {
-  int32_t Typ;               // SpsTypOB / SpsTypFC
-  int32_t Nummer;            // block number, 1 for OB 1
-  int32_t Startzeile;        // 0-based line of the header
-  int32_t Anweisungsanzahl;  // instructions in use
-  int32_t Markenanzahl;      // labels in use
+  int32_t Typ;                                               // SpsTypOB / SpsTypFC
+  int32_t Nummer;                                            // block number, 1 for OB 1
+  int32_t Startzeile;                                        // 0-based line of the header
+  int32_t Anweisungsanzahl;                                  // instructions in use
+  int32_t Markenanzahl;                                      // labels in use
   char Markenname[SpsMaxSprungmarken][SpsMarkenLaenge + 1];  // NUL-terminated, in order of definition
   int32_t Markenziel[SpsMaxSprungmarken];                    // instruction index of each label
   uint16_t Opcode[SpsMaxAnweisungen];
@@ -96,9 +96,9 @@ struct SpsLaufzeit {
   int32_t Aufruftiefe;
   SpsKlammereintrag Klammerstapel[SpsMaxKlammertiefe];
   int32_t Klammertiefe;
-  int32_t ErsterZyklus;        // 1 until OB 100 was entered in the first cycle
-  int32_t AktuellerBaustein;   // block index
-  int32_t AktuelleAnweisung;   // instruction index
+  int32_t ErsterZyklus;       // 1 until OB 100 was entered in the first cycle
+  int32_t AktuellerBaustein;  // block index
+  int32_t AktuelleAnweisung;  // instruction index
   int32_t LaufendeTimerAnzahl;
   int32_t LaufendeTimer[SpsAnzahlTimer];  // timer numbers, in order of start
 };
@@ -108,17 +108,17 @@ struct SpsDatenbereich {
   int32_t Akku2;
   int32_t Akku3;
   int32_t Akku4;
-  uint16_t AnzeigeZeitZaehlerwert;     // value of the timer/counter touched last
-  int32_t AnzeigeZeitZaehlerGueltig;   // 1 when the last instruction set it
+  uint16_t AnzeigeZeitZaehlerwert;    // value of the timer/counter touched last
+  int32_t AnzeigeZeitZaehlerGueltig;  // 1 when the last instruction set it
   uint16_t Statuswort;
   int32_t AR1;
   int32_t AR2;
-  int32_t AnzeigeSonderwert;           // bit pattern of the last FC 105 parameter
+  int32_t AnzeigeSonderwert;  // bit pattern of the last FC 105 parameter
   int32_t AnzeigeSonderwertGueltig;
-  int32_t AnzeigeSonderwertFormat;     // SpsFormat...
-  int32_t SonderaufrufTyp;             // block type of the last CALL of a special block
+  int32_t AnzeigeSonderwertFormat;  // SpsFormat...
+  int32_t SonderaufrufTyp;          // block type of the last CALL of a special block
   int32_t SonderaufrufNummer;
-  uint16_t IN;                         // FC 105 parameters
+  uint16_t IN;  // FC 105 parameters
   float LO_LIM;
   float HI_LIM;
   int32_t BIPOLAR;
@@ -139,7 +139,7 @@ struct SpsSpeicher {
   Baustein Bausteine[SpsMaxBausteine];
   SpsLaufzeit Laufzeit;
   SpsDatenbereich Daten;
-  uint16_t Timerwert[SpsAnzahlTimer];      // remaining time in ms
+  uint16_t Timerwert[SpsAnzahlTimer];  // remaining time in ms
   uint8_t Timerstatus[SpsAnzahlTimer];
   uint16_t Zaehlerwert[SpsAnzahlZaehler];
   uint8_t Zaehlerstatus[SpsAnzahlZaehler];

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "model/Globals.h"
+#include "model/Pfade.h"
 #include "model/Utilities.h"
 #include "platform/text/Windows1252.h"
-#include "model/Pfade.h"
 
 namespace fs = std::filesystem;
 
@@ -17,9 +17,7 @@ namespace projekt {
 
 std::string Systemtexturordner() { return FindeVorhandenenPfad(Verbinde(Anwendungsdaten.Programmordner, "Texture")); }
 
-std::string Projekttexturordner() {
-  return FindeVorhandenenPfad(Projektpraefix() + "/Texture");
-}
+std::string Projekttexturordner() { return FindeVorhandenenPfad(Projektpraefix() + "/Texture"); }
 
 void FuelleTexturliste(Texturliste& liste, const std::string& ordner) {
   liste.Namen.clear();

@@ -47,9 +47,7 @@ int ASiBasis(int station) { return ErmittleIOAufteilung(station).ASiEin; }
 
 }  // namespace
 
-void SetzeSignalbeobachter(std::function<void(int station)> beobachter) {
-  Signalbeobachter() = std::move(beobachter);
-}
+void SetzeSignalbeobachter(std::function<void(int station)> beobachter) { Signalbeobachter() = std::move(beobachter); }
 
 void LoescheSignal(Signalkennung k) {
   if (k == KeineKennung) return;
@@ -91,9 +89,8 @@ void LoescheASiVerbindungen(int station) {
 }
 
 int LoescheStationsVerbindungen(int station) {
-  return EntferneWo([&](const Verbindung& v) {
-    return IstStationsIO(v.KennungA, station) || IstStationsIO(v.KennungB, station);
-  });
+  return EntferneWo(
+      [&](const Verbindung& v) { return IstStationsIO(v.KennungA, station) || IstStationsIO(v.KennungB, station); });
 }
 
 int LoescheBetriebsmittelVerbindungen(int station) {
@@ -116,10 +113,8 @@ int ZaehleStationsVerbindungen(int station) {
 int UebernehmeVerbindungen(int station, int o, int n) {
   const InterfacetabelleSatz& t = Anwendungsdaten.Interfacetabelle;
   if (!StationGueltig(station) || o < 0 || o >= MaxInterfacetypen || n < 0 || n >= MaxInterfacetypen) return 0;
-  const int oD = 8 * t.DigitalEin[o], oA = oD + 8 * t.DigitalAus[o], oQ = oA + t.AnalogEin[o],
-            oS = oQ + t.AnalogAus[o];
-  const int nD = 8 * t.DigitalEin[n], nA = nD + 8 * t.DigitalAus[n], nQ = nA + t.AnalogEin[n],
-            nS = nQ + t.AnalogAus[n];
+  const int oD = 8 * t.DigitalEin[o], oA = oD + 8 * t.DigitalAus[o], oQ = oA + t.AnalogEin[o], oS = oQ + t.AnalogAus[o];
+  const int nD = 8 * t.DigitalEin[n], nA = nD + 8 * t.DigitalAus[n], nQ = nA + t.AnalogEin[n], nS = nQ + t.AnalogAus[n];
   // New index of an old index, -1 when the new layout has no place for it.
   auto Neu = [&](int alt) {
     if (alt < oD) return alt < nD ? alt : -1;

@@ -43,9 +43,9 @@ enum class Kettenende {
 };
 
 // Motion modes of the walk.
-inline constexpr int OhneBewegung = 0;       // placements only
-inline constexpr int MitBewegung = 1;        // motion on every level
-inline constexpr int BewegungDerBasen = 2;   // motion on every level but the first
+inline constexpr int OhneBewegung = 0;      // placements only
+inline constexpr int MitBewegung = 1;       // motion on every level
+inline constexpr int BewegungDerBasen = 2;  // motion on every level but the first
 
 // W = product over the start element and its bases. eigenerVerweis is the
 // start element's own reference (KeinVerweis when it has none). The walk is

@@ -20,7 +20,7 @@ Attrappendokument& Dokumentattrappe::NeuesStlDokument(int station, const std::st
 }
 
 Attrappendokument& Dokumentattrappe::NeuesRoboterdokument(int station, int roboter, const std::string& pfad,
-                                                         const std::string& inhalt) {
+                                                          const std::string& inhalt) {
   roboter_.push_back(std::make_unique<Attrappendokument>(station, roboter, pfad, inhalt));
   return *roboter_.back();
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "model/Modellschleifen.h"
 #include "model/Globals.h"
 #include "model/Meldung.h"
+#include "model/Modellschleifen.h"
 #include "model/Pfade.h"
 #include "platform/text/CNumbers.h"
 #include "project/Anbindung.h"

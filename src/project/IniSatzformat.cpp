@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/text/CNumbers.h"
 #include "model/Pfade.h"
+#include "platform/text/CNumbers.h"
 #include "project/Profilzugriff.h"
 
 namespace projekt {
@@ -60,7 +60,6 @@ template <int N>
 std::string_view Feldtext(const char (&feld)[N]) {
   return std::string_view(feld, strnlen(feld, N));
 }
-
 
 void SchreibeLage(Satzzeile& z, const float pos[3], const float dreh[3], const float punkt[3]) {
   for (int i = 0; i < 3; ++i) z.Real(pos[i]);

@@ -93,9 +93,9 @@ void LeseEigenschaftszeile(std::string_view zeile, std::int32_t& besitzer, Eigen
 
 struct Texturzeile {
   std::int32_t Koerper = 0;
-  std::int32_t Slotanzahl = 0;          // 0 .. MaxTexturslots
-  std::vector<std::string> Namen;       // Slotanzahl names, Windows-1252 bytes, cut to 63
-  bool HatNamen() const;                // at least one name not empty
+  std::int32_t Slotanzahl = 0;     // 0 .. MaxTexturslots
+  std::vector<std::string> Namen;  // Slotanzahl names, Windows-1252 bytes, cut to 63
+  bool HatNamen() const;           // at least one name not empty
 };
 std::string Texturzeilentext(std::int32_t koerper, int slotanzahl, const Texturname* namen);
 Texturzeile LeseTexturzeile(std::string_view zeile);

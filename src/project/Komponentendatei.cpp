@@ -39,7 +39,7 @@ void Verschiebe(Elementverweis& v, int koerperVersatz, int komponentenVersatz, i
   if (IstKomponente(v)) {
     const long long i = static_cast<long long>(KomponentenIndex(v)) + komponentenVersatz;
     v = ((v & ~(KomponentenBit | 0x0FFFFFFF)) == 0 && i < komponenten) ? KomponentenVerweis(static_cast<int>(i))
-                                                                         : KeinVerweis;
+                                                                       : KeinVerweis;
   } else {
     const long long i = static_cast<long long>(v) + koerperVersatz;
     v = i < koerper ? static_cast<Elementverweis>(i) : KeinVerweis;
@@ -51,8 +51,12 @@ void Verschiebe(Elementverweis& v, int koerperVersatz, int komponentenVersatz, i
 std::string Komponentendateiname(int laufnummer) {
   return text::FormatC("U%08x.cmp", static_cast<unsigned>(laufnummer));
 }
-std::string Benutzerkomponentenordner() { return FindeVorhandenenPfad(Verbinde(Anwendungsdaten.Programmordner, "MyComponents")); }
-std::string Benutzertexturordner() { return FindeVorhandenenPfad(Verbinde(Anwendungsdaten.Programmordner, "MyTexture")); }
+std::string Benutzerkomponentenordner() {
+  return FindeVorhandenenPfad(Verbinde(Anwendungsdaten.Programmordner, "MyComponents"));
+}
+std::string Benutzertexturordner() {
+  return FindeVorhandenenPfad(Verbinde(Anwendungsdaten.Programmordner, "MyTexture"));
+}
 
 bool SpeicherKomponente(Komponentenpuffer& p, const Komponentendaten& komponente, int& laufnummer,
                         std::string* geschrieben) {
@@ -243,9 +247,10 @@ int FuegeKomponenteEin(const std::string& dateiname, int station, bool ausBenutz
   const long long komponenten = text::AtoiC(LeseProfil(datei, SektionKomponenten, AnzahlSchluessel, "0"));
   if (koerper < 0 || komponenten < 0) return -1;
   if (s.Koerperanzahl + koerper > MaxKoerper || s.Komponentenanzahl + komponenten > MaxKomponenten) {
-    MeldeFehler(text::FormatC("Die Komponente passt nicht mehr in die Station:\nh\xC3\xB6"
-                              "chstens %d K\xC3\xB6rper und %d Komponenten sind m\xC3\xB6glich.",
-                              MaxKoerper, MaxKomponenten));
+    MeldeFehler(
+        text::FormatC("Die Komponente passt nicht mehr in die Station:\nh\xC3\xB6"
+                      "chstens %d K\xC3\xB6rper und %d Komponenten sind m\xC3\xB6glich.",
+                      MaxKoerper, MaxKomponenten));
     return -1;
   }
   const int ob = s.Koerperanzahl;

@@ -27,18 +27,18 @@ bool FuehreBefehlAus(int befehl);
 // What deleting a station asks of its windows and bars; a hook left empty
 // is passed over.
 struct Stationsfenster {
-    // Closes the station's STL editor without a save question.
-    std::function<void(int station)> SchliesseSPSEditor;
-    std::function<void(int station)> SchliesseSimulation;
-    // The open STL editor of station `alt` is saved as `datei` and shows
-    // station `neu` from now on; false when it could not be saved.
-    std::function<bool(int alt, int neu, const std::string& datei)> NummeriereSPSEditor;
-    // The open scene window of station `alt` shows station `neu`.
-    std::function<void(int alt, int neu)> NummeriereSimulation;
-    // Caption and visibility of a slot's I/O monitor bar, after its station moved.
-    std::function<void(int slot, const std::string& titel, bool sichtbar)> Interfacebalken;
-    // Station lists of the catalogue and structure bars.
-    std::function<void()> AktualisiereStationen;
+  // Closes the station's STL editor without a save question.
+  std::function<void(int station)> SchliesseSPSEditor;
+  std::function<void(int station)> SchliesseSimulation;
+  // The open STL editor of station `alt` is saved as `datei` and shows
+  // station `neu` from now on; false when it could not be saved.
+  std::function<bool(int alt, int neu, const std::string& datei)> NummeriereSPSEditor;
+  // The open scene window of station `alt` shows station `neu`.
+  std::function<void(int alt, int neu)> NummeriereSimulation;
+  // Caption and visibility of a slot's I/O monitor bar, after its station moved.
+  std::function<void(int slot, const std::string& titel, bool sichtbar)> Interfacebalken;
+  // Station lists of the catalogue and structure bars.
+  std::function<void()> AktualisiereStationen;
 };
 // Deletes station k of the open project: its wires, its program and scene
 // files, its records; later stations move down one number (program files

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "model/Modellschleifen.h"
 #include "model/Globals.h"
 #include "model/Meldung.h"
+#include "model/Modellschleifen.h"
 #include "model/Pfade.h"
 #include "model/Texturlisten.h"
 #include "platform/text/Windows1252.h"

@@ -58,7 +58,9 @@ class Sektionsleser {
     }
     return wert;
   }
-  std::int32_t PflichtZahl(const std::string& schluessel, bool& ok) const { return text::AtoiC(Pflicht(schluessel, ok)); }
+  std::int32_t PflichtZahl(const std::string& schluessel, bool& ok) const {
+    return text::AtoiC(Pflicht(schluessel, ok));
+  }
   double PflichtReal(const std::string& schluessel, bool& ok) const { return text::AtofC(Pflicht(schluessel, ok)); }
   // "Unknown", then the given value.
   std::int32_t ZahlOder(const std::string& schluessel, std::int32_t sonst) const {
@@ -85,7 +87,9 @@ class Sektionsleser {
 
 bool Kapazitaet(long long wert, long long grenze, const std::string& was, bool& ok) {
   if (wert >= 0 && wert <= grenze) return true;
-  if (ok) Fehlertext() = text::FormatC("Die Projektdatei nennt %lld %s; m\xC3\xB6glich sind 0 bis %lld.", wert, was.c_str(), grenze);
+  if (ok)
+    Fehlertext() =
+        text::FormatC("Die Projektdatei nennt %lld %s; m\xC3\xB6glich sind 0 bis %lld.", wert, was.c_str(), grenze);
   ok = false;
   return false;
 }
@@ -146,8 +150,10 @@ void LeseRoboter(const Sektionsleser& l, int r, RoboterInhalt& ro, bool& ok) {
   ro.AnzahlDigiOut = l.Zahl("RobotAnzahlDigiOut_" + n, "0");
   ro.TypDigiIn = l.Zahl("RobotTypDigiIn_" + n, "0");
   ro.TypDigiOut = l.Zahl("RobotTypDigiOut_" + n, "0");
-  if (!Kapazitaet(ro.AnzahlDigiIn, MaxRoboterIOGruppen, "Eingangsgruppen f\xC3\xBCr Roboter " + n + " in " + l.Name(), ok) ||
-      !Kapazitaet(ro.AnzahlDigiOut, MaxRoboterIOGruppen, "Ausgangsgruppen f\xC3\xBCr Roboter " + n + " in " + l.Name(), ok))
+  if (!Kapazitaet(ro.AnzahlDigiIn, MaxRoboterIOGruppen, "Eingangsgruppen f\xC3\xBCr Roboter " + n + " in " + l.Name(),
+                  ok) ||
+      !Kapazitaet(ro.AnzahlDigiOut, MaxRoboterIOGruppen, "Ausgangsgruppen f\xC3\xBCr Roboter " + n + " in " + l.Name(),
+                  ok))
     return;
   for (int k = 0; k < ro.AnzahlDigiIn; ++k) {
     ro.InitDigiIn[k] = l.Zahl("RobotInitDigiIn_" + Nr(r, k), "0");
@@ -161,7 +167,8 @@ void LeseRoboter(const Sektionsleser& l, int r, RoboterInhalt& ro, bool& ok) {
   if (!Kapazitaet(punkte, MaxTeachpunkte, "Teachpunkte f\xC3\xBCr Roboter " + n + " in " + l.Name(), ok)) return;
   ro.Teachpunkte.resize(static_cast<std::size_t>(punkte));
   for (int t = 0; t < punkte; ++t) {
-    const std::string zeile = l.Text("RobotTeachPoint_" + Nr(r, t), "None#None#0.00#0.00#0.00#0.00#0.00#0.00#0.00#0.00#0#0#0#");
+    const std::string zeile =
+        l.Text("RobotTeachPoint_" + Nr(r, t), "None#None#0.00#0.00#0.00#0.00#0.00#0.00#0.00#0.00#0#0#0#");
     Satzleser s(zeile);
     TeachpunktInhalt& p = ro.Teachpunkte[static_cast<std::size_t>(t)];
     p.Name = Gekuerzt(std::string(s.Text()), TeachpunktnameLaenge);
@@ -240,7 +247,9 @@ class Schreiber {
   void Sektion(std::string s) { sektion_ = std::move(s); }
   void Text(const std::string& schluessel, const std::string& wert) { w_.Schreibe(sektion_, schluessel, wert); }
   void Zahl(const std::string& schluessel, long long wert) { Text(schluessel, text::FormatInt(wert)); }
-  void Fest(const std::string& schluessel, double wert, int stellen) { Text(schluessel, text::FormatFixed(wert, stellen)); }
+  void Fest(const std::string& schluessel, double wert, int stellen) {
+    Text(schluessel, text::FormatFixed(wert, stellen));
+  }
   bool Abschliessen() { return w_.Abschliessen(); }
 
  private:
@@ -421,7 +430,8 @@ bool LeseProjektdatei(const std::string& datei, Projektinhalt& inhalt) {
   inhalt.LinearErweitertEpsilon = koll.Real("LinearErweitertEpsilon", "0.00001");
 
   inhalt.Stationsliste.resize(static_cast<std::size_t>(inhalt.Stationen));
-  for (int i = 0; i < inhalt.Stationen && ok; ++i) LeseStation(datei, i, inhalt.Stationsliste[static_cast<std::size_t>(i)], ok);
+  for (int i = 0; i < inhalt.Stationen && ok; ++i)
+    LeseStation(datei, i, inhalt.Stationsliste[static_cast<std::size_t>(i)], ok);
   if (!ok) return false;
 
   const Sektionsleser wire(datei, "WIRE");
@@ -640,7 +650,8 @@ void BaueBewegungsparameter(Roboterdaten& r, const std::string& mejar, const std
   SetzeZeile(g.Zeilen[0], mejar);
   SetzeZeile(g.Zeilen[1], mepar);
   for (int j = 0; j < 5; ++j) {
-    std::string z = j == 0 ? std::string("FLOAT_ARRAY#6#WRITE#MEXTL#") : text::FormatC("FLOAT_ARRAY#6#WRITE#MEXTL%d#", j);
+    std::string z =
+        j == 0 ? std::string("FLOAT_ARRAY#6#WRITE#MEXTL#") : text::FormatC("FLOAT_ARRAY#6#WRITE#MEXTL%d#", j);
     for (int v = 0; v < 6; ++v) z += text::FormatC("%.2f#", static_cast<double>(r.Tool[j][v]));
     z += j == 0 ? std::string("Standardwerkzeugkoordinaten#") : text::FormatC("Werkzeugkoordinaten %d#", j);
     SetzeZeile(g.Zeilen[2 + j], z);
@@ -788,7 +799,8 @@ void UebernehmeProjekt(const Projektinhalt& p) {
         z.Koordinatensystem = q.Koordinatensystem;
       }
       InitRoboterListen(rd);
-      BaueBewegungsparameter(rd, ro.HatParameter ? ro.MEJAR : StandardMEJAR, ro.HatParameter ? ro.MEPAR : StandardMEPAR);
+      BaueBewegungsparameter(rd, ro.HatParameter ? ro.MEJAR : StandardMEJAR,
+                             ro.HatParameter ? ro.MEPAR : StandardMEPAR);
     }
   }
   for (int w = 0; w < p.Verbindungen && w < MaxVerbindungen; ++w) {

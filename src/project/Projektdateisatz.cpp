@@ -6,12 +6,12 @@
 #include <system_error>
 
 #include "model/Globals.h"
+#include "model/Pfade.h"
 #include "model/Utilities.h"
 #include "platform/text/CNumbers.h"
 #include "project/Anbindung.h"
 #include "project/Dateizugriff.h"
 #include "project/IniSatzformat.h"
-#include "model/Pfade.h"
 #include "project/Profilzugriff.h"
 
 namespace fs = std::filesystem;
@@ -20,8 +20,8 @@ namespace projekt {
 
 namespace {
 
-const char* const FesteDateien[6] = {BarStateName, "WindowState.win", ".prj", "BakBarState.bar", "BakWindowState.win",
-                                     ProjektBackupName};
+const char* const FesteDateien[6] = {BarStateName,      "WindowState.win",    ".prj",
+                                     "BakBarState.bar", "BakWindowState.win", ProjektBackupName};
 
 void Stationsnamen(std::vector<std::string>& liste, int s) {
   liste.push_back(SpsdateiName(s));

@@ -5,15 +5,15 @@
 #include <cmath>
 #include <cstring>
 
-#include "model/Modellschleifen.h"
 #include "model/Globals.h"
+#include "model/Meldung.h"
+#include "model/Modellschleifen.h"
+#include "model/Pfade.h"
 #include "model/Utilities.h"
+#include "platform/ini/Profile.h"
 #include "platform/text/CNumbers.h"
 #include "project/Dateizugriff.h"
 #include "project/IniSatzformat.h"
-#include "model/Meldung.h"
-#include "model/Pfade.h"
-#include "platform/ini/Profile.h"
 #include "project/Profilzugriff.h"
 
 namespace projekt {
@@ -37,13 +37,20 @@ struct Kamerawert {
 
 // The 14 keys in file order.
 const Kamerawert Kamerawerte[14] = {
-    {"ViewportX", &Stationsdaten::ViewportX},         {"ViewportY", &Stationsdaten::ViewportY},
-    {"ViewportZ", &Stationsdaten::ViewportZ},         {"LookAtX", &Stationsdaten::LookAtX},
-    {"LookAtY", &Stationsdaten::LookAtY},             {"LookAtZ", &Stationsdaten::LookAtZ},
-    {"Sign", &Stationsdaten::Sign},                   {"UserViewportX", &Stationsdaten::UserViewportX},
-    {"UserViewportY", &Stationsdaten::UserViewportY}, {"UserViewportZ", &Stationsdaten::UserViewportZ},
-    {"UserLookAtX", &Stationsdaten::UserLookAtX},     {"UserLookAtY", &Stationsdaten::UserLookAtY},
-    {"UserLookAtZ", &Stationsdaten::UserLookAtZ},     {"UserSign", &Stationsdaten::UserSign},
+    {"ViewportX", &Stationsdaten::ViewportX},
+    {"ViewportY", &Stationsdaten::ViewportY},
+    {"ViewportZ", &Stationsdaten::ViewportZ},
+    {"LookAtX", &Stationsdaten::LookAtX},
+    {"LookAtY", &Stationsdaten::LookAtY},
+    {"LookAtZ", &Stationsdaten::LookAtZ},
+    {"Sign", &Stationsdaten::Sign},
+    {"UserViewportX", &Stationsdaten::UserViewportX},
+    {"UserViewportY", &Stationsdaten::UserViewportY},
+    {"UserViewportZ", &Stationsdaten::UserViewportZ},
+    {"UserLookAtX", &Stationsdaten::UserLookAtX},
+    {"UserLookAtY", &Stationsdaten::UserLookAtY},
+    {"UserLookAtZ", &Stationsdaten::UserLookAtZ},
+    {"UserSign", &Stationsdaten::UserSign},
 };
 
 bool Gueltig(const Stationsdaten& s, Elementverweis v) {
@@ -81,8 +88,7 @@ bool SpeicherStation(int station, const std::string& datei) {
   for (const auto& k : Kamerawerte) schreibe(SektionKamera, k.schluessel, text::FormatInt(KameraGanzzahl(s.*k.feld)));
 
   const int koerper = s.Koerperliste.Vorhanden() ? Koerperzahl(s) : 0;
-  const int komponenten =
-      s.Komponentenliste.Vorhanden() ? Komponentenzahl(s) : 0;
+  const int komponenten = s.Komponentenliste.Vorhanden() ? Komponentenzahl(s) : 0;
   schreibe(SektionKoerper, AnzahlSchluessel, text::FormatInt(koerper < 0 ? 0 : koerper));
   for (int i = 0; i < koerper; ++i) {
     Koerperdaten& k = s.Koerperliste[i];
@@ -320,8 +326,7 @@ int LadeStation(int station, const std::string& dateiname) {
 
   // The camera: eye, look-at and sign are needed, the user view falls back to them.
   std::string werte[14];
-  for (int i = 0; i < 14; ++i)
-    werte[i] = LeseProfil(datei, SektionKamera, Kamerawerte[i].schluessel, FehltWert);
+  for (int i = 0; i < 14; ++i) werte[i] = LeseProfil(datei, SektionKamera, Kamerawerte[i].schluessel, FehltWert);
   const int pflicht[7] = {0, 1, 2, 3, 4, 5, 6};
   for (int i : pflicht)
     if (IstFehlend(werte[i])) {

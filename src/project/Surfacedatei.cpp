@@ -1,12 +1,12 @@
 #include "project/Surfacedatei.h"
 
 #include "model/Globals.h"
+#include "model/Meldung.h"
+#include "model/Pfade.h"
 #include "platform/text/CNumbers.h"
 #include "platform/text/Windows1252.h"
 #include "project/Dateizugriff.h"
 #include "project/IniSatzformat.h"
-#include "model/Meldung.h"
-#include "model/Pfade.h"
 #include "project/Profilzugriff.h"
 
 namespace projekt {
@@ -18,7 +18,8 @@ int LadeSurfaceDat() {
   auto& a = Anwendungsdaten;
   a.Projektname = text::Cp1252ToUtf8(LeseProfil(datei, "START", "LastProject", KeinProjektName));
   const std::string vorgabe = MitTrenner(Verbinde(a.Programmordner, "Projects"));
-  const std::string ordner = text::Cp1252ToUtf8(LeseProfil(datei, "START", "LastProjectPath", text::Utf8ToCp1252(vorgabe)));
+  const std::string ordner =
+      text::Cp1252ToUtf8(LeseProfil(datei, "START", "LastProjectPath", text::Utf8ToCp1252(vorgabe)));
   a.Projektordner = MitTrenner(LokalerOrdner(ordner, a.Programmordner));
   const std::string skala = LeseProfil(datei, "SCREEN", "LogPixelX", FehltWert);
   // A scale outside what any screen has (0, negative, huge or not finite)

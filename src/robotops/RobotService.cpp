@@ -4,10 +4,7 @@
 
 namespace RobotService {
 
-int Roboteranzahl(int station)
-{
-    return StationGueltig(station) ? Robotertabelle[station].Roboteranzahl : 0;
-}
+int Roboteranzahl(int station) { return StationGueltig(station) ? Robotertabelle[station].Roboteranzahl : 0; }
 
 void VerfahreRoboter() {}
 
@@ -17,24 +14,12 @@ void AktualisiereRoboterDlg(int) {}
 
 void ZeigeEinAusgaenge(int) {}
 
-int BearbeiteOfficeLite(int, int)
-{
-    return 0;
-}
+int BearbeiteOfficeLite(int, int) { return 0; }
 
-int BearbeiteRTToolBox(int, int, int)
-{
-    return 0;
-}
+int BearbeiteRTToolBox(int, int, int) { return 0; }
 
-bool BeendeOfficeLite(int, int)
-{
-    return false;
-}
+bool BeendeOfficeLite(int, int) { return false; }
 
-bool BeendeRTToolBox(int, int)
-{
-    return false;
-}
+bool BeendeRTToolBox(int, int) { return false; }
 
 }  // namespace RobotService

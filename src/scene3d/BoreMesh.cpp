@@ -1,9 +1,9 @@
 // Box with a cylindrical bore and cylinder with a rectangular bore: one walk
 // over N angles gives a rectangle point and a circle point per angle.
 
-#include "scene3d/MeshBuilderInternals.h"
-
 #include <cmath>
+
+#include "scene3d/MeshBuilderInternals.h"
 
 using namespace meshbau;
 
@@ -22,20 +22,36 @@ int Rechteckseite(float t, float c) {
 
 float Seitenbeginn(int seite, float c) {
   switch (seite) {
-    case 1: return c;
-    case 2: return kPi - c;
-    case 3: return kPi + c;
-    default: return kZweiPi - c;
+    case 1:
+      return c;
+    case 2:
+      return kPi - c;
+    case 3:
+      return kPi + c;
+    default:
+      return kZweiPi - c;
   }
 }
 
 // (x, z) of the rectangle point of direction t on the given side.
 void Rechteckpunkt(int seite, float t, float rx, float rz, float& x, float& z) {
   switch (seite) {
-    case 1: x = rz / std::tan(t); z = rz; break;
-    case 2: x = -rx; z = -rx * std::tan(t); break;
-    case 3: x = -rz / std::tan(t); z = -rz; break;
-    default: x = rx; z = rx * std::tan(t); break;
+    case 1:
+      x = rz / std::tan(t);
+      z = rz;
+      break;
+    case 2:
+      x = -rx;
+      z = -rx * std::tan(t);
+      break;
+    case 3:
+      x = -rz / std::tan(t);
+      z = -rz;
+      break;
+    default:
+      x = rx;
+      z = rx * std::tan(t);
+      break;
   }
 }
 
@@ -47,8 +63,8 @@ struct Bohrung {
   float kaTextur, kbTextur;  // extents of the planar ring texture along x and z
 };
 
-HRESULT BaueBohrkoerper(int station, int koerper, const MeshBauKontext& kontext, const char* name,
-                        const Bohrung& b, const Winkelbereich& w) {
+HRESULT BaueBohrkoerper(int station, int koerper, const MeshBauKontext& kontext, const char* name, const Bohrung& b,
+                        const Winkelbereich& w) {
   const int n = w.Segmente;
   if (!w.Gueltig || n < 2 || 8 * n + 8 > kMaxVertices) return KeinMesh(station, koerper);
   const float c = std::atan(b.rz / b.rx);

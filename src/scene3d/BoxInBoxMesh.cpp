@@ -26,9 +26,9 @@ HRESULT CreateQuaQuaMesh(int station, int koerper, const MeshBauKontext& kontext
     float x0, z0, x1, z1, u0, u1;
   };
   const Wand waende[8] = {
-      {ax, -az, ax, az, 0.0f, 0.25f},    {ax, az, -ax, az, 0.25f, 0.5f},    {-ax, az, -ax, -az, 0.5f, 0.75f},
-      {-ax, -az, ax, -az, 0.75f, 1.0f},  {xp, zp, xp, zm, 0.0f, 0.25f},     {xm, zp, xp, zp, 0.75f, 1.0f},
-      {xm, zm, xm, zp, 0.5f, 0.75f},     {xp, zm, xm, zm, 0.25f, 0.5f},
+      {ax, -az, ax, az, 0.0f, 0.25f},   {ax, az, -ax, az, 0.25f, 0.5f}, {-ax, az, -ax, -az, 0.5f, 0.75f},
+      {-ax, -az, ax, -az, 0.75f, 1.0f}, {xp, zp, xp, zm, 0.0f, 0.25f},  {xm, zp, xp, zp, 0.75f, 1.0f},
+      {xm, zm, xm, zp, 0.5f, 0.75f},    {xp, zm, xm, zm, 0.25f, 0.5f},
   };
   for (int k = 0; k < 8; ++k) {
     const Wand& w = waende[k];
@@ -39,10 +39,10 @@ HRESULT CreateQuaQuaMesh(int station, int koerper, const MeshBauKontext& kontext
   }
   // Top and bottom frames, (x, z) of each quad's four vertices.
   const float rahmen[8][4][2] = {
-      {{ax, -az}, {xp, zm}, {ax, az}, {xp, zp}},    {{ax, az}, {xp, zp}, {-ax, az}, {xm, zp}},
-      {{-ax, az}, {xm, zp}, {-ax, -az}, {xm, zm}},  {{-ax, -az}, {xm, zm}, {ax, -az}, {xp, zm}},
-      {{-ax, -az}, {xm, zm}, {-ax, az}, {xm, zp}},  {{-ax, az}, {xm, zp}, {ax, az}, {xp, zp}},
-      {{ax, az}, {xp, zp}, {ax, -az}, {xp, zm}},    {{ax, -az}, {xp, zm}, {-ax, -az}, {xm, zm}},
+      {{ax, -az}, {xp, zm}, {ax, az}, {xp, zp}},   {{ax, az}, {xp, zp}, {-ax, az}, {xm, zp}},
+      {{-ax, az}, {xm, zp}, {-ax, -az}, {xm, zm}}, {{-ax, -az}, {xm, zm}, {ax, -az}, {xp, zm}},
+      {{-ax, -az}, {xm, zm}, {-ax, az}, {xm, zp}}, {{-ax, az}, {xm, zp}, {ax, az}, {xp, zp}},
+      {{ax, az}, {xp, zp}, {ax, -az}, {xp, zm}},   {{ax, -az}, {xp, zm}, {-ax, -az}, {xm, zm}},
   };
   for (int k = 0; k < 8; ++k) {
     const bool oben = k < 4;
@@ -54,10 +54,9 @@ HRESULT CreateQuaQuaMesh(int station, int koerper, const MeshBauKontext& kontext
     }
   }
   const V3 ecken[20] = {
-      V3(ax, -y, -az),  V3(ax, -y, az),  V3(-ax, -y, az), V3(-ax, -y, -az), V3(ax, y, -az),  V3(ax, y, az),
-      V3(-ax, y, az),   V3(-ax, y, -az), V3(xp, -y, zm),  V3(xp, -y, zp),   V3(xm, -y, zp),  V3(xm, -y, zm),
-      V3(xp, y, zm),    V3(xp, y, zp),   V3(xm, y, zp),   V3(xm, y, zm),    V3(-ax, -y, az), V3(ax, y, az),
-      V3(xm, -y, zm),   V3(xp, y, zp),
+      V3(ax, -y, -az), V3(ax, -y, az), V3(-ax, -y, az), V3(-ax, -y, -az), V3(ax, y, -az), V3(ax, y, az), V3(-ax, y, az),
+      V3(-ax, y, -az), V3(xp, -y, zm), V3(xp, -y, zp),  V3(xm, -y, zp),   V3(xm, -y, zm), V3(xp, y, zm), V3(xp, y, zp),
+      V3(xm, y, zp),   V3(xm, y, zm),  V3(-ax, -y, az), V3(ax, y, az),    V3(xm, -y, zm), V3(xp, y, zp),
   };
   if (!AlleEndlich(v, 64) || !AlleEndlich(ecken, 20)) return KeinMesh(station, koerper);
 

@@ -1,9 +1,9 @@
 // Cylinder, truncated cone and cone: the sector between two angles about Y,
 // closed by two flat cut faces when the range is not full.
 
-#include "scene3d/MeshBuilderInternals.h"
-
 #include <cmath>
+
+#include "scene3d/MeshBuilderInternals.h"
 
 using namespace meshbau;
 
@@ -16,8 +16,8 @@ float RingWinkel(const Winkelbereich& w, int k) {
 D3DXVECTOR3 RingPunkt(float t, float r, float y) { return D3DXVECTOR3(r * std::cos(t), y, r * std::sin(t)); }
 
 // Truncated cone with radii r1 (bottom) and r2 (top); the cylinder has r1 = r2.
-HRESULT BaueKegelstumpf(int station, int koerper, const MeshBauKontext& kontext, const char* name, float r1,
-                        float r2, float h, float von, float bis, bool zylinder) {
+HRESULT BaueKegelstumpf(int station, int koerper, const MeshBauKontext& kontext, const char* name, float r1, float r2,
+                        float h, float von, float bis, bool zylinder) {
   GibMeshFrei(station, koerper);
   const Winkelbereich w = Bogenregel(von, bis);
   const int n = w.Segmente;
@@ -44,8 +44,7 @@ HRESULT BaueKegelstumpf(int station, int koerper, const MeshBauKontext& kontext,
     v[2 * k] = Vx(p[2 * k], u, 1.0f);
     v[2 * k + 1] = Vx(p[2 * k + 1], u, 0.0f);
     v[2 * n + k] = Vx(p[2 * k], (std::cos(t) + 1.0f) / 2.0f, (std::sin(t) + 1.0f) / 2.0f);
-    v[3 * n + k] =
-        Vx(p[2 * k + 1], (std::sin(t + kHalbPi) + 1.0f) / 2.0f, (std::cos(t + kHalbPi) + 1.0f) / 2.0f);
+    v[3 * n + k] = Vx(p[2 * k + 1], (std::sin(t + kHalbPi) + 1.0f) / 2.0f, (std::cos(t + kHalbPi) + 1.0f) / 2.0f);
   }
   const D3DXVECTOR3& unten = p[2 * n];
   const D3DXVECTOR3& oben = p[2 * n + 1];

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "model/ElementRelations.h"
 #include "model/SceneRecords.h"
 #include "platform/gl/GlDevice.h"
 #include "scene3d/DeviceSetup.h"
 #include "scene3d/MeshBuilder.h"
 #include "scene3d/Textures.h"
-#include "model/ElementRelations.h"
 
 // The view state the render reads from its owning scene view.
 struct Ansichtszustand {
@@ -37,8 +37,8 @@ struct Szenentext {
   std::string Text;  // UTF-8
   std::int32_t Groesse = 20;
   DWORD Farbe = 0;
-  RECT Rechteck;          // 2D texts
-  D3DXVECTOR3 Punkt;      // 3D texts
+  RECT Rechteck;      // 2D texts
+  D3DXVECTOR3 Punkt;  // 3D texts
 };
 
 // Collision settings copied from the application state at construction.

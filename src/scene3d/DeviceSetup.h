@@ -91,8 +91,8 @@ class Direct3D9 {
  public:
   std::vector<Adapterangaben> Adapter;
   Anzeigemodus Desktop{1280, 1024, 0, D3DFMT_X8R8G8B8};
-  HRESULT DesktopFehler = D3D_OK;   // result of reading the desktop mode
-  HRESULT GeraeteFehler = D3D_OK;   // result of the device creation
+  HRESULT DesktopFehler = D3D_OK;  // result of reading the desktop mode
+  HRESULT GeraeteFehler = D3D_OK;  // result of the device creation
 
   UINT GetAdapterCount() const { return static_cast<UINT>(Adapter.size()); }
   HRESULT GetAdapterDisplayMode(UINT adapter, Anzeigemodus& modus) const;

@@ -103,8 +103,7 @@ HRESULT KeinMesh(int station, int koerper) {
 bool AlleEndlich(const MeshVertex* v, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     const MeshVertex& x = v[i];
-    if (!std::isfinite(x.x) || !std::isfinite(x.y) || !std::isfinite(x.z) || !std::isfinite(x.u) ||
-        !std::isfinite(x.v))
+    if (!std::isfinite(x.x) || !std::isfinite(x.y) || !std::isfinite(x.z) || !std::isfinite(x.u) || !std::isfinite(x.v))
       return false;
   }
   return true;
@@ -260,22 +259,27 @@ const char* const* Flaechenbilder(uint32_t variante) {
                                              "PlatteRandUnten.bmp",  "PlatteRandLinks.bmp", "PlatteRandRechts.bmp"};
   static const char* const kBreit[6] = {"ProfilBreitVorne.bmp", "ProfilBreitVorne.bmp", "ProfilBreitOben.bmp",
                                         "ProfilBreitOben.bmp",  "ProfilBreitLinks.bmp", "ProfilBreitLinks.bmp"};
-  static const char* const kNutenplatte[6] = {"NutenplatteOben.bmp",         "NutenplatteUnten.bmp",
-                                              "NutenplatteVorneHinten.bmp",  "NutenplatteVorneHinten.bmp",
-                                              "NutenplatteRechts.bmp",       "NutenplatteLinks.bmp"};
+  static const char* const kNutenplatte[6] = {"NutenplatteOben.bmp",        "NutenplatteUnten.bmp",
+                                              "NutenplatteVorneHinten.bmp", "NutenplatteVorneHinten.bmp",
+                                              "NutenplatteRechts.bmp",      "NutenplatteLinks.bmp"};
   switch (variante) {
-    case 1: return kPlatteMitte;
-    case 2: return kPlatteRand;
-    case 4: case 5: case 8: return kBreit;
-    case 6: return kNutenplatte;
-    default: return kQuadratisch;
+    case 1:
+      return kPlatteMitte;
+    case 2:
+      return kPlatteRand;
+    case 4:
+    case 5:
+    case 8:
+      return kBreit;
+    case 6:
+      return kNutenplatte;
+    default:
+      return kQuadratisch;
   }
 }
 
 // A fresh subset texture array of subset-count empty entries.
-bool LegeTexturfeldAn(Renderdaten& r) {
-  return LegeAn(r.Subsettexturen, r.Subsetanzahl > 0 ? r.Subsetanzahl : 0);
-}
+bool LegeTexturfeldAn(Renderdaten& r) { return LegeAn(r.Subsettexturen, r.Subsetanzahl > 0 ? r.Subsetanzahl : 0); }
 
 HRESULT BaueProfilkoerper(int station, int koerper, const MeshBauKontext& kontext, uint32_t variante) {
   const HRESULT hr = CreateQuaderMesh(station, koerper, kontext);
@@ -314,13 +318,21 @@ HRESULT CreatePartMesh(int station, int koerper, const MeshBauKontext& kontext) 
   const uint32_t variante = k.Form & 0xFFFFu;
   Bauer bauer = nullptr;
   switch (familie) {
-    case 0: bauer = Waehle(kFamilie0, variante); break;
+    case 0:
+      bauer = Waehle(kFamilie0, variante);
+      break;
     case 1:
       if (variante < kProfilVarianten) return BaueProfilkoerper(station, koerper, kontext, variante);
       return E_FAIL;
-    case 2: bauer = Waehle(kFamilie2, variante); break;
-    case 3: bauer = Waehle(kFamilie3, variante); break;
-    case 4: bauer = Waehle(kFamilie4, variante); break;
+    case 2:
+      bauer = Waehle(kFamilie2, variante);
+      break;
+    case 3:
+      bauer = Waehle(kFamilie3, variante);
+      break;
+    case 4:
+      bauer = Waehle(kFamilie4, variante);
+      break;
     case 5: {
       const HRESULT hr = LoadMeshFromFile(station, k);
       if (hr == S_OK) return hr;
@@ -329,7 +341,8 @@ HRESULT CreatePartMesh(int station, int koerper, const MeshBauKontext& kontext) 
       k.Parameteranzahl = 3;
       return CreateQuaderMesh(station, koerper, kontext);
     }
-    default: break;
+    default:
+      break;
   }
   if (bauer == nullptr) return E_FAIL;
   const HRESULT hr = bauer(station, koerper, kontext);

@@ -10,10 +10,10 @@
 // (too small an angle range, a zero size that a formula divides by): such a
 // body is left without meshes and with corner count 0.
 
+#include <cstdint>
+
 #include "platform/d3d/D3DXMath.h"
 #include "platform/d3d/D3DXMesh.h"
-
-#include <cstdint>
 
 struct IDirect3DTexture9;
 

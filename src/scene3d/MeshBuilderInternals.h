@@ -1,12 +1,12 @@
 #pragma once
 // Pieces shared by the shape builders (not for callers outside scene3d).
 
-#include "model/Globals.h"
-#include "scene3d/MeshBuilder.h"
-#include "model/MeshModel.h"
-
 #include <cstddef>
 #include <cstdint>
+
+#include "model/Globals.h"
+#include "model/MeshModel.h"
+#include "scene3d/MeshBuilder.h"
 
 namespace meshbau {
 
@@ -19,7 +19,7 @@ struct MeshVertex {
 static_assert(sizeof(MeshVertex) == 32 && sizeof(MeshVertex) == sizeof(MeshModellVertex));
 
 constexpr DWORD kMeshFvf = MeshModellFVF;  // position, normal, one texture pair: 0x112
-constexpr DWORD kMeshOptionen = 0x220;                                  // managed buffers, 16-bit indices
+constexpr DWORD kMeshOptionen = 0x220;     // managed buffers, 16-bit indices
 constexpr float kPi = 3.1415927f;
 constexpr float kHalbPi = 1.5707964f;
 constexpr int kMaxVertices = 65535;  // 16-bit indices

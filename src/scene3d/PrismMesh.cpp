@@ -1,9 +1,9 @@
 // Triangular and trapezoid prisms (base in the plane x = +h/2, extruded along
 // y) and the four-sided pyramid and truncated pyramid (base at y = -h/2).
 
-#include "scene3d/MeshBuilderInternals.h"
-
 #include <cmath>
+
+#include "scene3d/MeshBuilderInternals.h"
 
 using namespace meshbau;
 

@@ -1,9 +1,9 @@
 // L, U, T and H profiles: bars along x whose cross-section is made of
 // rectangles; every face is a quad of its own four vertices.
 
-#include "scene3d/MeshBuilderInternals.h"
-
 #include <utility>
+
+#include "scene3d/MeshBuilderInternals.h"
 
 using namespace meshbau;
 
@@ -32,12 +32,12 @@ struct QuadEcke {
   float u, v;
 };
 constexpr QuadEcke kQuadEcken[6][4] = {
-    {{1, 0, 0, 0, 0}, {1, 1, 0, 0, 0}, {1, 0, 1, 0, 0}, {1, 1, 1, 0, 0}},          // +X
-    {{-1, 0, 1, 0, 0}, {-1, 1, 1, 0, 0}, {-1, 0, 0, 0, 0}, {-1, 1, 0, 0, 0}},      // -X
-    {{1, 0, 0, 0, 1}, {1, 1, 0, 0, 0}, {-1, 0, 0, 1, 1}, {-1, 1, 0, 1, 0}},        // +Z
-    {{-1, 0, 0, 0, 1}, {-1, 1, 0, 0, 0}, {1, 0, 0, 1, 1}, {1, 1, 0, 1, 0}},        // -Z
-    {{1, 0, 0, 1, 1}, {-1, 0, 0, 0, 1}, {1, 0, 1, 1, 0}, {-1, 0, 1, 0, 0}},        // +Y
-    {{-1, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {-1, 0, 1, 0, 1}, {1, 0, 1, 1, 1}},        // -Y
+    {{1, 0, 0, 0, 0}, {1, 1, 0, 0, 0}, {1, 0, 1, 0, 0}, {1, 1, 1, 0, 0}},      // +X
+    {{-1, 0, 1, 0, 0}, {-1, 1, 1, 0, 0}, {-1, 0, 0, 0, 0}, {-1, 1, 0, 0, 0}},  // -X
+    {{1, 0, 0, 0, 1}, {1, 1, 0, 0, 0}, {-1, 0, 0, 1, 1}, {-1, 1, 0, 1, 0}},    // +Z
+    {{-1, 0, 0, 0, 1}, {-1, 1, 0, 0, 0}, {1, 0, 0, 1, 1}, {1, 1, 0, 1, 0}},    // -Z
+    {{1, 0, 0, 1, 1}, {-1, 0, 0, 0, 1}, {1, 0, 1, 1, 0}, {-1, 0, 1, 0, 0}},    // +Y
+    {{-1, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {-1, 0, 1, 0, 1}, {1, 0, 1, 1, 1}},    // -Y
 };
 
 void FuelleQuad(MeshVertex* v, const QuadDef& q, const Masse& m) {
@@ -81,16 +81,18 @@ HRESULT BaueProfil(int station, int koerper, const MeshBauKontext& kontext, cons
   D3DXVECTOR3 ecken[kMaxEcken];
   int eckenAnzahl = 0;
   for (int e = 0; e < ebenenAnzahl; ++e) {
-    for (int k = 0; k < ebenen[e].anzahl; ++k) ecken[eckenAnzahl++] = D3DXVECTOR3(m.l / 2.0f, ebenen[e].y, ebenen[e].z[k]);
+    for (int k = 0; k < ebenen[e].anzahl; ++k)
+      ecken[eckenAnzahl++] = D3DXVECTOR3(m.l / 2.0f, ebenen[e].y, ebenen[e].z[k]);
     for (int k = ebenen[e].anzahl - 1; k >= 0; --k)
       ecken[eckenAnzahl++] = D3DXVECTOR3(-m.l / 2.0f, ebenen[e].y, ebenen[e].z[k]);
   }
   const int nv = 4 * quadAnzahl;
   if (!AlleEndlich(v, nv) || !AlleEndlich(ecken, eckenAnzahl)) return KeinMesh(station, koerper);
-  const HRESULT hr =
-      ErzeugeModellMesh(station, koerper, kontext, v, nv, 2 * quadAnzahl, subsets, [quads, quadAnzahl](FlaechenSchreiber& s) {
-        for (int k = 0; k < quadAnzahl; ++k) s.Quad(4 * k, static_cast<DWORD>(quads[k].subset));
-      });
+  const HRESULT hr = ErzeugeModellMesh(station, koerper, kontext, v, nv, 2 * quadAnzahl, subsets,
+                                       [quads, quadAnzahl](FlaechenSchreiber& s) {
+                                         for (int k = 0; k < quadAnzahl; ++k)
+                                           s.Quad(4 * k, static_cast<DWORD>(quads[k].subset));
+                                       });
   if (FAILED(hr)) return hr;
   return SpeichereEckenUndTransformiere(station, koerper, kontext, ecken, eckenAnzahl, name, 1);
 }
@@ -125,9 +127,9 @@ HRESULT CreateWProfilMesh(int station, int koerper, const MeshBauKontext& kontex
   const float zl = -b / 2.0f, zr = b / 2.0f, zs = -b / 2.0f + d1;
   using R = Richtung;
   const QuadDef quads[10] = {
-      Ende(R::PlusX, yu, yo, zl, zs, 0),  Ende(R::PlusX, yu, ys, zs, zr, 0),  Seite(R::PlusZ, zs, ys, yo, 1),
-      Seite(R::PlusZ, zr, yu, ys, 2),     Ende(R::MinusX, yu, ys, zs, zr, 3), Ende(R::MinusX, yu, yo, zl, zs, 3),
-      Seite(R::MinusZ, zl, yu, yo, 4),    Flaeche(R::PlusY, yo, zl, zs, 5),   Flaeche(R::PlusY, ys, zs, zr, 6),
+      Ende(R::PlusX, yu, yo, zl, zs, 0), Ende(R::PlusX, yu, ys, zs, zr, 0),  Seite(R::PlusZ, zs, ys, yo, 1),
+      Seite(R::PlusZ, zr, yu, ys, 2),    Ende(R::MinusX, yu, ys, zs, zr, 3), Ende(R::MinusX, yu, yo, zl, zs, 3),
+      Seite(R::MinusZ, zl, yu, yo, 4),   Flaeche(R::PlusY, yo, zl, zs, 5),   Flaeche(R::PlusY, ys, zs, zr, 6),
       Flaeche(R::MinusY, yu, zl, zr, 7),
   };
   const Ebene ebenen[3] = {{yu, {zl, zs, zr}, 3}, {ys, {zs, zr}, 2}, {yo, {zl, zs}, 2}};
@@ -162,10 +164,10 @@ HRESULT CreateTProfilMesh(int station, int koerper, const MeshBauKontext& kontex
   const float zl = -b / 2.0f, zr = b / 2.0f, sl = -d1 / 2.0f, sr = d1 / 2.0f;
   using R = Richtung;
   const QuadDef quads[12] = {
-      Ende(R::PlusX, yu, ys, sl, sr, 0),  Ende(R::PlusX, ys, yo, zl, zr, 0),  Seite(R::PlusZ, zr, ys, yo, 1),
-      Seite(R::PlusZ, sr, yu, ys, 2),     Ende(R::MinusX, ys, yo, zl, zr, 3), Ende(R::MinusX, yu, ys, sl, sr, 3),
-      Seite(R::MinusZ, zl, ys, yo, 4),    Seite(R::MinusZ, sl, yu, ys, 5),    Flaeche(R::PlusY, yo, zl, zr, 6),
-      Flaeche(R::MinusY, ys, zl, sl, 7),  Flaeche(R::MinusY, yu, sl, sr, 8),  Flaeche(R::MinusY, ys, sr, zr, 9),
+      Ende(R::PlusX, yu, ys, sl, sr, 0), Ende(R::PlusX, ys, yo, zl, zr, 0),  Seite(R::PlusZ, zr, ys, yo, 1),
+      Seite(R::PlusZ, sr, yu, ys, 2),    Ende(R::MinusX, ys, yo, zl, zr, 3), Ende(R::MinusX, yu, ys, sl, sr, 3),
+      Seite(R::MinusZ, zl, ys, yo, 4),   Seite(R::MinusZ, sl, yu, ys, 5),    Flaeche(R::PlusY, yo, zl, zr, 6),
+      Flaeche(R::MinusY, ys, zl, sl, 7), Flaeche(R::MinusY, yu, sl, sr, 8),  Flaeche(R::MinusY, ys, sr, zr, 9),
   };
   const Ebene ebenen[3] = {{yu, {sl, sr}, 2}, {ys, {zl, sl, sr, zr}, 4}, {yo, {zl, zr}, 2}};
   return BaueProfil(station, koerper, kontext, "CreateTProfilMesh", m, quads, 12, 10, ebenen, 3);
@@ -187,7 +189,6 @@ HRESULT CreateHProfilMesh(int station, int koerper, const MeshBauKontext& kontex
       Flaeche(R::PlusY, yo, zl, z1, 8),   Flaeche(R::PlusY, so, z1, z3, 9),   Flaeche(R::PlusY, yo, z3, zr, 10),
       Flaeche(R::MinusY, yu, zl, z1, 11), Flaeche(R::MinusY, su, z1, z3, 12), Flaeche(R::MinusY, yu, z3, zr, 13),
   };
-  const Ebene ebenen[4] = {
-      {yu, {zl, z1, z3, zr}, 4}, {su, {z1, z3}, 2}, {so, {z1, z3}, 2}, {yo, {zl, z1, z3, zr}, 4}};
+  const Ebene ebenen[4] = {{yu, {zl, z1, z3, zr}, 4}, {su, {z1, z3}, 2}, {so, {z1, z3}, 2}, {yo, {zl, z1, z3, zr}, 4}};
   return BaueProfil(station, koerper, kontext, "CreateHProfilMesh", m, quads, 18, 14, ebenen, 4);
 }

@@ -34,22 +34,19 @@ HRESULT EndeBild(IDirect3DDevice9* device);
 // Bodies in index order, Plexiglas (material 4) after the others, added to
 // what lies behind them.
 template <class Zeichne>
-void ZeichneKoerperfolge(IDirect3DDevice9* device, Koerperdaten* koerper, int anzahl, Zeichne zeichne)
-{
-    bool beiseite = false;
-    for (int i = 0; i < anzahl; ++i) {
-        if (koerper[i].Material == 4)
-            beiseite = true;
-        else
-            zeichne(koerper[i]);
-    }
-    if (!beiseite)
-        return;
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-    for (int i = 0; i < anzahl; ++i)
-        if (koerper[i].Material == 4)
-            zeichne(koerper[i]);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+void ZeichneKoerperfolge(IDirect3DDevice9* device, Koerperdaten* koerper, int anzahl, Zeichne zeichne) {
+  bool beiseite = false;
+  for (int i = 0; i < anzahl; ++i) {
+    if (koerper[i].Material == 4)
+      beiseite = true;
+    else
+      zeichne(koerper[i]);
+  }
+  if (!beiseite) return;
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+  for (int i = 0; i < anzahl; ++i)
+    if (koerper[i].Material == 4) zeichne(koerper[i]);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
 }

@@ -2,10 +2,10 @@
 // and closed by two cuts (first range partial) and two caps (second range
 // partial).
 
-#include "scene3d/MeshBuilderInternals.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "scene3d/MeshBuilderInternals.h"
 
 using namespace meshbau;
 
@@ -169,8 +169,8 @@ HRESULT CreateKugelMesh(int station, int koerper, const MeshBauKontext& kontext)
   }
   if (!AlleEndlich(v.get(), nv) || !AlleEndlich(p.get(), np)) return KeinMesh(station, koerper);
 
-  const HRESULT hr = ErzeugeModellMesh(station, koerper, kontext, v.get(), nv, FlaechenAnzahl(g, true),
-                                       SubsetAnzahl(g), [&g](FlaechenSchreiber& s) { SchreibeFlaechen(s, g, true); });
+  const HRESULT hr = ErzeugeModellMesh(station, koerper, kontext, v.get(), nv, FlaechenAnzahl(g, true), SubsetAnzahl(g),
+                                       [&g](FlaechenSchreiber& s) { SchreibeFlaechen(s, g, true); });
   if (FAILED(hr)) return hr;
   return SpeichereEckenUndTransformiere(station, koerper, kontext, p.get(), np, name, 3);
 }

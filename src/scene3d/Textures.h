@@ -44,8 +44,8 @@ std::string Texturdatei(const std::string& ordner, std::string_view name);
 
 // Releases the array and builds it anew from the list (nothing for an empty
 // list). D3DERR_INVALIDCALL after reporting the tag when it cannot be had.
-HRESULT LadeTexturfeld(Texturfeld& feld, const Texturliste& liste, const std::string& ordner,
-                       IDirect3DDevice9* device, const char* tag);
+HRESULT LadeTexturfeld(Texturfeld& feld, const Texturliste& liste, const std::string& ordner, IDirect3DDevice9* device,
+                       const char* tag);
 // Grows the array to listenanzahl + 1 entries: the named file goes into the
 // last, names of the list the array had no room for are loaded too. On a
 // failed allocation the tag is reported and the array stays as it was.

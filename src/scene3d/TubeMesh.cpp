@@ -1,10 +1,10 @@
 // Tube: a cylinder with a cylindrical bore whose axis may be off centre,
 // optionally cut to a sector.
 
-#include "scene3d/MeshBuilderInternals.h"
-
 #include <cmath>
 #include <utility>
+
+#include "scene3d/MeshBuilderInternals.h"
 
 using namespace meshbau;
 
@@ -29,9 +29,7 @@ HRESULT CreateZylZylMesh(int station, int koerper, const MeshBauKontext& kontext
   const int np = 4 * n + 4;
   Feld<D3DXVECTOR3> p;
   if (!LegeAn(p, np)) return Speicherfehler(name, 1);
-  auto winkel = [&w, n](int i) {
-    return static_cast<float>(i) * (w.B - w.A) / static_cast<float>(n - 1) + w.A;
-  };
+  auto winkel = [&w, n](int i) { return static_cast<float>(i) * (w.B - w.A) / static_cast<float>(n - 1) + w.A; };
   for (int i = 0; i < n; ++i) {
     const float t = winkel(i);
     const float c = std::cos(t), s = std::sin(t);

@@ -9,32 +9,32 @@
 #include "model/Kapazitaeten.h"
 
 class SzenenAnsicht {
-public:
-    virtual ~SzenenAnsicht() = default;
-    virtual int Station() const = 0;
-    virtual bool Szenenbereit() const = 0;
-    virtual void SetzeSzenenbereit(bool bereit) = 0;
-    // Stationsindex of the scene object and its collision detection.
-    virtual void SetzeStationsindex(int station) = 0;
-    virtual void AktualisiereSimulation() = 0;
-    virtual void DrawScene() = 0;
-    // Linearfaktor, Rotationsfaktor, Fuehrungsgeschwindigkeit of the scene object.
-    virtual void SetzeGeschwindigkeiten(float linear, float rotation, float fuehrung) = 0;
-    virtual void SetzeAktualisierungsfreigabe(bool frei) = 0;
-    virtual void LoescheAuswahl() = 0;
-    virtual void SelektiereElement(Elementverweis element) = 0;
-    virtual void VerschiebeInZielstation(Elementverweis element) = 0;
-    virtual void AktualisiereAuswahl(Elementverweis element) = 0;
-    virtual void EntferneAuswahl() = 0;
-    // Rebuilds every body's mesh and the structure tree.
-    virtual void ErzeugeSzene() = 0;
-    // World bounding box of a body; false when it is not known.
-    virtual bool WeltboxKoerper(int koerper, float minimum[3], float maximum[3]) = 0;
-    // World position of a component and the world box of all its member bodies.
-    virtual bool WeltlageKomponente(int komponente, float position[3], float minimum[3], float maximum[3]) = 0;
-    // The frame's producer combo box goes back to its one entry "Keine
-    // Elemente", selected and disabled, and its clone control is disabled.
-    virtual void ZeigeKeineErzeuger() {}
+ public:
+  virtual ~SzenenAnsicht() = default;
+  virtual int Station() const = 0;
+  virtual bool Szenenbereit() const = 0;
+  virtual void SetzeSzenenbereit(bool bereit) = 0;
+  // Stationsindex of the scene object and its collision detection.
+  virtual void SetzeStationsindex(int station) = 0;
+  virtual void AktualisiereSimulation() = 0;
+  virtual void DrawScene() = 0;
+  // Linearfaktor, Rotationsfaktor, Fuehrungsgeschwindigkeit of the scene object.
+  virtual void SetzeGeschwindigkeiten(float linear, float rotation, float fuehrung) = 0;
+  virtual void SetzeAktualisierungsfreigabe(bool frei) = 0;
+  virtual void LoescheAuswahl() = 0;
+  virtual void SelektiereElement(Elementverweis element) = 0;
+  virtual void VerschiebeInZielstation(Elementverweis element) = 0;
+  virtual void AktualisiereAuswahl(Elementverweis element) = 0;
+  virtual void EntferneAuswahl() = 0;
+  // Rebuilds every body's mesh and the structure tree.
+  virtual void ErzeugeSzene() = 0;
+  // World bounding box of a body; false when it is not known.
+  virtual bool WeltboxKoerper(int koerper, float minimum[3], float maximum[3]) = 0;
+  // World position of a component and the world box of all its member bodies.
+  virtual bool WeltlageKomponente(int komponente, float position[3], float minimum[3], float maximum[3]) = 0;
+  // The frame's producer combo box goes back to its one entry "Keine
+  // Elemente", selected and disabled, and its clone control is disabled.
+  virtual void ZeigeKeineErzeuger() {}
 };
 
 namespace SceneWindowService {

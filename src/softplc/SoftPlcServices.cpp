@@ -12,9 +12,7 @@ void StlProgrammUmfeld::RunAus() { Anwendungsdaten.Zustandsflags[Zustand::Laeuft
 
 void StlProgrammUmfeld::Meldung(const std::string& text) { ZeigeMeldung(text, Meldungsart::Ok); }
 
-bool StlProgrammUmfeld::FrageJa(const std::string& text) {
-  return FrageJaNein(text);
-}
+bool StlProgrammUmfeld::FrageJa(const std::string& text) { return FrageJaNein(text); }
 
 void StlProgrammUmfeld::FortschrittStarten(const std::string& titel) {
   prozent_ = 0;

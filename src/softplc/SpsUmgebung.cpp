@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "model/Modellschleifen.h"
 #include "model/Globals.h"
 #include "model/Meldung.h"
+#include "model/Modellschleifen.h"
 #include "platform/services/Services.h"
 
 namespace SpsUmgebung {

@@ -77,8 +77,10 @@ void StlBausteintabelle::verschiebe(int von, int nach) {
   if (von == nach) return;
   // Blocks are large; rotate in place rather than through a temporary copy.
   Baustein* b = speicher_.Bausteine;
-  if (von < nach) std::rotate(b + von, b + von + 1, b + nach + 1);
-  else std::rotate(b + nach, b + von, b + von + 1);
+  if (von < nach)
+    std::rotate(b + von, b + von + 1, b + nach + 1);
+  else
+    std::rotate(b + nach, b + von, b + von + 1);
 }
 
 void StlBausteintabelle::entferneVeraltete() {

@@ -13,10 +13,18 @@ uint16_t zuweisungsbereich(uint16_t art) { return art == ArtZuweisungDBX ? BitDB
 uint8_t* StlExecutor::bytes(uint16_t bereich, int& groesse) {
   SpsDatenbereich& d = sp_.Daten;
   switch (bereich) {
-    case BitA: groesse = SpsGroesseA; return d.A;
-    case BitE: groesse = SpsGroesseE; return d.E;
-    case BitM: groesse = SpsGroesseM; return d.M;
-    default: groesse = 0; return nullptr;
+    case BitA:
+      groesse = SpsGroesseA;
+      return d.A;
+    case BitE:
+      groesse = SpsGroesseE;
+      return d.E;
+    case BitM:
+      groesse = SpsGroesseM;
+      return d.M;
+    default:
+      groesse = 0;
+      return nullptr;
   }
 }
 
@@ -70,19 +78,26 @@ bool StlExecutor::abfrage(uint16_t art, uint32_t operand) {
     case ArtLogikA:
     case ArtLogikE:
     case ArtLogikM:
-    case ArtLogikDBX: return bitLesen(art, operand);
+    case ArtLogikDBX:
+      return bitLesen(art, operand);
     case ArtLogikT: {
       if (!timerGueltig(operand)) return false;
       const int t = static_cast<int>(StlOperandByte(operand));
       zeigeWert(sp_.Timerwert[t]);
       return timerAusgang(t);
     }
-    case ArtLogikZ: return zaehlerGueltig(operand) && sp_.Zaehlerwert[StlOperandByte(operand)] != 0;
-    case ArtLogikUO: return (stw & (SpsStwCC0 | SpsStwCC1)) == (SpsStwCC0 | SpsStwCC1);
-    case ArtLogikBIE: return (stw & SpsStwBIE) != 0;
-    case ArtLogikOV: return (stw & SpsStwOV) != 0;
-    case ArtLogikOS: return (stw & SpsStwOS) != 0;
-    default: return false;
+    case ArtLogikZ:
+      return zaehlerGueltig(operand) && sp_.Zaehlerwert[StlOperandByte(operand)] != 0;
+    case ArtLogikUO:
+      return (stw & (SpsStwCC0 | SpsStwCC1)) == (SpsStwCC0 | SpsStwCC1);
+    case ArtLogikBIE:
+      return (stw & SpsStwBIE) != 0;
+    case ArtLogikOV:
+      return (stw & SpsStwOV) != 0;
+    case ArtLogikOS:
+      return (stw & SpsStwOS) != 0;
+    default:
+      return false;
   }
 }
 
@@ -289,13 +304,27 @@ void StlExecutor::BearbeiteKlammerZu() {
   stw(s, ER | STA | wenn(orBit, OR), OR);
   bool v = false;
   switch (e.Opcode) {
-    case OpUKlammer: v = erst ? (r || orBit) : ((alt && r) || orBit); break;
-    case OpUNKlammer: v = erst ? (!r || orBit) : ((alt && !r) || orBit); break;
-    case OpOKlammer: v = erst ? r : (alt || r); break;
-    case OpONKlammer: v = erst ? !r : (alt || !r); break;
-    case OpXKlammer: v = erst ? (r || orBit) : (alt != r); break;
-    case OpXNKlammer: v = erst ? (!r || orBit) : (alt == r); break;
-    default: v = r; break;
+    case OpUKlammer:
+      v = erst ? (r || orBit) : ((alt && r) || orBit);
+      break;
+    case OpUNKlammer:
+      v = erst ? (!r || orBit) : ((alt && !r) || orBit);
+      break;
+    case OpOKlammer:
+      v = erst ? r : (alt || r);
+      break;
+    case OpONKlammer:
+      v = erst ? !r : (alt || !r);
+      break;
+    case OpXKlammer:
+      v = erst ? (r || orBit) : (alt != r);
+      break;
+    case OpXNKlammer:
+      v = erst ? (!r || orBit) : (alt == r);
+      break;
+    default:
+      v = r;
+      break;
   }
   setzeBit(VKE, v);
 }

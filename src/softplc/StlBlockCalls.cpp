@@ -11,10 +11,14 @@
 namespace {
 const char* typname(int32_t typ) {
   switch (typ) {
-    case SpsTypOB: return "OB";
-    case SpsTypFC: return "FC";
-    case SpsTypSFC: return "SFC";
-    default: return nullptr;
+    case SpsTypOB:
+      return "OB";
+    case SpsTypFC:
+      return "FC";
+    case SpsTypSFC:
+      return "SFC";
+    default:
+      return nullptr;
   }
 }
 
@@ -163,8 +167,12 @@ void StlExecutor::BearbeiteParameter(uint16_t opcode, uint16_t art, uint32_t ope
       }
       zeige(d.IN, SpsFormatHex4);
       break;
-    case ParHI_LIM: realAus(d.HI_LIM); break;
-    case ParLO_LIM: realAus(d.LO_LIM); break;
+    case ParHI_LIM:
+      realAus(d.HI_LIM);
+      break;
+    case ParLO_LIM:
+      realAus(d.LO_LIM);
+      break;
     case ParBIPOLAR:
       if (art != ArtParameterBool) return;
       d.BIPOLAR = static_cast<int32_t>(operand & 1u);
@@ -181,6 +189,7 @@ void StlExecutor::BearbeiteParameter(uint16_t opcode, uint16_t art, uint32_t ope
       SpsSchreibeDoppelwort(d.M, SpsGroesseM, operand, std::bit_cast<uint32_t>(d.OUT));
       zeige(std::bit_cast<int32_t>(d.OUT), SpsFormatReal);
       break;
-    default: break;
+    default:
+      break;
   }
 }

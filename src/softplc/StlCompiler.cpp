@@ -78,8 +78,8 @@ const Wort* findeLaengstes(const Wortliste& liste, const std::string& text, size
 bool istZiffer(char c) { return c >= '0' && c <= '9'; }
 bool istMarkenzeichen(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 bool istZahlzeichen(char c) {
-  return istZiffer(c) || c == '+' || c == '-' || c == 'e' || c == '_' || c == '(' || c == ')' || c == ',' ||
-         c == '.' || (c >= 'A' && c <= 'F');
+  return istZiffer(c) || c == '+' || c == '-' || c == 'e' || c == '_' || c == '(' || c == ')' || c == ',' || c == '.' ||
+         (c >= 'A' && c <= 'F');
 }
 
 void leere(std::string& text, size_t start, size_t anzahl) {
@@ -99,16 +99,102 @@ std::string format(const char* muster, int a, int b) {
   return puffer;
 }
 
-constexpr uint16_t ohneOperand[] = {
-    OpKlammerZu, OpPlusD, OpMinusD, OpMalD, OpDurchD, OpGleichD, OpUngleichD, OpKleinerGleichD, OpGroesserGleichD,
-    OpGroesserD, OpKleinerD, OpPlusR, OpMinusR, OpMalR, OpDurchR, OpGleichR, OpUngleichR, OpKleinerGleichR,
-    OpGroesserGleichR, OpGroesserR, OpKleinerR, OpPlusI, OpMinusI, OpMalI, OpDurchI, OpGleichI, OpUngleichI,
-    OpKleinerGleichI, OpGroesserGleichI, OpGroesserI, OpKleinerI, OpABS, OpACOS, OpASIN, OpATAN, OpCOS, OpEXP,
-    OpLN, OpSIN, OpSQR, OpSQRT, OpTAN, OpBEA, OpBEB, OpBE, OpCLR, OpMOD, OpNOT, OpSET, OpSAVE, OpBTD, OpBTI,
-    OpDTB, OpDTR, OpINVD, OpINVI, OpITB, OpITD, OpNEGD, OpNEGI, OpNEGR, OpRND, OpRNDPlus, OpRNDMinus, OpTAD,
-    OpTAW, OpTRUNC, OpDEC, OpENT, OpINC, OpLEAVE, OpPOP, OpPUSH, OpTAK, OpOKlammer, OpONKlammer, OpUKlammer,
-    OpUNKlammer, OpXKlammer, OpXNKlammer, OpOD, OpOW, OpUD, OpUW, OpXOD, OpXOW, OpRLD, OpRLDA, OpRRD, OpRRDA,
-    OpSLD, OpSLW, OpSRD, OpSRW, OpSSD, OpSSI};
+constexpr uint16_t ohneOperand[] = {OpKlammerZu,
+                                    OpPlusD,
+                                    OpMinusD,
+                                    OpMalD,
+                                    OpDurchD,
+                                    OpGleichD,
+                                    OpUngleichD,
+                                    OpKleinerGleichD,
+                                    OpGroesserGleichD,
+                                    OpGroesserD,
+                                    OpKleinerD,
+                                    OpPlusR,
+                                    OpMinusR,
+                                    OpMalR,
+                                    OpDurchR,
+                                    OpGleichR,
+                                    OpUngleichR,
+                                    OpKleinerGleichR,
+                                    OpGroesserGleichR,
+                                    OpGroesserR,
+                                    OpKleinerR,
+                                    OpPlusI,
+                                    OpMinusI,
+                                    OpMalI,
+                                    OpDurchI,
+                                    OpGleichI,
+                                    OpUngleichI,
+                                    OpKleinerGleichI,
+                                    OpGroesserGleichI,
+                                    OpGroesserI,
+                                    OpKleinerI,
+                                    OpABS,
+                                    OpACOS,
+                                    OpASIN,
+                                    OpATAN,
+                                    OpCOS,
+                                    OpEXP,
+                                    OpLN,
+                                    OpSIN,
+                                    OpSQR,
+                                    OpSQRT,
+                                    OpTAN,
+                                    OpBEA,
+                                    OpBEB,
+                                    OpBE,
+                                    OpCLR,
+                                    OpMOD,
+                                    OpNOT,
+                                    OpSET,
+                                    OpSAVE,
+                                    OpBTD,
+                                    OpBTI,
+                                    OpDTB,
+                                    OpDTR,
+                                    OpINVD,
+                                    OpINVI,
+                                    OpITB,
+                                    OpITD,
+                                    OpNEGD,
+                                    OpNEGI,
+                                    OpNEGR,
+                                    OpRND,
+                                    OpRNDPlus,
+                                    OpRNDMinus,
+                                    OpTAD,
+                                    OpTAW,
+                                    OpTRUNC,
+                                    OpDEC,
+                                    OpENT,
+                                    OpINC,
+                                    OpLEAVE,
+                                    OpPOP,
+                                    OpPUSH,
+                                    OpTAK,
+                                    OpOKlammer,
+                                    OpONKlammer,
+                                    OpUKlammer,
+                                    OpUNKlammer,
+                                    OpXKlammer,
+                                    OpXNKlammer,
+                                    OpOD,
+                                    OpOW,
+                                    OpUD,
+                                    OpUW,
+                                    OpXOD,
+                                    OpXOW,
+                                    OpRLD,
+                                    OpRLDA,
+                                    OpRRD,
+                                    OpRRDA,
+                                    OpSLD,
+                                    OpSLW,
+                                    OpSRD,
+                                    OpSRW,
+                                    OpSSD,
+                                    OpSSI};
 
 bool istOhneOperand(uint16_t code) {
   return std::find(std::begin(ohneOperand), std::end(ohneOperand), code) != std::end(ohneOperand);
@@ -117,19 +203,50 @@ bool istOhneOperand(uint16_t code) {
 // Byte areas of the store and their sizes by area word.
 int bereichsgroesse(uint16_t bereich) {
   switch (bereich) {
-    case BerA: case BerAB: case BerAW: case BerAD:
-    case BerE: case BerEB: case BerEW: case BerED: return SpsGroesseE;
-    case BerM: case BerMB: case BerMW: case BerMD: return SpsGroesseM;
-    case BerPEB: case BerPEW: case BerPED: return SpsGroessePE;
-    case BerPAB: case BerPAW: case BerPAD: return SpsGroessePA;
-    default: return 0;
+    case BerA:
+    case BerAB:
+    case BerAW:
+    case BerAD:
+    case BerE:
+    case BerEB:
+    case BerEW:
+    case BerED:
+      return SpsGroesseE;
+    case BerM:
+    case BerMB:
+    case BerMW:
+    case BerMD:
+      return SpsGroesseM;
+    case BerPEB:
+    case BerPEW:
+    case BerPED:
+      return SpsGroessePE;
+    case BerPAB:
+    case BerPAW:
+    case BerPAD:
+      return SpsGroessePA;
+    default:
+      return 0;
   }
 }
 int bereichsbreite(uint16_t bereich) {
   switch (bereich) {
-    case BerAW: case BerEW: case BerMW: case BerPEW: case BerPAW: case BerDBW: return 2;
-    case BerAD: case BerED: case BerMD: case BerPED: case BerPAD: case BerDBD: return 4;
-    default: return 1;
+    case BerAW:
+    case BerEW:
+    case BerMW:
+    case BerPEW:
+    case BerPAW:
+    case BerDBW:
+      return 2;
+    case BerAD:
+    case BerED:
+    case BerMD:
+    case BerPED:
+    case BerPAD:
+    case BerDBD:
+      return 4;
+    default:
+      return 1;
   }
 }
 
@@ -225,8 +342,10 @@ void StlCompiler::zerlege(int zeile, const std::string& text) {
       if (gueltig && anfang > 0 && arbeit[anfang - 1] == '.') {
         size_t vorPunkt = anfang - 1;
         while (vorPunkt > 0 && istZiffer(arbeit[vorPunkt - 1])) --vorPunkt;
-        if (vorPunkt < anfang - 1) anfang = vorPunkt;
-        else gueltig = false;
+        if (vorPunkt < anfang - 1)
+          anfang = vorPunkt;
+        else
+          gueltig = false;
       }
       if (gueltig && anfang > 0 && (arbeit[anfang - 1] == '+' || arbeit[anfang - 1] == '-')) --anfang;
       if (gueltig) {
@@ -287,8 +406,8 @@ void StlCompiler::zerlege(int zeile, const std::string& text) {
       size_t e = std::max(a, letzte);
       while (a < e && (arbeit[a] == ' ' || arbeit[a] == '\t')) ++a;
       while (e > a && (arbeit[e - 1] == ' ' || arbeit[e - 1] == '\t')) --e;
-      if (e - a == 4 && std::all_of(arbeit.begin() + static_cast<long>(a), arbeit.begin() + static_cast<long>(e),
-                                    istMarkenzeichen)) {
+      if (e - a == 4 &&
+          std::all_of(arbeit.begin() + static_cast<long>(a), arbeit.begin() + static_cast<long>(e), istMarkenzeichen)) {
         if (!setze(WcMarkenverweis, arbeit.substr(a, 4), a, FarbeNormal)) break;
         leere(arbeit, a, 4);
       }
@@ -489,7 +608,8 @@ bool StlCompiler::pruefeAnweisung(int zeile, Ergebnis& e) {
         return ok(WcSterne, 0, 0, "01111");
       case StlBausteinErgebnis::Doppelt:
         return fehler("In Station Nr. " + std::to_string(station_ + 1) + ", Zeile " + std::to_string(zeile) +
-                      ": Der Baustein " + name + " " + std::to_string(wert) + " ist bereits vorhanden.\n\n"
+                      ": Der Baustein " + name + " " + std::to_string(wert) +
+                      " ist bereits vorhanden.\n\n"
                       "Programm wird abgebrochen.");
       case StlBausteinErgebnis::Voll:
         return fehler("In Station Nr. " + std::to_string(station_ + 1) + ", Zeile " + std::to_string(zeile) +
@@ -581,30 +701,52 @@ bool StlCompiler::pruefeAnweisung(int zeile, Ergebnis& e) {
     case OpFN:
     case OpFP:
       return bitOperand(ArtZuweisungA, ArtZuweisungE, ArtZuweisungM, ArtZuweisungDBX) || fehler();
-    case OpU: case OpUN: case OpO: case OpON: case OpX: case OpXN: case OpR: {
+    case OpU:
+    case OpUN:
+    case OpO:
+    case OpON:
+    case OpX:
+    case OpXN:
+    case OpR: {
       if (bitOperand(ArtLogikA, ArtLogikE, ArtLogikM, ArtLogikDBX)) return true;
       if (zeitZaehler(OpT, ArtLogikT) || zeitZaehler(OpZ, ArtLogikZ)) return true;
       if (n == 2) {
         switch (code(1)) {
-          case BerUO: return ok(op, ArtLogikUO, 0, "111");
-          case BerBIE: return ok(op, ArtLogikBIE, 0, "111");
-          case BerOV: return ok(op, ArtLogikOV, 0, "111");
-          case BerOS: return ok(op, ArtLogikOS, 0, "111");
-          default: break;
+          case BerUO:
+            return ok(op, ArtLogikUO, 0, "111");
+          case BerBIE:
+            return ok(op, ArtLogikBIE, 0, "111");
+          case BerOV:
+            return ok(op, ArtLogikOV, 0, "111");
+          case BerOS:
+            return ok(op, ArtLogikOS, 0, "111");
+          default:
+            break;
         }
       }
       return fehler();
     }
     case OpS:
       return bitOperand(ArtSetzeA, ArtSetzeE, ArtSetzeM, ArtSetzeDBX) || zeitZaehler(OpZ, ArtSetzeZ) || fehler();
-    case OpSI: return zeitZaehler(OpT, SpsTimerArtSI) || fehler();
-    case OpSV: return zeitZaehler(OpT, SpsTimerArtSV) || fehler();
-    case OpSE: return zeitZaehler(OpT, SpsTimerArtSE) || fehler();
-    case OpSS: return zeitZaehler(OpT, SpsTimerArtSS) || fehler();
-    case OpSA: return zeitZaehler(OpT, SpsTimerArtSA) || fehler();
-    case OpFR: return zeitZaehler(OpT, ArtFreigabeT) || zeitZaehler(OpZ, ArtFreigabeZ) || fehler();
-    case OpLC: case OpZR: case OpZV: return zeitZaehler(OpZ, 0) || fehler();
-    case OpCALL: case OpCC: case OpUC: {
+    case OpSI:
+      return zeitZaehler(OpT, SpsTimerArtSI) || fehler();
+    case OpSV:
+      return zeitZaehler(OpT, SpsTimerArtSV) || fehler();
+    case OpSE:
+      return zeitZaehler(OpT, SpsTimerArtSE) || fehler();
+    case OpSS:
+      return zeitZaehler(OpT, SpsTimerArtSS) || fehler();
+    case OpSA:
+      return zeitZaehler(OpT, SpsTimerArtSA) || fehler();
+    case OpFR:
+      return zeitZaehler(OpT, ArtFreigabeT) || zeitZaehler(OpZ, ArtFreigabeZ) || fehler();
+    case OpLC:
+    case OpZR:
+    case OpZV:
+      return zeitZaehler(OpZ, 0) || fehler();
+    case OpCALL:
+    case OpCC:
+    case OpUC: {
       int64_t wert = 0;
       if (n != 3 || !nummer(2, 65535, wert)) return fehler();
       const uint32_t nr = static_cast<uint32_t>(wert);
@@ -635,13 +777,15 @@ bool StlCompiler::pruefeAnweisung(int zeile, Ergebnis& e) {
             auto bits = LiesReal(text(1));
             return bits ? ok(OpL, ArtLadeReal, *bits, "112") : fehler();
           }
-          case ParSTW: return ok(OpL, ArtLadeSTW, 0, "112");
+          case ParSTW:
+            return ok(OpL, ArtLadeSTW, 0, "112");
           case WcZahlPunkt: {
             const std::string& t = text(1);
             if (t.size() < 2 || t.front() != '\'' || t.back() != '\'' || t.size() - 2 > 4) return fehler();
             return ok(OpL, ArtLadeZeichen, WandleZeichenliteral(t), "111");
           }
-          default: return fehler();
+          default:
+            return fehler();
         }
       }
       if (n == 3) {
@@ -672,10 +816,9 @@ bool StlCompiler::pruefeAnweisung(int zeile, Ergebnis& e) {
               uint16_t Hex, Andere, Wert, Art;
               StlGruppenart AndereArt;
             };
-            static constexpr Konstante konstanten[] = {
-                {ParB16, ParB, WcBWert, ArtLadeB, StlGruppenart::Dezimal},
-                {ParW16, ParW2, WcWWert, ArtLadeW, StlGruppenart::Binaer},
-                {ParDW16, ParDW2, WcDWWert, ArtLadeDW, StlGruppenart::Binaer}};
+            static constexpr Konstante konstanten[] = {{ParB16, ParB, WcBWert, ArtLadeB, StlGruppenart::Dezimal},
+                                                       {ParW16, ParW2, WcWWert, ArtLadeW, StlGruppenart::Binaer},
+                                                       {ParDW16, ParDW2, WcDWWert, ArtLadeDW, StlGruppenart::Binaer}};
             for (const auto& k : konstanten) {
               if (code(1) != k.Hex && code(1) != k.Andere) continue;
               if (code(2) != k.Wert) return fehler();
@@ -689,7 +832,8 @@ bool StlCompiler::pruefeAnweisung(int zeile, Ergebnis& e) {
             if (!nummer(2, 999, wert)) return fehler();
             return ok(OpL, ArtLadeC, WandleInBCD(static_cast<int32_t>(wert)), "1111");
           }
-          default: break;
+          default:
+            break;
         }
       }
       return bereichsOperand({BerAB, BerAW, BerAD, BerEB, BerEW, BerED, BerMB, BerMW, BerMD, BerPEB, BerPEW, BerPED}) ||
@@ -710,9 +854,10 @@ bool StlCompiler::GeneriereProgrammcode() {
     const int anzahl = tabelle_.Anzahl();
     if (zeile && zeile->Opcode == OpBausteinkopf) index = 0;
     if (!zeile || (anzahl > 0 && index >= SpsMaxAnweisungen)) {
-      umfeld_.Meldung(format("Der Quelltext der Station Nr. %d enthält noch fehlerhafte Anweisungen !\n\n"
-                             "Compilierung in Zeile %d des Programmes abgebrochen.",
-                             station_ + 1, z));
+      umfeld_.Meldung(
+          format("Der Quelltext der Station Nr. %d enthält noch fehlerhafte Anweisungen !\n\n"
+                 "Compilierung in Zeile %d des Programmes abgebrochen.",
+                 station_ + 1, z));
       erfolg = false;
       break;
     }

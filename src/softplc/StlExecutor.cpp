@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
-#include <utility>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "softplc/SpsUmgebung.h"
 #include "softplc/StlCode.h"
@@ -29,7 +29,8 @@ StlExecutor::StlExecutor(int station, SpsSpeicher& speicher)
       sp_(speicher),
       bitBasis_{speicher.Daten.A, speicher.Daten.E, speicher.Daten.M},
       bitGroesse_{SpsGroesseA, SpsGroesseE, SpsGroesseM},
-      lebt_(std::make_shared<bool>(true)), abbild_(std::make_unique<Abbild>()) {
+      lebt_(std::make_shared<bool>(true)),
+      abbild_(std::make_unique<Abbild>()) {
   for (int t = 0; t < SpsAnzahlTimer; ++t) restzeit_[static_cast<size_t>(t)] = sp_.Timerwert[t];
 }
 
@@ -148,9 +149,8 @@ void StlExecutor::bereichsfehler() {
   if (abbruch_ == Abbruch::Sofort) return;
   const SpsLaufzeit& l = sp_.Laufzeit;
   const Baustein& b = sp_.Bausteine[l.AktuellerBaustein];
-  fehler("Unzulässiger Operand in Zeile " + std::to_string(b.Startzeile + l.AktuelleAnweisung) +
-             " der Station Nr. " + std::to_string(station_ + 1) +
-             " (außerhalb des Speichers) !\n\nProgramm wird abgebrochen.",
+  fehler("Unzulässiger Operand in Zeile " + std::to_string(b.Startzeile + l.AktuelleAnweisung) + " der Station Nr. " +
+             std::to_string(station_ + 1) + " (außerhalb des Speichers) !\n\nProgramm wird abgebrochen.",
          Abbruch::Sofort);
 }
 
@@ -270,10 +270,42 @@ namespace {
 // Dense number of each instruction family, so the dispatch below is one jump
 // table instead of a search over the sparse word codes.
 enum Fall : uint8_t {
-  FallSonst, FallU, FallUN, FallO, FallON, FallX, FallXN, FallZuweisung, FallS, FallR, FallFP, FallFN,
-  FallKlammerZu, FallKlammerAuf, FallNOT, FallSET, FallCLR, FallSAVE, FallL, FallT, FallAkku, FallGanzzahl,
-  FallVergleich, FallGleitpunkt, FallUmwandlung, FallWortlogik, FallSchieben, FallZeitglied, FallZaehler,
-  FallFreigabe, FallCALL, FallCC, FallUC, FallParameter, FallBE, FallBEB,
+  FallSonst,
+  FallU,
+  FallUN,
+  FallO,
+  FallON,
+  FallX,
+  FallXN,
+  FallZuweisung,
+  FallS,
+  FallR,
+  FallFP,
+  FallFN,
+  FallKlammerZu,
+  FallKlammerAuf,
+  FallNOT,
+  FallSET,
+  FallCLR,
+  FallSAVE,
+  FallL,
+  FallT,
+  FallAkku,
+  FallGanzzahl,
+  FallVergleich,
+  FallGleitpunkt,
+  FallUmwandlung,
+  FallWortlogik,
+  FallSchieben,
+  FallZeitglied,
+  FallZaehler,
+  FallFreigabe,
+  FallCALL,
+  FallCC,
+  FallUC,
+  FallParameter,
+  FallBE,
+  FallBEB,
 };
 constexpr int FallTabellengroesse = 2048;
 
@@ -284,10 +316,28 @@ constexpr std::array<uint8_t, FallTabellengroesse> baueFalltabelle() {
   };
   // Words with a family of their own.
   constexpr std::pair<uint16_t, Fall> einzeln[] = {
-      {OpU, FallU}, {OpUN, FallUN}, {OpO, FallO}, {OpON, FallON}, {OpX, FallX}, {OpXN, FallXN},
-      {OpZuweisung, FallZuweisung}, {OpS, FallS}, {OpR, FallR}, {OpFP, FallFP}, {OpFN, FallFN},
-      {OpKlammerZu, FallKlammerZu}, {OpNOT, FallNOT}, {OpSET, FallSET}, {OpCLR, FallCLR}, {OpSAVE, FallSAVE},
-      {OpL, FallL}, {OpT, FallT}, {OpFR, FallFreigabe}, {OpCALL, FallCALL}, {OpCC, FallCC}, {OpUC, FallUC},
+      {OpU, FallU},
+      {OpUN, FallUN},
+      {OpO, FallO},
+      {OpON, FallON},
+      {OpX, FallX},
+      {OpXN, FallXN},
+      {OpZuweisung, FallZuweisung},
+      {OpS, FallS},
+      {OpR, FallR},
+      {OpFP, FallFP},
+      {OpFN, FallFN},
+      {OpKlammerZu, FallKlammerZu},
+      {OpNOT, FallNOT},
+      {OpSET, FallSET},
+      {OpCLR, FallCLR},
+      {OpSAVE, FallSAVE},
+      {OpL, FallL},
+      {OpT, FallT},
+      {OpFR, FallFreigabe},
+      {OpCALL, FallCALL},
+      {OpCC, FallCC},
+      {OpUC, FallUC},
       {OpBEB, FallBEB},
   };
   for (const auto& [o, f] : einzeln) t[o] = f;
@@ -295,15 +345,15 @@ constexpr std::array<uint8_t, FallTabellengroesse> baueFalltabelle() {
   setze({OpDEC, OpENT, OpINC, OpLEAVE, OpPOP, OpPUSH, OpTAK}, FallAkku);
   setze({OpPlusD, OpMinusD, OpMalD, OpDurchD, OpMOD, OpPlusI, OpMinusI, OpMalI, OpDurchI, OpKonstanteAddieren},
         FallGanzzahl);
-  setze({OpGleichD, OpUngleichD, OpKleinerGleichD, OpGroesserGleichD, OpGroesserD, OpKleinerD, OpGleichR,
-         OpUngleichR, OpKleinerGleichR, OpGroesserGleichR, OpGroesserR, OpKleinerR, OpGleichI, OpUngleichI,
-         OpKleinerGleichI, OpGroesserGleichI, OpGroesserI, OpKleinerI},
+  setze({OpGleichD, OpUngleichD, OpKleinerGleichD, OpGroesserGleichD, OpGroesserD, OpKleinerD, OpGleichR, OpUngleichR,
+         OpKleinerGleichR, OpGroesserGleichR, OpGroesserR, OpKleinerR, OpGleichI, OpUngleichI, OpKleinerGleichI,
+         OpGroesserGleichI, OpGroesserI, OpKleinerI},
         FallVergleich);
-  setze({OpPlusR, OpMinusR, OpMalR, OpDurchR, OpABS, OpACOS, OpASIN, OpATAN, OpCOS, OpEXP, OpLN, OpSIN, OpSQR,
-         OpSQRT, OpTAN},
+  setze({OpPlusR, OpMinusR, OpMalR, OpDurchR, OpABS, OpACOS, OpASIN, OpATAN, OpCOS, OpEXP, OpLN, OpSIN, OpSQR, OpSQRT,
+         OpTAN},
         FallGleitpunkt);
-  setze({OpBTD, OpBTI, OpDTB, OpDTR, OpINVD, OpINVI, OpITB, OpITD, OpNEGD, OpNEGI, OpNEGR, OpRND, OpRNDPlus,
-         OpRNDMinus, OpTAD, OpTAW, OpTRUNC},
+  setze({OpBTD, OpBTI, OpDTB, OpDTR, OpINVD, OpINVI, OpITB, OpITD, OpNEGD, OpNEGI, OpNEGR, OpRND, OpRNDPlus, OpRNDMinus,
+         OpTAD, OpTAW, OpTRUNC},
         FallUmwandlung);
   setze({OpOD, OpOW, OpUD, OpUW, OpXOD, OpXOW}, FallWortlogik);
   setze({OpRLD, OpRLDA, OpRRD, OpRRDA, OpSLD, OpSLW, OpSRD, OpSRW, OpSSD, OpSSI}, FallSchieben);
@@ -323,10 +373,18 @@ inline StlExecutor::Folge StlExecutor::ausfuehren(uint16_t op, uint16_t art, uin
   uint16_t& s = sp_.Daten.Statuswort;
   Folge folge = Weiter;
   switch (fallVon(op)) {
-    case FallCALL: BearbeiteCALL(art, operand); break;
-    case FallCC: BearbeiteCC(art, operand); break;
-    case FallUC: BearbeiteUC(art, operand); break;
-    case FallParameter: BearbeiteParameter(op, art, operand); break;
+    case FallCALL:
+      BearbeiteCALL(art, operand);
+      break;
+    case FallCC:
+      BearbeiteCC(art, operand);
+      break;
+    case FallUC:
+      BearbeiteUC(art, operand);
+      break;
+    case FallParameter:
+      BearbeiteParameter(op, art, operand);
+      break;
 
     case FallBE:
       s = static_cast<uint16_t>((s & ~(SpsStwER | SpsStwOR | SpsStwOS)) | SpsStwSTA);
@@ -338,7 +396,8 @@ inline StlExecutor::Folge StlExecutor::ausfuehren(uint16_t op, uint16_t art, uin
         folge = Bausteinende;
       }
       break;
-    default: return springen(op, operand);
+    default:
+      return springen(op, operand);
   }
   if (abbruch_ != Abbruch::Keiner) return Abbrechen;
   return folge;
@@ -358,8 +417,9 @@ StlExecutor::Folge StlExecutor::springen(uint16_t op, uint32_t operand) {
   const bool vke = (s & SpsStwVKE) != 0;
   const bool cc1 = (s & SpsStwCC1) != 0, cc0 = (s & SpsStwCC0) != 0;
   switch (op) {
-
-    case SprSPA: springe(true); break;
+    case SprSPA:
+      springe(true);
+      break;
     case SprSPL:
       sprungliste(operand);
       folge = Springen;
@@ -382,20 +442,36 @@ StlExecutor::Folge StlExecutor::springen(uint16_t op, uint32_t operand) {
       s = static_cast<uint16_t>((s & ~(SpsStwER | SpsStwOR)) | SpsStwSTA);
       break;
     }
-    case SprSPO: springe((s & SpsStwOV) != 0); break;
+    case SprSPO:
+      springe((s & SpsStwOV) != 0);
+      break;
     case SprSPS:
       if (s & SpsStwOS) {
         springe(true);
         s = static_cast<uint16_t>(s & ~SpsStwOS);
       }
       break;
-    case SprSPZ: springe(!cc1 && !cc0); break;
-    case SprSPN: springe(cc1 != cc0); break;
-    case SprSPP: springe(cc1 && !cc0); break;
-    case SprSPM: springe(!cc1 && cc0); break;
-    case SprSPMZ: springe(!cc1); break;
-    case SprSPPZ: springe(!cc0); break;
-    case SprSPU: springe(cc1 && cc0); break;
+    case SprSPZ:
+      springe(!cc1 && !cc0);
+      break;
+    case SprSPN:
+      springe(cc1 != cc0);
+      break;
+    case SprSPP:
+      springe(cc1 && !cc0);
+      break;
+    case SprSPM:
+      springe(!cc1 && cc0);
+      break;
+    case SprSPMZ:
+      springe(!cc1);
+      break;
+    case SprSPPZ:
+      springe(!cc0);
+      break;
+    case SprSPU:
+      springe(cc1 && cc0);
+      break;
     case SprLOOP: {
       const uint32_t a = static_cast<uint32_t>(d.Akku1);
       if (a & 0xFFFFu) {
@@ -408,7 +484,8 @@ StlExecutor::Folge StlExecutor::springen(uint16_t op, uint32_t operand) {
       }
       break;
     }
-    default: break;  // lines without a statement and statements without effect here
+    default:
+      break;  // lines without a statement and statements without effect here
   }
   return folge;
 }
@@ -514,50 +591,73 @@ bool StlExecutor::FuehreZyklusAus() {
   // Only the plain step to the next instruction is taken there; everything
   // else goes through the common tail below.
   static void* const ziele[] = {
-      &&fSonst, &&fU, &&fUN, &&fO, &&fON, &&fX, &&fXN, &&fZuweisung, &&fS, &&fR, &&fFP, &&fFN,
-      &&fKlammerZu, &&fKlammerAuf, &&fNOT, &&fSET, &&fCLR, &&fSAVE, &&fL, &&fT, &&fAkku, &&fGanzzahl,
-      &&fVergleich, &&fGleitpunkt, &&fUmwandlung, &&fWortlogik, &&fSchieben, &&fZeitglied, &&fZaehler,
-      &&fFreigabe, &&fSonst, &&fSonst, &&fSonst, &&fSonst, &&fSonst, &&fSonst,
+      &&fSonst,      &&fU,         &&fUN,       &&fO,         &&fON,        &&fX,          &&fXN,        &&fZuweisung,
+      &&fS,          &&fR,         &&fFP,       &&fFN,        &&fKlammerZu, &&fKlammerAuf, &&fNOT,       &&fSET,
+      &&fCLR,        &&fSAVE,      &&fL,        &&fT,         &&fAkku,      &&fGanzzahl,   &&fVergleich, &&fGleitpunkt,
+      &&fUmwandlung, &&fWortlogik, &&fSchieben, &&fZeitglied, &&fZaehler,   &&fFreigabe,   &&fSonst,     &&fSonst,
+      &&fSonst,      &&fSonst,     &&fSonst,    &&fSonst,
   };
   static_assert(sizeof ziele / sizeof ziele[0] == FallBEB + 1);
 
-#define STL_HOLEN()                                                   \
-  do {                                                                \
-    if (static_cast<uint32_t>(i) >= grenze) goto sprungfehler;       \
-    op = b->Opcode[i];                                                \
-    art = b->Operandenart[i];                                         \
-    operand = b->Operand[i];                                          \
-    l.AktuelleAnweisung = i;                                          \
-    ++anzahl;                                                         \
-    goto* ziele[fallVon(op)];                                         \
+#define STL_HOLEN()                                            \
+  do {                                                         \
+    if (static_cast<uint32_t>(i) >= grenze) goto sprungfehler; \
+    op = b->Opcode[i];                                         \
+    art = b->Operandenart[i];                                  \
+    operand = b->Operand[i];                                   \
+    l.AktuelleAnweisung = i;                                   \
+    ++anzahl;                                                  \
+    goto* ziele[fallVon(op)];                                  \
   } while (0)
-#define STL_WEITER()                                                                  \
-  do {                                                                                \
-    if (abbruch_ != Abbruch::Keiner) goto ende;                                       \
-    if (bisPruefung > 1 && !anzeige && !aufrufAnstehend_ && i < letzte) {             \
-      --bisPruefung;                                                                  \
-      ++i;                                                                            \
-      STL_HOLEN();                                                                    \
-    }                                                                                 \
-    folge = Weiter;                                                                   \
-    goto nachfolge;                                                                   \
+#define STL_WEITER()                                                      \
+  do {                                                                    \
+    if (abbruch_ != Abbruch::Keiner) goto ende;                           \
+    if (bisPruefung > 1 && !anzeige && !aufrufAnstehend_ && i < letzte) { \
+      --bisPruefung;                                                      \
+      ++i;                                                                \
+      STL_HOLEN();                                                        \
+    }                                                                     \
+    folge = Weiter;                                                       \
+    goto nachfolge;                                                       \
   } while (0)
 
 holen:
   if (zyklusFertig_) goto ende;
   STL_HOLEN();
 
-fU: BearbeiteUnd(art, operand); STL_WEITER();
-fUN: BearbeiteUndNicht(art, operand); STL_WEITER();
-fO: BearbeiteOder(art, operand); STL_WEITER();
-fON: BearbeiteOderNicht(art, operand); STL_WEITER();
-fX: BearbeiteExklusivOder(art, operand); STL_WEITER();
-fXN: BearbeiteExklusivOderNicht(art, operand); STL_WEITER();
-fZuweisung: BearbeiteZuweisung(art, operand); STL_WEITER();
-fS: BearbeiteSetzen(art, operand); STL_WEITER();
-fR: BearbeiteRuecksetzen(art, operand); STL_WEITER();
-fFP: BearbeiteFlankePositiv(art, operand); STL_WEITER();
-fFN: BearbeiteFlankeNegativ(art, operand); STL_WEITER();
+fU:
+  BearbeiteUnd(art, operand);
+  STL_WEITER();
+fUN:
+  BearbeiteUndNicht(art, operand);
+  STL_WEITER();
+fO:
+  BearbeiteOder(art, operand);
+  STL_WEITER();
+fON:
+  BearbeiteOderNicht(art, operand);
+  STL_WEITER();
+fX:
+  BearbeiteExklusivOder(art, operand);
+  STL_WEITER();
+fXN:
+  BearbeiteExklusivOderNicht(art, operand);
+  STL_WEITER();
+fZuweisung:
+  BearbeiteZuweisung(art, operand);
+  STL_WEITER();
+fS:
+  BearbeiteSetzen(art, operand);
+  STL_WEITER();
+fR:
+  BearbeiteRuecksetzen(art, operand);
+  STL_WEITER();
+fFP:
+  BearbeiteFlankePositiv(art, operand);
+  STL_WEITER();
+fFN:
+  BearbeiteFlankeNegativ(art, operand);
+  STL_WEITER();
 fKlammerZu:
   if (l.Klammertiefe <= 0) {
     programmfehler(Programmfehler::ZuvieleKlammern, 0);
@@ -572,27 +672,55 @@ fKlammerAuf:
   }
   klammerAuf(op);
   STL_WEITER();
-fNOT: d.Statuswort = static_cast<uint16_t>((d.Statuswort ^ SpsStwVKE) | SpsStwSTA); STL_WEITER();
+fNOT:
+  d.Statuswort = static_cast<uint16_t>((d.Statuswort ^ SpsStwVKE) | SpsStwSTA);
+  STL_WEITER();
 fSET:
   d.Statuswort = static_cast<uint16_t>((d.Statuswort | SpsStwVKE | SpsStwSTA) & ~(SpsStwER | SpsStwOR));
   STL_WEITER();
-fCLR: d.Statuswort = static_cast<uint16_t>(d.Statuswort & ~(SpsStwER | SpsStwVKE | SpsStwSTA | SpsStwOR)); STL_WEITER();
-fSAVE:
-  d.Statuswort = static_cast<uint16_t>((d.Statuswort & SpsStwVKE) ? (d.Statuswort | SpsStwBIE)
-                                                                   : (d.Statuswort & ~SpsStwBIE));
+fCLR:
+  d.Statuswort = static_cast<uint16_t>(d.Statuswort & ~(SpsStwER | SpsStwVKE | SpsStwSTA | SpsStwOR));
   STL_WEITER();
-fL: BearbeiteLaden(art, operand); STL_WEITER();
-fT: BearbeiteTransferieren(art, operand); STL_WEITER();
-fAkku: BearbeiteAkkuBefehl(op); STL_WEITER();
-fGanzzahl: BearbeiteGanzzahlArithmetik(op, operand); STL_WEITER();
-fVergleich: BearbeiteVergleich(op); STL_WEITER();
-fGleitpunkt: BearbeiteGleitpunkt(op); STL_WEITER();
-fUmwandlung: BearbeiteUmwandlung(op); STL_WEITER();
-fWortlogik: BearbeiteWortlogik(op); STL_WEITER();
-fSchieben: BearbeiteSchieben(op); STL_WEITER();
-fZeitglied: BearbeiteZeitglied(art, operand); STL_WEITER();
-fZaehler: BearbeiteZaehler(op, operand); STL_WEITER();
-fFreigabe: BearbeiteFreigabe(art, operand); STL_WEITER();
+fSAVE:
+  d.Statuswort =
+      static_cast<uint16_t>((d.Statuswort & SpsStwVKE) ? (d.Statuswort | SpsStwBIE) : (d.Statuswort & ~SpsStwBIE));
+  STL_WEITER();
+fL:
+  BearbeiteLaden(art, operand);
+  STL_WEITER();
+fT:
+  BearbeiteTransferieren(art, operand);
+  STL_WEITER();
+fAkku:
+  BearbeiteAkkuBefehl(op);
+  STL_WEITER();
+fGanzzahl:
+  BearbeiteGanzzahlArithmetik(op, operand);
+  STL_WEITER();
+fVergleich:
+  BearbeiteVergleich(op);
+  STL_WEITER();
+fGleitpunkt:
+  BearbeiteGleitpunkt(op);
+  STL_WEITER();
+fUmwandlung:
+  BearbeiteUmwandlung(op);
+  STL_WEITER();
+fWortlogik:
+  BearbeiteWortlogik(op);
+  STL_WEITER();
+fSchieben:
+  BearbeiteSchieben(op);
+  STL_WEITER();
+fZeitglied:
+  BearbeiteZeitglied(art, operand);
+  STL_WEITER();
+fZaehler:
+  BearbeiteZaehler(op, operand);
+  STL_WEITER();
+fFreigabe:
+  BearbeiteFreigabe(art, operand);
+  STL_WEITER();
 #undef STL_WEITER
 #undef STL_HOLEN
 

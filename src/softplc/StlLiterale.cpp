@@ -11,7 +11,7 @@
 
 namespace {
 constexpr int64_t Saettigung = int64_t{1} << 40;  // far beyond any 32-bit value
-constexpr char MillisekundenMarke = '\x01';         // stands for "MS" while checking
+constexpr char MillisekundenMarke = '\x01';       // stands for "MS" while checking
 
 bool istZiffer(char c) { return c >= '0' && c <= '9'; }
 bool istHexZiffer(char c) { return istZiffer(c) || (c >= 'A' && c <= 'F'); }
@@ -78,7 +78,8 @@ bool hexForm(const std::string& s, size_t hoechstens, std::string& text) {
 uint16_t PruefeByteBitAdresse(std::string_view wort) {
   size_t punkt = wort.find('.');
   if (punkt == std::string_view::npos) return WcZahl;
-  if (punkt == wort.size() - 1) return LiesVorzeichenlos(wort.substr(0, punkt)) <= 65535 ? WcZahlPunkt : WcByteBitUngueltig;
+  if (punkt == wort.size() - 1)
+    return LiesVorzeichenlos(wort.substr(0, punkt)) <= 65535 ? WcZahlPunkt : WcByteBitUngueltig;
   if (punkt == 0) return WcZahl;
   int64_t byte = LiesVorzeichenlos(wort.substr(0, punkt));
   int64_t bit = LiesVorzeichenlos(wort.substr(punkt + 1));
@@ -99,7 +100,7 @@ bool PruefeZeitLiteral(std::string& text) {
     int einheit = c == 'H' ? 0 : c == 'M' ? 1 : c == 'S' ? 2 : c == MillisekundenMarke ? 3 : -1;
     if (einheit >= 0) {
       if (aktuell >= 0 && ziffern[aktuell].empty()) return false;  // unit without digits
-      if (gesehen[einheit]) return false;                             // unit twice
+      if (gesehen[einheit]) return false;                          // unit twice
       gesehen[einheit] = true;
       aktuell = einheit;
     } else if (istZiffer(c)) {
@@ -195,8 +196,10 @@ bool PruefeDoppelwortLiteral(std::string& text) {
 uint32_t WerteZifferngruppenAus(std::string_view text, StlGruppenart art) {
   std::vector<std::string> teile(1);
   for (char c : text) {
-    if (c == ',' || c == '_') teile.emplace_back();
-    else if (istHexZiffer(c)) teile.back() += c;
+    if (c == ',' || c == '_')
+      teile.emplace_back();
+    else if (istHexZiffer(c))
+      teile.back() += c;
   }
   if (teile.size() > 8) teile.erase(teile.begin(), teile.end() - 8);
   const uint32_t basis = art == StlGruppenart::Binaer ? 2 : art == StlGruppenart::Hexadezimal ? 16 : 10;
@@ -216,7 +219,8 @@ uint32_t WandleInBCD(int32_t zahl) {
 }
 
 uint32_t WandleZeichenliteral(std::string_view literal) {
-  if (literal.size() >= 2 && literal.front() == '\'' && literal.back() == '\'') literal = literal.substr(1, literal.size() - 2);
+  if (literal.size() >= 2 && literal.front() == '\'' && literal.back() == '\'')
+    literal = literal.substr(1, literal.size() - 2);
   uint32_t wert = 0;
   for (unsigned char c : literal) wert = (wert << 8) | c;
   return wert;

@@ -11,9 +11,9 @@
 #include "softplc/StlTextModell.h"
 
 struct Zeilentoken {
-  std::string Text;        // as written back into the line
+  std::string Text;  // as written back into the line
   int32_t Wortcode = 0;
-  int32_t Position = 0;    // index in the line where it was found
+  int32_t Position = 0;  // index in the line where it was found
   int32_t Farbklasse = 0;
 };
 

@@ -97,15 +97,15 @@ uint32_t zuBcd(uint32_t betrag, int ziffern) {
 
 namespace {
 struct Bereichsform {
-  int breite;     // 1, 2 or 4 bytes; 0 for a word that names no area
-  int bereich;    // 0 A, 1 E, 2 M, 3 PE, 4 PA, 5 DB
+  int breite;   // 1, 2 or 4 bytes; 0 for a word that names no area
+  int bereich;  // 0 A, 1 E, 2 M, 3 PE, 4 PA, 5 DB
 };
 // Byte, word and double-word forms of each area, looked up by word code.
 constexpr std::array<Bereichsform, BerDBD - BerA + 1> baueFormen() {
   std::array<Bereichsform, BerDBD - BerA + 1> t{};
   constexpr struct {
     uint16_t b, w, d;
-  } areas[] = {{BerAB, BerAW, BerAD}, {BerEB, BerEW, BerED},    {BerMB, BerMW, BerMD},
+  } areas[] = {{BerAB, BerAW, BerAD},    {BerEB, BerEW, BerED},    {BerMB, BerMW, BerMD},
                {BerPEB, BerPEW, BerPED}, {BerPAB, BerPAW, BerPAD}, {BerDBB, BerDBW, BerDBD}};
   for (int k = 0; k < 6; ++k) {
     t[areas[k].b - BerA] = {1, k};
@@ -125,9 +125,12 @@ inline bool formVon(uint16_t art, Bereichsform& f) {
 // The store holds multi-byte values least significant byte first.
 inline uint32_t liesWert(const uint8_t* p, int breite) {
   switch (breite) {
-    case 1: return p[0];
-    case 2: return p[0] | (uint32_t{p[1]} << 8);
-    default: return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+    case 1:
+      return p[0];
+    case 2:
+      return p[0] | (uint32_t{p[1]} << 8);
+    default:
+      return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
   }
 }
 inline void schreibeWert(uint8_t* p, int breite, uint32_t wert) {
@@ -142,11 +145,26 @@ static uint8_t* adressiere(SpsSpeicher& sp, const Bereichsform& f, uint32_t oper
   uint8_t* basis = nullptr;
   uint32_t groesse = 0;
   switch (f.bereich) {
-    case 0: basis = d.A; groesse = SpsGroesseA; break;
-    case 1: basis = d.E; groesse = SpsGroesseE; break;
-    case 2: basis = d.M; groesse = SpsGroesseM; break;
-    case 3: basis = d.PE; groesse = SpsGroessePE; break;
-    case 4: basis = d.PA; groesse = SpsGroessePA; break;
+    case 0:
+      basis = d.A;
+      groesse = SpsGroesseA;
+      break;
+    case 1:
+      basis = d.E;
+      groesse = SpsGroesseE;
+      break;
+    case 2:
+      basis = d.M;
+      groesse = SpsGroesseM;
+      break;
+    case 3:
+      basis = d.PE;
+      groesse = SpsGroessePE;
+      break;
+    case 4:
+      basis = d.PA;
+      groesse = SpsGroessePA;
+      break;
     default: {
       const uint32_t db = StlOperandDb(operand);
       if (db >= static_cast<uint32_t>(SpsAnzahlDatenbausteine)) return nullptr;
@@ -209,14 +227,35 @@ void StlExecutor::BearbeiteTransferieren(uint16_t art, uint32_t operand) {
 void StlExecutor::BearbeiteAkkuBefehl(uint16_t opcode) {
   SpsDatenbereich& d = sp_.Daten;
   switch (opcode) {
-    case OpINC: d.Akku1 = s32((u(d.Akku1) & 0xFFFFFF00u) | ((u(d.Akku1) + 1) & 0xFFu)); break;
-    case OpDEC: d.Akku1 = s32((u(d.Akku1) & 0xFFFFFF00u) | ((u(d.Akku1) - 1) & 0xFFu)); break;
-    case OpENT: d.Akku4 = d.Akku3; d.Akku3 = d.Akku2; break;
-    case OpLEAVE: d.Akku2 = d.Akku3; d.Akku3 = d.Akku4; break;
-    case OpPOP: d.Akku1 = d.Akku2; d.Akku2 = d.Akku3; d.Akku3 = d.Akku4; break;
-    case OpPUSH: d.Akku4 = d.Akku3; d.Akku3 = d.Akku2; d.Akku2 = d.Akku1; break;
-    case OpTAK: std::swap(d.Akku1, d.Akku2); break;
-    default: break;
+    case OpINC:
+      d.Akku1 = s32((u(d.Akku1) & 0xFFFFFF00u) | ((u(d.Akku1) + 1) & 0xFFu));
+      break;
+    case OpDEC:
+      d.Akku1 = s32((u(d.Akku1) & 0xFFFFFF00u) | ((u(d.Akku1) - 1) & 0xFFu));
+      break;
+    case OpENT:
+      d.Akku4 = d.Akku3;
+      d.Akku3 = d.Akku2;
+      break;
+    case OpLEAVE:
+      d.Akku2 = d.Akku3;
+      d.Akku3 = d.Akku4;
+      break;
+    case OpPOP:
+      d.Akku1 = d.Akku2;
+      d.Akku2 = d.Akku3;
+      d.Akku3 = d.Akku4;
+      break;
+    case OpPUSH:
+      d.Akku4 = d.Akku3;
+      d.Akku3 = d.Akku2;
+      d.Akku2 = d.Akku1;
+      break;
+    case OpTAK:
+      std::swap(d.Akku1, d.Akku2);
+      break;
+    default:
+      break;
   }
 }
 
@@ -235,13 +274,30 @@ void StlExecutor::BearbeiteGanzzahlArithmetik(uint16_t opcode, uint32_t operand)
   }
   int32_t r = 0;
   switch (opcode) {
-    case OpPlusD: case OpPlusI: r = s32(u(a2) + u(a1)); break;
-    case OpMinusD: case OpMinusI: r = s32(u(a2) - u(a1)); break;
-    case OpMalD: case OpMalI: r = s32(u(a2) * u(a1)); break;
-    case OpDurchD: case OpDurchI: r = s32(static_cast<int64_t>(a2) / a1); break;
-    case OpMOD: r = s32(static_cast<int64_t>(a2) % a1); break;
-    case OpKonstanteAddieren: d.Akku1 = s32(u(a1) + operand); return;
-    default: return;
+    case OpPlusD:
+    case OpPlusI:
+      r = s32(u(a2) + u(a1));
+      break;
+    case OpMinusD:
+    case OpMinusI:
+      r = s32(u(a2) - u(a1));
+      break;
+    case OpMalD:
+    case OpMalI:
+      r = s32(u(a2) * u(a1));
+      break;
+    case OpDurchD:
+    case OpDurchI:
+      r = s32(static_cast<int64_t>(a2) / a1);
+      break;
+    case OpMOD:
+      r = s32(static_cast<int64_t>(a2) % a1);
+      break;
+    case OpKonstanteAddieren:
+      d.Akku1 = s32(u(a1) + operand);
+      return;
+    default:
+      return;
   }
   if (opcode == OpPlusI || opcode == OpMinusI || opcode == OpMalI || opcode == OpDurchI) {
     d.Akku1 = mitLowWort(a1, u(r));
@@ -260,22 +316,53 @@ void StlExecutor::BearbeiteGleitpunkt(uint16_t opcode) {
   const double x = x1;
   float r = 0.0f;
   switch (opcode) {
-    case OpPlusR: r = x2 + x1; break;
-    case OpMinusR: r = x2 - x1; break;
-    case OpMalR: r = x2 * x1; break;
-    case OpDurchR: r = x2 / x1; break;
-    case OpSQR: r = x1 * x1; break;
-    case OpSQRT: r = static_cast<float>(std::sqrt(x)); break;
-    case OpEXP: r = static_cast<float>(std::exp(x)); break;
-    case OpLN: r = static_cast<float>(std::log(x)); break;
-    case OpSIN: r = static_cast<float>(std::sin(x)); break;
-    case OpCOS: r = static_cast<float>(std::cos(x)); break;
-    case OpTAN: r = static_cast<float>(std::tan(x)); break;
-    case OpASIN: r = static_cast<float>(std::asin(x)); break;
-    case OpACOS: r = static_cast<float>(std::acos(x)); break;
-    case OpATAN: r = static_cast<float>(std::atan(x)); break;
-    case OpABS: d.Akku1 = s32(u(d.Akku1) & 0x7FFFFFFFu); return;
-    default: return;
+    case OpPlusR:
+      r = x2 + x1;
+      break;
+    case OpMinusR:
+      r = x2 - x1;
+      break;
+    case OpMalR:
+      r = x2 * x1;
+      break;
+    case OpDurchR:
+      r = x2 / x1;
+      break;
+    case OpSQR:
+      r = x1 * x1;
+      break;
+    case OpSQRT:
+      r = static_cast<float>(std::sqrt(x));
+      break;
+    case OpEXP:
+      r = static_cast<float>(std::exp(x));
+      break;
+    case OpLN:
+      r = static_cast<float>(std::log(x));
+      break;
+    case OpSIN:
+      r = static_cast<float>(std::sin(x));
+      break;
+    case OpCOS:
+      r = static_cast<float>(std::cos(x));
+      break;
+    case OpTAN:
+      r = static_cast<float>(std::tan(x));
+      break;
+    case OpASIN:
+      r = static_cast<float>(std::asin(x));
+      break;
+    case OpACOS:
+      r = static_cast<float>(std::acos(x));
+      break;
+    case OpATAN:
+      r = static_cast<float>(std::atan(x));
+      break;
+    case OpABS:
+      d.Akku1 = s32(u(d.Akku1) & 0x7FFFFFFFu);
+      return;
+    default:
+      return;
   }
   d.Akku1 = ausReal(r);
   statusR(d.Statuswort, d.Akku1);
@@ -291,9 +378,12 @@ void StlExecutor::BearbeiteVergleich(uint16_t opcode) {
   int ergebnis = 0;
   int relation = 0;  // 0 ==, 1 <>, 2 <=, 3 >=, 4 >, 5 <
   auto vergleiche = [&](auto links, auto rechts) {
-    if (links > rechts) ergebnis = 1;
-    else if (links == rechts) ergebnis = 0;
-    else ergebnis = -1;  // less, or a not-a-number operand
+    if (links > rechts)
+      ergebnis = 1;
+    else if (links == rechts)
+      ergebnis = 0;
+    else
+      ergebnis = -1;  // less, or a not-a-number operand
   };
   if (opcode >= OpGleichD && opcode <= OpKleinerD) {
     vergleiche(static_cast<float>(d.Akku2), static_cast<float>(d.Akku1));
@@ -311,12 +401,24 @@ void StlExecutor::BearbeiteVergleich(uint16_t opcode) {
   if (ergebnis < 0) s |= CC0;
   bool v = false;
   switch (relation) {
-    case 0: v = ergebnis == 0; break;
-    case 1: v = ergebnis != 0; break;
-    case 2: v = ergebnis <= 0; break;
-    case 3: v = ergebnis >= 0; break;
-    case 4: v = ergebnis > 0; break;
-    default: v = ergebnis < 0; break;
+    case 0:
+      v = ergebnis == 0;
+      break;
+    case 1:
+      v = ergebnis != 0;
+      break;
+    case 2:
+      v = ergebnis <= 0;
+      break;
+    case 3:
+      v = ergebnis >= 0;
+      break;
+    case 4:
+      v = ergebnis > 0;
+      break;
+    default:
+      v = ergebnis < 0;
+      break;
   }
   if (v) s |= SpsStwVKE;
 }
@@ -370,10 +472,18 @@ void StlExecutor::BearbeiteUmwandlung(uint16_t opcode) {
       d.Akku1 = s32(zuBcd(static_cast<uint32_t>(v < 0 ? -v : v), 7) | (v < 0 ? 0xF0000000u : 0u));
       return;
     }
-    case OpITD: d.Akku1 = static_cast<int16_t>(a & 0xFFFFu); return;
-    case OpDTR: d.Akku1 = ausReal(static_cast<float>(d.Akku1)); return;
-    case OpINVI: d.Akku1 = s32(a ^ 0x0000FFFFu); return;
-    case OpINVD: d.Akku1 = s32(~a); return;
+    case OpITD:
+      d.Akku1 = static_cast<int16_t>(a & 0xFFFFu);
+      return;
+    case OpDTR:
+      d.Akku1 = ausReal(static_cast<float>(d.Akku1));
+      return;
+    case OpINVI:
+      d.Akku1 = s32(a ^ 0x0000FFFFu);
+      return;
+    case OpINVD:
+      d.Akku1 = s32(~a);
+      return;
     case OpNEGI: {
       const int32_t v = static_cast<int16_t>(a & 0xFFFFu);
       const int32_t r = -v;
@@ -393,7 +503,9 @@ void StlExecutor::BearbeiteUmwandlung(uint16_t opcode) {
         statusD(s, s32(r));
       return;
     }
-    case OpNEGR: d.Akku1 = s32(a ^ 0x80000000u); return;
+    case OpNEGR:
+      d.Akku1 = s32(a ^ 0x80000000u);
+      return;
     case OpRND:
     case OpRNDPlus:
     case OpRNDMinus:
@@ -407,9 +519,14 @@ void StlExecutor::BearbeiteUmwandlung(uint16_t opcode) {
       if (!ok) wandlungsfehler();
       return;
     }
-    case OpTAW: d.Akku1 = s32((a & 0xFFFF0000u) | ((a & 0xFFu) << 8) | ((a >> 8) & 0xFFu)); return;
-    case OpTAD: d.Akku1 = s32(__builtin_bswap32(a)); return;
-    default: return;
+    case OpTAW:
+      d.Akku1 = s32((a & 0xFFFF0000u) | ((a & 0xFFu) << 8) | ((a >> 8) & 0xFFu));
+      return;
+    case OpTAD:
+      d.Akku1 = s32(__builtin_bswap32(a));
+      return;
+    default:
+      return;
   }
 }
 
@@ -422,13 +539,29 @@ void StlExecutor::BearbeiteWortlogik(uint16_t opcode) {
   uint32_t r = 0;
   bool wort = true;
   switch (opcode) {
-    case OpUW: r = a1 & a2; break;
-    case OpOW: r = a1 | a2; break;
-    case OpXOW: r = a1 ^ a2; break;
-    case OpUD: r = a1 & a2; wort = false; break;
-    case OpOD: r = a1 | a2; wort = false; break;
-    case OpXOD: r = a1 ^ a2; wort = false; break;
-    default: return;
+    case OpUW:
+      r = a1 & a2;
+      break;
+    case OpOW:
+      r = a1 | a2;
+      break;
+    case OpXOW:
+      r = a1 ^ a2;
+      break;
+    case OpUD:
+      r = a1 & a2;
+      wort = false;
+      break;
+    case OpOD:
+      r = a1 | a2;
+      wort = false;
+      break;
+    case OpXOD:
+      r = a1 ^ a2;
+      wort = false;
+      break;
+    default:
+      return;
   }
   s = static_cast<uint16_t>(s & ~(OV | CC0 | CC1));
   if (wort) {
@@ -465,15 +598,40 @@ void StlExecutor::BearbeiteSchieben(uint16_t opcode) {
     uint32_t w = a & 0xFFFFu;
     for (uint32_t i = 0; i < c; ++i) {
       switch (opcode) {
-        case OpSLW: raus = (w & 0x8000u) != 0; w = (w << 1) & 0xFFFFu; break;
-        case OpSRW: raus = (w & 1u) != 0; w >>= 1; break;
-        case OpSSI: raus = (w & 1u) != 0; w = (w >> 1) | (w & 0x8000u); break;
-        case OpSLD: raus = (a >> 31) != 0; a <<= 1; break;
-        case OpSRD: raus = (a & 1u) != 0; a >>= 1; break;
-        case OpSSD: raus = (a & 1u) != 0; a = (a >> 1) | (a & 0x80000000u); break;
-        case OpRLD: raus = (a >> 31) != 0; a = std::rotl(a, 1); break;
-        case OpRRD: raus = (a & 1u) != 0; a = std::rotr(a, 1); break;
-        default: return;
+        case OpSLW:
+          raus = (w & 0x8000u) != 0;
+          w = (w << 1) & 0xFFFFu;
+          break;
+        case OpSRW:
+          raus = (w & 1u) != 0;
+          w >>= 1;
+          break;
+        case OpSSI:
+          raus = (w & 1u) != 0;
+          w = (w >> 1) | (w & 0x8000u);
+          break;
+        case OpSLD:
+          raus = (a >> 31) != 0;
+          a <<= 1;
+          break;
+        case OpSRD:
+          raus = (a & 1u) != 0;
+          a >>= 1;
+          break;
+        case OpSSD:
+          raus = (a & 1u) != 0;
+          a = (a >> 1) | (a & 0x80000000u);
+          break;
+        case OpRLD:
+          raus = (a >> 31) != 0;
+          a = std::rotl(a, 1);
+          break;
+        case OpRRD:
+          raus = (a & 1u) != 0;
+          a = std::rotr(a, 1);
+          break;
+        default:
+          return;
       }
     }
     if (wort) a = (a & 0xFFFF0000u) | w;

@@ -66,8 +66,10 @@ TEST_F(FensterzustandTest, PlacementsPerStationRoundTrip) {
   }
   ASSERT_TRUE(SpeicherFensterzustand());
   const std::string win = LiesBytes(Datei("AnlageWindowState.win"));
-  EXPECT_EQ(win.rfind("[SIMULATION]\r\nSimulation_0_Visible=Yes\r\nSimulation_0_Pos=44#1#1#-1#-1#-8#-31#10#20#710#620#\r\n", 0),
-            0u);
+  EXPECT_EQ(
+      win.rfind("[SIMULATION]\r\nSimulation_0_Visible=Yes\r\nSimulation_0_Pos=44#1#1#-1#-1#-8#-31#10#20#710#620#\r\n",
+                0),
+      0u);
   EXPECT_EQ(win.find("_3_"), std::string::npos);
   EXPECT_NE(win.find("[EDITOR]\r\nEditor_0_Visible=No\r\n"), std::string::npos);
   EXPECT_EQ(leisten_.gespeichert, std::vector<std::string>{"BarState"});
@@ -179,8 +181,8 @@ TEST_F(FensterzustandTest, BarStateFileFormat) {
   std::string gelesen;
   EXPECT_TRUE(LeseLeistendatei(datei, gelesen));
   EXPECT_EQ(gelesen, "abc");
-  for (const std::string& falsch : {std::string(), datei.substr(0, 10), datei.substr(0, 18), datei + "x",
-                                    std::string("XVBS") + datei.substr(4)}) {
+  for (const std::string& falsch :
+       {std::string(), datei.substr(0, 10), datei.substr(0, 18), datei + "x", std::string("XVBS") + datei.substr(4)}) {
     EXPECT_FALSE(LeseLeistendatei(falsch, gelesen));
   }
 }

@@ -13,10 +13,8 @@ TEST(Satzleser, FieldsFromTheLeftThenEmpty) {
     std::vector<int> erwartet;
   };
   const Fall faelle[] = {
-      {"5#-1#", {5, -1, 0}},
-      {"", {0, 0}},
-      {"12abc#abc#3.7#", {12, 0, 3}},
-      {"7#8", {7, 0, 0}},  // a trailing value without "#" is never read
+      {"5#-1#", {5, -1, 0}},          {"", {0, 0}},
+      {"12abc#abc#3.7#", {12, 0, 3}}, {"7#8", {7, 0, 0}},  // a trailing value without "#" is never read
       {"  42#+9#", {42, 9}},
   };
   for (const auto& f : faelle) {
@@ -203,8 +201,9 @@ TEST(Komponentenzeile, RoundTripWithMembers) {
   k.Drehung[2] = -90.0f;
   k.Flags = 1;
   const std::string z = Komponentenzeile(k);
-  EXPECT_EQ(z, "Band 500#F\xF6rdertechnik##-1#268435459#3#1#268435459#4095#0.00#20.00#0.00#0.00#0.00#-90.00#0.00#0.00#"
-               "0.00#1#");
+  EXPECT_EQ(z,
+            "Band 500#F\xF6rdertechnik##-1#268435459#3#1#268435459#4095#0.00#20.00#0.00#0.00#0.00#-90.00#0.00#0.00#"
+            "0.00#1#");
   Komponentendaten g;
   ASSERT_TRUE(LeseKomponentenzeile(z, g));
   EXPECT_EQ(Komponentenzeile(g), z);

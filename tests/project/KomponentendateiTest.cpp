@@ -1,10 +1,10 @@
 #include <cstring>
 
 #include "ProjektTestbasis.h"
+#include "model/Texturlisten.h"
 #include "project/Komponentendatei.h"
 #include "project/Profilzugriff.h"
 #include "project/Stationsdatei.h"
-#include "model/Texturlisten.h"
 
 using namespace projekt;
 

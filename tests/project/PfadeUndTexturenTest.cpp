@@ -13,7 +13,8 @@ TEST_F(PfadeTest, NamesInAnotherCaseAreFound) {
   const std::string fehlt = programm_.string() + "/projects/nichts.bmp";
   EXPECT_EQ(FindeVorhandenenPfad(fehlt), fehlt);
   SchreibeBytes(programm_ / "F\xC3\x96rder.prj", "x");
-  EXPECT_EQ(FindeVorhandenenPfad(programm_.string() + "/f\xC3\xB6rder.PRJ"), (programm_ / "F\xC3\x96rder.prj").string());
+  EXPECT_EQ(FindeVorhandenenPfad(programm_.string() + "/f\xC3\xB6rder.PRJ"),
+            (programm_ / "F\xC3\x96rder.prj").string());
 }
 
 TEST_F(PfadeTest, WindowsFoldersAreMappedBelowTheProgramFolder) {

@@ -111,7 +111,9 @@ TEST_F(ProjektdateiTest, FixtureLoadsIntoTheModel) {
   EXPECT_EQ(s1.SonderbausteinNr[1], 14);
   EXPECT_EQ(Stationstabelle[1].Stationname, "S2: Bohrstation");
   EXPECT_EQ(Stationstabelle[1].ASI_Enabled, 0);
-  EXPECT_EQ(Stationstabelle[2].Stationname, "S3: Pr\xC3\xBC" "fstation");
+  EXPECT_EQ(Stationstabelle[2].Stationname,
+            "S3: Pr\xC3\xBC"
+            "fstation");
 
   const Roboterdaten& r = Robotertabelle[0].Roboter[0];
   EXPECT_EQ(Robotertabelle[0].Roboteranzahl, 1);
@@ -130,7 +132,9 @@ TEST_F(ProjektdateiTest, FixtureLoadsIntoTheModel) {
   EXPECT_EQ(r.AdrDigiIn[1], 101);
   EXPECT_EQ(r.DigiOut[0], 3u);
   EXPECT_EQ(r.AnzahlTeachpunkte, 2);
-  EXPECT_EQ(Feldtext(r.Teachpunkte[1].Beschreibung), "\xDC" "ber Band");
+  EXPECT_EQ(Feldtext(r.Teachpunkte[1].Beschreibung),
+            "\xDC"
+            "ber Band");
   EXPECT_FLOAT_EQ(r.Teachpunkte[1].Werte[7], 17.0f);
   EXPECT_EQ(r.Teachpunkte[1].FLG2, 7);
   EXPECT_EQ(r.Teachpunkte[1].Koordinatensystem, 1);
@@ -235,7 +239,8 @@ TEST_F(ProjektdateiTest, KeysWithDefaultsTakeTheirDefaultWhenRemoved) {
       {"IPS7", "Virtuell", [] { EXPECT_EQ(ProjektLinks.Ethernet.Virtuell, 1); }},
       {"KOLLISION", "LinearAllgemeinEpsilon", [] { EXPECT_FLOAT_EQ(Anwendungsdaten.LinearAllgemeinEpsilon, 0.0001f); }},
       {"KOLLISION", "LinearBasicBary", [] { EXPECT_FLOAT_EQ(Anwendungsdaten.LinearBasicBary, 0.0000001f); }},
-      {"KOLLISION", "LinearErweitertEpsilon", [] { EXPECT_FLOAT_EQ(Anwendungsdaten.LinearErweitertEpsilon, 0.00001f); }},
+      {"KOLLISION", "LinearErweitertEpsilon",
+       [] { EXPECT_FLOAT_EQ(Anwendungsdaten.LinearErweitertEpsilon, 0.00001f); }},
       {"STATION_1", "SimulationName", [] { EXPECT_EQ(Stationstabelle[0].SimulationName, "Default"); }},
       {"STATION_1", "OPC_Task", [] { EXPECT_EQ(ProjektLinks.OPCTask[0], "PLC_PRG"); }},
       {"STATION_1", "OPC_TaskVariable", [] { EXPECT_EQ(ProjektLinks.OPCTaskVariable[0], "PLC_PRG.P"); }},
@@ -326,11 +331,21 @@ TEST_F(ProjektdateiTest, UnknownAsValueMeansAbsent) {
 
 TEST_F(ProjektdateiTest, EveryRequiredKeyMissingFailsAndKeepsTheOpenState) {
   const std::pair<const char*, const char*> faelle[] = {
-      {"PROJEKT", "Stationen"},        {"PROJEKT", "Verbindungen"},      {"STATION_2", "InterfaceGUID"},
-      {"STATION_2", "InterfaceID"},    {"STATION_2", "InterfaceModus"},  {"STATION_2", "StationName"},
-      {"STATION_2", "InitDigiIn_0"},   {"STATION_2", "AdrDigiIn_0"},     {"STATION_2", "InitDigiOut_0"},
-      {"STATION_2", "AdrDigiOut_0"},   {"STATION_1", "InitAnaIn_3"},     {"STATION_1", "AdrAnaIn_0"},
-      {"STATION_1", "InitAnaOut_1"},   {"STATION_1", "AdrAnaOut_1"},     {"STATION_1", "SonderbausteinArt_1"},
+      {"PROJEKT", "Stationen"},
+      {"PROJEKT", "Verbindungen"},
+      {"STATION_2", "InterfaceGUID"},
+      {"STATION_2", "InterfaceID"},
+      {"STATION_2", "InterfaceModus"},
+      {"STATION_2", "StationName"},
+      {"STATION_2", "InitDigiIn_0"},
+      {"STATION_2", "AdrDigiIn_0"},
+      {"STATION_2", "InitDigiOut_0"},
+      {"STATION_2", "AdrDigiOut_0"},
+      {"STATION_1", "InitAnaIn_3"},
+      {"STATION_1", "AdrAnaIn_0"},
+      {"STATION_1", "InitAnaOut_1"},
+      {"STATION_1", "AdrAnaOut_1"},
+      {"STATION_1", "SonderbausteinArt_1"},
       {"STATION_1", "SonderbausteinNr_0"},
   };
   for (const auto& [sektion, schluessel] : faelle) {

@@ -20,8 +20,7 @@ std::vector<std::string> Stationsteil(int s) {
 
 std::set<std::string> Dateien(const fs::path& ordner) {
   std::set<std::string> namen;
-  for (const auto& e : fs::recursive_directory_iterator(ordner))
-    namen.insert(fs::relative(e.path(), ordner).string());
+  for (const auto& e : fs::recursive_directory_iterator(ordner)) namen.insert(fs::relative(e.path(), ordner).string());
   return namen;
 }
 

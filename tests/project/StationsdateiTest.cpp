@@ -39,7 +39,9 @@ TEST_F(StationsdateiTest, SceneLoadsIntoTheStationRecords) {
   EXPECT_EQ(band.Flags, 2u);
   EXPECT_EQ(band.Freistation, -1);
   ASSERT_EQ(band.Eigenschaftsanzahl, 2);
-  EXPECT_STREQ(band.Eigenschaften[1].Bezeichnung, "Band zur\xFC" "ck");
+  EXPECT_STREQ(band.Eigenschaften[1].Bezeichnung,
+               "Band zur\xFC"
+               "ck");
   EXPECT_EQ(band.Eigenschaften[0].Laufzustand, 0);
   EXPECT_EQ(band.Eigenschaften[0].Taktzahl, 1);
   ASSERT_TRUE(band.Render.Subsettexturnamen.Vorhanden());
@@ -154,7 +156,11 @@ TEST_F(StationsdateiTest, BadInputGetsTheDefinedResult) {
       {"E3=268435456#", "E3=268435461#", 1, 4, 2, 3, 1},
       {"T0=1#", "T0=900#", 1, 4, 2, 4, 0},
       // numbers that do not parse read as 0, garbage lines are no entries
-      {"K2=Werkst\xFC" "ck##-1#-1#1#", "K2=Werkst\xFC" "ck##x#y#z#", 1, 4, 2, 4, 1},
+      {"K2=Werkst\xFC"
+       "ck##-1#-1#1#",
+       "K2=Werkst\xFC"
+       "ck##x#y#z#",
+       1, 4, 2, 4, 1},
       {"[Eigenschaften]", "Kaputt ohne Gleichheitszeichen\r\n\x01\x02\r\n[Eigenschaften]", 1, 4, 2, 4, 1},
       {"[Texturen]\r\nAnzahl=1", "[Texturen]\r\nAnzahl=viele", 1, 4, 2, 4, 0},
   };

@@ -12,21 +12,21 @@
 #include "platform/ui/Dialog.h"
 
 class CAnpassenDlg : public CDialog {
-public:
-    explicit CAnpassenDlg(QWidget* parent = nullptr);
-    bool OnInitDialog() override;
-    void OnOK() override;
+ public:
+  explicit CAnpassenDlg(QWidget* parent = nullptr);
+  bool OnInitDialog() override;
+  void OnOK() override;
 
-    QSpinBox* mausLinear[3] = {};
-    QSpinBox* mausRotation[3] = {};
-    QSlider* simulation = nullptr;
-    QSlider* fuehrung = nullptr;
-    QLabel* simulationProzent = nullptr;
-    QLabel* fuehrungProzent = nullptr;
-    QLineEdit* framerate = nullptr;
-    QCheckBox* backups = nullptr;
-    QComboBox* licht = nullptr;
-    QLineEdit* logPixel = nullptr;
+  QSpinBox* mausLinear[3] = {};
+  QSpinBox* mausRotation[3] = {};
+  QSlider* simulation = nullptr;
+  QSlider* fuehrung = nullptr;
+  QLabel* simulationProzent = nullptr;
+  QLabel* fuehrungProzent = nullptr;
+  QLineEdit* framerate = nullptr;
+  QCheckBox* backups = nullptr;
+  QComboBox* licht = nullptr;
+  QLineEdit* logPixel = nullptr;
 };
 
 // The command: runs the dialog and applies its outcome.

@@ -10,23 +10,23 @@
 class QKeyEvent;
 
 class DirectInputFilter : public QObject {
-public:
-    explicit DirectInputFilter(Eingabequelle& quelle, QObject* parent = nullptr);
+ public:
+  explicit DirectInputFilter(Eingabequelle& quelle, QObject* parent = nullptr);
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // The table index for a key event, 0 when the key has none.
-    static int Tastencode(const QKeyEvent& event);
-    // The same from its parts: nativ is the platform's key code, used only
-    // when nativGilt says it is the kernel's code plus 8 (X11, Wayland).
-    static int Tastencode(int key, bool ziffernblock, quint32 nativ, bool nativGilt);
-    // The button index for a Qt button, -1 when it has none.
-    static int Tastenindex(Qt::MouseButton button);
+  // The table index for a key event, 0 when the key has none.
+  static int Tastencode(const QKeyEvent& event);
+  // The same from its parts: nativ is the platform's key code, used only
+  // when nativGilt says it is the kernel's code plus 8 (X11, Wayland).
+  static int Tastencode(int key, bool ziffernblock, quint32 nativ, bool nativGilt);
+  // The button index for a Qt button, -1 when it has none.
+  static int Tastenindex(Qt::MouseButton button);
 
-private:
-    Eingabequelle& m_quelle;
-    bool m_hatPosition = false;
-    QPointF m_letztePosition;
+ private:
+  Eingabequelle& m_quelle;
+  bool m_hatPosition = false;
+  QPointF m_letztePosition;
 };
 
 // Installs one filter on the running application that feeds

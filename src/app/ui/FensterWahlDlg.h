@@ -8,23 +8,23 @@
 #include "platform/ui/Dialog.h"
 
 struct Fensterwahl {
-    bool interfacebalken = false;
-    bool roboterbalken = false;
-    bool editor = false;
-    bool simulation = false;
+  bool interfacebalken = false;
+  bool roboterbalken = false;
+  bool editor = false;
+  bool simulation = false;
 };
 
 class CFensterWahlDlg : public CDialog {
-public:
-    CFensterWahlDlg(std::vector<Fensterwahl> wahl, QWidget* parent = nullptr);
-    bool OnInitDialog() override;
-    void OnOK() override;
-    const std::vector<Fensterwahl>& Wahl() const { return m_wahl; }
-    // Check boxes per station: bar, panel, editor, scene.
-    std::vector<std::vector<QCheckBox*>> kaestchen;
+ public:
+  CFensterWahlDlg(std::vector<Fensterwahl> wahl, QWidget* parent = nullptr);
+  bool OnInitDialog() override;
+  void OnOK() override;
+  const std::vector<Fensterwahl>& Wahl() const { return m_wahl; }
+  // Check boxes per station: bar, panel, editor, scene.
+  std::vector<std::vector<QCheckBox*>> kaestchen;
 
-private:
-    std::vector<Fensterwahl> m_wahl;
+ private:
+  std::vector<Fensterwahl> m_wahl;
 };
 
 class CMainFrame;

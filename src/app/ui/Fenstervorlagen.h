@@ -8,15 +8,15 @@
 #include "platform/ui/StationDoc.h"
 
 struct Fenstervorlage {
-    CDocTemplate::DocFactory Dokument;
-    CDocTemplate::FrameFactory Rahmen;
-    CDocTemplate::ViewFactory Ansicht;
+  CDocTemplate::DocFactory Dokument;
+  CDocTemplate::FrameFactory Rahmen;
+  CDocTemplate::ViewFactory Ansicht;
 };
 
 struct Fenstervorlagen {
-    Fenstervorlage SpsEditor;
-    Fenstervorlage Simulation;
-    Fenstervorlage RoboterEditor;
+  Fenstervorlage SpsEditor;
+  Fenstervorlage Simulation;
+  Fenstervorlage RoboterEditor;
 };
 
 // The supplied pieces; empty ones fall back to StationDoc, StationFrame and StationView.

@@ -6,13 +6,13 @@
 #include "platform/ui/Dialog.h"
 
 class COpcPeriodeDlg : public CDialog {
-public:
-    COpcPeriodeDlg(int periode, QWidget* parent = nullptr);
-    bool OnInitDialog() override;
-    void OnOK() override;
-    int Periode() const { return m_periode; }
-    QLineEdit* feld = nullptr;
+ public:
+  COpcPeriodeDlg(int periode, QWidget* parent = nullptr);
+  bool OnInitDialog() override;
+  void OnOK() override;
+  int Periode() const { return m_periode; }
+  QLineEdit* feld = nullptr;
 
-private:
-    int m_periode;
+ private:
+  int m_periode;
 };

@@ -12,30 +12,30 @@
 #include "platform/ui/Dialog.h"
 
 class CProgressDlg : public CDialog {
-public:
-    CProgressDlg();
-    ~CProgressDlg() override;
+ public:
+  CProgressDlg();
+  ~CProgressDlg() override;
 
-    std::string caption;
-    bool CreateModeless(QWidget* parent);
-    void SetStep(int step);
-    int Step();
-    bool IsCancelled();
-    void DestroyWindow();
+  std::string caption;
+  bool CreateModeless(QWidget* parent);
+  void SetStep(int step);
+  int Step();
+  bool IsCancelled();
+  void DestroyWindow();
 
-    bool OnInitDialog() override;
-    void OnOK() override {}  // Enter does nothing
-    void OnCancel() override { m_modell.Abbrechen(); }
+  bool OnInitDialog() override;
+  void OnOK() override {}  // Enter does nothing
+  void OnCancel() override { m_modell.Abbrechen(); }
 
-    QProgressBar* balken = nullptr;
-    QLabel* prozent = nullptr;
-    QPushButton* abbrechen = nullptr;
+  QProgressBar* balken = nullptr;
+  QLabel* prozent = nullptr;
+  QPushButton* abbrechen = nullptr;
 
-private:
-    void PumpMessages();
-    void ShowPercent();
-    Fortschritt m_modell;
-    QPointer<QWidget> m_owner;
-    bool m_ownerDisabled = false;
-    bool m_created = false;
+ private:
+  void PumpMessages();
+  void ShowPercent();
+  Fortschritt m_modell;
+  QPointer<QWidget> m_owner;
+  bool m_ownerDisabled = false;
+  bool m_created = false;
 };

@@ -9,21 +9,21 @@
 #include "platform/ui/TimerHost.h"
 
 class CSplashWnd : public QWidget, public CTimerHost {
-public:
-    // Whether the command line allows the splash.
-    static void SetEnabled(bool erlaubt);
-    static void Show(QWidget* hauptfenster);
-    static CSplashWnd* Current();
-    static void Hide();
+ public:
+  // Whether the command line allows the splash.
+  static void SetEnabled(bool erlaubt);
+  static void Show(QWidget* hauptfenster);
+  static CSplashWnd* Current();
+  static void Hide();
 
-    void OnTimer(int id) override;
+  void OnTimer(int id) override;
 
-protected:
-    void paintEvent(QPaintEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
-private:
-    explicit CSplashWnd(QWidget* hauptfenster);
-    ~CSplashWnd() override;
-    QPixmap m_bild;
+ private:
+  explicit CSplashWnd(QWidget* hauptfenster);
+  ~CSplashWnd() override;
+  QPixmap m_bild;
 };

@@ -14,22 +14,22 @@
 std::vector<std::string> StationslisteOhne(int ohne);
 
 class CStationLoeschenDlg : public CDialog {
-public:
-    // ausstehend: carries out a deletion still pending, so a quick second
-    // press never finds a station by its old number.
-    explicit CStationLoeschenDlg(std::function<void()> ausstehend, QWidget* parent = nullptr);
-    bool OnInitDialog() override;
-    void OnLoeschen();
+ public:
+  // ausstehend: carries out a deletion still pending, so a quick second
+  // press never finds a station by its old number.
+  explicit CStationLoeschenDlg(std::function<void()> ausstehend, QWidget* parent = nullptr);
+  bool OnInitDialog() override;
+  void OnLoeschen();
 
-    QComboBox* Auswahl() const { return m_auswahl; }
-    QPushButton* Loeschknopf() const { return m_loeschen; }
-    QPushButton* Beendenknopf() const { return m_beenden; }
+  QComboBox* Auswahl() const { return m_auswahl; }
+  QPushButton* Loeschknopf() const { return m_loeschen; }
+  QPushButton* Beendenknopf() const { return m_beenden; }
 
-private:
-    void Fuelle(const std::vector<std::string>& namen);
+ private:
+  void Fuelle(const std::vector<std::string>& namen);
 
-    std::function<void()> m_ausstehend;
-    QComboBox* m_auswahl = nullptr;
-    QPushButton* m_loeschen = nullptr;
-    QPushButton* m_beenden = nullptr;
+  std::function<void()> m_ausstehend;
+  QComboBox* m_auswahl = nullptr;
+  QPushButton* m_loeschen = nullptr;
+  QPushButton* m_beenden = nullptr;
 };

@@ -28,10 +28,26 @@ struct D3DXVECTOR2 {
   float x = 0, y = 0;
   constexpr D3DXVECTOR2() = default;
   constexpr D3DXVECTOR2(float ax, float ay) : x(ax), y(ay) {}
-  D3DXVECTOR2& operator+=(const D3DXVECTOR2& v) { x += v.x; y += v.y; return *this; }
-  D3DXVECTOR2& operator-=(const D3DXVECTOR2& v) { x -= v.x; y -= v.y; return *this; }
-  D3DXVECTOR2& operator*=(float f) { x *= f; y *= f; return *this; }
-  D3DXVECTOR2& operator/=(float f) { x /= f; y /= f; return *this; }
+  D3DXVECTOR2& operator+=(const D3DXVECTOR2& v) {
+    x += v.x;
+    y += v.y;
+    return *this;
+  }
+  D3DXVECTOR2& operator-=(const D3DXVECTOR2& v) {
+    x -= v.x;
+    y -= v.y;
+    return *this;
+  }
+  D3DXVECTOR2& operator*=(float f) {
+    x *= f;
+    y *= f;
+    return *this;
+  }
+  D3DXVECTOR2& operator/=(float f) {
+    x /= f;
+    y /= f;
+    return *this;
+  }
   constexpr D3DXVECTOR2 operator+() const { return *this; }
   constexpr D3DXVECTOR2 operator-() const { return {-x, -y}; }
   constexpr D3DXVECTOR2 operator+(const D3DXVECTOR2& v) const { return {x + v.x, y + v.y}; }
@@ -52,10 +68,30 @@ struct D3DXVECTOR3 : D3DVECTOR {
   constexpr D3DXVECTOR3() = default;
   constexpr D3DXVECTOR3(float ax, float ay, float az) : D3DVECTOR{ax, ay, az} {}
   constexpr D3DXVECTOR3(const D3DVECTOR& v) : D3DVECTOR(v) {}
-  D3DXVECTOR3& operator+=(const D3DXVECTOR3& v) { x += v.x; y += v.y; z += v.z; return *this; }
-  D3DXVECTOR3& operator-=(const D3DXVECTOR3& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
-  D3DXVECTOR3& operator*=(float f) { x *= f; y *= f; z *= f; return *this; }
-  D3DXVECTOR3& operator/=(float f) { x /= f; y /= f; z /= f; return *this; }
+  D3DXVECTOR3& operator+=(const D3DXVECTOR3& v) {
+    x += v.x;
+    y += v.y;
+    z += v.z;
+    return *this;
+  }
+  D3DXVECTOR3& operator-=(const D3DXVECTOR3& v) {
+    x -= v.x;
+    y -= v.y;
+    z -= v.z;
+    return *this;
+  }
+  D3DXVECTOR3& operator*=(float f) {
+    x *= f;
+    y *= f;
+    z *= f;
+    return *this;
+  }
+  D3DXVECTOR3& operator/=(float f) {
+    x /= f;
+    y /= f;
+    z /= f;
+    return *this;
+  }
   constexpr D3DXVECTOR3 operator+() const { return *this; }
   constexpr D3DXVECTOR3 operator-() const { return {-x, -y, -z}; }
   constexpr D3DXVECTOR3 operator+(const D3DXVECTOR3& v) const { return {x + v.x, y + v.y, z + v.z}; }
@@ -73,9 +109,27 @@ struct D3DXVECTOR4 {
   constexpr D3DXVECTOR4() = default;
   constexpr D3DXVECTOR4(float ax, float ay, float az, float aw) : x(ax), y(ay), z(az), w(aw) {}
   constexpr D3DXVECTOR4(const D3DVECTOR& v, float aw) : x(v.x), y(v.y), z(v.z), w(aw) {}
-  D3DXVECTOR4& operator+=(const D3DXVECTOR4& v) { x += v.x; y += v.y; z += v.z; w += v.w; return *this; }
-  D3DXVECTOR4& operator-=(const D3DXVECTOR4& v) { x -= v.x; y -= v.y; z -= v.z; w -= v.w; return *this; }
-  D3DXVECTOR4& operator*=(float f) { x *= f; y *= f; z *= f; w *= f; return *this; }
+  D3DXVECTOR4& operator+=(const D3DXVECTOR4& v) {
+    x += v.x;
+    y += v.y;
+    z += v.z;
+    w += v.w;
+    return *this;
+  }
+  D3DXVECTOR4& operator-=(const D3DXVECTOR4& v) {
+    x -= v.x;
+    y -= v.y;
+    z -= v.z;
+    w -= v.w;
+    return *this;
+  }
+  D3DXVECTOR4& operator*=(float f) {
+    x *= f;
+    y *= f;
+    z *= f;
+    w *= f;
+    return *this;
+  }
   constexpr D3DXVECTOR4 operator-() const { return {-x, -y, -z, -w}; }
   constexpr D3DXVECTOR4 operator+(const D3DXVECTOR4& v) const { return {x + v.x, y + v.y, z + v.z, w + v.w}; }
   constexpr D3DXVECTOR4 operator-(const D3DXVECTOR4& v) const { return {x - v.x, y - v.y, z - v.z, w - v.w}; }
@@ -103,10 +157,8 @@ struct D3DXMATRIX : D3DMATRIX {
   // Zero-initialised; use D3DXMatrixIdentity for the identity.
   constexpr D3DXMATRIX() : D3DMATRIX{} {}
   constexpr D3DXMATRIX(const D3DMATRIX& o) : D3DMATRIX(o) {}
-  D3DXMATRIX(float a11, float a12, float a13, float a14,
-             float a21, float a22, float a23, float a24,
-             float a31, float a32, float a33, float a34,
-             float a41, float a42, float a43, float a44);
+  D3DXMATRIX(float a11, float a12, float a13, float a14, float a21, float a22, float a23, float a24, float a31,
+             float a32, float a33, float a34, float a41, float a42, float a43, float a44);
   float& operator()(UINT row, UINT col) { return m[row][col]; }
   float operator()(UINT row, UINT col) const { return m[row][col]; }
   operator float*() { return &_11; }
@@ -135,7 +187,9 @@ inline constexpr D3DCOLOR D3DCOLOR_ARGB(unsigned a, unsigned r, unsigned g, unsi
   return ((a & 0xffu) << 24) | ((r & 0xffu) << 16) | ((g & 0xffu) << 8) | (b & 0xffu);
 }
 inline constexpr D3DCOLOR D3DCOLOR_XRGB(unsigned r, unsigned g, unsigned b) { return D3DCOLOR_ARGB(0xff, r, g, b); }
-inline constexpr D3DCOLOR D3DCOLOR_RGBA(unsigned r, unsigned g, unsigned b, unsigned a) { return D3DCOLOR_ARGB(a, r, g, b); }
+inline constexpr D3DCOLOR D3DCOLOR_RGBA(unsigned r, unsigned g, unsigned b, unsigned a) {
+  return D3DCOLOR_ARGB(a, r, g, b);
+}
 
 struct D3DCOLORVALUE {
   float r = 0, g = 0, b = 0, a = 0;

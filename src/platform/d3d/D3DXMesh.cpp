@@ -57,10 +57,22 @@ FvfLayout FvfLayout::Of(DWORD fvf) {
   } else {
     return l;  // no (supported) position: size stays 0
   }
-  if (fvf & D3DFVF_NORMAL) { l.normal = static_cast<int>(l.size); l.size += 12; }
-  if (fvf & D3DFVF_PSIZE) { l.psize = static_cast<int>(l.size); l.size += 4; }
-  if (fvf & D3DFVF_DIFFUSE) { l.diffuse = static_cast<int>(l.size); l.size += 4; }
-  if (fvf & D3DFVF_SPECULAR) { l.specular = static_cast<int>(l.size); l.size += 4; }
+  if (fvf & D3DFVF_NORMAL) {
+    l.normal = static_cast<int>(l.size);
+    l.size += 12;
+  }
+  if (fvf & D3DFVF_PSIZE) {
+    l.psize = static_cast<int>(l.size);
+    l.size += 4;
+  }
+  if (fvf & D3DFVF_DIFFUSE) {
+    l.diffuse = static_cast<int>(l.size);
+    l.size += 4;
+  }
+  if (fvf & D3DFVF_SPECULAR) {
+    l.specular = static_cast<int>(l.size);
+    l.size += 4;
+  }
   l.texCount = static_cast<int>((fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT);
   if (l.texCount > 8) return FvfLayout{};
   for (int i = 0; i < l.texCount; ++i) {
@@ -237,7 +249,9 @@ HRESULT ID3DXMesh::CloneMeshFVF(DWORD options, DWORD fvf, IDirect3DDevice9*, ID3
     std::memcpy(d + to.position, s + from.position, to.rhw ? 16 : 12);
     if (to.normal >= 0 && from.normal >= 0) std::memcpy(d + to.normal, s + from.normal, 12);
     if (to.psize >= 0 && from.psize >= 0) std::memcpy(d + to.psize, s + from.psize, 4);
-    if (to.diffuse >= 0) std::memcpy(d + to.diffuse, from.diffuse >= 0 ? s + from.diffuse : reinterpret_cast<const unsigned char*>(&white), 4);
+    if (to.diffuse >= 0)
+      std::memcpy(d + to.diffuse, from.diffuse >= 0 ? s + from.diffuse : reinterpret_cast<const unsigned char*>(&white),
+                  4);
     if (to.specular >= 0 && from.specular >= 0) std::memcpy(d + to.specular, s + from.specular, 4);
     for (int t = 0; t < std::min(from.texCount, to.texCount); ++t) std::memcpy(d + to.tex[t], s + from.tex[t], 8);
   }

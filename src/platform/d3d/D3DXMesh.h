@@ -143,7 +143,9 @@ class ID3DXMesh {
   // new ones are zero (diffuse becomes opaque white). Face order, indices,
   // attributes and the attribute table are kept.
   HRESULT CloneMeshFVF(DWORD options, DWORD fvf, IDirect3DDevice9* device, ID3DXMesh** clone);
-  HRESULT CloneMeshFVF(DWORD options, DWORD fvf, ID3DXMesh** clone) { return CloneMeshFVF(options, fvf, nullptr, clone); }
+  HRESULT CloneMeshFVF(DWORD options, DWORD fvf, ID3DXMesh** clone) {
+    return CloneMeshFVF(options, fvf, nullptr, clone);
+  }
 
   // Only D3DXMESHOPT_ATTRSORT has an effect (the other flags are accepted).
   // faceRemap, when given, receives for each new face the index of its old face.

@@ -22,13 +22,13 @@
 
 namespace {
 
-constexpr std::size_t kMaxFileSize = 256u << 20;        // bytes read from disk
-constexpr std::size_t kMaxInflatedSize = 512u << 20;    // bytes after decompression
+constexpr std::size_t kMaxFileSize = 256u << 20;      // bytes read from disk
+constexpr std::size_t kMaxInflatedSize = 512u << 20;  // bytes after decompression
 // Mesh data packs a few times smaller, never hundreds of times: a file that
 // claims to inflate beyond this ratio is refused before it costs anything.
 constexpr std::size_t kMaxInflateRatio = 64;
-constexpr std::size_t kFreeInflatedSize = 4u << 20;     // small files inflate as they like
-constexpr int kMaxDepth = 64;                           // nesting of data objects
+constexpr std::size_t kFreeInflatedSize = 4u << 20;  // small files inflate as they like
+constexpr int kMaxDepth = 64;                        // nesting of data objects
 
 // --- tokens ------------------------------------------------------------------------
 enum class Tok { Ident, Number, String, OBrace, CBrace, Guid, Template, Other };
@@ -42,9 +42,7 @@ struct Token {
 struct ParseError {};
 
 bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool IsIdentChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
-}
+bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'; }
 
 class BinaryReader {
  public:
@@ -455,7 +453,8 @@ class Parser {
           }
           break;
         }
-        case Tok::Template: throw ParseError{};
+        case Tok::Template:
+          throw ParseError{};
       }
     }
   }
@@ -651,8 +650,7 @@ void AddMesh(const XNode& mesh, const D3DXMATRIX& world, const std::vector<XNode
     }
     if (materials.size() != nm) throw ParseError{};
     // Fewer face indices than faces: the last one goes on.
-    for (std::size_t f = 0; f < polys.size(); ++f)
-      faceMaterial[f] = ids.empty() ? 0 : ids[std::min(f, ids.size() - 1)];
+    for (std::size_t f = 0; f < polys.size(); ++f) faceMaterial[f] = ids.empty() ? 0 : ids[std::min(f, ids.size() - 1)];
   }
   if (materials.empty()) materials.push_back(DefaultMaterial());
 
@@ -775,8 +773,8 @@ HRESULT ParseFile(std::string_view file, Gathered& g) {
 }
 
 HRESULT BuildMesh(const Gathered& g, DWORD options, ID3DXMesh** out) {
-  DWORD fvf = D3DFVF_XYZ | (g.hasNormals ? D3DFVF_NORMAL : 0) | (g.hasColor ? D3DFVF_DIFFUSE : 0) |
-              (g.hasUv ? D3DFVF_TEX1 : 0);
+  DWORD fvf =
+      D3DFVF_XYZ | (g.hasNormals ? D3DFVF_NORMAL : 0) | (g.hasColor ? D3DFVF_DIFFUSE : 0) | (g.hasUv ? D3DFVF_TEX1 : 0);
   ID3DXMesh* m = nullptr;
   HRESULT hr = D3DXCreateMeshFVF(static_cast<DWORD>(g.attr.size()), static_cast<DWORD>(g.pos.size()), options, fvf, &m);
   if (FAILED(hr)) return hr;

@@ -38,18 +38,17 @@
 // section == nullptr lists the section names, key == nullptr the keys of the
 // section, each zero-terminated with one more zero at the end (cut to fit,
 // returning size - 2 then). defaultValue == nullptr means "".
-std::uint32_t GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
-                                      char* buffer, std::uint32_t size, const std::filesystem::path& file);
+std::uint32_t GetPrivateProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                                      std::uint32_t size, const std::filesystem::path& file);
 
 // The same value as a string of at most size - 1 bytes (size 0 gives "").
 // A null section or key gives the default.
-std::string GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
-                                    std::size_t size, const std::filesystem::path& file);
+std::string GetPrivateProfileString(const char* section, const char* key, const char* defaultValue, std::size_t size,
+                                    const std::filesystem::path& file);
 
 // Absent key or empty value: the default; otherwise the value's leading
 // decimal integer (leading blanks and a sign allowed), 0 when there is none.
-int GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
-                         const std::filesystem::path& file);
+int GetPrivateProfileInt(const char* section, const char* key, int defaultValue, const std::filesystem::path& file);
 
 std::vector<std::string> GetPrivateProfileSectionNames(const std::filesystem::path& file);
 std::vector<std::string> GetPrivateProfileKeys(const char* section, const std::filesystem::path& file);
@@ -78,8 +77,7 @@ bool DeleteProfileSection(const char* section, const std::filesystem::path& file
 // Windows-1252 bytes; the size limit counts the file's bytes.
 std::string GetProfileStringUtf8(const char* section, const char* key, const char* defaultValue,
                                  const std::filesystem::path& file, std::size_t size = SIZE_MAX);
-bool WriteProfileStringUtf8(const char* section, const char* key, const char* value,
-                            const std::filesystem::path& file);
+bool WriteProfileStringUtf8(const char* section, const char* key, const char* value, const std::filesystem::path& file);
 
 // --- Cache and disk --------------------------------------------------------
 
@@ -88,19 +86,19 @@ bool WriteProfileStringUtf8(const char* section, const char* key, const char* va
 // at when the batch begins; while it lasts, reads take the file as it was
 // then (a loop reading thousands of keys checks the file once, not per key).
 class ProfileBatch {
-public:
-    explicit ProfileBatch(const std::filesystem::path& file);
-    ~ProfileBatch();
-    ProfileBatch(const ProfileBatch&) = delete;
-    ProfileBatch& operator=(const ProfileBatch&) = delete;
+ public:
+  explicit ProfileBatch(const std::filesystem::path& file);
+  ~ProfileBatch();
+  ProfileBatch(const ProfileBatch&) = delete;
+  ProfileBatch& operator=(const ProfileBatch&) = delete;
 
-    // Writes the pending changes now; false when the file cannot be written.
-    // After a failure the pending changes are dropped and the file reads as
-    // the disk holds it. Check this: the destructor cannot report.
-    bool Commit();
+  // Writes the pending changes now; false when the file cannot be written.
+  // After a failure the pending changes are dropped and the file reads as
+  // the disk holds it. Check this: the destructor cannot report.
+  bool Commit();
 
-private:
-    std::string m_key;
+ private:
+  std::string m_key;
 };
 
 // Writes pending changes of one file / of every file; false on a failure.

@@ -16,51 +16,51 @@
 namespace ini {
 
 class ProfileFile {
-public:
-    // Replaces the content; LF or CRLF line ends.
-    void Parse(std::string_view bytes);
-    // The content with CRLF after every line.
-    std::string Serialize() const;
+ public:
+  // Replaces the content; LF or CRLF line ends.
+  void Parse(std::string_view bytes);
+  // The content with CRLF after every line.
+  std::string Serialize() const;
 
-    bool HasSection(std::string_view section) const;
-    // The value of the first matching key in the first matching section,
-    // trimmed and with one pair of surrounding quotes removed; false when
-    // there is none.
-    bool Find(std::string_view section, std::string_view key, std::string& value) const;
+  bool HasSection(std::string_view section) const;
+  // The value of the first matching key in the first matching section,
+  // trimmed and with one pair of surrounding quotes removed; false when
+  // there is none.
+  bool Find(std::string_view section, std::string_view key, std::string& value) const;
 
-    // Updates the first matching key in place, or adds it at the end of the
-    // section (before its trailing blank lines), or adds the section at the
-    // end of the file.
-    void Set(std::string_view section, std::string_view key, std::string_view value);
-    // Remove the first matching key / section; false when there was none.
-    bool DeleteKey(std::string_view section, std::string_view key);
-    bool DeleteSection(std::string_view section);
+  // Updates the first matching key in place, or adds it at the end of the
+  // section (before its trailing blank lines), or adds the section at the
+  // end of the file.
+  void Set(std::string_view section, std::string_view key, std::string_view value);
+  // Remove the first matching key / section; false when there was none.
+  bool DeleteKey(std::string_view section, std::string_view key);
+  bool DeleteSection(std::string_view section);
 
-    // In file order, trimmed, duplicates as they stand.
-    std::vector<std::string> SectionNames() const;
-    // Key names of the first matching section, in file order.
-    std::vector<std::string> Keys(std::string_view section) const;
-    // Key and value (as Find gives it) of every key line of the section.
-    std::vector<std::pair<std::string, std::string>> Entries(std::string_view section) const;
+  // In file order, trimmed, duplicates as they stand.
+  std::vector<std::string> SectionNames() const;
+  // Key names of the first matching section, in file order.
+  std::vector<std::string> Keys(std::string_view section) const;
+  // Key and value (as Find gives it) of every key line of the section.
+  std::vector<std::pair<std::string, std::string>> Entries(std::string_view section) const;
 
-    bool Empty() const { return m_preamble.empty() && m_sections.empty(); }
+  bool Empty() const { return m_preamble.empty() && m_sections.empty(); }
 
-private:
-    struct Section {
-        std::string header;  // the header line as it stands
-        std::string name;    // trimmed name
-        std::vector<std::string> lines;
-        std::unordered_map<std::string, std::size_t> keys;  // folded key -> first line
-    };
+ private:
+  struct Section {
+    std::string header;  // the header line as it stands
+    std::string name;    // trimmed name
+    std::vector<std::string> lines;
+    std::unordered_map<std::string, std::size_t> keys;  // folded key -> first line
+  };
 
-    const Section* FindSection(std::string_view section) const;
-    Section* FindSection(std::string_view section);
-    static void IndexKeys(Section& s);
-    void IndexSections();
+  const Section* FindSection(std::string_view section) const;
+  Section* FindSection(std::string_view section);
+  static void IndexKeys(Section& s);
+  void IndexSections();
 
-    std::vector<std::string> m_preamble;  // lines before the first section
-    std::vector<Section> m_sections;
-    std::unordered_map<std::string, std::size_t> m_sectionIndex;  // folded name -> first section
+  std::vector<std::string> m_preamble;  // lines before the first section
+  std::vector<Section> m_sections;
+  std::unordered_map<std::string, std::size_t> m_sectionIndex;  // folded name -> first section
 };
 
 // Helpers shared with the tests: the trimming and key parsing of one line.

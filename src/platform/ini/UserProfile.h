@@ -15,23 +15,23 @@
 #include <vector>
 
 class UserProfile {
-public:
-    // The profile key, "Pelmarok" unless set otherwise.
-    static void SetKey(const std::string& key);
-    static std::string Key();
+ public:
+  // The profile key, "Pelmarok" unless set otherwise.
+  static void SetKey(const std::string& key);
+  static std::string Key();
 
-    // Empty path: back to the XDG folder.
-    static void SetFolderOverride(const std::filesystem::path& folder);
-    static std::filesystem::path Folder();
-    static std::filesystem::path FilePath();
+  // Empty path: back to the XDG folder.
+  static void SetFolderOverride(const std::filesystem::path& folder);
+  static std::filesystem::path Folder();
+  static std::filesystem::path FilePath();
 
-    static std::string GetProfileString(const char* section, const char* entry, const char* defaultValue = "");
-    static int GetProfileInt(const char* section, const char* entry, int defaultValue);
-    // Binary values as hex text; false when absent or not valid hex.
-    static bool GetProfileBinary(const char* section, const char* entry, std::vector<unsigned char>& data);
+  static std::string GetProfileString(const char* section, const char* entry, const char* defaultValue = "");
+  static int GetProfileInt(const char* section, const char* entry, int defaultValue);
+  // Binary values as hex text; false when absent or not valid hex.
+  static bool GetProfileBinary(const char* section, const char* entry, std::vector<unsigned char>& data);
 
-    // value == nullptr removes the entry, entry == nullptr the section.
-    static bool WriteProfileString(const char* section, const char* entry, const char* value);
-    static bool WriteProfileInt(const char* section, const char* entry, int value);
-    static bool WriteProfileBinary(const char* section, const char* entry, const std::vector<unsigned char>& data);
+  // value == nullptr removes the entry, entry == nullptr the section.
+  static bool WriteProfileString(const char* section, const char* entry, const char* value);
+  static bool WriteProfileInt(const char* section, const char* entry, int value);
+  static bool WriteProfileBinary(const char* section, const char* entry, const std::vector<unsigned char>& data);
 };

@@ -23,8 +23,7 @@ std::string VFormatC(const char* format, va_list args);
 
 // snprintf into a fixed field in the C locale: never writes more than size
 // bytes, always terminates (size > 0); returns the full length it wanted.
-int FormatCInto(char* buffer, std::size_t size, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+int FormatCInto(char* buffer, std::size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 // Appends "%lld" / "%.*f" (decimals 0..60) to out: std::to_chars, exact and
 // the same digits as printf, without a locale switch or a string per number.
@@ -32,9 +31,9 @@ void AppendInt(std::string& out, long long value);
 void AppendFixed(std::string& out, double value, int decimals);
 
 // Short forms of the common formats.
-std::string FormatInt(long long value);                 // "%lld"
-std::string FormatFixed(double value, int decimals);    // "%.*f"
-std::string FormatG(double value);                      // "%g"
+std::string FormatInt(long long value);               // "%lld"
+std::string FormatFixed(double value, int decimals);  // "%.*f"
+std::string FormatG(double value);                    // "%g"
 
 // Lenient, Windows semantics.
 std::int32_t AtoiC(std::string_view s);

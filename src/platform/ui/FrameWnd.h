@@ -13,53 +13,53 @@ class CView;
 class CDocument;
 
 class CFrameWnd : public CCmdTarget, public CTimerHost {
-public:
-    CFrameWnd();
-    ~CFrameWnd() override;
+ public:
+  CFrameWnd();
+  ~CFrameWnd() override;
 
-    bool OnCmdMsg(int id, CCmdUI* ui) override;
+  bool OnCmdMsg(int id, CCmdUI* ui) override;
 
-    CView* GetActiveView() const { return m_view.get(); }
-    CDocument* GetActiveDocument() const;
-    void SetView(std::unique_ptr<CView> view);
+  CView* GetActiveView() const { return m_view.get(); }
+  CDocument* GetActiveDocument() const;
+  void SetView(std::unique_ptr<CView> view);
 
-    void SetWindowText(const std::string& title);
-    const std::string& GetWindowText() const { return m_title; }
-    // Title from the document unless the frame was given its own.
-    virtual void OnUpdateFrameTitle();
+  void SetWindowText(const std::string& title);
+  const std::string& GetWindowText() const { return m_title; }
+  // Title from the document unless the frame was given its own.
+  virtual void OnUpdateFrameTitle();
 
-    void ShowWindow(ShowMode mode);
-    ShowMode GetShowMode() const { return m_show; }
-    // The normal-state rectangle (left, top, right, bottom) of a stored
-    // placement; an empty, inverted or off-range one is refused (false) and changes nothing.
-    bool SetNormalRect(int links, int oben, int rechts, int unten);
-    struct Rechteck {
-        int links = 0, oben = 0, rechts = 0, unten = 0;
-    };
-    // Empty (all 0) until a placement was set.
-    const Rechteck& NormalRect() const { return m_normal; }
-    bool IsIconic() const { return m_show == ShowMode::Minimized; }
-    bool IsZoomed() const { return m_show == ShowMode::Maximized; }
+  void ShowWindow(ShowMode mode);
+  ShowMode GetShowMode() const { return m_show; }
+  // The normal-state rectangle (left, top, right, bottom) of a stored
+  // placement; an empty, inverted or off-range one is refused (false) and changes nothing.
+  bool SetNormalRect(int links, int oben, int rechts, int unten);
+  struct Rechteck {
+    int links = 0, oben = 0, rechts = 0, unten = 0;
+  };
+  // Empty (all 0) until a placement was set.
+  const Rechteck& NormalRect() const { return m_normal; }
+  bool IsIconic() const { return m_show == ShowMode::Minimized; }
+  bool IsZoomed() const { return m_show == ShowMode::Maximized; }
 
-    void SetPeer(std::unique_ptr<WindowPeer> peer);
-    WindowPeer* GetPeer() const { return m_peer.get(); }
+  void SetPeer(std::unique_ptr<WindowPeer> peer);
+  WindowPeer* GetPeer() const { return m_peer.get(); }
 
-    // The user asks to close: a document with this as its only frame is
-    // closed (asking to save), otherwise just this frame. False: refused.
-    virtual bool OnClose();
-    // Destroys the frame and its view without asking.
-    virtual void DestroyFrame();
+  // The user asks to close: a document with this as its only frame is
+  // closed (asking to save), otherwise just this frame. False: refused.
+  virtual bool OnClose();
+  // Destroys the frame and its view without asking.
+  virtual void DestroyFrame();
 
-    // The peer reports a show-state change made on screen.
-    void PeerShowChanged(ShowMode mode) { m_show = mode; }
+  // The peer reports a show-state change made on screen.
+  void PeerShowChanged(ShowMode mode) { m_show = mode; }
 
-protected:
-    bool m_ownTitle = false;
+ protected:
+  bool m_ownTitle = false;
 
-private:
-    std::unique_ptr<CView> m_view;
-    std::unique_ptr<WindowPeer> m_peer;
-    std::string m_title;
-    ShowMode m_show = ShowMode::Hidden;
-    Rechteck m_normal;
+ private:
+  std::unique_ptr<CView> m_view;
+  std::unique_ptr<WindowPeer> m_peer;
+  std::string m_title;
+  ShowMode m_show = ShowMode::Hidden;
+  Rechteck m_normal;
 };

@@ -2,15 +2,11 @@
 
 #include "platform/ui/MDIFrameWnd.h"
 
-void CMDIChildWnd::MDIActivate()
-{
-    if (m_mdiFrame != nullptr)
-        m_mdiFrame->SetActiveChild(this);
+void CMDIChildWnd::MDIActivate() {
+  if (m_mdiFrame != nullptr) m_mdiFrame->SetActiveChild(this);
 }
 
-void CMDIChildWnd::DestroyFrame()
-{
-    CFrameWnd::DestroyFrame();
-    if (m_mdiFrame != nullptr)
-        m_mdiFrame->RemoveChild(this);  // deletes this
+void CMDIChildWnd::DestroyFrame() {
+  CFrameWnd::DestroyFrame();
+  if (m_mdiFrame != nullptr) m_mdiFrame->RemoveChild(this);  // deletes this
 }

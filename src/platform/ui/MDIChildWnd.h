@@ -6,14 +6,14 @@
 class CMDIFrameWnd;
 
 class CMDIChildWnd : public CFrameWnd {
-public:
-    CMDIFrameWnd* GetMDIFrame() const { return m_mdiFrame; }
-    // Activating a child makes its view the first target of the main frame.
-    virtual void OnActivate() {}
-    void MDIActivate();
-    void DestroyFrame() override;
+ public:
+  CMDIFrameWnd* GetMDIFrame() const { return m_mdiFrame; }
+  // Activating a child makes its view the first target of the main frame.
+  virtual void OnActivate() {}
+  void MDIActivate();
+  void DestroyFrame() override;
 
-private:
-    friend class CMDIFrameWnd;
-    CMDIFrameWnd* m_mdiFrame = nullptr;
+ private:
+  friend class CMDIFrameWnd;
+  CMDIFrameWnd* m_mdiFrame = nullptr;
 };

@@ -6,12 +6,12 @@
 #include "platform/ui/View.h"
 
 class StationView : public CView {
-public:
-    QWidget* CreateViewWidget() override;
-    void OnUpdate() override;
-    // The editor widget while it exists.
-    QPlainTextEdit* Editor() const { return m_edit; }
+ public:
+  QWidget* CreateViewWidget() override;
+  void OnUpdate() override;
+  // The editor widget while it exists.
+  QPlainTextEdit* Editor() const { return m_edit; }
 
-private:
-    QPointer<QPlainTextEdit> m_edit;
+ private:
+  QPointer<QPlainTextEdit> m_edit;
 };

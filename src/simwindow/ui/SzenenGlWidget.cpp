@@ -6,73 +6,61 @@
 
 #include "simwindow/ui/QtRasterung.h"
 
-SzenenGlWidget::SzenenGlWidget(int station, QWidget* parent) : QOpenGLWidget(parent)
-{
-    // The renderer uses the fixed-function pipeline.
-    QSurfaceFormat f = format();
-    f.setRenderableType(QSurfaceFormat::OpenGL);
-    f.setProfile(QSurfaceFormat::CompatibilityProfile);
-    f.setVersion(2, 1);
-    f.setDepthBufferSize(24);
-    f.setStencilBufferSize(8);
-    setFormat(f);
-    system_.Stationsindex = station;
-    system_.Ansicht = &zustand_;
-    setMinimumSize(64, 64);
+SzenenGlWidget::SzenenGlWidget(int station, QWidget* parent) : QOpenGLWidget(parent) {
+  // The renderer uses the fixed-function pipeline.
+  QSurfaceFormat f = format();
+  f.setRenderableType(QSurfaceFormat::OpenGL);
+  f.setProfile(QSurfaceFormat::CompatibilityProfile);
+  f.setVersion(2, 1);
+  f.setDepthBufferSize(24);
+  f.setStencilBufferSize(8);
+  setFormat(f);
+  system_.Stationsindex = station;
+  system_.Ansicht = &zustand_;
+  setMinimumSize(64, 64);
 }
 
-SzenenGlWidget::~SzenenGlWidget()
-{
-    // GL objects go while their context is current.
-    makeCurrent();
-    system_.ReleaseProjektTexturen();
-    system_.ReleaseSystemtexturen();
-    doneCurrent();
+SzenenGlWidget::~SzenenGlWidget() {
+  // GL objects go while their context is current.
+  makeCurrent();
+  system_.ReleaseProjektTexturen();
+  system_.ReleaseSystemtexturen();
+  doneCurrent();
 }
 
-void SzenenGlWidget::Fensterangaben(int w, int h)
-{
-    const qreal dpr = devicePixelRatioF();
-    fenster_.Framebuffer = defaultFramebufferObject();  // the widget's own FBO, never 0
-    fenster_.Breite = static_cast<UINT>(std::max(0, static_cast<int>(w * dpr)));
-    fenster_.Hoehe = static_cast<UINT>(std::max(0, static_cast<int>(h * dpr)));
+void SzenenGlWidget::Fensterangaben(int w, int h) {
+  const qreal dpr = devicePixelRatioF();
+  fenster_.Framebuffer = defaultFramebufferObject();  // the widget's own FBO, never 0
+  fenster_.Breite = static_cast<UINT>(std::max(0, static_cast<int>(w * dpr)));
+  fenster_.Hoehe = static_cast<UINT>(std::max(0, static_cast<int>(h * dpr)));
 }
 
-void SzenenGlWidget::initializeGL()
-{
-    InstalliereQtRasterung();
-    if (QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen()) {
-        system_.Desktopbreite = static_cast<UINT>(s->size().width());
-        system_.Desktophoehe = static_cast<UINT>(s->size().height());
-    }
-    Fensterangaben(width(), height());
-    init_ = system_.InitD3D(&fenster_);
-    bereit_ = SUCCEEDED(init_);
-    if (bereit_) {
-        system_.ErsetzeSwapChain(&fenster_);
-        if (NachInit)
-            NachInit(*this);
-    }
+void SzenenGlWidget::initializeGL() {
+  InstalliereQtRasterung();
+  if (QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen()) {
+    system_.Desktopbreite = static_cast<UINT>(s->size().width());
+    system_.Desktophoehe = static_cast<UINT>(s->size().height());
+  }
+  Fensterangaben(width(), height());
+  init_ = system_.InitD3D(&fenster_);
+  bereit_ = SUCCEEDED(init_);
+  if (bereit_) {
+    system_.ErsetzeSwapChain(&fenster_);
+    if (NachInit) NachInit(*this);
+  }
 }
 
-void SzenenGlWidget::resizeGL(int w, int h)
-{
-    Fensterangaben(w, h);
-    if (bereit_)
-        system_.ErsetzeSwapChain(&fenster_);
+void SzenenGlWidget::resizeGL(int w, int h) {
+  Fensterangaben(w, h);
+  if (bereit_) system_.ErsetzeSwapChain(&fenster_);
 }
 
-void SzenenGlWidget::paintGL()
-{
-    if (!bereit_)
-        return;
-    // Qt may have moved the widget's framebuffer since the last frame.
-    fenster_.Framebuffer = defaultFramebufferObject();
-    letztes_ = system_.DrawScene();
-    ++bilder_;
+void SzenenGlWidget::paintGL() {
+  if (!bereit_) return;
+  // Qt may have moved the widget's framebuffer since the last frame.
+  fenster_.Framebuffer = defaultFramebufferObject();
+  letztes_ = system_.DrawScene();
+  ++bilder_;
 }
 
-void SzenenGlWidget::Bild()
-{
-    update();
-}
+void SzenenGlWidget::Bild() { update(); }

@@ -9,38 +9,38 @@
 #include "scene3d/D3DrawSystem.h"
 
 class SzenenGlWidget : public QOpenGLWidget {
-    Q_OBJECT
-public:
-    explicit SzenenGlWidget(int station, QWidget* parent = nullptr);
-    ~SzenenGlWidget() override;
+  Q_OBJECT
+ public:
+  explicit SzenenGlWidget(int station, QWidget* parent = nullptr);
+  ~SzenenGlWidget() override;
 
-    CD3DrawSystem& System() { return system_; }
-    Ansichtszustand& Zustand() { return zustand_; }
-    // Result of InitD3D (D3DERR_INVALIDCALL until the widget was shown).
-    HRESULT Initergebnis() const { return init_; }
-    bool Bereit() const { return bereit_; }
-    // Called once per frame by the frame pump: schedules a repaint.
-    void Bild();
-    // Frames drawn and the result of the last one.
-    int Bilder() const { return bilder_; }
-    HRESULT LetztesErgebnis() const { return letztes_; }
+  CD3DrawSystem& System() { return system_; }
+  Ansichtszustand& Zustand() { return zustand_; }
+  // Result of InitD3D (D3DERR_INVALIDCALL until the widget was shown).
+  HRESULT Initergebnis() const { return init_; }
+  bool Bereit() const { return bereit_; }
+  // Called once per frame by the frame pump: schedules a repaint.
+  void Bild();
+  // Frames drawn and the result of the last one.
+  int Bilder() const { return bilder_; }
+  HRESULT LetztesErgebnis() const { return letztes_; }
 
-    // Called after the device exists, with the context current (mesh building).
-    std::function<void(SzenenGlWidget&)> NachInit;
+  // Called after the device exists, with the context current (mesh building).
+  std::function<void(SzenenGlWidget&)> NachInit;
 
-protected:
-    void initializeGL() override;
-    void resizeGL(int w, int h) override;
-    void paintGL() override;
+ protected:
+  void initializeGL() override;
+  void resizeGL(int w, int h) override;
+  void paintGL() override;
 
-private:
-    void Fensterangaben(int w, int h);
+ private:
+  void Fensterangaben(int w, int h);
 
-    CD3DrawSystem system_;
-    Ansichtszustand zustand_;
-    Zielfenster fenster_;
-    HRESULT init_ = D3DERR_INVALIDCALL;
-    HRESULT letztes_ = D3D_OK;
-    bool bereit_ = false;
-    int bilder_ = 0;
+  CD3DrawSystem system_;
+  Ansichtszustand zustand_;
+  Zielfenster fenster_;
+  HRESULT init_ = D3DERR_INVALIDCALL;
+  HRESULT letztes_ = D3D_OK;
+  bool bereit_ = false;
+  int bilder_ = 0;
 };

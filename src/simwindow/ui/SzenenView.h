@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/ui/View.h"
-#include "simwindow/SceneWindowService.h"
 #include "simulation/Stationssimulation.h"
+#include "simwindow/SceneWindowService.h"
 
 class SzenenGlWidget;
 struct Koerperdaten;

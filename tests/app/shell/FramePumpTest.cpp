@@ -1,180 +1,168 @@
 // The frame pump paced by a driven clock.
 #include <gmock/gmock.h>
 
-#include "app/FramePump.h"
 #include "ShellTestSupport.h"
+#include "app/FramePump.h"
 
 namespace {
 
 struct Uhr : Pumpuhr {
-    std::uint32_t ms = 1000;
-    std::int64_t sekunden = 100000;
-    std::uint32_t TickCount() override { return ms; }
-    std::int64_t Kalenderzeit() override { return sekunden; }
+  std::uint32_t ms = 1000;
+  std::int64_t sekunden = 100000;
+  std::uint32_t TickCount() override { return ms; }
+  std::int64_t Kalenderzeit() override { return sekunden; }
 };
 
 struct Pumpe : testing::Test {
-    void SetUp() override
-    {
-        ResetGlobals();
-        Anwendungsdaten.Stationsanzahl = 2;
-        Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 0] = 1;
-        Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 1] = 1;
-    }
-    Uhr uhr;
+  void SetUp() override {
+    ResetGlobals();
+    Anwendungsdaten.Stationsanzahl = 2;
+    Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 0] = 1;
+    Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 1] = 1;
+  }
+  Uhr uhr;
 };
 
-TEST_F(Pumpe, NothingRunsBeforeStartUpEnds)
-{
-    FramePump pumpe(uhr);
-    TestAnsicht a(0);
-    pumpe.SimulationTick();
-    EXPECT_EQ(a.schritte, 0);
-    pumpe.Freigeben();
-    pumpe.SimulationTick();
-    EXPECT_EQ(a.schritte, 1);
-    EXPECT_EQ(a.bilder, 1);
-    EXPECT_EQ(a.stationsindex, 0);
-    EXPECT_EQ(pumpe.Tickfreigabe, 1);
+TEST_F(Pumpe, NothingRunsBeforeStartUpEnds) {
+  FramePump pumpe(uhr);
+  TestAnsicht a(0);
+  pumpe.SimulationTick();
+  EXPECT_EQ(a.schritte, 0);
+  pumpe.Freigeben();
+  pumpe.SimulationTick();
+  EXPECT_EQ(a.schritte, 1);
+  EXPECT_EQ(a.bilder, 1);
+  EXPECT_EQ(a.stationsindex, 0);
+  EXPECT_EQ(pumpe.Tickfreigabe, 1);
 }
 
-TEST_F(Pumpe, FramerateZeroBecomesThirtyAndPacesTheTicks)
-{
-    FramePump pumpe(uhr);
-    pumpe.Freigeben();
-    TestAnsicht a(0);
-    Anwendungsdaten.Framerate = 0;
-    pumpe.OnIdle();
-    EXPECT_EQ(Anwendungsdaten.Framerate, 30);
-    EXPECT_EQ(a.schritte, 0);  // no time has passed
-    uhr.ms += 33;              // 1000 / 30 = 33: not more than that
-    pumpe.OnIdle();
-    EXPECT_EQ(a.schritte, 0);
-    uhr.ms += 1;
-    pumpe.OnIdle();
-    EXPECT_EQ(a.schritte, 1);
-    pumpe.OnIdle();
-    EXPECT_EQ(a.schritte, 1);
+TEST_F(Pumpe, FramerateZeroBecomesThirtyAndPacesTheTicks) {
+  FramePump pumpe(uhr);
+  pumpe.Freigeben();
+  TestAnsicht a(0);
+  Anwendungsdaten.Framerate = 0;
+  pumpe.OnIdle();
+  EXPECT_EQ(Anwendungsdaten.Framerate, 30);
+  EXPECT_EQ(a.schritte, 0);  // no time has passed
+  uhr.ms += 33;              // 1000 / 30 = 33: not more than that
+  pumpe.OnIdle();
+  EXPECT_EQ(a.schritte, 0);
+  uhr.ms += 1;
+  pumpe.OnIdle();
+  EXPECT_EQ(a.schritte, 1);
+  pumpe.OnIdle();
+  EXPECT_EQ(a.schritte, 1);
 }
 
-TEST_F(Pumpe, VeryHighFramerateRunsOnEveryAdvancingCall)
-{
-    FramePump pumpe(uhr);
-    pumpe.Freigeben();
-    TestAnsicht a(0);
-    Anwendungsdaten.Framerate = 5000;
-    pumpe.OnIdle();
-    EXPECT_EQ(a.schritte, 0);
-    uhr.ms += 1;
-    pumpe.OnIdle();
-    uhr.ms += 1;
-    pumpe.OnIdle();
-    EXPECT_EQ(a.schritte, 2);
+TEST_F(Pumpe, VeryHighFramerateRunsOnEveryAdvancingCall) {
+  FramePump pumpe(uhr);
+  pumpe.Freigeben();
+  TestAnsicht a(0);
+  Anwendungsdaten.Framerate = 5000;
+  pumpe.OnIdle();
+  EXPECT_EQ(a.schritte, 0);
+  uhr.ms += 1;
+  pumpe.OnIdle();
+  uhr.ms += 1;
+  pumpe.OnIdle();
+  EXPECT_EQ(a.schritte, 2);
 }
 
-TEST_F(Pumpe, ReentryWhilePassRunsIsBlocked)
-{
-    FramePump pumpe(uhr);
-    pumpe.Freigeben();
-    struct Verschachtelt : TestAnsicht {
-        FramePump* p = nullptr;
-        using TestAnsicht::TestAnsicht;
-        void DrawScene() override
-        {
-            ++bilder;
-            p->SimulationTick();  // a progress dialog pumping messages
-        }
-    } a(0);
-    a.p = &pumpe;
-    pumpe.SimulationTick();
-    EXPECT_EQ(a.schritte, 1);
-    EXPECT_EQ(a.bilder, 1);
-    EXPECT_EQ(pumpe.Tickfreigabe, 1);
-}
-
-TEST_F(Pumpe, ViewNotReadyIsNeitherSteppedNorCounted)
-{
-    FramePump pumpe(uhr);
-    pumpe.Freigeben();
-    TestAnsicht bereit(0), nichtBereit(1, false);
-    pumpe.SimulationTick();
-    EXPECT_EQ(nichtBereit.schritte, 0);
-    EXPECT_EQ(Stationstabelle[1].Bildzaehler, 0);
-    EXPECT_EQ(Stationstabelle[0].Bildzaehler, 1);
-}
-
-TEST_F(Pumpe, ClosedSceneOrStationBeyondCountIsSkipped)
-{
-    FramePump pumpe(uhr);
-    pumpe.Freigeben();
-    TestAnsicht geschlossen(0), ausserhalb(2);
-    Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 0] = 0;
-    Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 2] = 1;
-    pumpe.SimulationTick();
-    EXPECT_EQ(geschlossen.schritte, 0);
-    EXPECT_EQ(ausserhalb.schritte, 0);
-}
-
-TEST_F(Pumpe, MeasuredRateIsFramesOverSecondsElapsed)
-{
-    FramePump pumpe(uhr);
-    pumpe.Freigeben();
-    TestAnsicht a(0);
-    pumpe.SimulationTick();  // starts the measurement
-    EXPECT_EQ(Stationstabelle[0].Messzeitpunkt, uhr.sekunden);
-    for (int i = 0; i < 89; ++i)
-        pumpe.SimulationTick();
-    uhr.sekunden += 2;  // not more than 2 seconds: no measurement yet
-    pumpe.SimulationTick();
-    EXPECT_FLOAT_EQ(Stationstabelle[0].Bildrate, 0.0f);
-    uhr.sekunden += 1;  // 3 seconds, 92 frames
-    pumpe.SimulationTick();
-    EXPECT_FLOAT_EQ(Stationstabelle[0].Bildrate, 92.0f / 3.0f);
-    EXPECT_EQ(Stationstabelle[0].Bildzaehler, 0);
-    uhr.sekunden -= 10;  // a clock that went back measures nothing
-    pumpe.SimulationTick();
-    EXPECT_FLOAT_EQ(Stationstabelle[0].Bildrate, 92.0f / 3.0f);
-    EXPECT_EQ(Stationstabelle[0].Bildzaehler, 1);
-}
-
-TEST_F(Pumpe, OfficeLiteFailureReportsAndServesOneRobotPerStation)
-{
-    RecordingMessageBoxes rec;
-    ScopedService<IMessageBoxService> recAktiv(&rec);
-    FramePump pumpe(uhr);
-    Robotertabelle[0].Roboteranzahl = 2;
-    for (int r = 0; r < 2; ++r) {
-        Robotertabelle[0].Roboter[r].ExternerEditorAktiv = 1;
-        Robotertabelle[0].Roboter[r].ExternerEditorNr = 3;
-        Robotertabelle[0].Roboter[r].VerbindungAktiv = 1;
-        Robotertabelle[0].Roboter[r].InternerEditorNr = 1;
+TEST_F(Pumpe, ReentryWhilePassRunsIsBlocked) {
+  FramePump pumpe(uhr);
+  pumpe.Freigeben();
+  struct Verschachtelt : TestAnsicht {
+    FramePump* p = nullptr;
+    using TestAnsicht::TestAnsicht;
+    void DrawScene() override {
+      ++bilder;
+      p->SimulationTick();  // a progress dialog pumping messages
     }
-    pumpe.OnIdle();
-    ASSERT_EQ(rec.Calls().size(), 1u);
-    EXPECT_EQ(rec.Calls()[0].text, "Schnittstelle zu Office Lite nicht\nvorhanden oder fehlerhaft !");
-    EXPECT_EQ(rec.Calls()[0].caption, "Simulation Korvanta");
-    EXPECT_EQ(Robotertabelle[0].Roboter[0].ExternerEditorAktiv, 0);
-    EXPECT_EQ(Robotertabelle[0].Roboter[0].InternerEditorNr, 0);
-    EXPECT_EQ(Robotertabelle[0].Roboter[1].ExternerEditorAktiv, 1);  // waits for the next call
-    pumpe.OnIdle();
-    EXPECT_EQ(rec.Calls().size(), 2u);
-    EXPECT_EQ(Robotertabelle[0].Roboter[1].ExternerEditorAktiv, 0);
+  } a(0);
+  a.p = &pumpe;
+  pumpe.SimulationTick();
+  EXPECT_EQ(a.schritte, 1);
+  EXPECT_EQ(a.bilder, 1);
+  EXPECT_EQ(pumpe.Tickfreigabe, 1);
 }
 
-TEST_F(Pumpe, RtToolBoxFailureKeepsTheLinkFlags)
-{
-    RecordingMessageBoxes rec;
-    ScopedService<IMessageBoxService> recAktiv(&rec);
-    FramePump pumpe(uhr);
-    Robotertabelle[1].Roboteranzahl = 1;
-    Roboterdaten& r = Robotertabelle[1].Roboter[0];
-    r.ExternerEditorAktiv = 1;
-    r.ExternerEditorNr = 4;
-    r.VerbindungAktiv = 1;
-    pumpe.OnIdle();
-    ASSERT_EQ(rec.Calls().size(), 1u);
-    EXPECT_EQ(rec.Calls()[0].text, "Schnittstelle zu RT Toolbox nicht\nvorhanden oder fehlerhaft !");
-    EXPECT_EQ(r.ExternerEditorAktiv, 1);
+TEST_F(Pumpe, ViewNotReadyIsNeitherSteppedNorCounted) {
+  FramePump pumpe(uhr);
+  pumpe.Freigeben();
+  TestAnsicht bereit(0), nichtBereit(1, false);
+  pumpe.SimulationTick();
+  EXPECT_EQ(nichtBereit.schritte, 0);
+  EXPECT_EQ(Stationstabelle[1].Bildzaehler, 0);
+  EXPECT_EQ(Stationstabelle[0].Bildzaehler, 1);
+}
+
+TEST_F(Pumpe, ClosedSceneOrStationBeyondCountIsSkipped) {
+  FramePump pumpe(uhr);
+  pumpe.Freigeben();
+  TestAnsicht geschlossen(0), ausserhalb(2);
+  Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 0] = 0;
+  Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 2] = 1;
+  pumpe.SimulationTick();
+  EXPECT_EQ(geschlossen.schritte, 0);
+  EXPECT_EQ(ausserhalb.schritte, 0);
+}
+
+TEST_F(Pumpe, MeasuredRateIsFramesOverSecondsElapsed) {
+  FramePump pumpe(uhr);
+  pumpe.Freigeben();
+  TestAnsicht a(0);
+  pumpe.SimulationTick();  // starts the measurement
+  EXPECT_EQ(Stationstabelle[0].Messzeitpunkt, uhr.sekunden);
+  for (int i = 0; i < 89; ++i) pumpe.SimulationTick();
+  uhr.sekunden += 2;  // not more than 2 seconds: no measurement yet
+  pumpe.SimulationTick();
+  EXPECT_FLOAT_EQ(Stationstabelle[0].Bildrate, 0.0f);
+  uhr.sekunden += 1;  // 3 seconds, 92 frames
+  pumpe.SimulationTick();
+  EXPECT_FLOAT_EQ(Stationstabelle[0].Bildrate, 92.0f / 3.0f);
+  EXPECT_EQ(Stationstabelle[0].Bildzaehler, 0);
+  uhr.sekunden -= 10;  // a clock that went back measures nothing
+  pumpe.SimulationTick();
+  EXPECT_FLOAT_EQ(Stationstabelle[0].Bildrate, 92.0f / 3.0f);
+  EXPECT_EQ(Stationstabelle[0].Bildzaehler, 1);
+}
+
+TEST_F(Pumpe, OfficeLiteFailureReportsAndServesOneRobotPerStation) {
+  RecordingMessageBoxes rec;
+  ScopedService<IMessageBoxService> recAktiv(&rec);
+  FramePump pumpe(uhr);
+  Robotertabelle[0].Roboteranzahl = 2;
+  for (int r = 0; r < 2; ++r) {
+    Robotertabelle[0].Roboter[r].ExternerEditorAktiv = 1;
+    Robotertabelle[0].Roboter[r].ExternerEditorNr = 3;
+    Robotertabelle[0].Roboter[r].VerbindungAktiv = 1;
+    Robotertabelle[0].Roboter[r].InternerEditorNr = 1;
+  }
+  pumpe.OnIdle();
+  ASSERT_EQ(rec.Calls().size(), 1u);
+  EXPECT_EQ(rec.Calls()[0].text, "Schnittstelle zu Office Lite nicht\nvorhanden oder fehlerhaft !");
+  EXPECT_EQ(rec.Calls()[0].caption, "Simulation Korvanta");
+  EXPECT_EQ(Robotertabelle[0].Roboter[0].ExternerEditorAktiv, 0);
+  EXPECT_EQ(Robotertabelle[0].Roboter[0].InternerEditorNr, 0);
+  EXPECT_EQ(Robotertabelle[0].Roboter[1].ExternerEditorAktiv, 1);  // waits for the next call
+  pumpe.OnIdle();
+  EXPECT_EQ(rec.Calls().size(), 2u);
+  EXPECT_EQ(Robotertabelle[0].Roboter[1].ExternerEditorAktiv, 0);
+}
+
+TEST_F(Pumpe, RtToolBoxFailureKeepsTheLinkFlags) {
+  RecordingMessageBoxes rec;
+  ScopedService<IMessageBoxService> recAktiv(&rec);
+  FramePump pumpe(uhr);
+  Robotertabelle[1].Roboteranzahl = 1;
+  Roboterdaten& r = Robotertabelle[1].Roboter[0];
+  r.ExternerEditorAktiv = 1;
+  r.ExternerEditorNr = 4;
+  r.VerbindungAktiv = 1;
+  pumpe.OnIdle();
+  ASSERT_EQ(rec.Calls().size(), 1u);
+  EXPECT_EQ(rec.Calls()[0].text, "Schnittstelle zu RT Toolbox nicht\nvorhanden oder fehlerhaft !");
+  EXPECT_EQ(r.ExternerEditorAktiv, 1);
 }
 
 }  // namespace

@@ -123,25 +123,24 @@ TEST_F(Reset, UnusedAndDroppedPilesAreEmpty) {
   }
 }
 
-TEST_F(Reset, FreeComponentsPileWithTheirMembersExtents)
-{
-    Stationsdaten& st = St();
-    st.Komponentenanzahl = 2;
-    st.Komponentenliste[0].Flags = FlagFrei;
-    st.Komponentenliste[1].Flags = FlagFrei;
-    ansicht.komponentenboxen = {{-60, 0, -40, 60, 30, 40}, {-60, 30, -40, 60, 60, 40}};
-    FreierKoerper(0, 500, 0);  // a body on the same place joins the pile
-    SetzeSimulationZurueck(1);
-    ASSERT_EQ(st.Stapelanzahl, 1);
-    const Stapel& s = st.Stapelliste[0];
-    ASSERT_EQ(s.Gliederanzahl, 3);
-    // Bodies are put first, then components; the pile orders by height.
-    EXPECT_EQ(s.Glieder[0], KomponentenVerweis(0));
-    EXPECT_EQ(s.Glieder[1], KomponentenVerweis(1));
-    EXPECT_EQ(s.Glieder[2], 0);
-    EXPECT_FLOAT_EQ(st.Komponentenliste[0].Ausdehnung[0], 120.0f);
-    EXPECT_FLOAT_EQ(st.Komponentenliste[0].Ausdehnung[1], 30.0f);
-    EXPECT_FLOAT_EQ(s.Teilung, 102.0f);  // started by the body
+TEST_F(Reset, FreeComponentsPileWithTheirMembersExtents) {
+  Stationsdaten& st = St();
+  st.Komponentenanzahl = 2;
+  st.Komponentenliste[0].Flags = FlagFrei;
+  st.Komponentenliste[1].Flags = FlagFrei;
+  ansicht.komponentenboxen = {{-60, 0, -40, 60, 30, 40}, {-60, 30, -40, 60, 60, 40}};
+  FreierKoerper(0, 500, 0);  // a body on the same place joins the pile
+  SetzeSimulationZurueck(1);
+  ASSERT_EQ(st.Stapelanzahl, 1);
+  const Stapel& s = st.Stapelliste[0];
+  ASSERT_EQ(s.Gliederanzahl, 3);
+  // Bodies are put first, then components; the pile orders by height.
+  EXPECT_EQ(s.Glieder[0], KomponentenVerweis(0));
+  EXPECT_EQ(s.Glieder[1], KomponentenVerweis(1));
+  EXPECT_EQ(s.Glieder[2], 0);
+  EXPECT_FLOAT_EQ(st.Komponentenliste[0].Ausdehnung[0], 120.0f);
+  EXPECT_FLOAT_EQ(st.Komponentenliste[0].Ausdehnung[1], 30.0f);
+  EXPECT_FLOAT_EQ(s.Teilung, 102.0f);  // started by the body
 }
 
 TEST_F(Reset, SceneNotReadyPilesNothing) {

@@ -6,11 +6,9 @@
 #include <QWidget>
 #include <cstdlib>
 
-inline void SpeichereBild(QWidget* w, const char* name)
-{
-    const char* ordner = std::getenv("KORVANTA_SHOT_DIR");
-    if (ordner == nullptr || w == nullptr)
-        return;
-    QApplication::processEvents();
-    w->grab().save(QDir(QString::fromLocal8Bit(ordner)).filePath(QString::fromLatin1(name)));
+inline void SpeichereBild(QWidget* w, const char* name) {
+  const char* ordner = std::getenv("KORVANTA_SHOT_DIR");
+  if (ordner == nullptr || w == nullptr) return;
+  QApplication::processEvents();
+  w->grab().save(QDir(QString::fromLocal8Bit(ordner)).filePath(QString::fromLatin1(name)));
 }

@@ -144,8 +144,7 @@ TEST_F(BeziehungenTest, OwnerChainAllocationFailure) {
 
 TEST_F(BeziehungenTest, BaseArrayHoldsMountedAndFreeElements) {
   szene.ErzeugeBaseArray();
-  EXPECT_EQ(Liste(szene.Basisliste, szene.Basislistenanzahl),
-            (std::vector<Elementverweis>{0, KomponentenVerweis(0)}));
+  EXPECT_EQ(Liste(szene.Basisliste, szene.Basislistenanzahl), (std::vector<Elementverweis>{0, KomponentenVerweis(0)}));
   K(5).Flags |= FlagFrei;  // unmounted but free
   C(3).Flags |= FlagFrei;
   szene.ErzeugeBaseArrayWennNoetig();  // same counts: kept
@@ -265,8 +264,8 @@ TEST_F(BeziehungenTest, SetBaseKeepsTheWorldPoseThroughTheMotionFields) {
     const char* name;
     Elementverweis basis;
   };
-  const Fall faelle[] = {{"onto body 0", 0}, {"onto component 0", KomponentenVerweis(0)}, {"onto body 1", 1},
-                         {"released", KeinVerweis}};
+  const Fall faelle[] = {
+      {"onto body 0", 0}, {"onto component 0", KomponentenVerweis(0)}, {"onto body 1", 1}, {"released", KeinVerweis}};
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
     Einheitsvektoren vorher = Achsen(3, MitBewegung);
@@ -278,8 +277,8 @@ TEST_F(BeziehungenTest, SetBaseKeepsTheWorldPoseThroughTheMotionFields) {
 }
 
 TEST_F(BeziehungenTest, SetBaseKeepsTurnsAboutSeveralAxes) {
-  const D3DXVECTOR3 drehungen[] = {{20, 0, 0}, {0, -35, 0}, {0, 0, 50}, {0, 20, 30}, {10, 20, 30},
-                                   {-40, 15, 70}, {5, 0, -60}};
+  const D3DXVECTOR3 drehungen[] = {{20, 0, 0},   {0, -35, 0},   {0, 0, 50}, {0, 20, 30},
+                                   {10, 20, 30}, {-40, 15, 70}, {5, 0, -60}};
   for (const D3DXVECTOR3& d : drehungen) {
     SCOPED_TRACE(testing::Message() << d.x << " " << d.y << " " << d.z);
     Koerperdaten& k = K(3);

@@ -20,15 +20,13 @@ TEST(Vektorroutinen, DreheUmAchse) {
   };
   const float h = D3DX_PI / 2;
   const Fall faelle[] = {
-      {{1, 0, 0}, {0, 0, 1}, h, {0, -1, 0}},
-      {{1, 0, 0}, {0, 0, 1}, -h, {0, 1, 0}},
-      {{0, 1, 0}, {1, 0, 0}, h, {0, 0, -1}},
-      {{0, 0, 1}, {0, 1, 0}, h, {-1, 0, 0}},
-      {{3, 4, 5}, {0, 0, 1}, 0, {3, 4, 5}},
-      {{0, 0, 7}, {0, 0, 1}, 1.3f, {0, 0, 7}},  // along the axis
+      {{1, 0, 0}, {0, 0, 1}, h, {0, -1, 0}},        {{1, 0, 0}, {0, 0, 1}, -h, {0, 1, 0}},
+      {{0, 1, 0}, {1, 0, 0}, h, {0, 0, -1}},        {{0, 0, 1}, {0, 1, 0}, h, {-1, 0, 0}},
+      {{3, 4, 5}, {0, 0, 1}, 0, {3, 4, 5}},         {{0, 0, 7}, {0, 0, 1}, 1.3f, {0, 0, 7}},  // along the axis
       {{1, 2, 3}, {0, 1, 0}, D3DX_PI, {-1, 2, -3}},
   };
-  for (const Fall& f : faelle) ExpectNear(DreheUmAchse(f.v, f.k, f.winkel), f.erwartet.x, f.erwartet.y, f.erwartet.z, 1e-6f);
+  for (const Fall& f : faelle)
+    ExpectNear(DreheUmAchse(f.v, f.k, f.winkel), f.erwartet.x, f.erwartet.y, f.erwartet.z, 1e-6f);
   const float v[3] = {1, 0, 0}, k[3] = {0, 0, 1};
   float r[3];
   DreheUmAchse(v, k, h, r);
@@ -39,8 +37,8 @@ TEST(Vektorroutinen, BerechneWinkel) {
   const D3DXVECTOR3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
   EXPECT_NEAR(BerechneWinkel(x, y, z), D3DX_PI / 2, 1e-6f);
   EXPECT_NEAR(BerechneWinkel(x, y, -z), -D3DX_PI / 2, 1e-6f);
-  EXPECT_NEAR(BerechneWinkel(x, y, x), D3DX_PI / 2, 1e-6f);  // not exactly -1: stays positive
-  EXPECT_EQ(BerechneWinkel(x, x, z), 0.0f);                   // zero cross product
+  EXPECT_NEAR(BerechneWinkel(x, y, x), D3DX_PI / 2, 1e-6f);     // not exactly -1: stays positive
+  EXPECT_EQ(BerechneWinkel(x, x, z), 0.0f);                     // zero cross product
   EXPECT_EQ(BerechneWinkel(D3DXVECTOR3(2, 0, 0), x, z), 0.0f);  // clamped, not NaN
   EXPECT_NEAR(BerechneWinkel(x, -x, z), D3DX_PI, 1e-6f);
 }

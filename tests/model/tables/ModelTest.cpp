@@ -3,8 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "ModellFixture.h"
 #include "platform/d3d/D3DXMesh.h"
@@ -153,7 +153,7 @@ struct VerweisFall {
 
 TEST_F(Modell, Elementverweise) {
   const VerweisFall faelle[] = {
-      {0x10000000, true, false, 0}, {0, false, true, 0}, {0x10000003, true, false, 3},
+      {0x10000000, true, false, 0}, {0, false, true, 0},    {0x10000003, true, false, 3},
       {3, false, true, 3},          {-1, false, false, -1},
   };
   for (const auto& f : faelle) {
@@ -330,10 +330,10 @@ struct GeradenFall {
 
 TEST_F(Modell, AbstandZweierGeraden) {
   const GeradenFall faelle[] = {
-      {{1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1.0f},        // parallel, one apart
-      {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {0, 0, 2.345f}, 2.3f},   // skew, right angles
-      {{1, 0, 0}, {0, 0, 0}, {0, 0, 1}, {5, 0, 0}, 0.0f},        // crossing
-      {{0, 2, 0}, {3, 0, 0}, {0, -1, 0}, {0, 0, 4}, 5.0f},       // parallel, opposite directions
+      {{1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1.0f},       // parallel, one apart
+      {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {0, 0, 2.345f}, 2.3f},  // skew, right angles
+      {{1, 0, 0}, {0, 0, 0}, {0, 0, 1}, {5, 0, 0}, 0.0f},       // crossing
+      {{0, 2, 0}, {3, 0, 0}, {0, -1, 0}, {0, 0, 4}, 5.0f},      // parallel, opposite directions
   };
   for (const auto& f : faelle) EXPECT_FLOAT_EQ(AbstandGeraden(f.d1, f.p1, f.d2, f.p2), f.erwartet);
 }

@@ -61,7 +61,8 @@ void BaueSchrittweise(int s, int ordnung) {
   for (int i = 0; i < st.Komponentenanzahl; ++i)
     for (int j = 0; j < st.Komponentenliste[i].Eigenschaftsanzahl; ++j)
       Eintrag(st.Komponentenliste[i].Eigenschaften[j]);
-  for (int i = 0; i < Anwendungsdaten.Verbindungsanzahl; ++i) Verbindungsliste[i].MarkeA = Verbindungsliste[i].MarkeB = 0;
+  for (int i = 0; i < Anwendungsdaten.Verbindungsanzahl; ++i)
+    Verbindungsliste[i].MarkeA = Verbindungsliste[i].MarkeB = 0;
   const int p = n;
   for (int ri = 0; ri < Robotertabelle[s].Roboteranzahl; ++ri) {
     Roboterdaten& r = Robotertabelle[s].Roboter[ri];
@@ -102,7 +103,8 @@ void BaueSchrittweise(int s, int ordnung) {
     }
   }
   st.Signalanzahl = n;
-  for (int i = 0; i < Anwendungsdaten.Verbindungsanzahl; ++i) Verbindungsliste[i].MarkeA = Verbindungsliste[i].MarkeB = 0;
+  for (int i = 0; i < Anwendungsdaten.Verbindungsanzahl; ++i)
+    Verbindungsliste[i].MarkeA = Verbindungsliste[i].MarkeB = 0;
 }
 
 struct Zustand {
@@ -138,7 +140,15 @@ class Neuaufbau : public ModellTest {
   int Wuerfel(int n) { return std::uniform_int_distribution<int>(0, n - 1)(zufall); }
 
   Eigenschaft ZufallsEigenschaft() {
-    static const char* symbole[] = {"B1", "b1", "Y2", "", "A7", "Y2", "\xC4" "1", "M3"};
+    static const char* symbole[] = {"B1",
+                                    "b1",
+                                    "Y2",
+                                    "",
+                                    "A7",
+                                    "Y2",
+                                    "\xC4"
+                                    "1",
+                                    "M3"};
     Eigenschaft e;
     e.Kategorie = static_cast<std::int16_t>(Wuerfel(5));
     e.Ausloesung = static_cast<std::int16_t>(std::vector<int>{1, 2, 3, 12, 6, 7}[static_cast<std::size_t>(Wuerfel(6))]);
@@ -188,9 +198,14 @@ class Neuaufbau : public ModellTest {
       const Signalkennung k = frei.back();
       frei.pop_back();
       switch (Wuerfel(4)) {
-        case 0: break;  // unwired
-        case 1: Verbinde(k, IO(S, punkte[q++])); break;
-        case 2: Verbinde(IO(S, punkte[q++]), k); break;
+        case 0:
+          break;  // unwired
+        case 1:
+          Verbinde(k, IO(S, punkte[q++]));
+          break;
+        case 2:
+          Verbinde(IO(S, punkte[q++]), k);
+          break;
         default: {
           const Signalkennung b = frei.back();
           frei.pop_back();

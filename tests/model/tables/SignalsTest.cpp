@@ -16,8 +16,8 @@ struct KennungsFall {
 
 TEST_F(Signale, KennungenWerdenGepacktUndZerlegt) {
   const KennungsFall faelle[] = {
-      {1, 0, 0, 0x100000},   {2, 1, 3, 0x201003},     {4, 15, 4095, 0x40FFFF},
-      {2, 15, 511, 0x20F1FF}, {4, 255, 0, 0x4FF000},  {0, 0, 1, 1},
+      {1, 0, 0, 0x100000},    {2, 1, 3, 0x201003},   {4, 15, 4095, 0x40FFFF},
+      {2, 15, 511, 0x20F1FF}, {4, 255, 0, 0x4FF000}, {0, 0, 1, 1},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.kennung);
@@ -108,10 +108,10 @@ TEST_F(Signale, NurSPSSignaleWerdenGelistet) {
   };
   const Eigenschaft basis = Aktor("X");
   const SignalartFall faelle[] = {
-      {mit(basis, 0, 1), true, 1, 1},  {mit(basis, 1, 2), true, 1, 1},  {mit(basis, 2, 12), true, 1, 0},
+      {mit(basis, 0, 1), true, 1, 1},  {mit(basis, 1, 2), true, 1, 1},   {mit(basis, 2, 12), true, 1, 0},
       {mit(basis, 0, 3), false, 0, 0}, {mit(basis, 2, 13), false, 0, 0}, {mit(basis, 2, 10), false, 0, 0},
-      {mit(basis, 3, 1), true, 0, 1},  {mit(basis, 3, 2), true, 0, 1},  {mit(basis, 3, 3), true, 0, 0},
-      {mit(basis, 3, 7), false, 0, 0}, {mit(basis, 3, 4), false, 0, 0}, {mit(basis, 4, 1), false, 0, 0},
+      {mit(basis, 3, 1), true, 0, 1},  {mit(basis, 3, 2), true, 0, 1},   {mit(basis, 3, 3), true, 0, 0},
+      {mit(basis, 3, 7), false, 0, 0}, {mit(basis, 3, 4), false, 0, 0},  {mit(basis, 4, 1), false, 0, 0},
       {mit(basis, 5, 1), false, 0, 0},
   };
   for (const auto& f : faelle) {
@@ -380,9 +380,9 @@ TEST_F(Signale, AnalogausgangUeberDieVerdrahtung) {
   s.WertAA[1] = 7.25;
   // Analog outputs of station 1 start behind 16 + 8 digital bits and 2 analog inputs.
   Verbinde(L(0, 0), IO(1, 27));
-  Verbinde(L(0, 1), IO(1, 3));     // a digital point
-  Verbinde(L(0, 2), L(0, 9));      // a list signal
-  Verbinde(L(0, 3), IO(1, 29));    // behind the analog outputs
+  Verbinde(L(0, 1), IO(1, 3));   // a digital point
+  Verbinde(L(0, 2), L(0, 9));    // a list signal
+  Verbinde(L(0, 3), IO(1, 29));  // behind the analog outputs
   EXPECT_FLOAT_EQ(LeseAnalogAusgang(L(0, 0)), 7.25f);
   EXPECT_FLOAT_EQ(LeseAnalogAusgang(L(0, 1)), 0.0f);
   EXPECT_FLOAT_EQ(LeseAnalogAusgang(L(0, 2)), 0.0f);
@@ -414,8 +414,9 @@ TEST_F(Signale, VerdrahtungslisteStopptBei8192MitMeldung) {
   EXPECT_FALSE(FuegeVerbindungHinzu(v));
   EXPECT_EQ(Anwendungsdaten.Verbindungsanzahl, MaxVerbindungen);
   ASSERT_EQ(Meldungen().size(), 1u);
-  EXPECT_EQ(Meldungen()[0].text,
-            "Die Verdrahtungsliste ist voll: höchstens 8192 Verbindungen möglich !\nDie Verbindung wird nicht angelegt.");
+  EXPECT_EQ(
+      Meldungen()[0].text,
+      "Die Verdrahtungsliste ist voll: höchstens 8192 Verbindungen möglich !\nDie Verbindung wird nicht angelegt.");
   EXPECT_EQ(Meldungen()[0].caption, "Simulation Korvanta");
 }
 

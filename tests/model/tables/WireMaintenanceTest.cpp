@@ -51,8 +51,8 @@ TEST_F(Wartung, GeloeschtesSignalSchliesstDieLueckeInVerbindungenEigenschaftenUn
   EXPECT_EQ(Verbindungsliste[0].KennungA, L(1, 4));
   EXPECT_EQ(Verbindungsliste[0].Wert, 2);
   EXPECT_EQ(Verbindungsliste[1].KennungB, L(1, 6));
-  EXPECT_EQ(Verbindungsliste[2].KennungA, L(2, 5));  // another station keeps its key
-  EXPECT_EQ(Verbindungsliste[3].KennungA, L(1, 2));  // below the gap
+  EXPECT_EQ(Verbindungsliste[2].KennungA, L(2, 5));   // another station keeps its key
+  EXPECT_EQ(Verbindungsliste[3].KennungA, L(1, 2));   // below the gap
   EXPECT_EQ(Verbindungsliste[0].KennungB, IO(1, 1));  // PLC points keep their place
   EXPECT_EQ(EigenschaftVon(1, k, 1).Kennung, L(1, 4));
   EXPECT_EQ(EigenschaftVon(1, k, 2).Kennung, L(1, 2));
@@ -131,11 +131,11 @@ TEST_F(Wartung, ASiVerbindungenEinerStation) {
 TEST_F(Wartung, InterfacetypwechselVerlegtDieVerbindungen) {
   // Type 5: 2 input and 2 output bytes; type 2: 1 and 1; no analog I/O.
   Station(0, 1, 1);
-  Verbinde(L(0, 0), IO(0, 12), 0, 1);   // input bit 12: no room
-  Verbinde(L(0, 1), IO(0, 3), 0, 2);    // input bit 3: stays
-  Verbinde(IO(0, 17), L(0, 2), 0, 3);   // output offset 1: index 9
-  Verbinde(L(0, 3), IO(0, 25), 0, 4);   // output offset 9: no room
-  Verbinde(L(1, 0), IO(1, 12), 0, 5);   // another station
+  Verbinde(L(0, 0), IO(0, 12), 0, 1);  // input bit 12: no room
+  Verbinde(L(0, 1), IO(0, 3), 0, 2);   // input bit 3: stays
+  Verbinde(IO(0, 17), L(0, 2), 0, 3);  // output offset 1: index 9
+  Verbinde(L(0, 3), IO(0, 25), 0, 4);  // output offset 9: no room
+  Verbinde(L(1, 0), IO(1, 12), 0, 5);  // another station
   EXPECT_EQ(ZaehleStationsVerbindungen(0), 4);
   EXPECT_EQ(UebernehmeVerbindungen(0, 5, 2), 2);
   ASSERT_EQ(Anwendungsdaten.Verbindungsanzahl, 3);
@@ -234,7 +234,7 @@ TEST_F(ASiKnoten, ASiPaare) {
   Station(2, 1, 1);  // AS-i off
   const ASiPaarFall faelle[] = {
       {IO(0, basis), L(0, 0), 1},      {L(0, 0), IO(0, basis + 31), 1}, {IO(0, basis - 1), L(0, 0), 0},
-      {IO(2, 16), L(2, 0), 0},         {L(0, 1), L(0, 2), 0},          {KeineKennung, KeineKennung, 0},
+      {IO(2, 16), L(2, 0), 0},         {L(0, 1), L(0, 2), 0},           {KeineKennung, KeineKennung, 0},
       {IO(0, 2), IO(0, basis + 4), 1},
   };
   for (const auto& f : faelle) EXPECT_EQ(IstASiPaar(f.a, f.b), f.erwartet) << std::hex << f.a << " " << f.b;

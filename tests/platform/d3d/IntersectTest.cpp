@@ -131,7 +131,9 @@ TEST(D3DXIntersect, RayStartingInsideAClosedBoxHitsTheFaceAhead) {
   std::vector<D3DXVECTOR3> c;
   AddQuadZ(c, 0);
   AddQuadZ(c, 10);
-  auto wallX = [&](float x) { c.insert(c.end(), {{x, 0, 0}, {x, 10, 0}, {x, 0, 10}, {x, 10, 0}, {x, 10, 10}, {x, 0, 10}}); };
+  auto wallX = [&](float x) {
+    c.insert(c.end(), {{x, 0, 0}, {x, 10, 0}, {x, 0, 10}, {x, 10, 0}, {x, 10, 10}, {x, 0, 10}});
+  };
   wallX(0);
   wallX(10);
   ID3DXMesh* m = MeshOf(c);

@@ -82,8 +82,14 @@ TEST_F(D3DXMeshTest, StandChangesWithEveryWriteAndNeverRepeats) {
     EXPECT_NE(a->Stand(), b->Stand());
     s = a->Stand();
   };
-  schreibend([&] { a->LockVertexBuffer(0, &p); a->UnlockVertexBuffer(); });
-  schreibend([&] { a->LockIndexBuffer(D3DLOCK_DISCARD, &p); a->UnlockIndexBuffer(); });
+  schreibend([&] {
+    a->LockVertexBuffer(0, &p);
+    a->UnlockVertexBuffer();
+  });
+  schreibend([&] {
+    a->LockIndexBuffer(D3DLOCK_DISCARD, &p);
+    a->UnlockIndexBuffer();
+  });
   schreibend([&] {
     a->LockAttributeBuffer(0, &attr);
     attr[4] = 7;
@@ -137,12 +143,9 @@ TEST_F(D3DXMeshTest, CreateReportsSizesAndZeroedBuffers) {
 
 TEST_F(D3DXMeshTest, CreateRefusesBadArguments) {
   const std::tuple<DWORD, DWORD, DWORD, DWORD, HRESULT> cases[] = {
-      {0, 3, 0, kSceneFvf, D3DERR_INVALIDCALL},
-      {1, 0, 0, kSceneFvf, D3DERR_INVALIDCALL},
-      {1, 3, 0, D3DFVF_NORMAL, D3DERR_INVALIDCALL},
-      {1, 65536, D3DXMESH_MANAGED, kSceneFvf, D3DERR_INVALIDCALL},
-      {1, 65535, D3DXMESH_MANAGED, D3DFVF_XYZ, S_OK},
-      {1, 65536, D3DXMESH_32BIT, D3DFVF_XYZ, S_OK},
+      {0, 3, 0, kSceneFvf, D3DERR_INVALIDCALL},       {1, 0, 0, kSceneFvf, D3DERR_INVALIDCALL},
+      {1, 3, 0, D3DFVF_NORMAL, D3DERR_INVALIDCALL},   {1, 65536, D3DXMESH_MANAGED, kSceneFvf, D3DERR_INVALIDCALL},
+      {1, 65535, D3DXMESH_MANAGED, D3DFVF_XYZ, S_OK}, {1, 65536, D3DXMESH_32BIT, D3DFVF_XYZ, S_OK},
   };
   for (auto [faces, verts, options, fvf, hr] : cases) {
     ID3DXMesh* m = reinterpret_cast<ID3DXMesh*>(1);

@@ -87,8 +87,7 @@ void ExpectTheTwoMaterialMesh(const Loaded& l) {
   const DWORD faces[4][3] = {{0, 1, 2}, {0, 2, 3}, {0, 4, 1}, {1, 4, 2}};
   for (DWORD f = 0; f < 4; ++f)
     for (int k = 0; k < 3; ++k) EXPECT_EQ(l.mesh->Index(f, k), faces[f][k]) << f << "/" << k;
-  EXPECT_EQ(std::vector<DWORD>(l.mesh->AttributeData(), l.mesh->AttributeData() + 4),
-            (std::vector<DWORD>{1, 1, 0, 1}));
+  EXPECT_EQ(std::vector<DWORD>(l.mesh->AttributeData(), l.mesh->AttributeData() + 4), (std::vector<DWORD>{1, 1, 0, 1}));
   ASSERT_EQ(l.count, 2u);
   ASSERT_NE(l.materials, nullptr);
   const D3DXMATERIAL* rot = l.Mat(0);
@@ -171,8 +170,8 @@ TEST_F(XFileTest, CommittedEncodedFixturesLoadAndMatchTheWriter) {
     EXPECT_EQ(ReadFixture(name), expected);
     Loaded l;
     const std::string path = std::string(KORVANTA_FIXTURES) + "/x/" + name;
-    l.hr = D3DXLoadMeshFromX(path.c_str(), D3DXMESH_SYSTEMMEM, nullptr, nullptr, &l.materials, nullptr, &l.count,
-                             &l.mesh);
+    l.hr =
+        D3DXLoadMeshFromX(path.c_str(), D3DXMESH_SYSTEMMEM, nullptr, nullptr, &l.materials, nullptr, &l.count, &l.mesh);
     ExpectTheTwoMaterialMesh(l);
   }
 }
@@ -217,7 +216,8 @@ TEST_F(XFileTest, LargeCompressedFileSpansSeveralBlocks) {
   for (int r = 0; r + 1 < n; ++r)
     for (int c = 0; c + 1 < n; ++c) {
       int a = r * n + c;
-      s << "3;" << a << "," << a + 1 << "," << a + n << ";,\r\n3;" << a + 1 << "," << a + n + 1 << "," << a + n << ";,\r\n";
+      s << "3;" << a << "," << a + 1 << "," << a + n << ";,\r\n3;" << a + 1 << "," << a + n + 1 << "," << a + n
+        << ";,\r\n";
     }
   s << "}\r\n";
   const std::string text = s.str();
@@ -247,7 +247,8 @@ TEST_F(XFileTest, FramesPlaceTheirMeshesAndMeshesAreJoinedInFileOrder) {
       "  Frame Innen {\n"
       "    FrameTransformMatrix { 2,0,0,0, 0,2,0,0, 0,0,2,0, 0,10,0,1;; }\n"
       "    Mesh Zweites { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;2,1,0;;\n"
-      "      MeshMaterialList { 2; 1; 1;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } Material { 0;1;0;1;; 0; 0;0;0;; 0;0;0;; } }\n"
+      "      MeshMaterialList { 2; 1; 1;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } Material { 0;1;0;1;; 0; 0;0;0;; "
+      "0;0;0;; } }\n"
       "    }\n"
       "  }\n"
       "}\n";
@@ -274,7 +275,8 @@ TEST_F(XFileTest, FewerMaterialIndicesThanFacesRepeatTheLast) {
   const std::string text =
       "xof 0303txt 0032\n"
       "Mesh { 4; 0;0;0;, 1;0;0;, 0;1;0;, 1;1;0;; 3; 3;0,1,2;, 3;1,3,2;, 3;0,1,3;;\n"
-      " MeshMaterialList { 2; 2; 1, 0;; Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; } Material { 0;0;1;1;; 0; 0;0;0;; 0;0;0;; } }\n"
+      " MeshMaterialList { 2; 2; 1, 0;; Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; } Material { 0;0;1;1;; 0; 0;0;0;; "
+      "0;0;0;; } }\n"
       "}\n";
   Loaded l;
   Load(text, l);
@@ -296,9 +298,10 @@ TEST_F(XFileTest, TextureNamesAreBaseNamesOnly) {
   };
   for (const auto& [name, expected] : cases) {
     SCOPED_TRACE(name);
-    const std::string text = "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n"
-                             " MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"" +
-                             name + "\"; } } } }\n";
+    const std::string text =
+        "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n"
+        " MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"" +
+        name + "\"; } } } }\n";
     Loaded l;
     Load(text, l);
     ASSERT_EQ(l.hr, S_OK);
@@ -462,7 +465,8 @@ TEST_F(XFileTest, EveryTruncationFailsCleanly) {
     SCOPED_TRACE(name);
     std::size_t lastBrace = bytes.size();
     if (std::string(name) == "text") lastBrace = bytes.rfind('}');
-    for (std::size_t n = 0; n < lastBrace; ++n) ExpectCleanFailure(bytes.substr(0, n), std::string(name) + " cut at " + std::to_string(n));
+    for (std::size_t n = 0; n < lastBrace; ++n)
+      ExpectCleanFailure(bytes.substr(0, n), std::string(name) + " cut at " + std::to_string(n));
   }
 }
 

@@ -27,8 +27,14 @@ class BinaryXWriter {
     Word(20);  // terminated by a semicolon
     return *this;
   }
-  BinaryXWriter& Open() { Word(10); return *this; }
-  BinaryXWriter& Close() { Word(11); return *this; }
+  BinaryXWriter& Open() {
+    Word(10);
+    return *this;
+  }
+  BinaryXWriter& Close() {
+    Word(11);
+    return *this;
+  }
   BinaryXWriter& Guid() {
     Word(5);
     out_.append(16, '\x5a');
@@ -53,7 +59,10 @@ class BinaryXWriter {
     }
     return *this;
   }
-  BinaryXWriter& Token(std::uint16_t t) { Word(t); return *this; }
+  BinaryXWriter& Token(std::uint16_t t) {
+    Word(t);
+    return *this;
+  }
   const std::string& Bytes() const { return out_; }
 
  private:

@@ -13,87 +13,80 @@ namespace {
 // The committed fixture: CRLF, Windows-1252 umlauts, a duplicate key and a
 // duplicate section, comments, quotes and blanks.
 class ProfileRead : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        file = folder / "Beispiel.ini";
-        std::filesystem::copy_file(std::string(KORVANTA_FIXTURES) + "/ini/Beispiel.ini", file);
-    }
-    TempFolder folder;
-    std::filesystem::path file;
+ protected:
+  void SetUp() override {
+    file = folder / "Beispiel.ini";
+    std::filesystem::copy_file(std::string(KORVANTA_FIXTURES) + "/ini/Beispiel.ini", file);
+  }
+  TempFolder folder;
+  std::filesystem::path file;
 };
 
 struct LookupCase {
-    const char* section;
-    const char* key;
-    const char* expected;  // with the default "DEF"
+  const char* section;
+  const char* key;
+  const char* expected;  // with the default "DEF"
 };
 
 class ProfileLookup : public ProfileRead, public ::testing::WithParamInterface<LookupCase> {};
 
-TEST_P(ProfileLookup, FindsTheValue)
-{
-    const LookupCase c = GetParam();
-    EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "DEF", 256, file), c.expected)
-        << "[" << c.section << "] " << c.key;
+TEST_P(ProfileLookup, FindsTheValue) {
+  const LookupCase c = GetParam();
+  EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "DEF", 256, file), c.expected)
+      << "[" << c.section << "] " << c.key;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ProfileLookup,
-    ::testing::Values(
-        LookupCase{"PROJEKT", "Name", "F\xF6rderband"},  // 1252 byte kept; first of two "name" keys
-        LookupCase{"projekt", "NAME", "F\xF6rderband"},  // case-insensitive section and key
-        LookupCase{"Projekt", "Stationen", "3"},         // blanks around key and value
-        LookupCase{" PROJEKT ", " Stationen ", "3"},     // blanks around the asked names
-        LookupCase{"PROJEKT", "Pfad", "Projekte\\Band"},  // double quotes removed
-        LookupCase{"PROJEKT", "Titel", "Anlage 1"},       // single quotes removed
-        LookupCase{"PROJEKT", "Halb", "\"offen"},         // an unmatched quote stays
-        LookupCase{"PROJEKT", "Doppelt", "\"x\""},        // only one pair goes
-        LookupCase{"PROJEKT", "Leer", ""},                // present but empty: not the default
-        LookupCase{"PROJEKT", "OhneGleich", "DEF"},       // a line without '=' holds no key
-        LookupCase{"PROJEKT", "; Kommentar", "DEF"},      // comments hold no key
-        LookupCase{"PROJEKT", "Extra", "DEF"},            // the second [projekt] is never read
-        LookupCase{"PROJEKT", "Gro\xDF", "\xC4\xD6\xDC"},
-        LookupCase{"PROJEKT", "GRO\xDF", "\xC4\xD6\xDC"},
-        LookupCase{"Simulation", "Framerate", "30"},      // "[ Simulation ]"
-        LookupCase{"SIMULATION", "geschwindigkeit", "1.5"},
-        LookupCase{"", "Vorspann", "DEF"},                // lines before the first section
-        LookupCase{"Fehlt", "Name", "DEF"},
-        LookupCase{"PROJEKT", "Fehlt", "DEF"}));
+    ::testing::Values(LookupCase{"PROJEKT", "Name", "F\xF6rderband"},   // 1252 byte kept; first of two "name" keys
+                      LookupCase{"projekt", "NAME", "F\xF6rderband"},   // case-insensitive section and key
+                      LookupCase{"Projekt", "Stationen", "3"},          // blanks around key and value
+                      LookupCase{" PROJEKT ", " Stationen ", "3"},      // blanks around the asked names
+                      LookupCase{"PROJEKT", "Pfad", "Projekte\\Band"},  // double quotes removed
+                      LookupCase{"PROJEKT", "Titel", "Anlage 1"},       // single quotes removed
+                      LookupCase{"PROJEKT", "Halb", "\"offen"},         // an unmatched quote stays
+                      LookupCase{"PROJEKT", "Doppelt", "\"x\""},        // only one pair goes
+                      LookupCase{"PROJEKT", "Leer", ""},                // present but empty: not the default
+                      LookupCase{"PROJEKT", "OhneGleich", "DEF"},       // a line without '=' holds no key
+                      LookupCase{"PROJEKT", "; Kommentar", "DEF"},      // comments hold no key
+                      LookupCase{"PROJEKT", "Extra", "DEF"},            // the second [projekt] is never read
+                      LookupCase{"PROJEKT", "Gro\xDF", "\xC4\xD6\xDC"},
+                      LookupCase{"PROJEKT", "GRO\xDF", "\xC4\xD6\xDC"},
+                      LookupCase{"Simulation", "Framerate", "30"},  // "[ Simulation ]"
+                      LookupCase{"SIMULATION", "geschwindigkeit", "1.5"},
+                      LookupCase{"", "Vorspann", "DEF"},  // lines before the first section
+                      LookupCase{"Fehlt", "Name", "DEF"}, LookupCase{"PROJEKT", "Fehlt", "DEF"}));
 
-TEST_F(ProfileRead, AbsentFileGivesTheDefault)
-{
-    EXPECT_EQ(GetPrivateProfileString("A", "B", "nichts", 64, folder / "fehlt.ini"), "nichts");
-    EXPECT_EQ(GetPrivateProfileInt("A", "B", 17, folder / "fehlt.ini"), 17);
-    EXPECT_TRUE(GetPrivateProfileSectionNames(folder / "fehlt.ini").empty());
+TEST_F(ProfileRead, AbsentFileGivesTheDefault) {
+  EXPECT_EQ(GetPrivateProfileString("A", "B", "nichts", 64, folder / "fehlt.ini"), "nichts");
+  EXPECT_EQ(GetPrivateProfileInt("A", "B", 17, folder / "fehlt.ini"), 17);
+  EXPECT_TRUE(GetPrivateProfileSectionNames(folder / "fehlt.ini").empty());
 }
 
-TEST_F(ProfileRead, DefaultLosesTrailingBlanksAndNullIsEmpty)
-{
-    EXPECT_EQ(GetPrivateProfileString("X", "Y", "  a b  ", 64, file), "  a b");
-    EXPECT_EQ(GetPrivateProfileString("X", "Y", nullptr, 64, file), "");
-    EXPECT_EQ(GetPrivateProfileString(nullptr, "Y", "d", 64, file), "d");
+TEST_F(ProfileRead, DefaultLosesTrailingBlanksAndNullIsEmpty) {
+  EXPECT_EQ(GetPrivateProfileString("X", "Y", "  a b  ", 64, file), "  a b");
+  EXPECT_EQ(GetPrivateProfileString("X", "Y", nullptr, 64, file), "");
+  EXPECT_EQ(GetPrivateProfileString(nullptr, "Y", "d", 64, file), "d");
 }
 
 struct TruncCase {
-    std::uint32_t size;
-    const char* expected;
+  std::uint32_t size;
+  const char* expected;
 };
 
 class ProfileTruncation : public ProfileRead, public ::testing::WithParamInterface<TruncCase> {};
 
-TEST_P(ProfileTruncation, CutsAtSizeMinusOne)
-{
-    const TruncCase c = GetParam();
-    EXPECT_EQ(GetPrivateProfileString("PROJEKT", "Name", "", c.size, file), c.expected);
+TEST_P(ProfileTruncation, CutsAtSizeMinusOne) {
+  const TruncCase c = GetParam();
+  EXPECT_EQ(GetPrivateProfileString("PROJEKT", "Name", "", c.size, file), c.expected);
 
-    std::vector<char> buf(c.size + 4, '#');
-    const std::uint32_t n = GetPrivateProfileString("PROJEKT", "Name", "", buf.data(), c.size, file);
-    EXPECT_EQ(n, std::strlen(c.expected));
-    if (c.size > 0) {
-        EXPECT_STREQ(buf.data(), c.expected);
-    }
-    EXPECT_EQ(buf[c.size], '#') << "wrote past the buffer";
+  std::vector<char> buf(c.size + 4, '#');
+  const std::uint32_t n = GetPrivateProfileString("PROJEKT", "Name", "", buf.data(), c.size, file);
+  EXPECT_EQ(n, std::strlen(c.expected));
+  if (c.size > 0) {
+    EXPECT_STREQ(buf.data(), c.expected);
+  }
+  EXPECT_EQ(buf[c.size], '#') << "wrote past the buffer";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ProfileTruncation,
@@ -101,23 +94,21 @@ INSTANTIATE_TEST_SUITE_P(Table, ProfileTruncation,
                                            TruncCase{5, "F\xF6rd"}, TruncCase{10, "F\xF6rderban"},
                                            TruncCase{11, "F\xF6rderband"}, TruncCase{64, "F\xF6rderband"}));
 
-TEST_F(ProfileRead, DefaultIsCutToo)
-{
-    char buf[4];
-    EXPECT_EQ(GetPrivateProfileString("X", "Y", "abcdef", buf, sizeof buf, file), 3u);
-    EXPECT_STREQ(buf, "abc");
+TEST_F(ProfileRead, DefaultIsCutToo) {
+  char buf[4];
+  EXPECT_EQ(GetPrivateProfileString("X", "Y", "abcdef", buf, sizeof buf, file), 3u);
+  EXPECT_STREQ(buf, "abc");
 }
 
 struct IntCase {
-    const char* key;
-    int expected;  // default 99
+  const char* key;
+  int expected;  // default 99
 };
 
 class ProfileInt : public ProfileRead, public ::testing::WithParamInterface<IntCase> {};
 
-TEST_P(ProfileInt, ReadsLeadingInteger)
-{
-    EXPECT_EQ(GetPrivateProfileInt("PROJEKT", GetParam().key, 99, file), GetParam().expected);
+TEST_P(ProfileInt, ReadsLeadingInteger) {
+  EXPECT_EQ(GetPrivateProfileInt("PROJEKT", GetParam().key, 99, file), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ProfileInt,
@@ -126,52 +117,47 @@ INSTANTIATE_TEST_SUITE_P(Table, ProfileInt,
                                            IntCase{"Leer", 99},     // empty value
                                            IntCase{"Fehlt", 99}));  // absent
 
-TEST_F(ProfileRead, SectionAndKeyLists)
-{
-    EXPECT_EQ(GetPrivateProfileSectionNames(file),
-              (std::vector<std::string>{"PROJEKT", "Simulation", "projekt"}));
-    EXPECT_EQ(GetPrivateProfileKeys("simulation", file),
-              (std::vector<std::string>{"Framerate", "Geschwindigkeit"}));
-    const auto entries = GetPrivateProfileSection("Simulation", file);
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[1].first, "Geschwindigkeit");
-    EXPECT_EQ(entries[1].second, "1.5");
-    EXPECT_TRUE(GetPrivateProfileKeys("Fehlt", file).empty());
-    EXPECT_TRUE(ProfileHasSection("PROJEKT", file));
-    EXPECT_FALSE(ProfileHasSection("Fehlt", file));
-    EXPECT_TRUE(ProfileHasKey("PROJEKT", "Leer", file));
-    EXPECT_FALSE(ProfileHasKey("PROJEKT", "OhneGleich", file));
+TEST_F(ProfileRead, SectionAndKeyLists) {
+  EXPECT_EQ(GetPrivateProfileSectionNames(file), (std::vector<std::string>{"PROJEKT", "Simulation", "projekt"}));
+  EXPECT_EQ(GetPrivateProfileKeys("simulation", file), (std::vector<std::string>{"Framerate", "Geschwindigkeit"}));
+  const auto entries = GetPrivateProfileSection("Simulation", file);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].first, "Geschwindigkeit");
+  EXPECT_EQ(entries[1].second, "1.5");
+  EXPECT_TRUE(GetPrivateProfileKeys("Fehlt", file).empty());
+  EXPECT_TRUE(ProfileHasSection("PROJEKT", file));
+  EXPECT_FALSE(ProfileHasSection("Fehlt", file));
+  EXPECT_TRUE(ProfileHasKey("PROJEKT", "Leer", file));
+  EXPECT_FALSE(ProfileHasKey("PROJEKT", "OhneGleich", file));
 }
 
-TEST_F(ProfileRead, BufferListsAreDoubleZeroTerminated)
-{
-    char buf[64];
-    std::memset(buf, '#', sizeof buf);
-    const std::uint32_t n = GetPrivateProfileString(nullptr, nullptr, "", buf, sizeof buf, file);
-    const char expected[] = "PROJEKT\0Simulation\0projekt\0";  // and the literal's own zero
-    ASSERT_EQ(n, sizeof expected - 1);
-    EXPECT_EQ(std::memcmp(buf, expected, sizeof expected), 0);
+TEST_F(ProfileRead, BufferListsAreDoubleZeroTerminated) {
+  char buf[64];
+  std::memset(buf, '#', sizeof buf);
+  const std::uint32_t n = GetPrivateProfileString(nullptr, nullptr, "", buf, sizeof buf, file);
+  const char expected[] = "PROJEKT\0Simulation\0projekt\0";  // and the literal's own zero
+  ASSERT_EQ(n, sizeof expected - 1);
+  EXPECT_EQ(std::memcmp(buf, expected, sizeof expected), 0);
 
-    std::memset(buf, '#', sizeof buf);
-    EXPECT_EQ(GetPrivateProfileString("Simulation", nullptr, "", buf, sizeof buf, file), 26u);
-    EXPECT_EQ(std::memcmp(buf, "Framerate\0Geschwindigkeit\0\0", 27), 0);
+  std::memset(buf, '#', sizeof buf);
+  EXPECT_EQ(GetPrivateProfileString("Simulation", nullptr, "", buf, sizeof buf, file), 26u);
+  EXPECT_EQ(std::memcmp(buf, "Framerate\0Geschwindigkeit\0\0", 27), 0);
 }
 
 struct ListCutCase {
-    std::uint32_t size;
-    std::uint32_t returned;
-    std::string bytes;  // the whole buffer content that matters
+  std::uint32_t size;
+  std::uint32_t returned;
+  std::string bytes;  // the whole buffer content that matters
 };
 
 class ProfileListCut : public ProfileRead, public ::testing::WithParamInterface<ListCutCase> {};
 
-TEST_P(ProfileListCut, CutsLikeWindows)
-{
-    const ListCutCase c = GetParam();
-    std::vector<char> buf(c.size + 4, '#');
-    EXPECT_EQ(GetPrivateProfileString("Simulation", nullptr, "", buf.data(), c.size, file), c.returned);
-    EXPECT_EQ(std::string(buf.data(), c.bytes.size()), c.bytes);
-    EXPECT_EQ(buf[c.size], '#');
+TEST_P(ProfileListCut, CutsLikeWindows) {
+  const ListCutCase c = GetParam();
+  std::vector<char> buf(c.size + 4, '#');
+  EXPECT_EQ(GetPrivateProfileString("Simulation", nullptr, "", buf.data(), c.size, file), c.returned);
+  EXPECT_EQ(std::string(buf.data(), c.bytes.size()), c.bytes);
+  EXPECT_EQ(buf[c.size], '#');
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ProfileListCut,
@@ -195,13 +181,12 @@ TEST_F(ProfileRead, SectionListThatExactlyFitsComesWhole) {
   EXPECT_EQ(buf[sizeof expected], '#');
 }
 
-TEST_F(ProfileRead, LfFileReadsAsCrLf)
-{
-    const auto lf = folder / "lf.ini";
-    WriteBytes(lf, "[A]\nx = 1\ny=\"2\"\n[B]\nz=3");  // no final line break
-    EXPECT_EQ(GetPrivateProfileString("A", "x", "", 16, lf), "1");
-    EXPECT_EQ(GetPrivateProfileString("a", "Y", "", 16, lf), "2");
-    EXPECT_EQ(GetPrivateProfileInt("B", "z", 0, lf), 3);
+TEST_F(ProfileRead, LfFileReadsAsCrLf) {
+  const auto lf = folder / "lf.ini";
+  WriteBytes(lf, "[A]\nx = 1\ny=\"2\"\n[B]\nz=3");  // no final line break
+  EXPECT_EQ(GetPrivateProfileString("A", "x", "", 16, lf), "1");
+  EXPECT_EQ(GetPrivateProfileString("a", "Y", "", 16, lf), "2");
+  EXPECT_EQ(GetPrivateProfileInt("B", "z", 0, lf), 3);
 }
 
 }  // namespace

@@ -9,15 +9,15 @@
 
 #include "Demotexturen.h"
 #include "model/Globals.h"
+#include "model/Pfade.h"
+#include "model/Texturlisten.h"
 #include "model/Utilities.h"
 #include "platform/text/CNumbers.h"
 #include "platform/text/Windows1252.h"
 #include "project/Fensterzustand.h"
-#include "model/Pfade.h"
 #include "project/Profilzugriff.h"
 #include "project/Projekt.h"
 #include "project/Projektdatei.h"
-#include "model/Texturlisten.h"
 #include "scene3d/MeshBuilder.h"
 #include "softplc/StlCompiler.h"
 #include "softplc/StlDokument.h"
@@ -34,8 +34,8 @@ constexpr int InterfacetypMitIO = 1;  // 32 digital inputs and outputs, 4 + 2 an
 enum Materialnummer { Stahl = 0, Aluminium = 1, Messing = 2, Kunststoff = 3, Plexiglas = 4, Holzmaterial = 5 };
 
 std::int32_t Farbe(int r, int g, int b) {
-  return static_cast<std::int32_t>(Materialfarbe(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
-                                                 static_cast<std::uint8_t>(b)));
+  return static_cast<std::int32_t>(
+      Materialfarbe(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)));
 }
 
 struct Fehler {
@@ -73,7 +73,8 @@ int NeuerKoerper(const std::string& name, int gruppe, int teil, const std::vecto
   for (int l = 0; l < k.Parameteranzahl; ++l) {
     const Teilelabel label = ZerlegeTeilelabel(Teiletabelle.Label[LabelIndex(gruppe, teil, l)]);
     const bool gegeben = l < static_cast<int>(werte.size());
-    k.Parameter[l] = gegeben && label.Aenderbar ? werte[static_cast<std::size_t>(l)] : static_cast<float>(text::AtofC(label.Vorgabe));
+    k.Parameter[l] = gegeben && label.Aenderbar ? werte[static_cast<std::size_t>(l)]
+                                                : static_cast<float>(text::AtofC(label.Vorgabe));
   }
   k.Material = material;
   k.Farbe = farbe;
@@ -155,8 +156,8 @@ Eigenschaft Aktor(std::int16_t art, std::int16_t ausloesung, const char* bmk, co
   e.Kategorie = KategorieAktor;
   e.Art = art;
   e.Ausloesung = ausloesung;
-  e.Rueckstellung = 2;        // actuators always take their action back
-  e.NegGrenze = Unendlich;    // trigger range, counts only for the proximity triggers
+  e.Rueckstellung = 2;      // actuators always take their action back
+  e.NegGrenze = Unendlich;  // trigger range, counts only for the proximity triggers
   return e;
 }
 
@@ -251,8 +252,8 @@ bool BaueSzene(Fehler& f) {
   if (!StelleAuf(band, BandAnfang + BandLaenge / 2.0f, LinieZ, 0.0f, f)) return false;
   // Only the top face shows the belt.
   if (!BelegeTexturen(band, {"", "", Bandtextur, "", "", ""}, f)) return false;
-  if (!FuegeEigenschaftHinzu(K(band), Aktor(ArtFuehrenPlusX0, AusloesungPermanent, "M1", "Bandantrieb",
-                                            "Band l\xC3\xA4uft in +X")))
+  if (!FuegeEigenschaftHinzu(
+          K(band), Aktor(ArtFuehrenPlusX0, AusloesungPermanent, "M1", "Bandantrieb", "Band l\xC3\xA4uft in +X")))
     return f.Melde("Eigenschaft des Bandes");
 
   const int werkstueck = NeuerKoerper(Werkstueckname, 0, 0, {80, 80, 80}, Kunststoff, Farbe(200, 40, 40));
@@ -285,8 +286,8 @@ bool BaueSzene(Fehler& f) {
   if (!StelleAuf(saeule, BandEnde + 400.0f, LinieZ, 0.0f, f)) return false;
   const int leuchte = NeuerKoerper(Leuchtenname, 0, 6, {45, 0, 360, 0, 180}, Kunststoff, Farbe(255, 190, 0));
   if (!SetzeAuf(leuchte, saeule, f)) return false;
-  if (!FuegeEigenschaftHinzu(K(leuchte), Aktor(ArtLeuchten, AusloesungAusgangSPS, "H1", "Meldeleuchte",
-                                               "Teil am Anschlag")))
+  if (!FuegeEigenschaftHinzu(K(leuchte),
+                             Aktor(ArtLeuchten, AusloesungAusgangSPS, "H1", "Meldeleuchte", "Teil am Anschlag")))
     return f.Melde("Eigenschaft der Leuchte");
 
   // Signal keys first, then the wires to the station's PLC points, then the
@@ -358,7 +359,8 @@ bool SchreibeSpsProgramm(Fehler& f) {
   StlCompilerUmfeld umfeld;
   StlCompiler compiler(programm, *speicher, Station, umfeld);
   compiler.ParseGesamtesProgramm();
-  const std::string meldung = SpeichereStlDokument(projekt::Projektpraefix() + projekt::SpsdateiName(Station + 1), programm);
+  const std::string meldung =
+      SpeichereStlDokument(projekt::Projektpraefix() + projekt::SpsdateiName(Station + 1), programm);
   return meldung.empty() || f.Melde(meldung);
 }
 

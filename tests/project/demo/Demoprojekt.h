@@ -23,7 +23,9 @@ inline constexpr const char* Stationsname = "F\xC3\xB6rderstrecke und Grundforme
 // Names of the special bodies (UTF-8).
 inline constexpr const char* Bodenname = "Bodenplatte";
 inline constexpr const char* Bandname = "F\xC3\xB6rderband";
-inline constexpr const char* Werkstueckname = "Werkst\xC3\xBC" "ck";
+inline constexpr const char* Werkstueckname =
+    "Werkst\xC3\xBC"
+    "ck";
 inline constexpr const char* Anschlagname = "Endanschlag";
 inline constexpr const char* Scheibenname = "Schutzscheibe";
 inline constexpr const char* Leuchtensaeulenname = "Leuchtens\xC3\xA4ule";

@@ -12,8 +12,8 @@ std::uint8_t Byte(int wert) { return static_cast<std::uint8_t>(std::clamp(wert, 
 
 // A fixed hash, so the pictures come out the same on every run.
 std::uint32_t Hash(int x, int y, std::uint32_t saat) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
-                    saat * 2246822519u;
+  std::uint32_t h =
+      static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + saat * 2246822519u;
   h = (h ^ (h >> 13)) * 1274126177u;
   return h ^ (h >> 16);
 }
@@ -104,8 +104,8 @@ Bild Band() {
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 128; ++x) {
       int g = 50 + static_cast<int>(Rauschen(x, y, 11) * 5.0f);
-      if (x % 8 == 0) g = 26;   // rib
-      if (x % 8 == 1) g = 78;   // its lit edge
+      if (x % 8 == 0) g = 26;  // rib
+      if (x % 8 == 1) g = 78;  // its lit edge
       if (y == 0 || y == 31) g = 34;
       bild.Setze(x, y, g, g, g + 2);
     }

@@ -39,27 +39,26 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, BogenregelTest,
-    ::testing::Values(
-        BogenFall{0, 360, 360, 40, true, 0, 360, 40, true},        // full
-        BogenFall{400, 450, 360, 40, true, 40, 90, 5, false},      // both reduced
-        BogenFall{0, 90, 360, 40, true, 0, 90, 10, false},
-        BogenFall{90, 0, 360, 40, true, 0, 90, 10, false},         // swapped
-        BogenFall{-90, 270, 360, 40, true, -90, 270, 40, true},    // negative angles stay
-        BogenFall{0, 359, 360, 40, true, 0, 359, 39, false},
-        BogenFall{30, 120, 360, 40, true, 30, 120, 10, false},
-        BogenFall{0, 720, 360, 40, true, 0, 360, 40, true},        // 720 reduces to 360, not 0
-        BogenFall{360, 0, 360, 40, true, 0, 360, 40, true},
-        BogenFall{0, 17, 360, 40, true, 0, 17, 1, false},          // one segment: no usable ring
-        BogenFall{10, 10, 360, 40, true, 10, 10, 0, false},
-        BogenFall{-400, 0, 360, 40, true, -400, 0, 44, false},     // more than 40 segments
-        BogenFall{0, 180, 180, 20, true, 0, 180, 20, true},        // sphere latitudes: full
-        BogenFall{0, 360, 180, 20, true, 0, 180, 20, true},        // 360 reduces to 180
-        BogenFall{0, 90, 180, 20, true, 0, 90, 20, false},         // 90 / 180 x 40
-        BogenFall{0, 100, 180, 20, true, 0, 100, 22, false},
-        BogenFall{kNaN, 90, 360, 40, false, 0, 0, 0, false},
-        BogenFall{0, kInf, 360, 40, false, 0, 0, 0, false},
-        BogenFall{0, 1e30f, 360, 40, false, 0, 0, 0, false},       // subtraction cannot reduce it
-        BogenFall{-1e9f, 0, 360, 40, false, 0, 0, 0, false}));     // far too many segments
+    ::testing::Values(BogenFall{0, 360, 360, 40, true, 0, 360, 40, true},    // full
+                      BogenFall{400, 450, 360, 40, true, 40, 90, 5, false},  // both reduced
+                      BogenFall{0, 90, 360, 40, true, 0, 90, 10, false},
+                      BogenFall{90, 0, 360, 40, true, 0, 90, 10, false},       // swapped
+                      BogenFall{-90, 270, 360, 40, true, -90, 270, 40, true},  // negative angles stay
+                      BogenFall{0, 359, 360, 40, true, 0, 359, 39, false},
+                      BogenFall{30, 120, 360, 40, true, 30, 120, 10, false},
+                      BogenFall{0, 720, 360, 40, true, 0, 360, 40, true},  // 720 reduces to 360, not 0
+                      BogenFall{360, 0, 360, 40, true, 0, 360, 40, true},
+                      BogenFall{0, 17, 360, 40, true, 0, 17, 1, false},  // one segment: no usable ring
+                      BogenFall{10, 10, 360, 40, true, 10, 10, 0, false},
+                      BogenFall{-400, 0, 360, 40, true, -400, 0, 44, false},  // more than 40 segments
+                      BogenFall{0, 180, 180, 20, true, 0, 180, 20, true},     // sphere latitudes: full
+                      BogenFall{0, 360, 180, 20, true, 0, 180, 20, true},     // 360 reduces to 180
+                      BogenFall{0, 90, 180, 20, true, 0, 90, 20, false},      // 90 / 180 x 40
+                      BogenFall{0, 100, 180, 20, true, 0, 100, 22, false},
+                      BogenFall{kNaN, 90, 360, 40, false, 0, 0, 0, false},
+                      BogenFall{0, kInf, 360, 40, false, 0, 0, 0, false},
+                      BogenFall{0, 1e30f, 360, 40, false, 0, 0, 0, false},    // subtraction cannot reduce it
+                      BogenFall{-1e9f, 0, 360, 40, false, 0, 0, 0, false}));  // far too many segments
 
 struct NormFall {
   float von, bis;
@@ -84,17 +83,14 @@ TEST_P(NormierungTest, BringsAnglesIntoRangeFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, NormierungTest,
-    ::testing::Values(NormFall{0, 360, true, 0, 360, 40, true},
-                      NormFall{30, 120, true, 30, 120, 10, false},
-                      NormFall{350, 20, true, 20, 350, 36, false},   // swapped
-                      NormFall{-30, 60, true, 60, 330, 30, false},   // -30 is 330, then swapped
+    ::testing::Values(NormFall{0, 360, true, 0, 360, 40, true}, NormFall{30, 120, true, 30, 120, 10, false},
+                      NormFall{350, 20, true, 20, 350, 36, false},  // swapped
+                      NormFall{-30, 60, true, 60, 330, 30, false},  // -30 is 330, then swapped
                       NormFall{360, 0, true, 0, 360, 40, true},
                       NormFall{10, 370, true, 10, 10, 0, false},     // empty sector
                       NormFall{-90, 270, true, 270, 270, 0, false},  // empty as well
-                      NormFall{0, 359, true, 0, 359, 39, false},
-                      NormFall{-720, 90, true, 0, 90, 10, false},
-                      NormFall{kNaN, 90, false, 0, 0, 0, false},
-                      NormFall{-kInf, 90, false, 0, 0, 0, false},
+                      NormFall{0, 359, true, 0, 359, 39, false}, NormFall{-720, 90, true, 0, 90, 10, false},
+                      NormFall{kNaN, 90, false, 0, 0, 0, false}, NormFall{-kInf, 90, false, 0, 0, 0, false},
                       NormFall{-1e30f, 90, false, 0, 0, 0, false}));
 
 TEST(WinkelInBogenmass, DoublesThenScalesInSinglePrecision) {

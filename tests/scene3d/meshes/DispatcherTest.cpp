@@ -2,9 +2,10 @@
 // fall-back, face pictures of the profiles and plates, project textures, and
 // the loop over a station.
 
+#include <strings.h>
+
 #include <array>
 #include <cstring>
-#include <strings.h>
 #include <string>
 #include <vector>
 
@@ -46,35 +47,35 @@ TEST_P(Dispatchtabelle, CallsTheBuilderOfTheShapeWord) {
 
 // Defaults of the parts table; the two cylinders differ in their angles so
 // that the cylinder and the cone cannot stand in for each other unnoticed.
-INSTANTIATE_TEST_SUITE_P(
-    Formworte, Dispatchtabelle,
-    ::testing::Values(Zuordnung{FormWort(0, 0), CreateQuaderMesh, {200, 100, 100}},
-                      Zuordnung{FormWort(0, 1), CreateZylinderMesh, {100, 100, 0, 360}},
-                      Zuordnung{FormWort(0, 2), CreatePyramideMesh, {100, 100, 200}},
-                      Zuordnung{FormWort(0, 3), CreatePrismaDreiMesh, {200, 100, 60, 100}},
-                      Zuordnung{FormWort(0, 4), CreatePrismaVierMesh, {200, 100, 60, 60, 100}},
-                      Zuordnung{FormWort(0, 5), CreateKegelMesh, {100, 100, 0, 360}},
-                      Zuordnung{FormWort(0, 6), CreateKugelMesh, {100, 0, 360, 0, 180}},
-                      Zuordnung{FormWort(0, 7), CreateTorusMesh, {100, 50, 0, 360, 0, 360}},
-                      Zuordnung{FormWort(1, 0), CreateQuaderMesh, {500, 30, 30}},
-                      Zuordnung{FormWort(1, 1), CreateQuaderMesh, {500, 100, 30}},
-                      Zuordnung{FormWort(1, 2), CreateQuaderMesh, {500, 100, 30}},
-                      Zuordnung{FormWort(1, 3), CreateQuaderMesh, {500, 20, 20}},
-                      Zuordnung{FormWort(1, 4), CreateQuaderMesh, {500, 20, 40}},
-                      Zuordnung{FormWort(1, 5), CreateQuaderMesh, {500, 30, 60}},
-                      Zuordnung{FormWort(1, 6), CreateQuaderMesh, {500, 15, 80}},
-                      Zuordnung{FormWort(1, 7), CreateQuaderMesh, {500, 40, 40}},
-                      Zuordnung{FormWort(1, 8), CreateQuaderMesh, {500, 40, 80}},
-                      Zuordnung{FormWort(2, 0), CreateZylZylMesh, {200, 100, 100, 0, 360, 0, 0}},
-                      Zuordnung{FormWort(2, 1), CreateQuaQuaMesh, {200, 200, 100, 100, 100, 0, 0}},
-                      Zuordnung{FormWort(2, 2), CreateQuaZylMesh, {200, 200, 50, 100, 0, 360}},
-                      Zuordnung{FormWort(2, 3), CreateZylQuaMesh, {200, 100, 100, 100, 0, 360}},
-                      Zuordnung{FormWort(3, 0), CreateWProfilMesh, {500, 100, 100, 10, 10}},
-                      Zuordnung{FormWort(3, 1), CreateUProfilMesh, {500, 100, 100, 10, 10, 10}},
-                      Zuordnung{FormWort(3, 2), CreateTProfilMesh, {500, 100, 100, 10, 10}},
-                      Zuordnung{FormWort(3, 3), CreateHProfilMesh, {500, 100, 100, 10, 10, 10}},
-                      Zuordnung{FormWort(4, 0), CreateKegelstumpfMesh, {100, 50, 100, 0, 360}},
-                      Zuordnung{FormWort(4, 1), CreatePyramidenstumpfMesh, {100, 100, 50, 50, 200}}));
+INSTANTIATE_TEST_SUITE_P(Formworte, Dispatchtabelle,
+                         ::testing::Values(Zuordnung{FormWort(0, 0), CreateQuaderMesh, {200, 100, 100}},
+                                           Zuordnung{FormWort(0, 1), CreateZylinderMesh, {100, 100, 0, 360}},
+                                           Zuordnung{FormWort(0, 2), CreatePyramideMesh, {100, 100, 200}},
+                                           Zuordnung{FormWort(0, 3), CreatePrismaDreiMesh, {200, 100, 60, 100}},
+                                           Zuordnung{FormWort(0, 4), CreatePrismaVierMesh, {200, 100, 60, 60, 100}},
+                                           Zuordnung{FormWort(0, 5), CreateKegelMesh, {100, 100, 0, 360}},
+                                           Zuordnung{FormWort(0, 6), CreateKugelMesh, {100, 0, 360, 0, 180}},
+                                           Zuordnung{FormWort(0, 7), CreateTorusMesh, {100, 50, 0, 360, 0, 360}},
+                                           Zuordnung{FormWort(1, 0), CreateQuaderMesh, {500, 30, 30}},
+                                           Zuordnung{FormWort(1, 1), CreateQuaderMesh, {500, 100, 30}},
+                                           Zuordnung{FormWort(1, 2), CreateQuaderMesh, {500, 100, 30}},
+                                           Zuordnung{FormWort(1, 3), CreateQuaderMesh, {500, 20, 20}},
+                                           Zuordnung{FormWort(1, 4), CreateQuaderMesh, {500, 20, 40}},
+                                           Zuordnung{FormWort(1, 5), CreateQuaderMesh, {500, 30, 60}},
+                                           Zuordnung{FormWort(1, 6), CreateQuaderMesh, {500, 15, 80}},
+                                           Zuordnung{FormWort(1, 7), CreateQuaderMesh, {500, 40, 40}},
+                                           Zuordnung{FormWort(1, 8), CreateQuaderMesh, {500, 40, 80}},
+                                           Zuordnung{FormWort(2, 0), CreateZylZylMesh, {200, 100, 100, 0, 360, 0, 0}},
+                                           Zuordnung{FormWort(2, 1), CreateQuaQuaMesh, {200, 200, 100, 100, 100, 0, 0}},
+                                           Zuordnung{FormWort(2, 2), CreateQuaZylMesh, {200, 200, 50, 100, 0, 360}},
+                                           Zuordnung{FormWort(2, 3), CreateZylQuaMesh, {200, 100, 100, 100, 0, 360}},
+                                           Zuordnung{FormWort(3, 0), CreateWProfilMesh, {500, 100, 100, 10, 10}},
+                                           Zuordnung{FormWort(3, 1), CreateUProfilMesh, {500, 100, 100, 10, 10, 10}},
+                                           Zuordnung{FormWort(3, 2), CreateTProfilMesh, {500, 100, 100, 10, 10}},
+                                           Zuordnung{FormWort(3, 3), CreateHProfilMesh, {500, 100, 100, 10, 10, 10}},
+                                           Zuordnung{FormWort(4, 0), CreateKegelstumpfMesh, {100, 50, 100, 0, 360}},
+                                           Zuordnung{
+                                               FormWort(4, 1), CreatePyramidenstumpfMesh, {100, 100, 50, 50, 200}}));
 
 class UnbekannteForm : public MeshFixture, public ::testing::WithParamInterface<uint32_t> {};
 
@@ -165,13 +166,13 @@ class Flaechenbilder : public MeshFixture, public ::testing::WithParamInterface<
 TEST_P(Flaechenbilder, PutsTheSystemPicturesOntoTheSubsets) {
   const BildFall& b = GetParam();
   // The system list holds every picture once, in an order of its own.
-  const std::vector<std::string> liste = {"ProfilFront.bmp",     "PROFILLAENGS.BMP",      "PlatteMitteVorne.bmp",
-                                          "PlatteMitteOben.bmp", "PlatteMitteUnten.bmp",  "PlatteMitteLinks.bmp"};
-  const std::vector<std::string> liste2 = {"PlatteRandHinten.bmp", "PlatteRandVorne.bmp",  "PlatteRandOben.bmp",
-                                           "PlatteRandUnten.bmp",  "PlatteRandLinks.bmp",  "PlatteRandRechts.bmp",
-                                           "ProfilBreitVorne.bmp", "ProfilBreitOben.bmp",  "ProfilBreitLinks.bmp",
-                                           "NutenplatteOben.bmp",  "NutenplatteUnten.bmp", "NutenplatteVorneHinten.bmp",
-                                           "NutenplatteRechts.bmp", "NutenplatteLinks.bmp"};
+  const std::vector<std::string> liste = {"ProfilFront.bmp",     "PROFILLAENGS.BMP",     "PlatteMitteVorne.bmp",
+                                          "PlatteMitteOben.bmp", "PlatteMitteUnten.bmp", "PlatteMitteLinks.bmp"};
+  const std::vector<std::string> liste2 = {
+      "PlatteRandHinten.bmp",  "PlatteRandVorne.bmp",  "PlatteRandOben.bmp",   "PlatteRandUnten.bmp",
+      "PlatteRandLinks.bmp",   "PlatteRandRechts.bmp", "ProfilBreitVorne.bmp", "ProfilBreitOben.bmp",
+      "ProfilBreitLinks.bmp",  "NutenplatteOben.bmp",  "NutenplatteUnten.bmp", "NutenplatteVorneHinten.bmp",
+      "NutenplatteRechts.bmp", "NutenplatteLinks.bmp"};
   std::vector<std::string> alle = liste;
   alle.insert(alle.end(), liste2.begin(), liste2.end());
   for (const std::string& n : alle) Anwendungsdaten.Systemtexturliste.Namen.push_back(Name(n.c_str()));
@@ -203,25 +204,33 @@ TEST_P(Flaechenbilder, PutsTheSystemPicturesOntoTheSubsets) {
 
 INSTANTIATE_TEST_SUITE_P(
     Varianten, Flaechenbilder,
-    ::testing::Values(
-        BildFall{0, {"ProfilLaengs.bmp", "ProfilLaengs.bmp", "ProfilLaengs.bmp", "ProfilLaengs.bmp", "ProfilFront.bmp",
-                     "ProfilFront.bmp"}},
-        BildFall{3, {"ProfilLaengs.bmp", "ProfilLaengs.bmp", "ProfilLaengs.bmp", "ProfilLaengs.bmp", "ProfilFront.bmp",
-                     "ProfilFront.bmp"}},
-        BildFall{7, {"ProfilLaengs.bmp", "ProfilLaengs.bmp", "ProfilLaengs.bmp", "ProfilLaengs.bmp", "ProfilFront.bmp",
-                     "ProfilFront.bmp"}},
-        BildFall{1, {"PlatteMitteVorne.bmp", "PlatteMitteVorne.bmp", "PlatteMitteOben.bmp", "PlatteMitteUnten.bmp",
-                     "PlatteMitteLinks.bmp", "PlatteMitteLinks.bmp"}},
-        BildFall{2, {"PlatteRandHinten.bmp", "PlatteRandVorne.bmp", "PlatteRandOben.bmp", "PlatteRandUnten.bmp",
-                     "PlatteRandLinks.bmp", "PlatteRandRechts.bmp"}},
-        BildFall{4, {"ProfilBreitVorne.bmp", "ProfilBreitVorne.bmp", "ProfilBreitOben.bmp", "ProfilBreitOben.bmp",
-                     "ProfilBreitLinks.bmp", "ProfilBreitLinks.bmp"}},
-        BildFall{5, {"ProfilBreitVorne.bmp", "ProfilBreitVorne.bmp", "ProfilBreitOben.bmp", "ProfilBreitOben.bmp",
-                     "ProfilBreitLinks.bmp", "ProfilBreitLinks.bmp"}},
-        BildFall{8, {"ProfilBreitVorne.bmp", "ProfilBreitVorne.bmp", "ProfilBreitOben.bmp", "ProfilBreitOben.bmp",
-                     "ProfilBreitLinks.bmp", "ProfilBreitLinks.bmp"}},
-        BildFall{6, {"NutenplatteOben.bmp", "NutenplatteUnten.bmp", "NutenplatteVorneHinten.bmp",
-                     "NutenplatteVorneHinten.bmp", "NutenplatteRechts.bmp", "NutenplatteLinks.bmp"}}));
+    ::testing::Values(BildFall{0,
+                               {"ProfilLaengs.bmp", "ProfilLaengs.bmp", "ProfilLaengs.bmp", "ProfilLaengs.bmp",
+                                "ProfilFront.bmp", "ProfilFront.bmp"}},
+                      BildFall{3,
+                               {"ProfilLaengs.bmp", "ProfilLaengs.bmp", "ProfilLaengs.bmp", "ProfilLaengs.bmp",
+                                "ProfilFront.bmp", "ProfilFront.bmp"}},
+                      BildFall{7,
+                               {"ProfilLaengs.bmp", "ProfilLaengs.bmp", "ProfilLaengs.bmp", "ProfilLaengs.bmp",
+                                "ProfilFront.bmp", "ProfilFront.bmp"}},
+                      BildFall{1,
+                               {"PlatteMitteVorne.bmp", "PlatteMitteVorne.bmp", "PlatteMitteOben.bmp",
+                                "PlatteMitteUnten.bmp", "PlatteMitteLinks.bmp", "PlatteMitteLinks.bmp"}},
+                      BildFall{2,
+                               {"PlatteRandHinten.bmp", "PlatteRandVorne.bmp", "PlatteRandOben.bmp",
+                                "PlatteRandUnten.bmp", "PlatteRandLinks.bmp", "PlatteRandRechts.bmp"}},
+                      BildFall{4,
+                               {"ProfilBreitVorne.bmp", "ProfilBreitVorne.bmp", "ProfilBreitOben.bmp",
+                                "ProfilBreitOben.bmp", "ProfilBreitLinks.bmp", "ProfilBreitLinks.bmp"}},
+                      BildFall{5,
+                               {"ProfilBreitVorne.bmp", "ProfilBreitVorne.bmp", "ProfilBreitOben.bmp",
+                                "ProfilBreitOben.bmp", "ProfilBreitLinks.bmp", "ProfilBreitLinks.bmp"}},
+                      BildFall{8,
+                               {"ProfilBreitVorne.bmp", "ProfilBreitVorne.bmp", "ProfilBreitOben.bmp",
+                                "ProfilBreitOben.bmp", "ProfilBreitLinks.bmp", "ProfilBreitLinks.bmp"}},
+                      BildFall{6,
+                               {"NutenplatteOben.bmp", "NutenplatteUnten.bmp", "NutenplatteVorneHinten.bmp",
+                                "NutenplatteVorneHinten.bmp", "NutenplatteRechts.bmp", "NutenplatteLinks.bmp"}}));
 
 TEST_F(MeshFixture, MissingPicturesLeaveTheSubsetsUntextured) {
   Texturen t;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "model/Globals.h"
-#include "scene3d/MeshBuilderInternals.h"
 #include "scene3d/MeshBuilder.h"
+#include "scene3d/MeshBuilderInternals.h"
 
 namespace meshtest {
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "model/Globals.h"
+#include "model/MeshModel.h"
 #include "platform/gl/EglOffscreen.h"
 #include "platform/services/TestServices.h"
 #include "scene3d/D3DrawSystem.h"
 #include "scene3d/MeshBuilder.h"
-#include "model/MeshModel.h"
 
 namespace rendertest {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "model/Globals.h"
-#include "platform/services/TestServices.h"
-#include "platform/d3d/D3DXTexture.h"
 #include "model/MeshModel.h"
+#include "platform/d3d/D3DXTexture.h"
+#include "platform/services/TestServices.h"
 
 namespace fs = std::filesystem;
 

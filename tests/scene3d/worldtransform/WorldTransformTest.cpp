@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "model/Globals.h"
-#include "platform/services/TestServices.h"
-#include "platform/d3d/D3DXMesh.h"
 #include "model/MeshModel.h"
 #include "model/WorldTransform.h"
+#include "platform/d3d/D3DXMesh.h"
+#include "platform/services/TestServices.h"
 
 namespace {
 

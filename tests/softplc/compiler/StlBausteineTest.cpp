@@ -102,13 +102,13 @@ TEST(StlBausteine, ErrorLineStopsTheGenerationWithStationAndLine) {
             "Der Quelltext der Station Nr. 1 enthält noch fehlerhafte Anweisungen !\n\n"
             "Compilierung in Zeile 7 des Programmes abgebrochen.");
   EXPECT_TRUE(a.Modell.IstRot(7));
-  EXPECT_EQ(a.Modell.Zeile(8), "BE");  // not reached
+  EXPECT_EQ(a.Modell.Zeile(8), "BE");       // not reached
   EXPECT_EQ(a.Umfeld.VieleZeilenOffen, 0);  // the editor gets its scroll bar back
 }
 
 TEST(StlBausteine, DuplicateLabelIsRefusedInItsBlockButNotInAnother) {
-  CompilerAufbau a(zeilen({"***** OB 1 *****", "SPA M001", "M001: NOP 0", "M001: NOP 1", "***** FC 1 *****",
-                           "SPA M001", "NOP 0", "M001: BE"}));
+  CompilerAufbau a(zeilen({"***** OB 1 *****", "SPA M001", "M001: NOP 0", "M001: NOP 1", "***** FC 1 *****", "SPA M001",
+                           "NOP 0", "M001: BE"}));
   EXPECT_EQ(a.Compiler.ParseZeile(0), "0401000000000000");
   EXPECT_EQ(a.Compiler.ParseZeile(1), "0600000000000002");
   EXPECT_EQ(a.Compiler.ParseZeile(2), "013D000000000000");
@@ -464,7 +464,9 @@ TEST(StlBausteine, FixtureProgramCompilesToItsBlockAndLabelTables) {
         << "Baustein " << b.Baustein << " Anweisung " << b.Index;
 
   // The line above the first header was compiled (rewritten) but not stored.
-  EXPECT_EQ(a.Modell.Zeile(0), "\t// Bandsteuerung mit Z\xe4hler\xfc" "berwachung");
+  EXPECT_EQ(a.Modell.Zeile(0),
+            "\t// Bandsteuerung mit Z\xe4hler\xfc"
+            "berwachung");
   EXPECT_EQ(a.Modell.Zeile(16), "*****\tFC\t1\t*****\t\t// Taktband");
 }
 

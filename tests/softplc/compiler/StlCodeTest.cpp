@@ -15,12 +15,12 @@ TEST(StlCode, WordCodesFollowFromTheTablePlace) {
     const char* Wort;
     uint16_t Code;
   };
-  const Fall faelle[] = {{"=", 256},        {"U", 362},       {"L", 302},      {"T", 352},      {"BE", 394},
-                         {"PUSH", 326},     {"CALL", 285},    {"Z", 378},      {"A", 768},      {"DB", 776},
-                         {"DBX", 778},      {"E", 779},       {"M", 785},      {"OB", 799},     {"UO", 800},
-                         {"OS", 803},       {"DBD", 805},     {"IN", 512},     {"OUT", 513},    {"HI_LIM", 533},
-                         {"LO_LIM", 534},   {"BIPOLAR", 535}, {"RET_VAL", 536}, {"TRUE", 537},  {"FALSE", 538},
-                         {"DW#16#", 541},   {"SPA", 1536},    {"LOOP", 1553},  {"#def", 1024},  {"*****", 1025}};
+  const Fall faelle[] = {{"=", 256},      {"U", 362},       {"L", 302},       {"T", 352},     {"BE", 394},
+                         {"PUSH", 326},   {"CALL", 285},    {"Z", 378},       {"A", 768},     {"DB", 776},
+                         {"DBX", 778},    {"E", 779},       {"M", 785},       {"OB", 799},    {"UO", 800},
+                         {"OS", 803},     {"DBD", 805},     {"IN", 512},      {"OUT", 513},   {"HI_LIM", 533},
+                         {"LO_LIM", 534}, {"BIPOLAR", 535}, {"RET_VAL", 536}, {"TRUE", 537},  {"FALSE", 538},
+                         {"DW#16#", 541}, {"SPA", 1536},    {"LOOP", 1553},   {"#def", 1024}, {"*****", 1025}};
   for (const auto& f : faelle) EXPECT_EQ(WortZuCode(f.Code), f.Wort) << f.Code;
   EXPECT_EQ(Befehlstabelle.size(), 249u);
   // Every word with a code maps back to its own text.
@@ -43,7 +43,8 @@ TEST(StlCode, CodeLineTextRoundTrip) {
   EXPECT_EQ(StlFormatiereCodezeile(code), "016A000100010001");
   EXPECT_EQ(StlLiesCodezeile("016A000100010001"), code);
   EXPECT_EQ(StlLiesCodezeile("06000000ffffffff"), (Codezeile{SprSPA, 0, 0xFFFFFFFF}));
-  for (const char* falsch : {"FFFF", "", "016A00010001000", "016A0001000100011", "016A00010001000G", "+16A000100010001"})
+  for (const char* falsch :
+       {"FFFF", "", "016A00010001000", "016A0001000100011", "016A00010001000G", "+16A000100010001"})
     EXPECT_FALSE(StlLiesCodezeile(falsch).has_value()) << falsch;
 }
 

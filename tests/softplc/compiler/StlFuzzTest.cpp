@@ -56,11 +56,14 @@ TEST(StlFuzz, RandomBytes) {
 
 TEST(StlFuzz, RandomWordSoup) {
   // Table words, numbers and punctuation, so that the deep paths are reached.
-  const char* stuecke[] = {"U", "E", "A", "M", "DB", "DBX", "DBW", "T", "Z", "L", "SE", "SPB", "CALL", "FC", "OB",
-                           "*****", "M001:", "M001", "ABCD:", "//", ":=", "IN", "HI_LIM", "CALL FC 105", "S5T#",
-                           "B#16#", "B#(", "W#2#", "DW#16#", "C#", "L#", "'", "(", ")", ",", "_", ".", "1.0",
-                           "255.7", "70000.0", "4096", "-32768", "1.5e+000", "e+", "9999999999999", "\t", " ", "#",
-                           "+", "-", "65536.", "1.", "SPA", "LOOP", "XXXX", "BE", "NOP", "ä", "{", "}", "\\"};
+  const char* stuecke[] = {
+      "U",     "E",      "A",     "M",       "DB",     "DBX",         "DBW",      "T",     "Z",
+      "L",     "SE",     "SPB",   "CALL",    "FC",     "OB",          "*****",    "M001:", "M001",
+      "ABCD:", "//",     ":=",    "IN",      "HI_LIM", "CALL FC 105", "S5T#",     "B#16#", "B#(",
+      "W#2#",  "DW#16#", "C#",    "L#",      "'",      "(",           ")",        ",",     "_",
+      ".",     "1.0",    "255.7", "70000.0", "4096",   "-32768",      "1.5e+000", "e+",    "9999999999999",
+      "\t",    " ",      "#",     "+",       "-",      "65536.",      "1.",       "SPA",   "LOOP",
+      "XXXX",  "BE",     "NOP",   "ä",       "{",      "}",           "\\"};
   std::mt19937 zufall(815);
   for (int runde = 0; runde < 30; ++runde) {
     std::string text;

@@ -17,11 +17,21 @@ struct WortFall {
 
 TEST(StlLiterale, NumberWordsAreClassifiedByTheirPoint) {
   const WortFall faelle[] = {
-      {"10", WcZahl},           {"-5", WcZahl},          {"+", WcZahl},
-      {"4.0", WcByteBit},       {"65535.7", WcByteBit},  {"0.0", WcByteBit},
-      {"65536.0", WcByteBitUngueltig}, {"1.8", WcByteBitUngueltig}, {"-1.0", WcByteBitUngueltig},
-      {"1.-1", WcByteBitUngueltig},   {"12.", WcZahlPunkt},   {"65535.", WcZahlPunkt},
-      {"65536.", WcByteBitUngueltig}, {".5", WcZahl},        {"1A.2", WcByteBit},
+      {"10", WcZahl},
+      {"-5", WcZahl},
+      {"+", WcZahl},
+      {"4.0", WcByteBit},
+      {"65535.7", WcByteBit},
+      {"0.0", WcByteBit},
+      {"65536.0", WcByteBitUngueltig},
+      {"1.8", WcByteBitUngueltig},
+      {"-1.0", WcByteBitUngueltig},
+      {"1.-1", WcByteBitUngueltig},
+      {"12.", WcZahlPunkt},
+      {"65535.", WcZahlPunkt},
+      {"65536.", WcByteBitUngueltig},
+      {".5", WcZahl},
+      {"1A.2", WcByteBit},
   };
   for (const auto& f : faelle) EXPECT_EQ(PruefeByteBitAdresse(f.Wort), f.Code) << f.Wort;
 }
@@ -45,12 +55,24 @@ void pruefeLiterale(bool (*pruefe)(std::string&), const LiteralFall (&faelle)[N]
 
 TEST(StlLiterale, DurationsAreCheckedAndNormalised) {
   const LiteralFall faelle[] = {
-      {"1H30M", true, "1H_30M"},      {"500MS", true, "500MS"},     {"10S", true, "10S"},
-      {"2M5S100MS", true, "2M_5S_100MS"}, {"1H_2M_3S_4MS", true, "1H_2M_3S_4MS"}, {"24H", true, "24H"},
-      {"10S\r", true, "10S"},         {"25H", false, ""},           {"60S", false, ""},
-      {"60M", false, ""},             {"1000MS", false, ""},        {"10", false, ""},
-      {"1H1H", false, ""},            {"1D", false, ""},            {"H", false, ""},
-      {"", false, ""},                {"S10", false, ""},           {"1HM", false, ""},
+      {"1H30M", true, "1H_30M"},
+      {"500MS", true, "500MS"},
+      {"10S", true, "10S"},
+      {"2M5S100MS", true, "2M_5S_100MS"},
+      {"1H_2M_3S_4MS", true, "1H_2M_3S_4MS"},
+      {"24H", true, "24H"},
+      {"10S\r", true, "10S"},
+      {"25H", false, ""},
+      {"60S", false, ""},
+      {"60M", false, ""},
+      {"1000MS", false, ""},
+      {"10", false, ""},
+      {"1H1H", false, ""},
+      {"1D", false, ""},
+      {"H", false, ""},
+      {"", false, ""},
+      {"S10", false, ""},
+      {"1HM", false, ""},
       {"1\x01", false, ""},
   };
   pruefeLiterale(PruefeZeitLiteral, faelle);
@@ -65,12 +87,23 @@ TEST(StlLiterale, DurationValueInMilliseconds) {
 
 TEST(StlLiterale, ByteLiterals) {
   const LiteralFall faelle[] = {
-      {"16#1A", true, "1A"},      {"16#F", true, "F"},          {"(1,2)", true, "(1,2)"},
-      {"(1,2,3,4)", true, "(1,2,3,4)"}, {"(255,0)", true, "(255,0)"},
-      {"16#1AB", false, ""},      {"16#", false, ""},           {"16#G1", false, ""},
-      {"(1,2,3)", false, ""},     {"(256,1)", false, ""},       {"(1,256)", false, ""},
-      {"(1,2", false, ""},        {"(1)", false, ""},           {"(1,2)X", false, ""},
-      {"(,2)", false, ""},        {"1A", false, ""},            {"", false, ""},
+      {"16#1A", true, "1A"},
+      {"16#F", true, "F"},
+      {"(1,2)", true, "(1,2)"},
+      {"(1,2,3,4)", true, "(1,2,3,4)"},
+      {"(255,0)", true, "(255,0)"},
+      {"16#1AB", false, ""},
+      {"16#", false, ""},
+      {"16#G1", false, ""},
+      {"(1,2,3)", false, ""},
+      {"(256,1)", false, ""},
+      {"(1,256)", false, ""},
+      {"(1,2", false, ""},
+      {"(1)", false, ""},
+      {"(1,2)X", false, ""},
+      {"(,2)", false, ""},
+      {"1A", false, ""},
+      {"", false, ""},
       {"(1,2,3,4,5,6)", false, ""},
   };
   pruefeLiterale(PruefeByteLiteral, faelle);
@@ -78,21 +111,36 @@ TEST(StlLiterale, ByteLiterals) {
 
 TEST(StlLiterale, WordLiterals) {
   const LiteralFall faelle[] = {
-      {"16#FFFF", true, "FFFF"},    {"16#0", true, "0"},          {"2#0001_0000", true, "0001_0000"},
-      {"2#1_1", true, "1_1"},       {"2#1111_0000_1010_0101", true, "1111_0000_1010_0101"},
-      {"16#F_FF", false, ""},       {"16#12345", false, ""},      {"2#10101", false, ""},
-      {"2#1_1_1_1_1", false, ""},   {"2#12", false, ""},          {"2#", false, ""},
-      {"2#1__1", false, ""},        {"FFFF", false, ""},          {"16#1234_5678", false, ""},
+      {"16#FFFF", true, "FFFF"},
+      {"16#0", true, "0"},
+      {"2#0001_0000", true, "0001_0000"},
+      {"2#1_1", true, "1_1"},
+      {"2#1111_0000_1010_0101", true, "1111_0000_1010_0101"},
+      {"16#F_FF", false, ""},
+      {"16#12345", false, ""},
+      {"2#10101", false, ""},
+      {"2#1_1_1_1_1", false, ""},
+      {"2#12", false, ""},
+      {"2#", false, ""},
+      {"2#1__1", false, ""},
+      {"FFFF", false, ""},
+      {"16#1234_5678", false, ""},
   };
   pruefeLiterale(PruefeWortLiteral, faelle);
 }
 
 TEST(StlLiterale, DoubleWordLiterals) {
   const LiteralFall faelle[] = {
-      {"16#0001_0000", true, "0001_0000"}, {"16#FFFF_FFFF", true, "FFFF_FFFF"}, {"16#12", true, "12"},
+      {"16#0001_0000", true, "0001_0000"},
+      {"16#FFFF_FFFF", true, "FFFF_FFFF"},
+      {"16#12", true, "12"},
       {"2#1_0_1_0_1_0_1_0", true, "1_0_1_0_1_0_1_0"},
-      {"16#12345678", false, ""},          {"16#1_2_3", false, ""},             {"16#1__2", false, ""},
-      {"2#1_1_1_1_1_1_1_1_1", false, ""},  {"2#11111", false, ""},              {"12", false, ""},
+      {"16#12345678", false, ""},
+      {"16#1_2_3", false, ""},
+      {"16#1__2", false, ""},
+      {"2#1_1_1_1_1_1_1_1_1", false, ""},
+      {"2#11111", false, ""},
+      {"12", false, ""},
   };
   pruefeLiterale(PruefeDoppelwortLiteral, faelle);
 }

@@ -58,12 +58,12 @@ TEST(StlZeilencompiler, BitLogic) {
       // errors
       {"U E 1.8", "FFFF", nullptr},
       {"U E 70000.0", "FFFF", nullptr},
-      {"U E 256.0", "FFFF", nullptr},       // beyond the input area
-      {"U M 4096.0", "FFFF", nullptr},      // beyond the bit memory
-      {"U T 256", "FFFF", nullptr},         // the store has 256 timers
+      {"U E 256.0", "FFFF", nullptr},   // beyond the input area
+      {"U M 4096.0", "FFFF", nullptr},  // beyond the bit memory
+      {"U T 256", "FFFF", nullptr},     // the store has 256 timers
       {"U Z 256", "FFFF", nullptr},
-      {"U DB256.DBX 0.0", "FFFF", nullptr},  // 256 data blocks
-      {"U DB1.DBX 1024.0", "FFFF", nullptr}, // 1024 bytes each
+      {"U DB256.DBX 0.0", "FFFF", nullptr},   // 256 data blocks
+      {"U DB1.DBX 1024.0", "FFFF", nullptr},  // 1024 bytes each
       {"U E 1.0 X", "FFFF", nullptr},
       {"U E", "FFFF", nullptr},
       {"= T 1", "FFFF", nullptr},
@@ -152,13 +152,13 @@ TEST(StlZeilencompiler, LoadAndTransfer) {
       {"L 40000", "FFFF", nullptr},
       {"L -32769", "FFFF", nullptr},
       {"L L#2147483648", "FFFF", nullptr},
-      {"L EW 255", "FFFF", nullptr},     // the word would reach past the input area
+      {"L EW 255", "FFFF", nullptr},  // the word would reach past the input area
       {"L PEW 4095", "FFFF", nullptr},
       {"L MD 4093", "FFFF", nullptr},
       {"L DB1.DBW 1023", "FFFF", nullptr},
       {"L DB256.DBW 0", "FFFF", nullptr},
-      {"L PAW 0", "FFFF", nullptr},      // outputs are not loaded from PA
-      {"T PEW 0", "FFFF", nullptr},      // nor transferred to PE
+      {"L PAW 0", "FFFF", nullptr},  // outputs are not loaded from PA
+      {"T PEW 0", "FFFF", nullptr},  // nor transferred to PE
       {"L MW", "FFFF", nullptr},
       {"L MW 10 11", "FFFF", nullptr},
       {"T 5", "FFFF", nullptr},
@@ -202,16 +202,16 @@ TEST(StlZeilencompiler, LiteralForms) {
       {"L B#(1,2,3)", "FFFF", nullptr},
       {"L B#(256,1)", "FFFF", nullptr},
       {"L B#(1,256)", "FFFF", nullptr},
-      {"L B#(1,2", "FFFF", nullptr},       // a tuple needs its ")"
+      {"L B#(1,2", "FFFF", nullptr},  // a tuple needs its ")"
       {"L W#16#F_FF", "FFFF", nullptr},
       {"L W#2#10101", "FFFF", nullptr},
       {"L DW#16#12345678", "FFFF", nullptr},
       {"L C#1000", "FFFF", nullptr},
-      {"L C#-5", "FFFF", nullptr},         // a negative counter value has no BCD form
+      {"L C#-5", "FFFF", nullptr},  // a negative counter value has no BCD form
       {"L 'ABCDE'", "FFFF", nullptr},
       {"L 'AB", "FFFF", nullptr},
       {"L 1.0e+100", "FFFF", nullptr},
-      {"1.5e+000", "FFFF", nullptr},       // a real at the line start leaves no room for a statement
+      {"1.5e+000", "FFFF", nullptr},  // a real at the line start leaves no room for a statement
   };
   for (const auto& f : faelle) pruefe(f);
 }
@@ -263,8 +263,9 @@ TEST(StlZeilencompiler, LabelBeforeStatementAndComment) {
 }
 
 TEST(StlZeilencompiler, RewrittenLinesCompileAgainToTheSameCode) {
-  const char* zeilen[] = {"u e 1.0", "L DB1.DBW 2", "L S5T#1H30M", "L B#(1,2)", "L L#5", "L 'aB'", "+ 3",
-                          "L 1.5e+000", "CALL FC 1 // x", "SE T 5", "O", "= DB2.DBX 3.7", "L DW#16#0001_0000"};
+  const char* zeilen[] = {"u e 1.0", "L DB1.DBW 2",   "L S5T#1H30M",      "L B#(1,2)",      "L L#5",
+                          "L 'aB'",  "+ 3",           "L 1.5e+000",       "CALL FC 1 // x", "SE T 5",
+                          "O",       "= DB2.DBX 3.7", "L DW#16#0001_0000"};
   for (const char* quelle : zeilen) {
     CompilerAufbau a(std::string("***** OB 1 *****\r\n") + quelle);
     a.Compiler.ParseZeile(0);
@@ -301,9 +302,16 @@ TEST(StlZeilencompiler, Fc105ParameterLinesAtTheirDistance) {
       "IN := MW 6\r\n"
       "BIPOLAR := TRUE";
   CompilerAufbau a(programm);
-  const char* codes[] = {"0401000000000000", "011D000100000069", "0200000300000080", "0215000541A00000",
-                         "0216000500000000", "0217000000000000", "0218000200000018", "0201000200000014",
-                         "FFFF",             "FFFF"};
+  const char* codes[] = {"0401000000000000",
+                         "011D000100000069",
+                         "0200000300000080",
+                         "0215000541A00000",
+                         "0216000500000000",
+                         "0217000000000000",
+                         "0218000200000018",
+                         "0201000200000014",
+                         "FFFF",
+                         "FFFF"};
   const char* texte[] = {"*****\tOB\t1\t*****\t",
                          "\tCALL\tFC\t105\t\t// Scaling Values ",
                          "\t\tIN\t\t:=\tPEW128\t\t",
@@ -356,17 +364,15 @@ TEST(StlZeilencompiler, TokensAreSortedByPosition) {
   EXPECT_EQ(t[5].Text, "\t// c");
 }
 
-
 TEST(StlZeilencompiler, EveryInstructionWithoutOperand) {
   const char* worte[] = {
-      ")",   "+D",   "-D",   "*D",   "/D",    "==D",  "<>D",  "<=D",  ">=D",  ">D",   "<D",   "+R",    "-R",
-      "*R",  "/R",   "==R",  "<>R",  "<=R",   ">=R",  ">R",   "<R",   "+I",   "-I",   "*I",   "/I",    "==I",
-      "<>I", "<=I",  ">=I",  ">I",   "<I",    "ABS",  "ACOS", "ASIN", "ATAN", "COS",  "EXP",  "LN",    "SIN",
-      "SQR", "SQRT", "TAN",  "BEA",  "BEB",   "BE",   "CLR",  "MOD",  "NOT",  "SET",  "SAVE", "BTD",   "BTI",
-      "DTB", "DTR",  "INVD", "INVI", "ITB",   "ITD",  "NEGD", "NEGI", "NEGR", "RND",  "RND+", "RND-",  "TAD",
-      "TAW", "TRUNC", "DEC", "ENT",  "INC",   "LEAVE", "POP", "PUSH", "TAK",  "O(",   "ON(",  "U(",    "UN(",
-      "X(",  "XN(",  "OD",   "OW",   "UD",    "UW",   "XOD",  "XOW",  "RLD",  "RLDA", "RRD",  "RRDA",  "SLD",
-      "SLW", "SRD",  "SRW",  "SSD",  "SSI"};
+      ")",     "+D",  "-D",   "*D",   "/D",   "==D",  "<>D",  "<=D",  ">=D", ">D",  "<D",    "+R",  "-R",   "*R",
+      "/R",    "==R", "<>R",  "<=R",  ">=R",  ">R",   "<R",   "+I",   "-I",  "*I",  "/I",    "==I", "<>I",  "<=I",
+      ">=I",   ">I",  "<I",   "ABS",  "ACOS", "ASIN", "ATAN", "COS",  "EXP", "LN",  "SIN",   "SQR", "SQRT", "TAN",
+      "BEA",   "BEB", "BE",   "CLR",  "MOD",  "NOT",  "SET",  "SAVE", "BTD", "BTI", "DTB",   "DTR", "INVD", "INVI",
+      "ITB",   "ITD", "NEGD", "NEGI", "NEGR", "RND",  "RND+", "RND-", "TAD", "TAW", "TRUNC", "DEC", "ENT",  "INC",
+      "LEAVE", "POP", "PUSH", "TAK",  "O(",   "ON(",  "U(",   "UN(",  "X(",  "XN(", "OD",    "OW",  "UD",   "UW",
+      "XOD",   "XOW", "RLD",  "RLDA", "RRD",  "RRDA", "SLD",  "SLW",  "SRD", "SRW", "SSD",   "SSI"};
   EXPECT_EQ(std::size(worte), 96u);
   for (const char* wort : worte) {
     uint16_t code = 0;

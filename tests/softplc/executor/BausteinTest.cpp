@@ -20,8 +20,7 @@ TEST_F(StlTest, CallBetrittDenBausteinUndKehrtZurueck) {
 }
 
 TEST_F(StlTest, CallLoeschtErOrOsUndSetztSta) {
-  programm({{SpsTypFC, 1, {}},
-            {SpsTypOB, 1, {L(0), L(0), Op(OpDurchI), U(E(0, 0)), O(), Call(ArtAufrufFC, 1)}}});
+  programm({{SpsTypFC, 1, {}}, {SpsTypOB, 1, {L(0), L(0), Op(OpDurchI), U(E(0, 0)), O(), Call(ArtAufrufFC, 1)}}});
   eingang(0, 1);
   ASSERT_TRUE(zyklus());
   // FC 1 has only its header: the call returns at once with /ER cleared.
@@ -92,7 +91,8 @@ TEST_P(FehlendeBausteine, MeldungUndRunAusDerZyklusLaeuftZuEnde) {
 const FehlenderBaustein fehlende[] = {
     {"CALL FC 105", Call(ArtAufrufFC, 105), false,
      "Fehler bei CALL FC 105 !\n\nBaustein FC 105 konnte nicht gefunden werden !"},
-    {"CALL OB 7", Call(ArtAufrufOB, 7), false, "Fehler bei CALL OB 7 !\n\nBaustein OB 7 konnte nicht gefunden werden !"},
+    {"CALL OB 7", Call(ArtAufrufOB, 7), false,
+     "Fehler bei CALL OB 7 !\n\nBaustein OB 7 konnte nicht gefunden werden !"},
     {"CALL SFC 5 trotz FC 5", Call(ArtAufrufSFC, 5), false,
      "Fehler bei CALL SFC 5 !\n\nBaustein SFC 5 konnte nicht gefunden werden !"},
     {"CC FC 7", {OpCC, ArtAufrufFC, 7}, true, "Fehler bei CC FC 7 !\n\nBaustein FC 7 konnte nicht gefunden werden !"},
@@ -229,9 +229,8 @@ TEST_P(Skalierung, OutUndRetVal) {
 }
 
 const SkalierFall skalierFaelle[] = {
-    {13824, 100.0f, 0.0f, false, 50.0f},  {30000, 100.0f, 0.0f, false, 100.0f},
-    {27648, 100.0f, 20.0f, false, 100.0f}, {13824, 100.0f, 20.0f, false, 60.0f},
-    {13824, 100.0f, 20.0f, true, 20.0f},  {0, 10.0f, -10.0f, false, -10.0f},
+    {13824, 100.0f, 0.0f, false, 50.0f},  {30000, 100.0f, 0.0f, false, 100.0f}, {27648, 100.0f, 20.0f, false, 100.0f},
+    {13824, 100.0f, 20.0f, false, 60.0f}, {13824, 100.0f, 20.0f, true, 20.0f},  {0, 10.0f, -10.0f, false, -10.0f},
     {0, 0.0f, -0.0f, false, 0.0f},        {65535, -5.0f, 5.0f, false, -5.0f},
 };
 
@@ -268,7 +267,9 @@ TEST_F(Sonderbaustein, LoLimAusMd4LaesstHiLim) {
 }
 
 TEST_F(Sonderbaustein, RetValUndOutNurNachFc105) {
-  ob1({Call(ArtAufrufSFC, 14), {ParIN, ArtParameterMW, 10}, {ParRET_VAL, ArtParameterMW, 20},
+  ob1({Call(ArtAufrufSFC, 14),
+       {ParIN, ArtParameterMW, 10},
+       {ParRET_VAL, ArtParameterMW, 20},
        {ParOUT, ArtParameterMD, 24}});
   ASSERT_TRUE(zyklusMit([&] { SpsSchreibeWort(sp->Daten.M, SpsGroesseM, 10, 999); }));
   EXPECT_EQ(sp->Daten.IN, 999);  // IN is taken whatever was called

@@ -166,10 +166,10 @@ TEST_F(EndeZuEnde, FehlenderBausteinUndKlammerfehlerAusUebersetztemText) {
   starte("***** OB 1 *****\r\nCALL FC 9\r\nU(\r\nU E 0.0\r\n)\r\n)\r\n");
   uhr.bis(100);
   EXPECT_FALSE(laeuft());
-  EXPECT_EQ(meldungen(), (std::vector<std::string>{
-                             "Fehler bei CALL FC 9 !\n\nBaustein FC 9 konnte nicht gefunden werden !",
-                             "Keine Verzweigung zum Schliessen in der Station Nr. 1 (zuviele ')' !\n\n"
-                             "Programm wird abgebrochen."}));
+  EXPECT_EQ(meldungen(),
+            (std::vector<std::string>{"Fehler bei CALL FC 9 !\n\nBaustein FC 9 konnte nicht gefunden werden !",
+                                      "Keine Verzweigung zum Schliessen in der Station Nr. 1 (zuviele ')' !\n\n"
+                                      "Programm wird abgebrochen."}));
 }
 
 TEST_F(EndeZuEnde, Fc105AusUebersetztemText) {
@@ -180,15 +180,16 @@ TEST_F(EndeZuEnde, Fc105AusUebersetztemText) {
   Stationstabelle[0].AdrAnaIn[0] = 128;
   Stationstabelle[0].AnalogMax = 10.0;
   Stationstabelle[0].WertAE[0] = 5.0;
-  starte("***** OB 1 *****\r\n"
-         "CALL FC 105\r\n"
-         "IN := PEW128\r\n"
-         "HI_LIM := 1.000000e+002\r\n"
-         "LO_LIM := 2.000000e+001\r\n"
-         "BIPOLAR := FALSE\r\n"
-         "RET_VAL := MW 20\r\n"
-         "OUT := MD 24\r\n"
-         "BE\r\n");
+  starte(
+      "***** OB 1 *****\r\n"
+      "CALL FC 105\r\n"
+      "IN := PEW128\r\n"
+      "HI_LIM := 1.000000e+002\r\n"
+      "LO_LIM := 2.000000e+001\r\n"
+      "BIPOLAR := FALSE\r\n"
+      "RET_VAL := MW 20\r\n"
+      "OUT := MD 24\r\n"
+      "BE\r\n");
   uhr.bis(100);
   EXPECT_TRUE(meldungen().empty()) << (meldungen().empty() ? "" : meldungen()[0]);
   EXPECT_EQ(std::bit_cast<float>(SpsLiesDoppelwort(sp->Daten.M, SpsGroesseM, 24)), 60.0f);

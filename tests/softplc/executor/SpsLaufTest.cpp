@@ -78,7 +78,7 @@ TEST_F(Lauf, OhneOb1StrukturfehlerMitDerStationsnummerAb1) {
   EXPECT_EQ(meldungen()[0], "Fehler in der Programmstruktur von Station Nr. 3!");
   EXPECT_EQ(umfeld.roboterHalt, (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(umfeld.statustexte.size(), 1u);  // no cycle ran
-  bis(200);  // the next tick ends the run
+  bis(200);                                  // the next tick ends the run
   EXPECT_FALSE(lauf->laufInitialisiert());
   EXPECT_FALSE(umfeld.nurLesen);
   EXPECT_EQ(umfeld.statustexte.back(), "Keine Meldungen");
@@ -150,8 +150,8 @@ TEST_F(Lauf, NeuerLaufBeginntMitMb100Null) {
 
 TEST_F(Lauf, TimerZaehlenJeTaktUmHundertVorDemZyklus) {
   // SE T 1 .. T 3 with 300 ms and T 4 with 1 s from the first cycle on.
-  ob1({Op(OpSET), LS5T(300), Zeit(OpSE, 1), Zeit(OpSE, 2), Zeit(OpSE, 3), LS5T(1000), Zeit(OpSE, 4),
-       U(T(1)), U(T(2)), U(T(3)), Zuw(A(0, 0)), U(T(4)), Zuw(A(0, 1))});
+  ob1({Op(OpSET), LS5T(300), Zeit(OpSE, 1), Zeit(OpSE, 2), Zeit(OpSE, 3), LS5T(1000), Zeit(OpSE, 4), U(T(1)), U(T(2)),
+       U(T(3)), Zuw(A(0, 0)), U(T(4)), Zuw(A(0, 1))});
   bis(100);
   bis(300);
   EXPECT_EQ(ausgang(0), 0);
@@ -182,8 +182,17 @@ TEST_F(Lauf, PauseFriertTaktmerkerUndTimerEin) {
 TEST_F(Lauf, TaktWaehrendEinesLaufendenZyklusStartetKeinenZweiten) {
   // Each cycle counts MB 0 up once and then loops 200 times, letting messages
   // through; the pump delivers the next 100 ms tick in the middle of it.
-  ob1({Lber(BerMB, 0), L(1), Op(OpPlusI), Tber(BerMB, 0), L(200), Tber(BerMD, 10), Lber(BerMD, 10),
-       {SprLOOP, 0, 10}, Op(OpBE), Tber(BerMD, 10), Sprung(SprSPA, 7)});
+  ob1({Lber(BerMB, 0),
+       L(1),
+       Op(OpPlusI),
+       Tber(BerMB, 0),
+       L(200),
+       Tber(BerMD, 10),
+       Lber(BerMD, 10),
+       {SprLOOP, 0, 10},
+       Op(OpBE),
+       Tber(BerMD, 10),
+       Sprung(SprSPA, 7)});
   lauf->executor().setzeZeitscheibe(std::chrono::nanoseconds(0), 50);
   int zwischentakte = 0;
   pumpeHook = [&] {

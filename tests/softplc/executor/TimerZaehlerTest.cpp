@@ -115,8 +115,8 @@ TEST_F(StlTest, ZeitenUeber65SekundenBleibenVollErhalten) {
 }
 
 TEST_F(StlTest, GroessteS5tZeitWirdAngenommenGroessereNurMitDemUnterenWort) {
-  ob1({Op(OpSET), Lbits(StlMaxZeitwert), Zeit(OpSE, 1), Lbits(StlMaxZeitwert + 1), Zeit(OpSE, 2),
-       L(-1), Zeit(OpSE, 3)});
+  ob1({Op(OpSET), Lbits(StlMaxZeitwert), Zeit(OpSE, 1), Lbits(StlMaxZeitwert + 1), Zeit(OpSE, 2), L(-1),
+       Zeit(OpSE, 3)});
   ASSERT_TRUE(zyklus());
   EXPECT_EQ(ex->restzeit(1), StlMaxZeitwert);
   EXPECT_EQ(ex->restzeit(2), (StlMaxZeitwert + 1) & 0xFFFFu);
@@ -125,8 +125,14 @@ TEST_F(StlTest, GroessteS5tZeitWirdAngenommenGroessereNurMitDemUnterenWort) {
 
 TEST_F(StlTest, FrMachtDenTimerAusgang0BisZumNeustart) {
   // FR acts whatever VKE is, so it is jumped over unless E 0.1 is on.
-  ob1({U(E(0, 0)), LS5T(300), Zeit(OpSE, 1), U(E(0, 1)), Sprung(SprSPBN, 7),
-       {OpFR, ArtFreigabeT, StlKodiereAdresse(1)}, U(T(1)), Zuw(A(0, 0))});
+  ob1({U(E(0, 0)),
+       LS5T(300),
+       Zeit(OpSE, 1),
+       U(E(0, 1)),
+       Sprung(SprSPBN, 7),
+       {OpFR, ArtFreigabeT, StlKodiereAdresse(1)},
+       U(T(1)),
+       Zuw(A(0, 0))});
   eingang(0, 1);
   ASSERT_TRUE(zyklus());
   for (int k = 0; k < 3; ++k) ASSERT_TRUE(takt());
@@ -237,8 +243,9 @@ TEST_F(StlTest, TimerUndZaehlerNummernAusserhalbHaltenDasProgrammAn) {
     EXPECT_FALSE(zyklus());
     EXPECT_FALSE(laeuft());
     ASSERT_EQ(meldungen().size(), 1u);
-    EXPECT_EQ(meldungen()[0],
-              "Unzulässiger Operand in Zeile 2 der Station Nr. 1 (außerhalb des Speichers) !\n\nProgramm wird abgebrochen.");
+    EXPECT_EQ(
+        meldungen()[0],
+        "Unzulässiger Operand in Zeile 2 der Station Nr. 1 (außerhalb des Speichers) !\n\nProgramm wird abgebrochen.");
     vergissMeldungen();
     setzeLaeuft(true);
   }

@@ -298,7 +298,7 @@ TEST_F(StlTest, GrenzmusterDerRealstatusLassenDenStatus) {
 
 struct Form {
   const char* name;
-  uint16_t laden;   // 0: no L form
+  uint16_t laden;  // 0: no L form
   uint16_t transfer;
   int breite;
   int bereich;  // 0 A, 1 E, 2 M, 3 PE, 4 PA, 5 DB 3
@@ -317,12 +317,18 @@ class LadeTransfer : public StlTest, public ::testing::WithParamInterface<Form> 
  protected:
   uint8_t* bytes(int bereich) {
     switch (bereich) {
-      case 0: return sp->Daten.A;
-      case 1: return sp->Daten.E;
-      case 2: return sp->Daten.M;
-      case 3: return sp->Daten.PE;
-      case 4: return sp->Daten.PA;
-      default: return sp->Datenbaustein[3];
+      case 0:
+        return sp->Daten.A;
+      case 1:
+        return sp->Daten.E;
+      case 2:
+        return sp->Daten.M;
+      case 3:
+        return sp->Daten.PE;
+      case 4:
+        return sp->Daten.PA;
+      default:
+        return sp->Datenbaustein[3];
     }
   }
   Anw laden(const Form& f, uint32_t n) { return f.bereich == 5 ? Ldb(f.laden, 3, n) : Lber(f.laden, n); }
@@ -345,7 +351,10 @@ TEST_P(LadeTransfer, NiederwertigesByteZuerst) {
     ob1({Lbits(0xAAAAAAAA), laden(f, 30)});
     ASSERT_TRUE(zyklusMit([&] {
       uint8_t* b = bytes(f.bereich);
-      b[30] = 0x34; b[31] = 0x12; b[32] = 0xCD; b[33] = 0xAB;
+      b[30] = 0x34;
+      b[31] = 0x12;
+      b[32] = 0xCD;
+      b[33] = 0xAB;
     }));
     EXPECT_EQ(static_cast<uint32_t>(sp->Daten.Akku1), 0xABCD1234u & maske) << f.name;
     EXPECT_EQ(static_cast<uint32_t>(sp->Daten.Akku2), 0xAAAAAAAAu) << f.name;
@@ -361,8 +370,9 @@ TEST_P(LadeTransfer, AdresseAusserhalbDesBereichsHaeltDasProgrammAn) {
   EXPECT_FALSE(zyklus());
   EXPECT_FALSE(laeuft());
   ASSERT_EQ(meldungen().size(), 1u);
-  EXPECT_EQ(meldungen()[0], "Unzulässiger Operand in Zeile 1 der Station Nr. 1 (außerhalb des Speichers) !"
-                            "\n\nProgramm wird abgebrochen.");
+  EXPECT_EQ(meldungen()[0],
+            "Unzulässiger Operand in Zeile 1 der Station Nr. 1 (außerhalb des Speichers) !"
+            "\n\nProgramm wird abgebrochen.");
   EXPECT_EQ(sp->Daten.M[0], 0);  // the cycle ended at once
 }
 
@@ -370,8 +380,8 @@ INSTANTIATE_TEST_SUITE_P(Formen, LadeTransfer, ::testing::ValuesIn(formen),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StlTest, LadenVonKonstantenAllerArten) {
-  const uint16_t arten[] = {ArtLadeKonstante, ArtLadeS5T, ArtLadeReal, ArtLadeB, ArtLadeW,
-                            ArtLadeC, ArtLadeDW, ArtLadeZeichen};
+  const uint16_t arten[] = {ArtLadeKonstante, ArtLadeS5T, ArtLadeReal, ArtLadeB,
+                            ArtLadeW,         ArtLadeC,   ArtLadeDW,   ArtLadeZeichen};
   for (uint16_t art : arten) {
     ob1({L(5), {OpL, art, 0xCAFE0123}});
     ASSERT_TRUE(zyklus());

@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr uint16_t ER = SpsStwER, VKE = SpsStwVKE, STA = SpsStwSTA, OR_ = SpsStwOR, BIE_ = SpsStwBIE,
-                   OS_ = SpsStwOS;
+constexpr uint16_t ER = SpsStwER, VKE = SpsStwVKE, STA = SpsStwSTA, OR_ = SpsStwOR, BIE_ = SpsStwBIE, OS_ = SpsStwOS;
 
 TEST_F(StlTest, Ob1NurMitKopfUndBeSchreibtDieAusgaengeJedenTakt) {
   ob1({Op(OpBE)});
@@ -126,8 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Tabelle, Spruenge, ::testing::ValuesIn(sprungFaelle));
 
 TEST_F(StlTest, RueckwaertssprungZaehlt) {
   // MB 0 := MB 0 + 1 until it is 5.
-  ob1({Lber(BerMB, 0), L(1), Op(OpPlusI), Tber(BerMB, 0), Lber(BerMB, 0), L(5), Op(OpKleinerI),
-       Sprung(SprSPB, 1)});
+  ob1({Lber(BerMB, 0), L(1), Op(OpPlusI), Tber(BerMB, 0), Lber(BerMB, 0), L(5), Op(OpKleinerI), Sprung(SprSPB, 1)});
   ASSERT_TRUE(zyklus());
   EXPECT_EQ(sp->Daten.M[0], 5);
 }
@@ -137,16 +135,9 @@ TEST_F(StlTest, RueckwaertssprungZaehlt) {
 // OB 1: 1 L v, 2 SPL to 7, 3 SPA 10, 4 empty line, 5 SPA 13, 6 SPA 16, then at 7, 10, 13 and 16
 // each L n, T MB 0, BE.
 std::vector<Anw> sprungliste(int32_t v) {
-  return {L(v),
-          Sprung(SprSPL, 7),
-          Sprung(SprSPA, 10),
-          Leer(),
-          Sprung(SprSPA, 13),
-          Sprung(SprSPA, 16),
-          L(80), Tber(BerMB, 0), Op(OpBE),
-          L(90), Tber(BerMB, 0), Op(OpBE),
-          L(100), Tber(BerMB, 0), Op(OpBE),
-          L(110), Tber(BerMB, 0), Op(OpBE)};
+  return {L(v),   Sprung(SprSPL, 7), Sprung(SprSPA, 10), Leer(), Sprung(SprSPA, 13), Sprung(SprSPA, 16),
+          L(80),  Tber(BerMB, 0),    Op(OpBE),           L(90),  Tber(BerMB, 0),     Op(OpBE),
+          L(100), Tber(BerMB, 0),    Op(OpBE),           L(110), Tber(BerMB, 0),     Op(OpBE)};
 }
 
 TEST_F(StlTest, SplWaehltDenEintragNachDemUnterenWortVonAkku1) {
@@ -162,8 +153,8 @@ TEST_F(StlTest, SplWaehltDenEintragNachDemUnterenWortVonAkku1) {
 }
 
 TEST_F(StlTest, SplEndetAnDerErstenAnweisungOhneSpa) {
-  ob1({L(1), Sprung(SprSPL, 7), Sprung(SprSPA, 10), L(5), Sprung(SprSPA, 10), Op(OpBE), L(60), Tber(BerMB, 0),
-       Op(OpBE), L(70), Tber(BerMB, 0)});
+  ob1({L(1), Sprung(SprSPL, 7), Sprung(SprSPA, 10), L(5), Sprung(SprSPA, 10), Op(OpBE), L(60), Tber(BerMB, 0), Op(OpBE),
+       L(70), Tber(BerMB, 0)});
   // Entry 1 is behind L 5, which ends the list: the SPL's own label.
   ASSERT_TRUE(zyklus());
   EXPECT_EQ(sp->Daten.M[0], 60);
@@ -188,14 +179,17 @@ TEST_F(StlTest, LoopMitEinsSpringtUndLaesst0) {
 TEST_F(StlTest, LoopZaehltDieSchleifeUndLaesstDasObereWort) {
   // MB 0 counts the passes of the body; the loop counter lives in MW 2.
   ob1({Lbits(0xABCD0004),
-       Tber(BerMD, 10),                                 // 2
-       Lber(BerMB, 0), L(1), Op(OpPlusI), Tber(BerMB, 0),  // 3..6
-       Lber(BerMD, 10),                                 // 7
-       {SprLOOP, 0, 10},                                // 8
-       Sprung(SprSPA, 12),                              // 9
-       Tber(BerMD, 10),                                 // 10
-       Sprung(SprSPA, 3),                               // 11
-       Op(OpBE)});                                      // 12
+       Tber(BerMD, 10),  // 2
+       Lber(BerMB, 0),
+       L(1),
+       Op(OpPlusI),
+       Tber(BerMB, 0),      // 3..6
+       Lber(BerMD, 10),     // 7
+       {SprLOOP, 0, 10},    // 8
+       Sprung(SprSPA, 12),  // 9
+       Tber(BerMD, 10),     // 10
+       Sprung(SprSPA, 3),   // 11
+       Op(OpBE)});          // 12
   ASSERT_TRUE(zyklus());
   // Passes with counter 4, 3, 2, 1 jump; 0 ends: the body ran 5 times.
   EXPECT_EQ(sp->Daten.M[0], 5);
@@ -259,8 +253,7 @@ TEST_F(StlTest, SprungzielAusserhalbDesBausteinsHaeltAn) {
 // ---- Pause ---------------------------------------------------------------------
 
 TEST_F(StlTest, PauseGibtDieAenderungenDesZyklusZurueck) {
-  ob1({U(E(0, 0)), Zuw(A(0, 0)), L(5), Tber(BerMB, 3), Tdb(BerDBB, 1, 1), Zaehl(OpZV, 2), LS5T(500),
-       Zeit(OpSE, 1)});
+  ob1({U(E(0, 0)), Zuw(A(0, 0)), L(5), Tber(BerMB, 3), Tdb(BerDBB, 1, 1), Zaehl(OpZV, 2), LS5T(500), Zeit(OpSE, 1)});
   ASSERT_TRUE(zyklus());
   EXPECT_EQ(ausgang(0), 0);
   setzePause(true);
@@ -340,8 +333,8 @@ TEST_F(StlTest, DigitaleBytesUeberIhreAdressen) {
   s.AdrDigiIn[2] = 200;
   s.AnzahlDA = 3;
   s.AdrDigiOut[2] = 17;
-  s.AdrDigiIn[1] = 300;   // outside E: ignored
-  s.AdrDigiOut[1] = -1;   // outside A: ignored
+  s.AdrDigiIn[1] = 300;  // outside E: ignored
+  s.AdrDigiOut[1] = -1;  // outside A: ignored
   s.BildDE[0] = 0x11;
   s.BildDE[1] = 0x22;
   s.BildDE[2] = 0x33;
@@ -374,11 +367,14 @@ TEST_P(AnalogEingang, SkaliertAuf27648) {
 }
 
 const AnalogFall analogFaelle[] = {
-    {10.0, 0.0, 5.0, 13824},  {10.0, 0.0, 10.0, 27648}, {10.0, 0.0, 0.0, 0},
-    {10.0, -10.0, 10.0, 13824}, {10.0, -10.0, -10.0, static_cast<uint16_t>(-13824)},
-    {10.0, 0.0, 3.33, 9206},    // integer part
-    {10.0, 10.0, 5.0, 0},       // a range of zero width
-    {10.0, 0.0, 12.0, 32767},   // beyond the word: bounded
+    {10.0, 0.0, 5.0, 13824},
+    {10.0, 0.0, 10.0, 27648},
+    {10.0, 0.0, 0.0, 0},
+    {10.0, -10.0, 10.0, 13824},
+    {10.0, -10.0, -10.0, static_cast<uint16_t>(-13824)},
+    {10.0, 0.0, 3.33, 9206},   // integer part
+    {10.0, 10.0, 5.0, 0},      // a range of zero width
+    {10.0, 0.0, 12.0, 32767},  // beyond the word: bounded
     {10.0, 0.0, -100.0, static_cast<uint16_t>(-32768)},
     {10.0, 0.0, std::nan(""), 0},
 };
@@ -553,10 +549,10 @@ TEST_F(StlTest, StatussaetzeDerSichtbarenZeilen) {
   EXPECT_EQ(a.daten.gueltig[3], 1);
   EXPECT_EQ(a.daten.satz[3][4], 700);  // shown timer value with its mark
   EXPECT_EQ(a.daten.satz[3][5], 1);
-  EXPECT_EQ(a.daten.satz[4][5], 0);    // the next line shows none
-  EXPECT_EQ(a.daten.gueltig[6], 0);    // jumped over
+  EXPECT_EQ(a.daten.satz[4][5], 0);  // the next line shows none
+  EXPECT_EQ(a.daten.gueltig[6], 0);  // jumped over
   EXPECT_EQ(a.daten.gueltig[7], 1);
-  EXPECT_EQ(a.daten.gueltig[8], 0);    // below the block
+  EXPECT_EQ(a.daten.gueltig[8], 0);  // below the block
   EXPECT_EQ(a.daten.gueltig[39], 0);
   EXPECT_EQ(a.neuGezeichnet, 1);
   EXPECT_EQ(a.ausgaenge, 1);
