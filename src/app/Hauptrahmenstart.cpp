@@ -7,6 +7,7 @@
 #include "model/Meldung.h"
 #include "model/Modellschleifen.h"
 #include "platform/text/CNumbers.h"
+#include "project/Anbindung.h"
 
 namespace {
 constexpr const char* KeinProjektText = " - Kein Projekt geladen ...";
@@ -64,7 +65,13 @@ Hauptrahmenstart ErzeugeHauptrahmenDaten(const std::string& programmordner) {
   flags[Zustand::BackupsAnzeigen] = 0;
 
   const std::string projekte = Anwendungsdaten.Programmordner + "/Projects/";
-  if (Anwendungsdaten.ProjektGeladen()) {
+  const std::function<bool()>& sperre = projekt::Anbindung().SperreProjekt;
+  if (Anwendungsdaten.ProjektGeladen() && sperre && !sperre()) {
+    // Another running program has the last project open (the user was told):
+    // this one starts without a project.
+    Anwendungsdaten.Projektname = KeinProjektName;
+    Anwendungsdaten.Projektordner = projekte;
+  } else if (Anwendungsdaten.ProjektGeladen()) {
     if (Projektdateien().LadeProjekt && Projektdateien().LadeProjekt() != 0) {
       r.projektGeladen = true;
     } else {

@@ -76,12 +76,15 @@ T* Tausche(T*& platz, T* neu, T* start) {
   return alt;
 }
 
-const bool gemeldet = MeldeRuecksetzer([] {
+// The services of a fresh start: each forwards to its subsystem's core.
+void SetzeStartdienste() {
   links = &linkkern;
   roboter = &roboterkern;
   szenenfenster = &szenenfensterkern;
   katalog = &katalogkern;
-});
+}
+
+const bool gemeldet = MeldeRuecksetzer(SetzeStartdienste);
 
 }  // namespace
 
@@ -102,10 +105,7 @@ ICatalogService* SetzeCatalogService(ICatalogService* dienst) {
 }
 
 void InstalliereSubsysteme() {
-  links = &linkkern;
-  roboter = &roboterkern;
-  szenenfenster = &szenenfensterkern;
-  katalog = &katalogkern;
+  SetzeStartdienste();
   Haken().SetzeSimulationZurueck = SetzeSimulationZurueck;
   projekt::Anbindung().ErmittleRoboter = [](int station) { Roboter().AktualisiereRoboterDlg(station); };
   // The distance display measures through the collision detection.

@@ -136,6 +136,12 @@ struct Anbindungen {
   std::function<void(int station, Koerperdaten& koerper)> ErzeugeKoerperMesh;
   // Loads a texture newly taken into the project into the station's open scene window.
   std::function<void(int station, const std::string& name)> AppendProjektTexture;
+  // The running program's lock of the project whose name and folder stand in
+  // Anwendungsdaten: false when another program holds it (the user was told).
+  // Without it every project opens unlocked.
+  std::function<bool()> SperreProjekt;
+  // Gives the lock up when the project closes.
+  std::function<void()> GibProjektFrei;
 };
 
 // The program's services; tests set their stand-ins here.

@@ -60,6 +60,26 @@ void RetiriereAlleStationen(bool frageStl) {
   }
 }
 
+// The project in Anwendungsdaten is taken under this program's lock; another
+// running program's lock keeps it from being opened here.
+bool Sperre() {
+  const std::function<bool()>& sperre = Anbindung().SperreProjekt;
+  return !sperre || sperre();
+}
+
+// Locks the project name in ordner without opening it yet; what stands in
+// Anwendungsdaten stays as it was.
+bool SperreVorab(const std::string& name, const std::string& ordner) {
+  const std::string vorherName = Anwendungsdaten.Projektname;
+  const std::string vorherOrdner = Anwendungsdaten.Projektordner;
+  Anwendungsdaten.Projektname = name;
+  Anwendungsdaten.Projektordner = ordner;
+  const bool gesperrt = Sperre();
+  Anwendungsdaten.Projektname = vorherName;
+  Anwendungsdaten.Projektordner = vorherOrdner;
+  return gesperrt;
+}
+
 void KeinProjekt() {
   Anwendungsdaten.Stationsanzahl = 0;
   Anwendungsdaten.Verbindungsanzahl = 0;
@@ -174,6 +194,7 @@ void SchliesseProjekt(int frage) {
   RetiriereAlleStationen(true);
   KeinProjekt();
   Flag(Zustand::ProjektGeaendert) = 0;
+  if (Anbindung().GibProjektFrei) Anbindung().GibProjektFrei();
   ui.SetzeTitel(Fenstertitel());
 }
 
@@ -191,10 +212,11 @@ void NeuesProjekt() {
     RetiriereAlleStationen(false);
     LoescheProjektdateien(ordner, Anwendungsdaten.Projektname);
   } else {
-    if (DateiVorhanden(FindeVorhandenenPfad(MitTrenner(ordner) + name + Projektdateiendung))) {
-      if (ZeigeMeldung(VorhandenText, Meldungsart::Warnung | Meldungsart::JaNein) != Antwort::Ja) return;
-      LoescheProjektdateien(ordner, name);
-    }
+    const bool vorhanden = DateiVorhanden(FindeVorhandenenPfad(MitTrenner(ordner) + name + Projektdateiendung));
+    if (vorhanden && ZeigeMeldung(VorhandenText, Meldungsart::Warnung | Meldungsart::JaNein) != Antwort::Ja) return;
+    // Never over the files of a project another program has open.
+    if (!SperreVorab(name, ordner)) return;
+    if (vorhanden) LoescheProjektdateien(ordner, name);
     // A modified project is never dropped unsaved: closing asks.
     if (offen) SchliesseProjekt(1);
   }
@@ -202,6 +224,12 @@ void NeuesProjekt() {
   Anwendungsdaten.Verbindungsanzahl = 0;
   Anwendungsdaten.Projektname = name;
   Anwendungsdaten.Projektordner = ordner;
+  // Closing the old project gave up every lock; the new one is taken again.
+  if (!Sperre()) {
+    KeinProjekt();
+    ui.SetzeTitel(Fenstertitel());
+    return;
+  }
   ui.SetzeTitel(Fenstertitel());
   Anwendungsdaten.MausLinearX = 20.0f;
   Anwendungsdaten.MausLinearY = 20.0f;
@@ -234,10 +262,17 @@ void OeffneProjekt() {
   } else {
     SchliesseProjekt(1);
   }
+  const std::string vorherOrdner = Anwendungsdaten.Projektordner;
   Anwendungsdaten.Projektname = name;
   Anwendungsdaten.Projektordner = g->ordner;
-  if (sicherung && IstGueltigerProjektname(name)) RestauriereBackup();
   Projektoberflaeche& ui = Oberflaeche();
+  if (IstGueltigerProjektname(name) && !Sperre()) {
+    KeinProjekt();
+    Anwendungsdaten.Projektordner = vorherOrdner;
+    ui.SetzeTitel(Fenstertitel());
+    return;
+  }
+  if (sicherung && IstGueltigerProjektname(name)) RestauriereBackup();
   if (IstGueltigerProjektname(Anwendungsdaten.Projektname) && LadeProjekt() != 0) {
     ZeigeGeladenesProjekt(true);
     LadeFensterzustand();
@@ -273,6 +308,8 @@ void ProjektSpeichernUnter() {
   const std::string ziel = g->ordner + g->titel;
   // Never onto a file that is the open project's in another spelling.
   if (GleichOhneGrossKlein(ziel, Projektpraefix())) return;
+  // The copy never goes over a project another program has open.
+  if (!SperreVorab(g->titel, g->ordner)) return;
 
   Projektoberflaeche& ui = Oberflaeche();
   for (int s = 0; s < InUse(); ++s) {
@@ -326,6 +363,12 @@ void ProjektHinzufuegen() {
   SchliesseProjekt(1);
   Anwendungsdaten.Projektname = name;
   Anwendungsdaten.Projektordner = ordner;
+  Projektoberflaeche& ui = Oberflaeche();
+  if (!Sperre()) {
+    KeinProjekt();
+    ui.SetzeTitel(Fenstertitel());
+    return;
+  }
   const std::string praefix = Projektpraefix();
   const bool geprueft = PruefeZusammenfuehrungMitDateien(andere, praefix, plan);
   if (!geprueft)
@@ -333,7 +376,6 @@ void ProjektHinzufuegen() {
   else
     FuehreZusammen(plan, praefix);
 
-  Projektoberflaeche& ui = Oberflaeche();
   if (LadeProjekt() != 0) {
     ZeigeGeladenesProjekt(false);
   } else {

@@ -25,7 +25,9 @@
 #include "platform/services/Services.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/QtServices.h"
+#include "project/Anbindung.h"
 #include "project/ProjectService.h"
+#include "project/Projektsperre.h"
 #include "resources/CommandIds.h"
 
 namespace {
@@ -74,6 +76,9 @@ CTessarundApp::CTessarundApp() {
   p.SchliesseProjekt = [](int speichern) { ProjectService::SchliesseProjekt(speichern); };
   p.FuehreBefehlAus = [](int befehl) { return ProjectService::FuehreBefehlAus(befehl); };
   p.ErmittleSystemtexturen = [] { ProjectService::ErmittleSystemtexturen(); };
+  // Two running programs never have the same project open.
+  projekt::Anbindung().SperreProjekt = [] { return projekt::SperreProjekt(); };
+  projekt::Anbindung().GibProjektFrei = [] { projekt::GibProjektFrei(); };
   CDialog::SetzePumpe([] { ThePump().SimulationTick(); });
   QObject::connect(&m_idle, &QTimer::timeout, [this] { OnIdle(m_idleZaehler++ % 20 == 0 ? 0 : 1); });
   OnCommand(Cmd::Info, [this] { ZeigeInfo(); });
@@ -86,6 +91,10 @@ CTessarundApp::~CTessarundApp() {
   CTimerHost::SetBackend(nullptr);
   CDialog::SetzePumpe(nullptr);
   Projektdateien() = Projektanbindung{};
+  projekt::Anbindung().SperreProjekt = nullptr;
+  projekt::Anbindung().GibProjektFrei = nullptr;
+  // However the program ends, its project is free for the next one.
+  projekt::GibProjektFrei();
 }
 
 CMainFrame* CTessarundApp::MainFrame() const { return static_cast<CMainFrame*>(GetMainFrame()); }

@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -33,6 +36,7 @@
 #include "app/ui/SplashWnd.h"
 #include "app/ui/StationLoeschenDlg.h"
 #include "app/ui/StationWindows.h"
+#include "app/ui/Symbole.h"
 #include "app/ui/TessarundApp.h"
 #include "model/Globals.h"
 #include "platform/ini/Profile.h"
@@ -58,7 +62,12 @@ struct Hauptrahmen : testing::Test {
     ResetGlobals();
     RegistriereFenster();
     ASSERT_TRUE(profil.isValid());
+    ASSERT_TRUE(programm.isValid());
     UserProfile::SetFolderOverride(profil.path().toStdString());
+    // The program folder is the current directory at start: an empty one,
+    // so what a test saves there never reaches the next run.
+    vorherOrdner = std::filesystem::current_path();
+    std::filesystem::current_path(programm.path().toStdString());
     vorher = services::SetMessageBoxes(&boxen);
     app = std::make_unique<CTessarundApp>();
     app->infoZeigen = false;
@@ -70,10 +79,12 @@ struct Hauptrahmen : testing::Test {
   void TearDown() override {
     app.reset();
     services::SetMessageBoxes(vorher);
+    std::filesystem::current_path(vorherOrdner);
     ForgetProfile(UserProfile::FilePath());
     UserProfile::SetFolderOverride({});
   }
-  QTemporaryDir profil;
+  QTemporaryDir profil, programm;
+  std::filesystem::path vorherOrdner;
   RecordingMessageBoxes boxen;
   IMessageBoxService* vorher = nullptr;
   std::unique_ptr<CTessarundApp> app;
@@ -930,6 +941,115 @@ TEST_F(Hauptrahmen, EveryWindowShowsTheProgramsIcon) {
   EXPECT_EQ(frame->Fenster()->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
   QWidget fremd;  // a window of the program that sets no icon of its own
   EXPECT_EQ(fremd.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+}
+
+TEST_F(Hauptrahmen, FileMenuHoldsTheProjectCommandsUnderTheirIdsAndPrompts) {
+  struct Eintrag {
+    const char* text;
+    int id;
+    const char* prompt;
+  };
+  const Eintrag tabelle[] = {
+      {"Neues Projekt ...", 32779, "Erstellt ein neues Projekt."},
+      {"Projekt öffnen ...", 32783, "Öffnet ein bestehendes Projekt."},
+      {"Projekt schliessen", 32782, "Schliesst ein geöffnetes Projekt."},
+      {"Projekt speichern", 32781, "Speichert das aktuelle Projekt."},
+      {"Projekt speichern unter ...", 32784, "Speichert das aktuelle Projekt unter einem anderen Namen."},
+      {"Projekt umbenennen ...", 32787, "Benennt ein bestehendes Projekt um."},
+      {"Projekt löschen ...", 32786, "Löscht ein bestehendes Projekt."},
+      {"Projekt hinzufügen ...", 32891, "Fügt dem bestehenden Projekt ein vorhandenes hinzu."},
+      {"Station einfügen ...", 32777, "Fügt eine neue Station in das Projekt ein."},
+      {"Station löschen ...", 32778, "Löscht eine Station aus dem Projekt."},
+  };
+  QMenu* datei = frame->Fenster()->menuBar()->actions().at(0)->menu();
+  ASSERT_NE(datei, nullptr);
+  std::vector<QAction*> eintraege;
+  for (QAction* a : datei->actions())
+    if (!a->isSeparator()) eintraege.push_back(a);
+  ASSERT_GE(eintraege.size(), std::size(tabelle));
+  for (std::size_t i = 0; i < std::size(tabelle); ++i) {
+    SCOPED_TRACE(tabelle[i].text);
+    EXPECT_EQ(eintraege[i], frame->Aktion(tabelle[i].id));
+    EXPECT_EQ(eintraege[i]->text().toStdString(), tabelle[i].text);
+    EXPECT_EQ(eintraege[i]->statusTip().toStdString(), tabelle[i].prompt);
+  }
+}
+
+namespace {
+// An icon file of 32-bit pictures with their alpha (and an empty AND mask).
+QByteArray IcoDatei(const std::vector<QImage>& bilder) {
+  QByteArray kopf, daten;
+  auto wort = [](QByteArray& b, std::uint16_t w) {
+    b.append(static_cast<char>(w & 0xFF));
+    b.append(static_cast<char>(w >> 8));
+  };
+  auto dwort = [&](QByteArray& b, std::uint32_t d) {
+    wort(b, static_cast<std::uint16_t>(d & 0xFFFF));
+    wort(b, static_cast<std::uint16_t>(d >> 16));
+  };
+  wort(kopf, 0);
+  wort(kopf, 1);
+  wort(kopf, static_cast<std::uint16_t>(bilder.size()));
+  std::uint32_t versatz = 6 + 16 * static_cast<std::uint32_t>(bilder.size());
+  for (const QImage& roh : bilder) {
+    const QImage bild = roh.convertToFormat(QImage::Format_ARGB32);
+    const int w = bild.width(), h = bild.height();
+    const int maskenzeile = (w + 31) / 32 * 4;
+    QByteArray eintrag;
+    dwort(eintrag, 40);
+    dwort(eintrag, static_cast<std::uint32_t>(w));
+    dwort(eintrag, static_cast<std::uint32_t>(2 * h));
+    wort(eintrag, 1);
+    wort(eintrag, 32);
+    for (int i = 0; i < 6; ++i) dwort(eintrag, i == 1 ? static_cast<std::uint32_t>(w * h * 4 + maskenzeile * h) : 0);
+    for (int y = h - 1; y >= 0; --y)
+      for (int x = 0; x < w; ++x) dwort(eintrag, bild.pixel(x, y));
+    eintrag.append(QByteArray(maskenzeile * h, '\0'));
+    kopf.append(static_cast<char>(w));
+    kopf.append(static_cast<char>(h));
+    kopf.append('\0');
+    kopf.append('\0');
+    wort(kopf, 1);
+    wort(kopf, 32);
+    dwort(kopf, static_cast<std::uint32_t>(eintrag.size()));
+    dwort(kopf, versatz);
+    versatz += static_cast<std::uint32_t>(eintrag.size());
+    daten.append(eintrag);
+  }
+  return kopf + daten;
+}
+}  // namespace
+
+// The program folder ships the program's own picture as "Korvanta.ico";
+// KORVANTA_WRITE_DEMO=1 writes it anew from the drawing.
+TEST_F(Hauptrahmen, ShippedIconFileIsTheProgramsPictureAndIsLoadedAtStart) {
+  const QString datei = QString::fromLatin1(KORVANTA_DATA) + QStringLiteral("/Korvanta.ico");
+  const std::vector<int> kanten = {16, 32, 48};
+  std::vector<QImage> gezeichnet;
+  for (int k : kanten) gezeichnet.push_back(Programmsymbol().pixmap(k, k).toImage());
+  if (std::getenv("KORVANTA_WRITE_DEMO") != nullptr) {
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(IcoDatei(gezeichnet));
+  }
+  QImageReader leser(datei, "ico");
+  ASSERT_EQ(leser.imageCount(), 3) << leser.errorString().toStdString();
+  for (std::size_t i = 0; i < kanten.size(); ++i) {
+    SCOPED_TRACE(kanten[i]);
+    ASSERT_TRUE(leser.jumpToImage(static_cast<int>(i)));
+    const QImage gelesen = leser.read().convertToFormat(QImage::Format_ARGB32);
+    const QImage soll = gezeichnet[i].convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(gelesen.size(), soll.size());
+    int abweichend = 0;
+    for (int y = 0; y < soll.height(); ++y)
+      for (int x = 0; x < soll.width(); ++x) {
+        const QRgb a = gelesen.pixel(x, y), b = soll.pixel(x, y);
+        if (std::abs(qAlpha(a) - qAlpha(b)) > 2 || (qAlpha(b) > 0 && std::abs(qRed(a) - qRed(b)) > 2)) ++abweichend;
+      }
+    EXPECT_EQ(abweichend, 0);
+  }
+  EXPECT_TRUE(app->LadeIcon(datei.toStdString()));
+  EXPECT_EQ(frame->Fenster()->windowIcon().availableSizes().size(), 3);
 }
 
 TEST_F(Hauptrahmen, StatusBarShowsTheHighlightedEntrysPromptThenBereit) {

@@ -444,9 +444,9 @@ TEST_F(DemoTest, CommittedDemoIsWhatTheGeneratorWrites) {
   const std::set<std::string> bekannt(dateien.begin(), dateien.end());
   for (const auto& e : fs::recursive_directory_iterator(Daten())) {
     if (!e.is_regular_file() || e.path().filename() == ".keep") continue;
-    // The program's own files beside the demo: its help and its default bar layout.
+    // The program's own files beside the demo: its help, its default bar layout and its icon.
     const std::string name = fs::relative(e.path(), Daten()).generic_string();
-    if (name.rfind("Hilfe/", 0) == 0 || name == "DefaultState.bar") continue;
+    if (name.rfind("Hilfe/", 0) == 0 || name == "DefaultState.bar" || name == "Korvanta.ico") continue;
     EXPECT_TRUE(bekannt.count(fs::relative(e.path(), Daten()).generic_string()))
         << fs::relative(e.path(), Daten()).generic_string();
   }

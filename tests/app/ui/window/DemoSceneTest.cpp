@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 
+#include "ProgrammTestSupport.h"
 #include "Programmaufbau.h"
 #include "app/FramePump.h"
 #include "app/ui/MainFrame.h"
@@ -30,34 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct DemoSzene : testing::Test {
-  void SetUp() override {
-    ResetGlobals();
-    RegistriereFenster();
-    ASSERT_TRUE(profil.isValid());
-    ASSERT_TRUE(programm.isValid());
-    UserProfile::SetFolderOverride(profil.path().toStdString());
-    // The program folder is the current directory at start.
-    fs::copy(KORVANTA_DATA, programm.path().toStdString(), fs::copy_options::recursive);
-    vorherOrdner = fs::current_path();
-    fs::current_path(programm.path().toStdString());
-    vorher = services::SetMessageBoxes(&boxen);
-  }
-  void TearDown() override {
-    app.reset();
-    services::SetMessageBoxes(vorher);
-    fs::current_path(vorherOrdner);
-    ForgetProfile(UserProfile::FilePath());
-    UserProfile::SetFolderOverride({});
-    ResetGlobals();
-    RegistriereFenster();
-  }
-  QTemporaryDir profil, programm;
-  fs::path vorherOrdner;
-  RecordingMessageBoxes boxen;
-  IMessageBoxService* vorher = nullptr;
-  std::unique_ptr<CTessarundApp> app;
-};
+using DemoSzene = AufDemoordner;
 
 void SpeichereBildDerSzene(QWidget* w) {
   if (const char* ordner = std::getenv("KORVANTA_SHOT_DIR"))
@@ -72,10 +46,7 @@ int Farbanzahl(const QImage& bild) {
 }
 
 TEST_F(DemoSzene, StartOnDemoFolderDrawsTheStationInItsSceneWindow) {
-  app = std::make_unique<CTessarundApp>();
-  app->infoZeigen = false;
-  app->meldungenAufBildschirm = false;
-  ASSERT_TRUE(app->InitInstance());
+  ASSERT_TRUE(Starte());
   EXPECT_TRUE(boxen.Calls().empty()) << boxen.Calls()[0].text;
   ASSERT_GT(Stationstabelle[0].Koerperanzahl, 20);
   if (StationWindows::FindeSimulationView(0) == nullptr) {
