@@ -14,34 +14,72 @@
 #include "robotops/ui/RoboterView.h"
 #include "scene3d/D3DrawSystem.h"
 #include "simulation/ui/CollisionDlg.h"
+#include "simulation/ui/ProtokollDlg.h"
+#include "simwindow/Fensterhaken.h"
 #include "simwindow/SceneWindowService.h"
+#include "simwindow/ui/SimulationDoc.h"
 #include "simwindow/ui/SimulationFrm.h"
+#include "simwindow/ui/SimulationView.h"
 #include "simwindow/ui/SzenenGlWidget.h"
-#include "simwindow/ui/SzenenView.h"
 
-inline SzenenView* OffeneSzene(int station) {
-  return dynamic_cast<SzenenView*>(Szenenfenster().FindeSimulationView(station));
+inline CSimulationView* OffeneSzene(int station) {
+  return dynamic_cast<CSimulationView*>(Szenenfenster().FindeSimulationView(station));
 }
 
+// The collision log as a dialog of a scene view: its rows come from the
+// view's scene object, and cancelling it is the view's message 1031.
+class Szenenprotokoll final : public Szenendialog, public Protokollbesitzer {
+ public:
+  explicit Szenenprotokoll(SzenenAnsicht& view) : m_view(view) {
+    if (Elementbeziehungen* b = m_view.Szenenbeziehungen()) b->Protokoll = &m_dlg.Modell();
+  }
+  ~Szenenprotokoll() override {
+    if (Elementbeziehungen* b = m_view.Szenenbeziehungen(); b != nullptr && b->Protokoll == &m_dlg.Modell())
+      b->Protokoll = nullptr;
+  }
+  bool HatFenster() const override { return m_dlg.IsOpen(); }
+  bool Erzeuge(int station) override {
+    OeffneProtokoll(m_dlg, station);
+    return m_dlg.IsOpen();
+  }
+  void Zerstoere() override {
+    if (m_dlg.IsOpen()) m_dlg.EndDialog(IDCANCEL);
+  }
+  Elementbeziehungen* Szene() override { return m_view.Szenenbeziehungen(); }
+  void SchliesseProtokoll() override { m_view.OnProtokollGeschlossen(); }
+  CProtokollDlg& Dialog() { return m_dlg; }
+
+ private:
+  SzenenAnsicht& m_view;
+  CProtokollDlg m_dlg{this};
+};
+
 inline void RegistriereFenster() {
+  Vorlagen().Simulation.Dokument = [] { return std::make_unique<CSimulationDoc>(); };
   Vorlagen().Simulation.Rahmen = [] { return std::make_unique<CSimulationFrm>(); };
-  Vorlagen().Simulation.Ansicht = [] { return std::make_unique<SzenenView>(); };
+  Vorlagen().Simulation.Ansicht = [] { return std::make_unique<CSimulationView>(); };
+  Fensterhaken().Protokolldialog = [](SzenenAnsicht& view) -> std::unique_ptr<Szenendialog> {
+    return std::make_unique<Szenenprotokoll>(view);
+  };
+  CProtokollDlg::ErmittleSimulationView = [](int station) -> Protokollbesitzer* {
+    CSimulationView* v = OffeneSzene(station);
+    return v != nullptr ? dynamic_cast<Szenenprotokoll*>(v->Protokolldialog()) : nullptr;
+  };
   Vorlagen().RoboterEditor.Ansicht = [] { return std::make_unique<RoboterView>(); };
   // What the project files hand to an open scene window.
   projekt::Anbindungen& bindung = projekt::Anbindung();
   bindung.ErzeugeKoerperMesh = [](int station, Koerperdaten& koerper) {
-    if (SzenenView* v = OffeneSzene(station)) v->ErzeugeKoerperMesh(koerper);
+    if (CSimulationView* v = OffeneSzene(station)) v->ErzeugeKoerperMesh(koerper);
   };
   bindung.AppendProjektTexture = [](int station, const std::string& name) {
-    if (SzenenView* v = OffeneSzene(station)) v->LadeProjekttextur(name);
+    if (CSimulationView* v = OffeneSzene(station)) v->LadeProjekttextur(name);
   };
   // "Kollision ...": the settings reach the scene object of every open scene window.
   Fremdbefehle()[Cmd::Kollision] = [](QWidget* eltern) {
     FuehreKollisionAus(eltern, [](const Kollisionseinstellungen& k) {
       for (int s = 0; s < Stationszahl(); ++s)
         for (SzenenAnsicht* a : SceneWindowService::Ansichten(s))
-          if (auto* v = dynamic_cast<SzenenView*>(a); v != nullptr && v->Zeichenflaeche() != nullptr)
-            v->Zeichenflaeche()->System().Kollision = k;
+          if (auto* v = dynamic_cast<CSimulationView*>(a)) v->System().Kollision = k;
     });
   };
 }

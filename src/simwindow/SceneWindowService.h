@@ -8,6 +8,8 @@
 
 #include "model/Kapazitaeten.h"
 
+class Elementbeziehungen;
+
 class SzenenAnsicht {
  public:
   virtual ~SzenenAnsicht() = default;
@@ -35,6 +37,12 @@ class SzenenAnsicht {
   // The frame's producer combo box goes back to its one entry "Keine
   // Elemente", selected and disabled, and its clone control is disabled.
   virtual void ZeigeKeineErzeuger() {}
+  // The relations of the view's scene object (none without one).
+  virtual Elementbeziehungen* Szenenbeziehungen() { return nullptr; }
+  // Message 1030: the property dialog closed.
+  virtual void OnEigenschaftenGeschlossen() {}
+  // Message 1031: the collision log was cancelled.
+  virtual void OnProtokollGeschlossen() {}
 };
 
 namespace SceneWindowService {

@@ -37,6 +37,7 @@
 #include "project/Projektdatei.h"
 #include "resources/CommandIds.h"
 #include "resources/Statustexte.h"
+#include "simwindow/Fensterhaken.h"
 #include "simwindow/SceneWindowService.h"
 
 namespace {
@@ -92,6 +93,12 @@ CMainFrame::~CMainFrame() {
   if (bindung.Dokumente == m_dokumente.get()) bindung.Dokumente = nullptr;
   KillTimer(2);
   KillTimer(3);
+  Szenenfensterhaken& szene = Fensterhaken();
+  szene.KatalogSichtbar = nullptr;
+  szene.VerbergeSzenenbalken = nullptr;
+  szene.ZeigeMesspalette = nullptr;
+  szene.SetzeHaupttitel = nullptr;
+  szene.SetzeMenuTexte = nullptr;
   // The sub-windows go with the window; the children's peers let go first.
   for (const auto& child : Children()) child->SetPeer(nullptr);
   SetPeerFactory(nullptr);
@@ -505,6 +512,20 @@ bool CMainFrame::Create() {
   m_werkzeuge->hide();
 
   BaueMenues();
+  // What the scene windows ask of the main frame's bars and title.
+  Szenenfensterhaken& szene = Fensterhaken();
+  szene.KatalogSichtbar = [this] { return m_katalog != nullptr && m_katalog->isVisible(); };
+  szene.VerbergeSzenenbalken = [this] {
+    for (QDockWidget* bar : {m_katalog, m_struktur, m_werkzeuge})
+      if (bar != nullptr) bar->hide();
+  };
+  szene.ZeigeMesspalette = [this](bool zeigen) {
+    if (m_werkzeuge != nullptr) m_werkzeuge->setVisible(zeigen);
+  };
+  szene.SetzeHaupttitel = [this](const std::string& titel) {
+    if (m_window) m_window->setWindowTitle(QString::fromStdString(titel));
+  };
+  szene.SetzeMenuTexte = [this] { SetzeMenuTexte(); };
   SetTimer(2, 25);
   m_toolbar->show();
   status->show();

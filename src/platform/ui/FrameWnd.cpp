@@ -85,3 +85,47 @@ void CFrameWnd::DestroyFrame() {
   }
   m_show = ShowMode::Hidden;
 }
+
+bool CFrameWnd::SetWindowPlacement(const WINDOWPLACEMENT& lage) {
+  const std::int32_t* r = lage.rcNormalPosition;
+  if (!SetNormalRect(r[0], r[1], r[2], r[3])) return false;
+  switch (lage.showCmd) {
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+    case SW_FORCEMINIMIZE:
+      ShowWindow(ShowMode::Minimized);
+      break;
+    case SW_SHOWMAXIMIZED:
+      ShowWindow(ShowMode::Maximized);
+      break;
+    default:
+      // A stored hidden state would lose the window: it opens normally.
+      ShowWindow(ShowMode::Normal);
+      break;
+  }
+  return true;
+}
+
+void CFrameWnd::GetWindowPlacement(WINDOWPLACEMENT& lage) const {
+  lage = {};
+  lage.length = static_cast<std::int32_t>(sizeof(WINDOWPLACEMENT));
+  lage.showCmd = m_show == ShowMode::Minimized   ? SW_SHOWMINIMIZED
+                 : m_show == ShowMode::Maximized ? SW_SHOWMAXIMIZED
+                                                 : SW_SHOWNORMAL;
+  lage.ptMinPosition[0] = lage.ptMinPosition[1] = -1;
+  lage.ptMaxPosition[0] = lage.ptMaxPosition[1] = -1;
+  lage.rcNormalPosition[0] = m_normal.links;
+  lage.rcNormalPosition[1] = m_normal.oben;
+  lage.rcNormalPosition[2] = m_normal.rechts;
+  lage.rcNormalPosition[3] = m_normal.unten;
+}
+
+void CFrameWnd::PeerNormalGeometry(int x, int y, int breite, int hoehe) {
+  // Only a frame that was given a place keeps following it; others stay
+  // where the area puts them.
+  if (breite > 0 && hoehe > 0 && m_normal.rechts > m_normal.links) m_normal = {x, y, x + breite, y + hoehe};
+  OnMove();
+}
+
+QWidget* CFrameWnd::CreateFrameWidget() { return m_view ? m_view->CreateViewWidget() : nullptr; }

@@ -2,6 +2,7 @@
 // A frame window holding at most one view. Commands go to the active view
 // (and so to its document), then to the frame itself.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,20 @@
 
 class CView;
 class CDocument;
+class QWidget;
+
+// A window placement in the platform's layout of 11 words (44 bytes).
+struct WINDOWPLACEMENT {
+  std::int32_t length;  // 44 when stored, 0 never stored
+  std::int32_t flags;
+  std::int32_t showCmd;
+  std::int32_t ptMinPosition[2];
+  std::int32_t ptMaxPosition[2];
+  std::int32_t rcNormalPosition[4];  // left, top, right, bottom
+};
+static_assert(sizeof(WINDOWPLACEMENT) == 44);
+inline constexpr std::int32_t SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3,
+                              SW_MINIMIZE = 6, SW_SHOWMINNOACTIVE = 7, SW_RESTORE = 9, SW_FORCEMINIMIZE = 11;
 
 class CFrameWnd : public CCmdTarget, public CTimerHost {
  public:
@@ -38,6 +53,11 @@ class CFrameWnd : public CCmdTarget, public CTimerHost {
   };
   // Empty (all 0) until a placement was set.
   const Rechteck& NormalRect() const { return m_normal; }
+  // The placement as stored: the normal rectangle and the show state
+  // (minimised, maximised or normal). A rectangle SetNormalRect refuses
+  // leaves the frame as it was (false).
+  bool SetWindowPlacement(const WINDOWPLACEMENT& lage);
+  void GetWindowPlacement(WINDOWPLACEMENT& lage) const;
   bool IsIconic() const { return m_show == ShowMode::Minimized; }
   bool IsZoomed() const { return m_show == ShowMode::Maximized; }
 
@@ -52,6 +72,14 @@ class CFrameWnd : public CCmdTarget, public CTimerHost {
 
   // The peer reports a show-state change made on screen.
   void PeerShowChanged(ShowMode mode) { m_show = mode; }
+  // The peer reports a new normal-state place and size made on screen (kept
+  // once the frame has a placement of its own); then the frame's OnMove runs.
+  void PeerNormalGeometry(int x, int y, int breite, int hoehe);
+  virtual void OnMove() {}
+  // The idle-time update of the frame's own bars (status bar, tool bars).
+  virtual void OnIdleUpdateCmdUI() {}
+  // The widget the peer shows: the view's widget unless a frame builds its own around it.
+  virtual QWidget* CreateFrameWidget();
 
  protected:
   bool m_ownTitle = false;

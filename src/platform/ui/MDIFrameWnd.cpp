@@ -74,4 +74,12 @@ void CMDIFrameWnd::OnUpdateCmdUI() {
     CCmdUI ui = QueryCommandState(sink->CommandId());
     sink->Apply(ui);
   }
+  // Every child frame updates its own bars, active or not; a handler may close one.
+  std::vector<CMDIChildWnd*> kinder;
+  for (const auto& c : m_children) kinder.push_back(c.get());
+  for (CMDIChildWnd* kind : kinder) {
+    const bool da =
+        std::any_of(m_children.begin(), m_children.end(), [kind](const auto& c) { return c.get() == kind; });
+    if (da) kind->OnIdleUpdateCmdUI();
+  }
 }

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <algorithm>
 
 #include "platform/ui/View.h"
@@ -30,7 +32,22 @@ class SubWindow : public QMdiSubWindow {
         m_frame->PeerShowChanged(ShowMode::Maximized);
       else
         m_frame->PeerShowChanged(ShowMode::Normal);
+      m_frame->OnMove();
     }
+  }
+  void moveEvent(QMoveEvent* e) override {
+    QMdiSubWindow::moveEvent(e);
+    MeldeLage();
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QMdiSubWindow::resizeEvent(e);
+    MeldeLage();
+  }
+  void MeldeLage() {
+    // Only the normal state has a place of its own to keep.
+    if (m_frame == nullptr || isMinimized() || isMaximized() || !isVisible()) return;
+    const QRect g = geometry();
+    m_frame->PeerNormalGeometry(g.x(), g.y(), g.width(), g.height());
   }
 
  private:
@@ -40,7 +57,7 @@ class SubWindow : public QMdiSubWindow {
 class SubWindowPeer : public WindowPeer {
  public:
   SubWindowPeer(QMdiArea* area, CMDIChildWnd& frame) : m_window(new SubWindow(&frame)) {
-    QWidget* content = frame.GetActiveView() != nullptr ? frame.GetActiveView()->CreateViewWidget() : nullptr;
+    QWidget* content = frame.CreateFrameWidget();
     if (content == nullptr) content = new QWidget;
     m_window->setWidget(content);
     m_window->resize(700, 600);

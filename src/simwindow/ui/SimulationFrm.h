@@ -1,14 +1,86 @@
 #pragma once
-// The frame of a station's scene window.
+// The frame of a station's scene window: the view tool bar "Ansicht
+// ändern", the part tool bar "Position ändern", the producer tool bar
+// "Erzeuger/Vernichter" and a status bar of four panes around the view; it
+// keeps the window's placement for the station and its user view.
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
+#include <QToolBar>
+#include <map>
+
 #include "platform/ui/StationDoc.h"
+#include "platform/ui/StatusBar.h"
+#include "simwindow/Navigation.h"
+
+class CSimulationView;
 
 class CSimulationFrm : public StationFrame {
  public:
-  // A new scene window: the station's bodies start unmarked, and the frame
-  // takes the placement the window layout stored for the station, or the
-  // top-left corner at 700 x 600 when none was stored.
-  void InitialisiereAnsicht(int station) override;
-
   static constexpr int Standardbreite = 700;
   static constexpr int Standardhoehe = 600;
+
+  CSimulationFrm();
+
+  // OnCreate: the frame's window with its bars around the view.
+  QWidget* CreateFrameWidget() override;
+  // The first activation places the frame at the client origin with
+  // 700 x 600 pixels and starts tracking its placement.
+  void OnActivate() override;
+  // A new scene window: the station's bodies start unmarked, the view takes
+  // the station's camera and meshes, and the frame takes the placement the
+  // window layout stored for the station, or the top-left corner at 700 x 600.
+  void InitialisiereAnsicht(int station) override;
+  // While tracking, every move and show-state change stores the placement.
+  void OnMove() override;
+  void OnIdleUpdateCmdUI() override;
+
+  CSimulationView* View() const;
+  int Station() const;
+
+  // The status panes, the three mirrored view buttons and the part tool bar.
+  void OnUpdateStatusleiste();
+  void OnBenutzeransichtSpeichern();
+  void OnBenutzeransicht();
+  // Rebuilds the world meshes of the view's selection and the envelopes.
+  void TransformiereAuswahl();
+  // Rebuilds the reach envelopes of the robots mounted on the current element.
+  void AktualisiereArbeitsraeume();
+
+  // TB_PRESSBUTTON on the view tool bar.
+  void DrueckeKnopf(int id, bool gedrueckt);
+  bool KnopfGedrueckt(int id) const;
+  QAction* Knopf(int id) const;
+  // The producer combo box back to its one disabled entry "Keine Elemente".
+  void ZeigeKeineErzeuger();
+  // Part mode: the mouse steps the pose texts of the part tool bar.
+  void BewegeTeilfelder(const Mauslesung& m, bool orbit, float richtung);
+
+  QMainWindow* Fenster() const { return m_fenster; }
+  CStatusBar& Statusleiste() { return m_status; }
+  QToolBar* Ansichtsleiste() const { return m_ansicht; }
+  QToolBar* Teileleiste() const { return m_teile; }
+  QToolBar* Erzeugerleiste() const { return m_erzeuger; }
+  QComboBox* Erzeugerauswahl() const { return m_auswahl; }
+  // Fields X, Y, Z, A, B, C of the part tool bar.
+  QLineEdit* Feld(int i) const { return i >= 0 && i < 6 ? m_felder[i].data() : nullptr; }
+
+  // 1 from the first activation on.
+  int Lageverfolgung = 0;
+  // Written by the producer commands' update handler.
+  int ElementMarkiert = 0;
+
+ private:
+  void BaueLeisten();
+  QAction* NeuerKnopf(QToolBar* leiste, int id, const QString& kurz, const QString& tipp, bool gedrueckt);
+
+  QPointer<QMainWindow> m_fenster;
+  CStatusBar m_status;
+  QPointer<QToolBar> m_ansicht, m_teile, m_erzeuger;
+  QPointer<QComboBox> m_auswahl;
+  QPointer<QLineEdit> m_felder[6];
+  std::map<int, QPointer<QAction>> m_knoepfe;
+  bool m_aktiviert = false;
 };

@@ -6,7 +6,23 @@
 
 #include "simwindow/ui/QtRasterung.h"
 
-SzenenGlWidget::SzenenGlWidget(int station, QWidget* parent) : QOpenGLWidget(parent) {
+SzenenGlWidget::SzenenGlWidget(int station, QWidget* parent)
+    : QOpenGLWidget(parent),
+      eigenesSystem_(std::make_unique<CD3DrawSystem>()),
+      eigenerZustand_(std::make_unique<Ansichtszustand>()),
+      system_(eigenesSystem_.get()),
+      zustand_(eigenerZustand_.get()) {
+  system_->Stationsindex = station;
+  system_->Ansicht = zustand_;
+  Richte();
+}
+
+SzenenGlWidget::SzenenGlWidget(CD3DrawSystem& system, Ansichtszustand& zustand, QWidget* parent)
+    : QOpenGLWidget(parent), system_(&system), zustand_(&zustand) {
+  Richte();
+}
+
+void SzenenGlWidget::Richte() {
   // The renderer uses the fixed-function pipeline.
   QSurfaceFormat f = format();
   f.setRenderableType(QSurfaceFormat::OpenGL);
@@ -15,16 +31,14 @@ SzenenGlWidget::SzenenGlWidget(int station, QWidget* parent) : QOpenGLWidget(par
   f.setDepthBufferSize(24);
   f.setStencilBufferSize(8);
   setFormat(f);
-  system_.Stationsindex = station;
-  system_.Ansicht = &zustand_;
   setMinimumSize(64, 64);
 }
 
 SzenenGlWidget::~SzenenGlWidget() {
   // GL objects go while their context is current.
   makeCurrent();
-  system_.ReleaseProjektTexturen();
-  system_.ReleaseSystemtexturen();
+  system_->ReleaseProjektTexturen();
+  system_->ReleaseSystemtexturen();
   doneCurrent();
 }
 
@@ -38,28 +52,30 @@ void SzenenGlWidget::Fensterangaben(int w, int h) {
 void SzenenGlWidget::initializeGL() {
   InstalliereQtRasterung();
   if (QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen()) {
-    system_.Desktopbreite = static_cast<UINT>(s->size().width());
-    system_.Desktophoehe = static_cast<UINT>(s->size().height());
+    system_->Desktopbreite = static_cast<UINT>(s->size().width());
+    system_->Desktophoehe = static_cast<UINT>(s->size().height());
   }
   Fensterangaben(width(), height());
-  init_ = system_.InitD3D(&fenster_);
+  init_ = system_->InitD3D(&fenster_);
   bereit_ = SUCCEEDED(init_);
   if (bereit_) {
-    system_.ErsetzeSwapChain(&fenster_);
+    system_->ErsetzeSwapChain(&fenster_);
     if (NachInit) NachInit(*this);
+  } else if (InitFehler) {
+    InitFehler(*this);
   }
 }
 
 void SzenenGlWidget::resizeGL(int w, int h) {
   Fensterangaben(w, h);
-  if (bereit_) system_.ErsetzeSwapChain(&fenster_);
+  if (bereit_) system_->ErsetzeSwapChain(&fenster_);
 }
 
 void SzenenGlWidget::paintGL() {
   if (!bereit_) return;
   // Qt may have moved the widget's framebuffer since the last frame.
   fenster_.Framebuffer = defaultFramebufferObject();
-  letztes_ = system_.DrawScene();
+  letztes_ = system_->DrawScene();
   ++bilder_;
 }
 

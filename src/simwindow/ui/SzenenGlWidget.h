@@ -11,11 +11,14 @@
 class SzenenGlWidget : public QOpenGLWidget {
   Q_OBJECT
  public:
+  // With a scene object of its own.
   explicit SzenenGlWidget(int station, QWidget* parent = nullptr);
+  // Drawing the scene object and view state of a scene view, which outlive the widget.
+  SzenenGlWidget(CD3DrawSystem& system, Ansichtszustand& zustand, QWidget* parent = nullptr);
   ~SzenenGlWidget() override;
 
-  CD3DrawSystem& System() { return system_; }
-  Ansichtszustand& Zustand() { return zustand_; }
+  CD3DrawSystem& System() { return *system_; }
+  Ansichtszustand& Zustand() { return *zustand_; }
   // Result of InitD3D (D3DERR_INVALIDCALL until the widget was shown).
   HRESULT Initergebnis() const { return init_; }
   bool Bereit() const { return bereit_; }
@@ -27,6 +30,8 @@ class SzenenGlWidget : public QOpenGLWidget {
 
   // Called after the device exists, with the context current (mesh building).
   std::function<void(SzenenGlWidget&)> NachInit;
+  // Called when the device cannot be created.
+  std::function<void(SzenenGlWidget&)> InitFehler;
 
  protected:
   void initializeGL() override;
@@ -36,8 +41,11 @@ class SzenenGlWidget : public QOpenGLWidget {
  private:
   void Fensterangaben(int w, int h);
 
-  CD3DrawSystem system_;
-  Ansichtszustand zustand_;
+  void Richte();
+  std::unique_ptr<CD3DrawSystem> eigenesSystem_;
+  std::unique_ptr<Ansichtszustand> eigenerZustand_;
+  CD3DrawSystem* system_;
+  Ansichtszustand* zustand_;
   Zielfenster fenster_;
   HRESULT init_ = D3DERR_INVALIDCALL;
   HRESULT letztes_ = D3D_OK;

@@ -53,7 +53,8 @@
 #include "project/Projektdatei.h"
 #include "resources/CommandIds.h"
 #include "robotops/ui/RoboterView.h"
-#include "simwindow/ui/SzenenView.h"
+#include "simwindow/ui/SimulationFrm.h"
+#include "simwindow/ui/SimulationView.h"
 
 namespace {
 
@@ -218,9 +219,9 @@ TEST_F(Stationsfenster, SceneWindowOpensWithTitleAndClosesAgain) {
 }
 
 TEST_F(Stationsfenster, SceneWithoutDeviceClosesAtOnceAndSetsNoFlag) {
-  SzenenView::GeraetVerfuegbar = false;
+  CSimulationView::GeraetVerfuegbar = false;
   EXPECT_FALSE(StationWindows::OeffneSimulation(1));
-  SzenenView::GeraetVerfuegbar = true;
+  CSimulationView::GeraetVerfuegbar = true;
   EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 1], 0);
   EXPECT_EQ(StationWindows::FindeSimulationDokument(1), nullptr);
   EXPECT_TRUE(frame->Children().empty());
@@ -319,7 +320,7 @@ TEST_F(Stationsfenster, RobotEditorOpensANewProgramWithItsTitle) {
 
 TEST_F(Stationsfenster, FramePumpStepsTheOpenScene) {
   ASSERT_TRUE(StationWindows::OeffneSimulation(0));
-  auto* view = dynamic_cast<SzenenView*>(StationWindows::FindeSimulationView(0));
+  auto* view = dynamic_cast<CSimulationView*>(StationWindows::FindeSimulationView(0));
   ASSERT_NE(view, nullptr);
   ThePump().SimulationTick();
   EXPECT_EQ(view->Schritte, 1);
@@ -449,9 +450,9 @@ TEST_F(Stationsfenster, EditorWithoutUsablePlacementStaysWhereTheAreaPutsIt) {
 
 TEST_F(Stationsfenster, ClosingTheProducersBringsBackNoElements) {
   ASSERT_TRUE(StationWindows::OeffneSimulation(0));
-  auto* view = dynamic_cast<SzenenView*>(StationWindows::FindeSimulationView(0));
+  auto* view = dynamic_cast<CSimulationView*>(StationWindows::FindeSimulationView(0));
   ASSERT_NE(view, nullptr);
-  QComboBox* combo = view->Erzeugerauswahl();
+  QComboBox* combo = view->Rahmen()->Erzeugerauswahl();
   ASSERT_NE(combo, nullptr);
   ASSERT_EQ(combo->count(), 1);
   EXPECT_EQ(combo->itemText(0).toStdString(), "Keine Elemente");

@@ -24,8 +24,9 @@
 #include "platform/ui/StationView.h"
 #include "project/Anbindung.h"
 #include "robotops/ui/RoboterView.h"
+#include "simwindow/ui/SimulationFrm.h"
+#include "simwindow/ui/SimulationView.h"
 #include "simwindow/ui/SzenenGlWidget.h"
-#include "simwindow/ui/SzenenView.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST_F(DemoSzene, StartOnDemoFolderDrawsTheStationInItsSceneWindow) {
   if (StationWindows::FindeSimulationView(0) == nullptr) {
     ASSERT_TRUE(StationWindows::OeffneSimulation(0));
   }
-  auto* view = dynamic_cast<SzenenView*>(StationWindows::FindeSimulationView(0));
+  auto* view = dynamic_cast<CSimulationView*>(StationWindows::FindeSimulationView(0));
   ASSERT_NE(view, nullptr);
   SzenenGlWidget* gl = view->Zeichenflaeche();
   ASSERT_NE(gl, nullptr);

@@ -1,0 +1,617 @@
+#include "simwindow/ui/SimulationView.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <algorithm>
+#include <cmath>
+
+#include "app/Subsysteme.h"
+#include "model/CollisionLog.h"
+#include "model/Globals.h"
+#include "model/Meldung.h"
+#include "model/MeshModel.h"
+#include "model/Modellschleifen.h"
+#include "platform/ui/StationDoc.h"
+#include "platform/ui/Tastencodes.h"
+#include "platform/ui/WinApp.h"
+#include "simulation/ReachEnvelope.h"
+#include "simulation/Stationssimulation.h"
+#include "simwindow/Szenenbefehle.h"
+#include "simwindow/ui/SimulationFrm.h"
+#include "simwindow/ui/SzenenGlWidget.h"
+#include "simwindow/ui/Szenenflaeche.h"
+
+bool CSimulationView::GeraetVerfuegbar = true;
+
+namespace {
+int& Flag(int index) { return Anwendungsdaten.Zustandsflags[index]; }
+}  // namespace
+
+CSimulationView::CSimulationView() {
+  m_system.Ansicht = &m_anzeige;
+  SceneWindowService::Melde(this);
+  RegistriereBefehle();
+  // The dialogs of other subsystems that the view owns; construction stops
+  // at the first one that cannot be had, the view works without the rest.
+  if (Fensterhaken().Eigenschaftsdialog) {
+    m_eigenschaften = Fensterhaken().Eigenschaftsdialog(*this);
+    if (!m_eigenschaften) {
+      MeldeSpeichermangel("CSimulationView:1");
+      return;
+    }
+  }
+  if (Fensterhaken().Protokolldialog) {
+    m_protokoll = Fensterhaken().Protokolldialog(*this);
+    if (!m_protokoll) {
+      MeldeSpeichermangel("CSimulationView:1.1");
+      return;
+    }
+  }
+}
+
+CSimulationView::~CSimulationView() {
+  OnDestroy();
+  SceneWindowService::Abmelde(this);
+  m_eigenschaften.reset();
+  m_protokoll.reset();
+  m_maus.OnDestroy();
+  // The drawing surface borrows the scene object: it goes first.
+  if (m_flaeche) m_flaeche->Trenne();
+  delete m_gl.data();
+  delete m_menue.data();
+}
+
+int CSimulationView::Station() const {
+  auto* doc = dynamic_cast<StationDoc*>(GetDocument());
+  return doc != nullptr ? doc->Station : -1;
+}
+
+int CSimulationView::Szenenstation() const { return StationGueltig(Station()) ? Station() : m_stationsindex; }
+
+CSimulationFrm* CSimulationView::Rahmen() const { return dynamic_cast<CSimulationFrm*>(GetParentFrame()); }
+
+SzenenGlWidget* CSimulationView::Zeichenflaeche() const { return m_gl; }
+
+QWidget* CSimulationView::CreateViewWidget() {
+  QWidget* inhalt = nullptr;
+  // The offscreen platform (headless tests) has no GL surface for widgets:
+  // there the view shows its background only.
+  if (GeraetVerfuegbar && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    m_gl = new SzenenGlWidget(m_system, m_anzeige);
+    m_gl->NachInit = [this](SzenenGlWidget&) {
+      const int station = Szenenstation();
+      if (StationGueltig(station)) {
+        m_system.Stationsindex = station;
+        m_system.CreateMeshes();
+      }
+      InstalliereHuellkurvenzeichnung(m_system);
+    };
+    m_gl->InitFehler = [this](SzenenGlWidget&) {
+      m_bereit = false;
+      ZeigeMeldung("DirectX-Interface nicht initialiserbar !");
+    };
+    inhalt = m_gl;
+  } else {
+    auto* w = new QLabel;
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, QColor(175, 181, 207));
+    w->setPalette(p);
+    inhalt = w;
+  }
+  m_flaeche = new Szenenflaeche(*this, inhalt);
+  m_flaeche->setObjectName(QStringLiteral("Szenenansicht"));
+  return m_flaeche;
+}
+
+void CSimulationView::OnInitialUpdate() {
+  Orbit = true;
+  LinearModus = false;
+  Betrachter = true;
+  TeilModus = false;
+  TeileMarkieren = false;
+  Messen = false;
+  Tooltips = false;
+  Abdunkeln = false;
+  Gitter = true;
+  m_anzeige = Ansichtszustand();
+  AktiveBasis = KeinVerweis;
+  AktiveBasisName = "Weltkoordinaten";
+  GepickterKoerper = -1;
+  Texturkoerper = -1;
+  Auswahl.Koerperanzahl = 0;
+  Auswahl.Komponentenanzahl = 0;
+  m_bereit = false;
+  m_system.KameraOben = 1.0f;
+  m_system.Stationsindex = -1;
+  Mausbereit = false;
+  if (m_maus.CreateDevice(AfxGetMainFrame()) != DI_OK)
+    ZeigeMeldung("DirectX-Mouse-Interface nicht initialiserbar !");
+  else
+    Mausbereit = true;
+  if (!GeraetVerfuegbar) {
+    ZeigeMeldung("DirectX-Interface nicht initialiserbar !");
+    return;
+  }
+  m_bereit = true;
+  SetTimer(KameraTimer, KameraPeriode);
+}
+
+void CSimulationView::OnDestroy() {
+  if (m_eigenschaften && m_eigenschaften->HatFenster()) {
+    m_eigenschaften->Schliesse();
+    EigenschaftsdialogOffen = 0;
+  }
+  if (m_protokoll && m_protokoll->HatFenster()) {
+    m_protokoll->Zerstoere();
+    ProtokollOffen = 0;
+    BreakpointMerker = 0;
+  }
+  KillTimer(KameraTimer);
+}
+
+void CSimulationView::OnTimer(int id) {
+  if (id == KameraTimer) BewegeKamera();
+}
+
+// ---- frame pump ------------------------------------------------------------------
+void CSimulationView::AktualisiereSimulation() {
+  ++Schritte;
+  SimuliereStation(m_stationsindex, Linearfaktor, Rotationsfaktor, Fuehrungsgeschwindigkeit);
+}
+
+void CSimulationView::DrawScene() {
+  ++Bilder;
+  if (!m_gl) return;
+  // The frame pump names the station each pass; the surface may have been
+  // made before the view knew it.
+  if (m_gl->Bereit() && StationGueltig(m_stationsindex) && m_system.Stationsindex != m_stationsindex) {
+    m_gl->makeCurrent();
+    m_system.Stationsindex = m_stationsindex;
+    m_system.CreateMeshes();
+    m_gl->doneCurrent();
+  }
+  m_gl->Bild();
+}
+
+void CSimulationView::SetzeGeschwindigkeiten(float l, float r, float f) {
+  Linearfaktor = l;
+  Rotationsfaktor = r;
+  Fuehrungsgeschwindigkeit = f;
+}
+
+void CSimulationView::SetzeAktualisierungsfreigabe(bool frei) {
+  Aktualisierungsfreigabe = frei;
+  m_system.Aktualisierungsfreigabe = frei ? 1 : 0;
+}
+
+void CSimulationView::ErzeugeSzene() { AktualisiereSzene(1); }
+
+void CSimulationView::ZeigeKeineErzeuger() {
+  if (CSimulationFrm* f = Rahmen()) f->ZeigeKeineErzeuger();
+}
+
+// ---- scene -------------------------------------------------------------------------
+void CSimulationView::KameraInSystem(const Kamera& k) {
+  m_system.Augpunkt = D3DXVECTOR3(k.Auge[0], k.Auge[1], k.Auge[2]);
+  m_system.Zielpunkt = D3DXVECTOR3(k.Ziel[0], k.Ziel[1], k.Ziel[2]);
+  m_system.KameraOben = k.Oben;
+}
+
+Kamera CSimulationView::SystemKamera() const {
+  Kamera k;
+  k.Auge[0] = m_system.Augpunkt.x;
+  k.Auge[1] = m_system.Augpunkt.y;
+  k.Auge[2] = m_system.Augpunkt.z;
+  k.Ziel[0] = m_system.Zielpunkt.x;
+  k.Ziel[1] = m_system.Zielpunkt.y;
+  k.Ziel[2] = m_system.Zielpunkt.z;
+  k.Oben = m_system.KameraOben;
+  return k;
+}
+
+void CSimulationView::AktualisiereSzene(int meshes) {
+  const int station = Szenenstation();
+  KameraInSystem(Stationskamera(station));
+  ErmittleSzenenausdehnung(station, m_system.Szenenausdehnung);
+  if (meshes == 1 && m_bereit && StationGueltig(station)) {
+    m_system.Stationsindex = station;
+    if (m_gl && m_gl->Bereit()) {
+      m_gl->makeCurrent();
+      m_system.CreateMeshes();
+      m_gl->doneCurrent();
+    }
+  }
+}
+
+void CSimulationView::ErzeugeKoerperMesh(Koerperdaten& koerper) {
+  const int station = m_system.Stationsindex;
+  if (!m_gl || !m_gl->Bereit() || !StationGueltig(station)) return;
+  Stationsdaten& st = Stationstabelle[station];
+  const long index = &koerper - st.Koerperliste.begin();
+  if (index < 0 || index >= st.Koerperliste.Groesse()) return;
+  m_gl->makeCurrent();
+  m_system.CreatePartMesh(static_cast<int>(index));
+  m_gl->doneCurrent();
+}
+
+void CSimulationView::LadeProjekttextur(const std::string& name) {
+  if (!m_gl || !m_gl->Bereit()) return;
+  m_gl->makeCurrent();
+  m_system.AppendProjektTexture(name.c_str());
+  m_gl->doneCurrent();
+}
+
+void CSimulationView::GibMeshesFrei() {
+  const int station = Szenenstation();
+  if (!m_bereit || !StationGueltig(station)) return;
+  if (m_gl && m_gl->Bereit()) m_gl->makeCurrent();
+  ReleaseMeshes(station);
+  if (m_gl && m_gl->Bereit()) m_gl->doneCurrent();
+}
+
+// ---- selection: the selection's code fills these in ---------------------------------
+void CSimulationView::SelektiereElement(Elementverweis element) { Auswahl.AktuellesElement = element; }
+
+void CSimulationView::AktualisiereAuswahl(Elementverweis element) {
+  GepickterKoerper = element;
+  AktualisiereAuswahl();
+}
+
+void CSimulationView::AktualisiereAuswahl() { FelderGeladen = false; }
+
+void CSimulationView::LoescheAuswahl() {
+  const int station = Szenenstation();
+  if (StationGueltig(station)) {
+    Stationsdaten& st = Stationstabelle[station];
+    for (int k = 0; k < Koerperzahl(st); ++k) st.Koerperliste[k].Markiert = 0;
+    for (int k = 0; k < Komponentenzahl(st); ++k) st.Komponentenliste[k].Markiert = 0;
+  }
+  Auswahl.Koerperanzahl = 0;
+  Auswahl.Komponentenanzahl = 0;
+  Auswahl.AktuellesElement = KeinVerweis;
+  GepickterKoerper = -1;
+  FelderGeladen = false;
+  m_system.Auswahltext.clear();
+  m_system.Auswahlelement = KeinVerweis;
+  m_system.Zweitauswahl = KeinVerweis;
+  m_system.Abstandselement = KeinVerweis;
+  m_system.Klickelement = -1;
+  m_system.Klickkomponente = -1;
+}
+
+// ---- dialogs of other subsystems ----------------------------------------------------
+void CSimulationView::OeffneEigenschaften() {
+  if (!m_eigenschaften || m_eigenschaften->HatFenster()) return;
+  if (!m_eigenschaften->Erzeuge(Station())) return;
+  EigenschaftsdialogOffen = 1;
+  Flag(Zustand::ProjektGeaendert) = 1;
+}
+
+void CSimulationView::OnEigenschaftenGeschlossen() {
+  if (m_eigenschaften) m_eigenschaften->Zerstoere();
+  EigenschaftsdialogOffen = 0;
+  m_system.Beziehungen.ErzeugeBaseArray();
+  if (Station() != -1) Roboter().AktualisiereRoboterDlg(Station());
+}
+
+void CSimulationView::OeffneProtokoll() {
+  if (!m_protokoll || ProtokollOffen != 0) return;
+  if (!m_protokoll->HatFenster() && !m_protokoll->Erzeuge(Station())) return;
+  ProtokollOffen = 1;
+  BreakpointMerker = 0;
+}
+
+void CSimulationView::OnProtokollGeschlossen() {
+  if (m_protokoll) m_protokoll->Zerstoere();
+  ProtokollOffen = 0;
+  BreakpointMerker = 0;
+}
+
+// ---- commands ------------------------------------------------------------------------
+void CSimulationView::DrueckeKnopf(int id, bool gedrueckt) {
+  if (CSimulationFrm* f = Rahmen()) f->DrueckeKnopf(id, gedrueckt);
+}
+
+void CSimulationView::SchalteMausmodus(bool orbit) {
+  Orbit = orbit;
+  LinearModus = !orbit;
+  DrueckeKnopf(SzenenCmd::Rotieren, orbit);
+  DrueckeKnopf(SzenenCmd::Linear, !orbit);
+}
+
+void CSimulationView::SchalteBewegung(bool betrachter) {
+  Betrachter = betrachter;
+  TeilModus = !betrachter;
+  DrueckeKnopf(SzenenCmd::Betrachter, betrachter);
+  DrueckeKnopf(SzenenCmd::TeilBewegen, !betrachter);
+}
+
+void CSimulationView::SchalteMessen() {
+  Messpalettenzustand* palette = m_system.Messpalette;
+  if (palette != nullptr) {
+    palette->Element1 = KeinVerweis;
+    palette->Element2 = KeinVerweis;
+  }
+  Messen = !Messen;
+  m_anzeige.Messen = Messen;
+  DrueckeKnopf(SzenenCmd::Messen, Messen);
+  if (palette != nullptr && Messen) palette->Station = Station();
+  if (Fensterhaken().ZeigeMesspalette) Fensterhaken().ZeigeMesspalette(Messen);
+  Flag(Zustand::WerkzeugeAnzeigen) = Messen ? 1 : 0;
+}
+
+void CSimulationView::RegistriereBefehle() {
+  using namespace SzenenCmd;
+  for (int id = AnsichtHinten; id <= AnsichtUnten; ++id)
+    OnCommand(id, [this, id] {
+      Kamera k = SystemKamera();
+      if (!SetzeAnsicht(id, m_system.Szenenausdehnung, k)) return;
+      KameraInSystem(k);
+      SpeichereStationskamera(Szenenstation(), k);
+    });
+  OnCommand(Rotieren, [this] { SchalteMausmodus(true); });
+  OnCommand(Linear, [this] { SchalteMausmodus(false); });
+  OnCommand(Betrachter, [this] { SchalteBewegung(true); });
+  OnCommand(TeilBewegen, [this] { SchalteBewegung(false); });
+  OnCommand(Messen, [this] { SchalteMessen(); });
+  OnCommand(Tooltips, [this] {
+    Tooltips = !Tooltips;
+    DrueckeKnopf(SzenenCmd::Tooltips, Tooltips);
+  });
+  OnCommand(Abdunkeln, [this] {
+    Abdunkeln = !Abdunkeln;
+    m_anzeige.Abdunkeln = Abdunkeln;
+    DrueckeKnopf(SzenenCmd::Abdunkeln, Abdunkeln);
+  });
+  OnCommand(Basisgitter, [this] {
+    Gitter = !Gitter;
+    m_anzeige.Basisgitter = Gitter;
+    DrueckeKnopf(SzenenCmd::Basisgitter, Gitter);
+  });
+  OnCommand(TeileMarkieren, [this] {
+    LoescheAuswahl();
+    TeileMarkieren = !TeileMarkieren;
+    DrueckeKnopf(SzenenCmd::TeileMarkieren, TeileMarkieren);
+  });
+  OnCommand(Eigenschaften, [this] { OeffneEigenschaften(); });
+  OnCommand(UmMessstreckeVerschieben, [this] { VerschiebeUmMessstrecke(); });
+  // The editing commands come with scene editing: routed here, disabled until then.
+  const int spaeter[] = {GeometrieUndLage, AuswahlAlsBasis,     WeltAlsBasis,     InBasisTransformieren,
+                         KopierenNach,     VerschiebenNach,     Entfernen,        KomponenteErstellen,
+                         KomponenteLoesen, KomponenteSpeichern, Hintergrundfarbe, Gitterfarbe,
+                         TexturBelegen,    TexturLoeschen};
+  for (int id : spaeter) OnUpdateCommandUI(id, [](CCmdUI& ui) { ui.Enable(false); });
+  for (int id = AndockenPlusX; id <= AndockenMinusZ; ++id) OnUpdateCommandUI(id, [](CCmdUI& ui) { ui.Enable(false); });
+  for (int id = ErzeugerErster; id <= ErzeugerLetzter; ++id)
+    OnUpdateCommandUI(id, [](CCmdUI& ui) { ui.Enable(false); });
+}
+
+// ---- mouse and keyboard ----------------------------------------------------------------
+void CSimulationView::OnLButtonDown(unsigned flags, int x, int y) {
+  if (!m_bereit) return;
+  if (Mausbereit && !MausErfasst && DiErfolg(m_maus.Acquire())) MausErfasst = true;
+  if (flags & MK_CONTROL) {
+    m_system.Auswahlrahmen[0] = x;
+    m_system.Auswahlrahmen[1] = y;
+    KameraAnstehend = false;
+  } else {
+    std::fill(std::begin(m_system.Auswahlrahmen), std::end(m_system.Auswahlrahmen), -1);
+    KameraAnstehend = true;
+  }
+}
+
+void CSimulationView::OnLButtonUp(unsigned flags, int x, int y) {
+  m_system.Klickelement = -1;
+  m_system.Klickkomponente = -1;
+  (void)flags;
+  (void)x;
+  (void)y;
+  std::fill(std::begin(m_system.Auswahlrahmen), std::end(m_system.Auswahlrahmen), -1);
+}
+
+void CSimulationView::OnLButtonDblClk(unsigned flags, int x, int y) {
+  if (EigenschaftsdialogOffen != 0 || !m_bereit || Flag(Zustand::Laeuft) != 0) return;
+  (void)flags;
+  (void)x;
+  (void)y;
+}
+
+void CSimulationView::OnMButtonDown(unsigned, int, int) {
+  if (!m_bereit) return;
+  m_system.Rotationsfreigabe = m_system.Rotationsfreigabe != 0 ? 0 : 1;
+}
+
+void CSimulationView::OnMouseMove(unsigned flags, int x, int y) {
+  if (!MausErfasst) return;
+  if (Messen) {
+    std::int32_t bx = Bodenpunkt[0], bz = Bodenpunkt[1];
+    if (m_breite > 0 && m_hoehe > 0 &&
+        m_system.GetRasterpunktUnterMaus(bx, bz, x, y, static_cast<UINT>(m_breite), static_cast<UINT>(m_hoehe))) {
+      Bodenpunkt[0] = bx;
+      Bodenpunkt[1] = bz;
+    }
+  }
+  if ((flags & MK_LBUTTON) && (flags & MK_CONTROL)) {
+    m_system.Auswahlrahmen[2] = x;
+    m_system.Auswahlrahmen[3] = y;
+    KameraAnstehend = false;
+  } else {
+    std::fill(std::begin(m_system.Auswahlrahmen), std::end(m_system.Auswahlrahmen), -1);
+    KameraAnstehend = true;
+  }
+}
+
+void CSimulationView::OnMouseWheel(unsigned flags, int) {
+  if (!MausErfasst) return;
+  KameraAnstehend = (flags & MK_CONTROL) == 0;
+}
+
+void CSimulationView::OnKeyDown(int taste, bool wiederholt) {
+  switch (taste) {
+    case Taste::Tab:
+      if (TeileMarkieren && !TabGesperrt && !wiederholt) TabGesperrt = true;
+      break;
+    case Taste::Umschalt:
+      UmschaltGedrueckt = true;
+      SchalteMausmodus(false);
+      break;
+    case Taste::Strg:
+      StrgGedrueckt = true;
+      break;
+    case Taste::Leer:
+      LeerGedrueckt = true;
+      break;
+    case Taste::Entf:
+      if (Auswahl.Koerperanzahl > 0 && !TeileMarkieren &&
+          ZeigeMeldung("Markierte Objekte löschen ?", Meldungsart::Warnung | Meldungsart::OkCancel) == Antwort::Ok)
+        EntferneAuswahl();
+      break;
+    case Taste::Raute:
+      if (StrgGedrueckt) OeffneProtokoll();
+      break;
+    default:
+      break;
+  }
+}
+
+void CSimulationView::OnKeyUp(int taste) {
+  switch (taste) {
+    case Taste::Tab:
+      TabGesperrt = false;
+      break;
+    case Taste::Umschalt:
+      UmschaltGedrueckt = false;
+      SchalteMausmodus(true);
+      break;
+    case Taste::Strg:
+      StrgGedrueckt = false;
+      break;
+    case Taste::Leer:
+      LeerGedrueckt = false;
+      break;
+    default:
+      break;
+  }
+}
+
+void CSimulationView::OnSetFocus() {
+  if (Mausbereit && !MausErfasst && DiErfolg(m_maus.Acquire())) MausErfasst = true;
+}
+
+void CSimulationView::OnKillFocus() {
+  TabGesperrt = false;
+  StrgGedrueckt = false;
+  UmschaltGedrueckt = false;
+  if (Mausbereit && MausErfasst) {
+    m_maus.Unacquire();
+    MausErfasst = false;
+  }
+}
+
+void CSimulationView::OnSize(int breite, int hoehe) {
+  m_breite = breite;
+  m_hoehe = hoehe;
+  // The drawing surface makes its new swap chain and projection itself.
+}
+
+// ---- navigation -------------------------------------------------------------------------
+void CSimulationView::BewegeKamera() {
+  if (!MausErfasst || !KameraAnstehend) return;
+  KameraAnstehend = false;
+  if (!Mausbereit) return;
+  if (!DiErfolg(m_maus.ReadMouseDelta())) return;
+  const DIMOUSESTATE2& z = m_maus.Zustand();
+  Mauslesung m{z.lX, z.lY, z.lZ, (z.rgbButtons[0] & Gedrueckt) != 0};
+  if (TeilModus) {
+    BewegeAuswahlMitMaus(m);
+    return;
+  }
+  Kamera k = SystemKamera();
+  ::BewegeKamera(k, m, Orbit, m_system.Rotationsfreigabe != 0, AktuelleMauseinstellungen());
+  KameraInSystem(k);
+  SpeichereStationskamera(Szenenstation(), k);
+}
+
+void CSimulationView::BewegeAuswahlMitMaus(const Mauslesung& m) {
+  // The part tool bar's fields carry the pose; the frame applies them.
+  if (CSimulationFrm* f = Rahmen()) f->BewegeTeilfelder(m, Orbit, RichtungsfaktorTeil(SystemKamera()));
+}
+
+void CSimulationView::VerschiebeUmMessstrecke() {
+  Messpalettenzustand* p = m_system.Messpalette;
+  const int station = Szenenstation();
+  if (p != nullptr && p->Station == station && p->Element1 != KeinVerweis && p->Element2 != KeinVerweis) {
+    LoescheAuswahl();
+    const D3DXVECTOR3 d = p->Punkt2 - p->Punkt1;
+    const float schritt[3] = {d.x, d.y, d.z};
+    const Elementverweis e = p->Element1;
+    if (e & KomponentenBit) {
+      if (Komponentendaten* c = Komponente(station, e & ~KomponentenBit)) {
+        for (int i = 0; i < 3; ++i) c->Position[i] += schritt[i];
+        m_system.Beziehungen.TransformiereKomponenteInWelt(e & ~KomponentenBit);
+      }
+    } else if (Koerperdaten* k = Koerper(station, e)) {
+      for (int i = 0; i < 3; ++i) k->Position[i] += schritt[i];
+      if (m_gl && m_gl->Bereit()) {
+        m_gl->makeCurrent();
+        m_system.CreatePartMesh(e);
+        m_gl->doneCurrent();
+      }
+    }
+  }
+  Flag(Zustand::ProjektGeaendert) = 1;
+}
+
+// ---- context menu ---------------------------------------------------------------------------
+Kontextmenue CSimulationView::ErmittleKontextmenue() {
+  Kontextlage l;
+  const int station = Szenenstation();
+  l.AusgewaehlteKoerper = Auswahl.Koerperanzahl;
+  l.Texturkoerper = Texturkoerper >= 0;
+  if (const Koerperdaten* t = Koerper(station, Texturkoerper)) {
+    if (Texturflaeche >= 0 && Texturflaeche < t->Render.Subsettexturen.Groesse())
+      l.FlaecheHatTextur = t->Render.Subsettexturen[Texturflaeche] != nullptr;
+  }
+  l.TeileMarkieren = TeileMarkieren;
+  l.Messen = Messen;
+  std::copy(std::begin(m_system.Abstaende), std::end(m_system.Abstaende), l.Abstaende);
+  if (const Koerperdaten* k = Koerper(station, GepickterKoerper)) {
+    l.GehoertZuKomponente = k->Mutter != KeinVerweis;
+    if (l.GehoertZuKomponente && Auswahl.Koerperanzahl > 0) {
+      SelektiereElement(Auswahl.Koerper[0]);
+      l.GanzeKomponente = Auswahl.Mitgliedskoerperanzahl == Auswahl.Koerperanzahl;
+      l.KomponenteIstBasis = k->Mutter == AktiveBasis;
+      if (const Komponentendaten* c = Komponente(station, k->Mutter & ~KomponentenBit))
+        l.KomponenteFreiOderAufgelegt = (c->Flags & FlagFrei) != 0 || c->Mitgenommen != 0;
+    }
+    l.KoerperIstBasis = GepickterKoerper == AktiveBasis;
+    l.KoerperFreiOderAufgelegt = (k->Flags & FlagFrei) != 0 || k->Mitgenommen != 0;
+  }
+  return BaueKontextmenue(l);
+}
+
+void CSimulationView::OnContextMenu(int x, int y) {
+  if ((m_eigenschaften && m_eigenschaften->HatFenster()) || Flag(Zustand::SimulationEditieren) == 0) return;
+  const Kontextmenue km = ErmittleKontextmenue();
+  delete m_menue.data();
+  m_menue = new QMenu(m_flaeche);
+  m_menue->setObjectName(QStringLiteral("Menue%1").arg(km.Menue));
+  m_menue->setAttribute(Qt::WA_DeleteOnClose);
+  auto fuege = [this](QMenu* menue, const Menueeintrag& e, auto&& selbst) -> void {
+    if (!e.Untermenue.empty()) {
+      QMenu* unter = menue->addMenu(QString::fromStdString(e.Text));
+      unter->setEnabled(e.Aktiv);
+      for (const Menueeintrag& u : e.Untermenue) selbst(unter, u, selbst);
+      return;
+    }
+    QAction* a = menue->addAction(QString::fromStdString(e.Text));
+    a->setEnabled(e.Aktiv);
+    const int id = e.Id;
+    QObject::connect(a, &QAction::triggered, menue, [this, id] { ExecuteCommand(id); });
+  };
+  for (const Menueeintrag& e : km.Eintraege) fuege(m_menue, e, fuege);
+  m_menue->popup(QPoint(x, y));
+}
