@@ -149,31 +149,52 @@ bool SetzeAnsicht(int befehl, const float e[6], Kamera& k) {
   return true;
 }
 
-Kamera Stationskamera(int station) {
+namespace {
+
+// The seven camera values of a station record: eye, target, up sign.
+struct Kamerafelder {
+  float *ax, *ay, *az, *zx, *zy, *zz, *oben;
+};
+
+Kamerafelder Felder(Stationsdaten& st, bool benutzer) {
+  if (benutzer)
+    return {&st.UserViewportX, &st.UserViewportY, &st.UserViewportZ, &st.UserLookAtX,
+            &st.UserLookAtY,   &st.UserLookAtZ,   &st.UserSign};
+  return {&st.ViewportX, &st.ViewportY, &st.ViewportZ, &st.LookAtX, &st.LookAtY, &st.LookAtZ, &st.Sign};
+}
+
+Kamera Lies(int station, bool benutzer) {
   Kamera k;
   if (!StationGueltig(station)) return k;
-  const Stationsdaten& st = Stationstabelle[station];
-  k.Auge[0] = st.ViewportX;
-  k.Auge[1] = st.ViewportY;
-  k.Auge[2] = st.ViewportZ;
-  k.Ziel[0] = st.LookAtX;
-  k.Ziel[1] = st.LookAtY;
-  k.Ziel[2] = st.LookAtZ;
-  k.Oben = st.Sign < 0.0f ? -1.0f : 1.0f;
+  const Kamerafelder f = Felder(Stationstabelle[station], benutzer);
+  k.Auge[0] = *f.ax;
+  k.Auge[1] = *f.ay;
+  k.Auge[2] = *f.az;
+  k.Ziel[0] = *f.zx;
+  k.Ziel[1] = *f.zy;
+  k.Ziel[2] = *f.zz;
+  k.Oben = *f.oben < 0.0f ? -1.0f : 1.0f;
   return k;
 }
 
-void SpeichereStationskamera(int station, const Kamera& k) {
+void Schreibe(int station, bool benutzer, const Kamera& k) {
   if (!StationGueltig(station)) return;
-  Stationsdaten& st = Stationstabelle[station];
-  st.ViewportX = k.Auge[0];
-  st.ViewportY = k.Auge[1];
-  st.ViewportZ = k.Auge[2];
-  st.LookAtX = k.Ziel[0];
-  st.LookAtY = k.Ziel[1];
-  st.LookAtZ = k.Ziel[2];
-  st.Sign = k.Oben;
+  const Kamerafelder f = Felder(Stationstabelle[station], benutzer);
+  *f.ax = k.Auge[0];
+  *f.ay = k.Auge[1];
+  *f.az = k.Auge[2];
+  *f.zx = k.Ziel[0];
+  *f.zy = k.Ziel[1];
+  *f.zz = k.Ziel[2];
+  *f.oben = k.Oben;
 }
+
+}  // namespace
+
+Kamera Stationskamera(int station) { return Lies(station, false); }
+void SpeichereStationskamera(int station, const Kamera& k) { Schreibe(station, false, k); }
+Kamera Benutzerkamera(int station) { return Lies(station, true); }
+void SpeichereBenutzerkamera(int station, const Kamera& k) { Schreibe(station, true, k); }
 
 void ErmittleSzenenausdehnung(int station, float e[6]) {
   for (int i = 0; i < 3; ++i) {

@@ -41,6 +41,9 @@ bool SetzeAnsicht(int befehl, const float ausdehnung[6], Kamera& k);
 // The camera of the station record (eye, target, up sign) and back.
 Kamera Stationskamera(int station);
 void SpeichereStationskamera(int station, const Kamera& k);
+// The same for the station's user view ("UserViewportX" .. "UserSign").
+Kamera Benutzerkamera(int station);
+void SpeichereBenutzerkamera(int station, const Kamera& k);
 
 // The scene extents of a station: -500..500 on each axis, grown by the
 // position of every body without owner and of every component.

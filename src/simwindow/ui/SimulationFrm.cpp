@@ -223,35 +223,15 @@ void CSimulationFrm::OnMove() {
 
 void CSimulationFrm::OnBenutzeransichtSpeichern() {
   const int station = Station();
-  if (!StationGueltig(station)) return;
-  Stationsdaten& st = Stationstabelle[station];
-  st.UserViewportX = st.ViewportX;
-  st.UserViewportY = st.ViewportY;
-  st.UserViewportZ = st.ViewportZ;
-  st.UserLookAtX = st.LookAtX;
-  st.UserLookAtY = st.LookAtY;
-  st.UserLookAtZ = st.LookAtZ;
-  st.UserSign = st.Sign;
+  if (StationGueltig(station)) SpeichereBenutzerkamera(station, Stationskamera(station));
 }
 
 void CSimulationFrm::OnBenutzeransicht() {
   CSimulationView* v = View();
   const int station = Station();
   if (v == nullptr || !StationGueltig(station)) return;
-  Stationsdaten& st = Stationstabelle[station];
-  Kamera k;
-  k.Auge[0] = st.UserViewportX;
-  k.Auge[1] = st.UserViewportY;
-  k.Auge[2] = st.UserViewportZ;
-  k.Ziel[0] = st.UserLookAtX;
-  k.Ziel[1] = st.UserLookAtY;
-  k.Ziel[2] = st.UserLookAtZ;
-  k.Oben = st.UserSign;
-  SpeichereStationskamera(station, k);
-  CD3DrawSystem& s = v->System();
-  s.Augpunkt = D3DXVECTOR3(k.Auge[0], k.Auge[1], k.Auge[2]);
-  s.Zielpunkt = D3DXVECTOR3(k.Ziel[0], k.Ziel[1], k.Ziel[2]);
-  s.KameraOben = k.Oben;
+  SpeichereStationskamera(station, Benutzerkamera(station));
+  v->AktualisiereKamera();
 }
 
 void CSimulationFrm::OnIdleUpdateCmdUI() {

@@ -212,9 +212,11 @@ Kamera CSimulationView::SystemKamera() const {
   return k;
 }
 
+void CSimulationView::AktualisiereKamera() { KameraInSystem(Stationskamera(Szenenstation())); }
+
 void CSimulationView::AktualisiereSzene(int meshes) {
   const int station = Szenenstation();
-  KameraInSystem(Stationskamera(station));
+  AktualisiereKamera();
   ErmittleSzenenausdehnung(station, m_system.Szenenausdehnung);
   if (meshes == 1 && m_bereit && StationGueltig(station)) {
     m_system.Stationsindex = station;

@@ -76,6 +76,8 @@ class CSimulationView : public CView, public CTimerHost, public SzenenAnsicht {
   // The camera from the station record, the scene extents and, with
   // meshes 1 and the view ready, every body's mesh.
   void AktualisiereSzene(int meshes);
+  // The scene object takes the station record's camera.
+  void AktualisiereKamera();
   // Builds the mesh of a body just inserted into the station.
   void ErzeugeKoerperMesh(Koerperdaten& koerper);
   // Loads a texture newly taken into the project into the scene.
