@@ -77,6 +77,18 @@ Eigenschaft* ErsteEigenschaftVon(int station, Elementverweis v) {
 
 }  // namespace
 
+int ErsterKoerperVon(int station, Elementverweis element) {
+  // Each component is entered once, so a loop of first members ends.
+  std::array<std::uint8_t, MaxKomponenten> besucht{};
+  while (const Komponentendaten* c = KomponenteVon(station, element)) {
+    if (besucht[KomponentenIndex(element)]) return -1;
+    besucht[KomponentenIndex(element)] = 1;
+    if (c->Mitgliederanzahl <= 0 || c->Mitglieder.Groesse() <= 0) return -1;
+    element = c->Mitglieder[0];
+  }
+  return KoerperVon(station, element) != nullptr ? element : -1;
+}
+
 Auswahl::Auswahl(int station) : station_(station), beziehungen_(StationGueltig(station) ? station : 0) {}
 
 void Auswahl::SetzeStation(int station) {

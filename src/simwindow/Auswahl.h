@@ -54,6 +54,11 @@ struct Messslots {
 // without an element or with measuring off both slots empty.
 void WaehleMessslot(Messslots& slots, Elementverweis element, bool messen);
 
+// The body that stands for an element when it is picked: the element when
+// it is a body, else the first member of the component, followed down
+// until it is a body; -1 when there is none.
+int ErsterKoerperVon(int station, Elementverweis element);
+
 // What the selection needs of the window around it.
 class Auswahlumgebung {
  public:

@@ -136,6 +136,21 @@ TEST_F(AuswahlTest, SelektiereElementResolvesToTheTopComponentWithAllItsMembers)
   }
 }
 
+TEST_F(AuswahlTest, AComponentIsPickedThroughItsFirstMemberDownToABody) {
+  EXPECT_EQ(ErsterKoerperVon(0, kKlotz), kKlotz);
+  EXPECT_EQ(ErsterKoerperVon(0, kAnlage), kGestell);
+  EXPECT_EQ(ErsterKoerperVon(0, kBandgruppe), kBand);
+  EXPECT_EQ(ErsterKoerperVon(0, KeinVerweis), -1);
+  EXPECT_EQ(ErsterKoerperVon(0, 99), -1);
+  // A component whose first member leads back to it, and an empty one.
+  Komponentendaten& antrieb = *::Komponente(0, 2);
+  antrieb.Mitglieder[0] = kBandgruppe;
+  ::Komponente(0, 1)->Mitglieder[0] = kAntrieb;
+  EXPECT_EQ(ErsterKoerperVon(0, kBandgruppe), -1);
+  antrieb.Mitgliederanzahl = 0;
+  EXPECT_EQ(ErsterKoerperVon(0, kAntrieb), -1);
+}
+
 struct Tiefenfall {
   int tiefe;
   int koerper;
