@@ -505,7 +505,7 @@ bool Auswahl::FrageLoeschen() const {
 void Auswahl::SchalteTeileMarkieren() {
   LoescheAuswahl();
   if (umgebung_ != nullptr) umgebung_->WaehleImBaum(KeinVerweis);
-  TeileMarkieren = TeileMarkieren ? 0 : 1;
+  TeileMarkieren = !TeileMarkieren;
 }
 
 // ---- tool tip ----------------------------------------------------------------------------

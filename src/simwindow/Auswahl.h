@@ -8,6 +8,7 @@
 // Auswahlumgebung.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -37,6 +38,7 @@ struct Auswahlliste {
   // Removes the entry and closes the gap; false when absent.
   bool Entferne(std::int32_t v);
   void Leeren() { Anzahl = 0; }
+  std::int32_t operator[](int i) const { return Eintraege[static_cast<std::size_t>(i)]; }
   const std::int32_t* begin() const { return Eintraege.data(); }
   const std::int32_t* end() const { return Eintraege.data() + Anzahl; }
 };
@@ -165,9 +167,9 @@ class Auswahl {
   Elementverweis AktuellesElement = KeinVerweis;
   Auswahlliste Mitgliedskoerper;
   Auswahlliste Mitgliedskomponenten;  // the current element last
-  int TeileMarkieren = 0;
+  bool TeileMarkieren = false;
   int Markiertiefe = 0;
-  int StrgGehalten = 0;
+  bool StrgGehalten = false;
   int Texturkoerper = -1;
   int Texturflaeche = -1;
   int LetzterTooltipkoerper = -1;

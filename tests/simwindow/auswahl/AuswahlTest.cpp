@@ -60,9 +60,9 @@ class AuswahlTest : public ::testing::Test {
   Doppelklickfolge Doppelklick(int koerper, bool strg = false) {
     int x = 0, y = 0;
     Koerperpunkt(szene, koerper, x, y);
-    auswahl.StrgGehalten = strg ? 1 : 0;
+    auswahl.StrgGehalten = strg;
     const Doppelklickfolge f = auswahl.Doppelklick(x, y, kBreite, kHoehe);
-    auswahl.StrgGehalten = 0;
+    auswahl.StrgGehalten = false;
     return f;
   }
   // The body picked as the structure tree or the band would.
@@ -73,11 +73,11 @@ class AuswahlTest : public ::testing::Test {
   }
   // The rubber band from (x1, y1) to (x2, y2) with Ctrl held.
   void Rahmen(int x1, int y1, int x2, int y2) {
-    auswahl.StrgGehalten = 1;
+    auswahl.StrgGehalten = true;
     auswahl.MausGedrueckt(x1, y1, kBreite, kHoehe, true);
     auswahl.MausBewegt(x2, y2, true);
     auswahl.MausLosgelassen(true, kBreite, kHoehe);
-    auswahl.StrgGehalten = 0;
+    auswahl.StrgGehalten = false;
   }
   std::vector<int> MarkierteKoerper() const {
     std::vector<int> r;
@@ -160,7 +160,7 @@ struct Tiefenfall {
 };
 
 TEST_F(AuswahlTest, PartMarkingTakesTheComponentThatManyLevelsUpAndClipsTheDepth) {
-  auswahl.TeileMarkieren = 1;
+  auswahl.TeileMarkieren = true;
   const Tiefenfall faelle[] = {
       {0, kMotor, kMotor, 0, {kMotor}},
       {1, kMotor, kAntrieb, 1, {kMotor, kWelle}},
@@ -269,7 +269,7 @@ TEST_F(AuswahlTest, CtrlAddsAndKeepsTheLabelOfTheLastReplacingSelection) {
 }
 
 TEST_F(AuswahlTest, DoubleClickOnNothingClearsEverythingAndTheDepth) {
-  auswahl.TeileMarkieren = 1;
+  auswahl.TeileMarkieren = true;
   auswahl.Markiertiefe = 2;
   Doppelklick(kMotor);
   ASSERT_EQ(auswahl.Koerper.Anzahl, 3);
@@ -311,12 +311,12 @@ TEST_F(AuswahlTest, HiddenElementsAreDropped) {
     EXPECT_EQ(::Komponente(0, 3)->Markiert, 0);
   }
   // Also part by part: a part of a hidden component is hidden with it.
-  auswahl.TeileMarkieren = 1;
+  auswahl.TeileMarkieren = true;
   Doppelklick(kVorlagenteil);
   EXPECT_EQ(auswahl.GewaehlterKoerper, -1);
   EXPECT_EQ(Koerper(0, kVorlagenteil)->Markiert, 0);
   // A hidden body of its own.
-  auswahl.TeileMarkieren = 0;
+  auswahl.TeileMarkieren = false;
   Koerper(0, kWerkstueck)->Verborgen = 1;
   Doppelklick(kWerkstueck, true);
   EXPECT_EQ(Koerper(0, kWerkstueck)->Markiert, 0);
@@ -381,7 +381,7 @@ TEST_F(AuswahlTest, AnAxisAsFirstPropertyIsReleasedBySelecting) {
 
 TEST_F(AuswahlTest, TabRaisesThePartMarkingDepthUpToTheNestingAndShiftTabLowersIt) {
   auswahl.SchalteTeileMarkieren();
-  ASSERT_EQ(auswahl.TeileMarkieren, 1);
+  ASSERT_TRUE(auswahl.TeileMarkieren);
   Doppelklick(kMotor);
   EXPECT_THAT(Liste(auswahl.Koerper), ElementsAre(kMotor));
   EXPECT_EQ(auswahl.AktuellesElement, kMotor);
@@ -443,13 +443,13 @@ TEST_F(AuswahlTest, SwitchingPartMarkingClearsTheSelection) {
   Doppelklick(kMotor);
   umgebung.baum.clear();
   auswahl.SchalteTeileMarkieren();
-  EXPECT_EQ(auswahl.TeileMarkieren, 1);
+  EXPECT_TRUE(auswahl.TeileMarkieren);
   EXPECT_TRUE(MarkierteKoerper().empty());
   EXPECT_EQ(auswahl.Koerper.Anzahl, 0);
   EXPECT_EQ(auswahl.GewaehlterKoerper, -1);
   EXPECT_THAT(umgebung.baum, ElementsAre(KeinVerweis));
   auswahl.SchalteTeileMarkieren();
-  EXPECT_EQ(auswahl.TeileMarkieren, 0);
+  EXPECT_FALSE(auswahl.TeileMarkieren);
 }
 
 // ---- rubber band -----------------------------------------------------------------
@@ -516,7 +516,7 @@ TEST_F(AuswahlTest, DeleteAsksOnlyWithBodiesSelectedOutsidePartMarking) {
   boxen.Answer(ID::Cancel);
   EXPECT_FALSE(auswahl.FrageLoeschen());
   EXPECT_EQ(boxen.Count(), 2u);
-  auswahl.TeileMarkieren = 1;
+  auswahl.TeileMarkieren = true;
   EXPECT_FALSE(auswahl.FrageLoeschen());
   EXPECT_EQ(boxen.Count(), 2u);
   EXPECT_TRUE(boxen.Mismatches().empty());
@@ -536,7 +536,7 @@ TEST_F(AuswahlTest, DoubleClicksFillTheMeasuringSlotsInTurn) {
   EXPECT_EQ(umgebung.erneuert, 2);
   // In part marking the part itself.
   auswahl.LoescheAuswahl();
-  auswahl.TeileMarkieren = 1;
+  auswahl.TeileMarkieren = true;
   Doppelklick(kWelle);
   EXPECT_EQ(umgebung.slots.P, kWelle);
   umgebung.messen = false;
@@ -599,7 +599,7 @@ TEST_F(AuswahlTest, ExtentsRoundTheModelBoxAndMeasureAComponentInItsOwnFrame) {
   EXPECT_EQ(szene.Auswahltext, "Ausdehnung (113.14,80.00,113.14)");
   // In part marking the corners stay in the part's frame.
   auswahl.LoescheAuswahl();
-  auswahl.TeileMarkieren = 1;
+  auswahl.TeileMarkieren = true;
   Waehle(kWerkstueck, false);
   EXPECT_EQ(szene.Auswahltext, "Ausdehnung (80.00,80.00,80.00)");
 }
@@ -618,7 +618,7 @@ TEST_F(AuswahlTest, ToolTipNamesTheTopComponentWithPositionAxisAndMass) {
             "Aktuelle Position:  X=-600.00, Y=50.00, Z=0.00\r\n"
             "Aktuelle Orient.:  (0.71;0.00;0.71)\r\n"
             "Masse:  m=7.900 kg");
-  auswahl.TeileMarkieren = 1;
+  auswahl.TeileMarkieren = true;
   EXPECT_THAT(auswahl.ErzeugeTooltipText(kBand), ::testing::StartsWith("Bezeichnung:  Bandkörper\r\n"));
   EXPECT_EQ(auswahl.ErzeugeTooltipText(99), "");
 }
