@@ -249,7 +249,7 @@ void CSimulationFrm::OnUpdateStatusleiste() {
   CSimulationView* v = View();
   const int station = Station();
   if (v == nullptr || !StationGueltig(station)) return;
-  DrueckeKnopf(SzenenCmd::TeileMarkieren, v->TeileMarkieren);
+  DrueckeKnopf(SzenenCmd::TeileMarkieren, v->Auswahl.TeileMarkieren);
   DrueckeKnopf(SzenenCmd::Messen, v->Messen);
   DrueckeKnopf(SzenenCmd::Abdunkeln, v->Abdunkeln);
   m_status.SetPaneText(0, Format("%.0f fps", static_cast<double>(Stationstabelle[station].Bildrate)));
@@ -273,7 +273,7 @@ void CSimulationFrm::OnUpdateStatusleiste() {
   }
   // The part tool bar's transfer comes with the tool bars; until then the
   // selection pane only names the state.
-  if (v->Auswahl.Koerperanzahl == 0 || v->GepickterKoerper < 0)
+  if (v->Auswahl.Koerper.Anzahl == 0 || v->Auswahl.GewaehlterKoerper < 0)
     m_status.SetPaneText(2, "Auswahl: Kein Körper ausgewählt !");
 }
 
@@ -292,8 +292,7 @@ void CSimulationFrm::TransformiereAuswahl() {
   CSimulationView* v = View();
   if (v == nullptr) return;
   Elementbeziehungen& b = v->System().Beziehungen;
-  for (int i = 0; i < std::clamp(v->Auswahl.Koerperanzahl, 0, 1024); ++i)
-    b.TransformiereKoerperInWelt(v->Auswahl.Koerper[i]);
+  for (int i = 0; i < v->Auswahl.Koerper.Anzahl; ++i) b.TransformiereKoerperInWelt(v->Auswahl.Koerper[i]);
   b.TransformiereAssoziierteInWelt(v->Auswahl.AktuellesElement);
   AktualisiereArbeitsraeume();
 }

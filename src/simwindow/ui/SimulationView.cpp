@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -31,6 +32,8 @@ int& Flag(int index) { return Anwendungsdaten.Zustandsflags[index]; }
 
 CSimulationView::CSimulationView() {
   m_system.Ansicht = &m_anzeige;
+  Auswahl.SetzeSzene(&m_system);
+  Auswahl.SetzeUmgebung(this);
   SceneWindowService::Melde(this);
   RegistriereBefehle();
   // The dialogs of other subsystems that the view owns; construction stops
@@ -69,6 +72,11 @@ int CSimulationView::Station() const {
 }
 
 int CSimulationView::Szenenstation() const { return StationGueltig(Station()) ? Station() : m_stationsindex; }
+
+::Auswahl& CSimulationView::StationsAuswahl() {
+  if (Auswahl.Station() != Szenenstation()) Auswahl.SetzeStation(Szenenstation());
+  return Auswahl;
+}
 
 CSimulationFrm* CSimulationView::Rahmen() const { return dynamic_cast<CSimulationFrm*>(GetParentFrame()); }
 
@@ -111,7 +119,7 @@ void CSimulationView::OnInitialUpdate() {
   LinearModus = false;
   Betrachter = true;
   TeilModus = false;
-  TeileMarkieren = false;
+  Auswahl.TeileMarkieren = false;
   Messen = false;
   Tooltips = false;
   Abdunkeln = false;
@@ -119,10 +127,10 @@ void CSimulationView::OnInitialUpdate() {
   m_anzeige = Ansichtszustand();
   AktiveBasis = KeinVerweis;
   AktiveBasisName = "Weltkoordinaten";
-  GepickterKoerper = -1;
-  Texturkoerper = -1;
-  Auswahl.Koerperanzahl = 0;
-  Auswahl.Komponentenanzahl = 0;
+  Auswahl.GewaehlterKoerper = -1;
+  Auswahl.Texturkoerper = -1;
+  Auswahl.Koerper.Leeren();
+  Auswahl.Komponenten.Leeren();
   m_bereit = false;
   m_system.KameraOben = 1.0f;
   m_system.Stationsindex = -1;
@@ -254,34 +262,29 @@ void CSimulationView::GibMeshesFrei() {
   if (m_gl && m_gl->Bereit()) m_gl->doneCurrent();
 }
 
-// ---- selection: the selection's code fills these in ---------------------------------
-void CSimulationView::SelektiereElement(Elementverweis element) { Auswahl.AktuellesElement = element; }
+// ---- selection ---------------------------------------------------------------------
+void CSimulationView::SelektiereElement(Elementverweis element) { StationsAuswahl().SelektiereElement(element); }
 
 void CSimulationView::AktualisiereAuswahl(Elementverweis element) {
-  GepickterKoerper = element;
+  // A component stands for its first body, as the structure tree picks it.
+  Auswahl.GewaehlterKoerper = IstKomponente(element) ? ErsterKoerperVon(Szenenstation(), element) : element;
   AktualisiereAuswahl();
 }
 
-void CSimulationView::AktualisiereAuswahl() { FelderGeladen = false; }
+void CSimulationView::AktualisiereAuswahl() {
+  StationsAuswahl().AktualisiereAuswahl();
+  FelderGeladen = false;
+}
 
 void CSimulationView::LoescheAuswahl() {
-  const int station = Szenenstation();
-  if (StationGueltig(station)) {
-    Stationsdaten& st = Stationstabelle[station];
-    for (int k = 0; k < Koerperzahl(st); ++k) st.Koerperliste[k].Markiert = 0;
-    for (int k = 0; k < Komponentenzahl(st); ++k) st.Komponentenliste[k].Markiert = 0;
-  }
-  Auswahl.Koerperanzahl = 0;
-  Auswahl.Komponentenanzahl = 0;
-  Auswahl.AktuellesElement = KeinVerweis;
-  GepickterKoerper = -1;
+  StationsAuswahl().LoescheAuswahl();
   FelderGeladen = false;
-  m_system.Auswahltext.clear();
-  m_system.Auswahlelement = KeinVerweis;
   m_system.Zweitauswahl = KeinVerweis;
   m_system.Abstandselement = KeinVerweis;
-  m_system.Klickelement = -1;
-  m_system.Klickkomponente = -1;
+}
+
+void CSimulationView::AktualisiereRoboter(int station) {
+  if (station != -1) Roboter().AktualisiereRoboterDlg(station);
 }
 
 // ---- dialogs of other subsystems ----------------------------------------------------
@@ -374,9 +377,9 @@ void CSimulationView::RegistriereBefehle() {
     DrueckeKnopf(SzenenCmd::Basisgitter, Gitter);
   });
   OnCommand(TeileMarkieren, [this] {
-    LoescheAuswahl();
-    TeileMarkieren = !TeileMarkieren;
-    DrueckeKnopf(SzenenCmd::TeileMarkieren, TeileMarkieren);
+    StationsAuswahl().SchalteTeileMarkieren();
+    FelderGeladen = false;
+    DrueckeKnopf(SzenenCmd::TeileMarkieren, Auswahl.TeileMarkieren);
   });
   OnCommand(Eigenschaften, [this] { OeffneEigenschaften(); });
   OnCommand(UmMessstreckeVerschieben, [this] { VerschiebeUmMessstrecke(); });
@@ -395,30 +398,17 @@ void CSimulationView::RegistriereBefehle() {
 void CSimulationView::OnLButtonDown(unsigned flags, int x, int y) {
   if (!m_bereit) return;
   if (Mausbereit && !MausErfasst && DiErfolg(m_maus.Acquire())) MausErfasst = true;
-  if (flags & MK_CONTROL) {
-    m_system.Auswahlrahmen[0] = x;
-    m_system.Auswahlrahmen[1] = y;
-    KameraAnstehend = false;
-  } else {
-    std::fill(std::begin(m_system.Auswahlrahmen), std::end(m_system.Auswahlrahmen), -1);
-    KameraAnstehend = true;
-  }
+  KameraAnstehend = StationsAuswahl().MausGedrueckt(x, y, Breite(), Hoehe(), (flags & MK_CONTROL) != 0);
 }
 
-void CSimulationView::OnLButtonUp(unsigned flags, int x, int y) {
-  m_system.Klickelement = -1;
-  m_system.Klickkomponente = -1;
-  (void)flags;
-  (void)x;
-  (void)y;
-  std::fill(std::begin(m_system.Auswahlrahmen), std::end(m_system.Auswahlrahmen), -1);
+void CSimulationView::OnLButtonUp(unsigned flags, int, int) {
+  StationsAuswahl().MausLosgelassen((flags & MK_CONTROL) != 0, Breite(), Hoehe());
+  FelderGeladen = false;
 }
 
-void CSimulationView::OnLButtonDblClk(unsigned flags, int x, int y) {
+void CSimulationView::OnLButtonDblClk(unsigned, int x, int y) {
   if (EigenschaftsdialogOffen != 0 || !m_bereit || Flag(Zustand::Laeuft) != 0) return;
-  (void)flags;
-  (void)x;
-  (void)y;
+  if (StationsAuswahl().Doppelklick(x, y, Breite(), Hoehe()) == Doppelklickfolge::Auswahl) FelderGeladen = false;
 }
 
 void CSimulationView::OnMButtonDown(unsigned, int, int) {
@@ -427,6 +417,21 @@ void CSimulationView::OnMButtonDown(unsigned, int, int) {
 }
 
 void CSimulationView::OnMouseMove(unsigned flags, int x, int y) {
+  if (Tooltips && m_flaeche) {
+    std::string text;
+    switch (StationsAuswahl().MausUeber(x, y, Breite(), Hoehe(), text)) {
+      case Tooltipwechsel::Entfernen:
+        QToolTip::hideText();
+        break;
+      case Tooltipwechsel::Neu:
+        // Shown at once, gone after 10 s or when the mouse leaves the tip's rectangle.
+        QToolTip::showText(m_flaeche->mapToGlobal(QPoint(x, y)), QString::fromStdString(text).replace("\r\n", "\n"),
+                           m_flaeche, QRect(x - 10, y - 10, 20, 110), 10000);
+        break;
+      case Tooltipwechsel::Bleibt:
+        break;
+    }
+  }
   if (!MausErfasst) return;
   if (Messen) {
     std::int32_t bx = Bodenpunkt[0], bz = Bodenpunkt[1];
@@ -436,14 +441,7 @@ void CSimulationView::OnMouseMove(unsigned flags, int x, int y) {
       Bodenpunkt[1] = bz;
     }
   }
-  if ((flags & MK_LBUTTON) && (flags & MK_CONTROL)) {
-    m_system.Auswahlrahmen[2] = x;
-    m_system.Auswahlrahmen[3] = y;
-    KameraAnstehend = false;
-  } else {
-    std::fill(std::begin(m_system.Auswahlrahmen), std::end(m_system.Auswahlrahmen), -1);
-    KameraAnstehend = true;
-  }
+  KameraAnstehend = StationsAuswahl().MausBewegt(x, y, (flags & MK_LBUTTON) && (flags & MK_CONTROL));
 }
 
 void CSimulationView::OnMouseWheel(unsigned flags, int) {
@@ -454,25 +452,23 @@ void CSimulationView::OnMouseWheel(unsigned flags, int) {
 void CSimulationView::OnKeyDown(int taste, bool wiederholt) {
   switch (taste) {
     case Taste::Tab:
-      if (TeileMarkieren && !TabGesperrt && !wiederholt) TabGesperrt = true;
+      if (!wiederholt && StationsAuswahl().TabGedrueckt(UmschaltGedrueckt)) FelderGeladen = false;
       break;
     case Taste::Umschalt:
       UmschaltGedrueckt = true;
       SchalteMausmodus(false);
       break;
     case Taste::Strg:
-      StrgGedrueckt = true;
+      Auswahl.StrgGehalten = true;
       break;
     case Taste::Leer:
       LeerGedrueckt = true;
       break;
     case Taste::Entf:
-      if (Auswahl.Koerperanzahl > 0 && !TeileMarkieren &&
-          ZeigeMeldung("Markierte Objekte löschen ?", Meldungsart::Warnung | Meldungsart::OkCancel) == Antwort::Ok)
-        EntferneAuswahl();
+      if (Auswahl.FrageLoeschen()) EntferneAuswahl();
       break;
     case Taste::Raute:
-      if (StrgGedrueckt) OeffneProtokoll();
+      if (Auswahl.StrgGehalten) OeffneProtokoll();
       break;
     default:
       break;
@@ -482,14 +478,14 @@ void CSimulationView::OnKeyDown(int taste, bool wiederholt) {
 void CSimulationView::OnKeyUp(int taste) {
   switch (taste) {
     case Taste::Tab:
-      TabGesperrt = false;
+      Auswahl.TabLosgelassen();
       break;
     case Taste::Umschalt:
       UmschaltGedrueckt = false;
       SchalteMausmodus(true);
       break;
     case Taste::Strg:
-      StrgGedrueckt = false;
+      Auswahl.StrgGehalten = false;
       break;
     case Taste::Leer:
       LeerGedrueckt = false;
@@ -504,8 +500,8 @@ void CSimulationView::OnSetFocus() {
 }
 
 void CSimulationView::OnKillFocus() {
-  TabGesperrt = false;
-  StrgGedrueckt = false;
+  Auswahl.TabLosgelassen();
+  Auswahl.StrgGehalten = false;
   UmschaltGedrueckt = false;
   if (Mausbereit && MausErfasst) {
     m_maus.Unacquire();
@@ -571,25 +567,25 @@ void CSimulationView::VerschiebeUmMessstrecke() {
 Kontextmenue CSimulationView::ErmittleKontextmenue() {
   Kontextlage l;
   const int station = Szenenstation();
-  l.AusgewaehlteKoerper = Auswahl.Koerperanzahl;
-  l.Texturkoerper = Texturkoerper >= 0;
-  if (const Koerperdaten* t = Koerper(station, Texturkoerper)) {
-    if (Texturflaeche >= 0 && Texturflaeche < t->Render.Subsettexturen.Groesse())
-      l.FlaecheHatTextur = t->Render.Subsettexturen[Texturflaeche] != nullptr;
+  l.AusgewaehlteKoerper = Auswahl.Koerper.Anzahl;
+  l.Texturkoerper = Auswahl.Texturkoerper >= 0;
+  if (const Koerperdaten* t = Koerper(station, Auswahl.Texturkoerper)) {
+    const int f = Auswahl.Texturflaeche;
+    if (f >= 0 && f < t->Render.Subsettexturen.Groesse()) l.FlaecheHatTextur = t->Render.Subsettexturen[f] != nullptr;
   }
-  l.TeileMarkieren = TeileMarkieren;
+  l.TeileMarkieren = Auswahl.TeileMarkieren;
   l.Messen = Messen;
   std::copy(std::begin(m_system.Abstaende), std::end(m_system.Abstaende), l.Abstaende);
-  if (const Koerperdaten* k = Koerper(station, GepickterKoerper)) {
+  if (const Koerperdaten* k = Koerper(station, Auswahl.GewaehlterKoerper)) {
     l.GehoertZuKomponente = k->Mutter != KeinVerweis;
-    if (l.GehoertZuKomponente && Auswahl.Koerperanzahl > 0) {
+    if (l.GehoertZuKomponente && Auswahl.Koerper.Anzahl > 0) {
       SelektiereElement(Auswahl.Koerper[0]);
-      l.GanzeKomponente = Auswahl.Mitgliedskoerperanzahl == Auswahl.Koerperanzahl;
+      l.GanzeKomponente = Auswahl.Mitgliedskoerper.Anzahl == Auswahl.Koerper.Anzahl;
       l.KomponenteIstBasis = k->Mutter == AktiveBasis;
       if (const Komponentendaten* c = Komponente(station, k->Mutter & ~KomponentenBit))
         l.KomponenteFreiOderAufgelegt = (c->Flags & FlagFrei) != 0 || c->Mitgenommen != 0;
     }
-    l.KoerperIstBasis = GepickterKoerper == AktiveBasis;
+    l.KoerperIstBasis = Auswahl.GewaehlterKoerper == AktiveBasis;
     l.KoerperFreiOderAufgelegt = (k->Flags & FlagFrei) != 0 || k->Mitgenommen != 0;
   }
   return BaueKontextmenue(l);

@@ -13,6 +13,7 @@
 #include "platform/ui/TimerHost.h"
 #include "platform/ui/View.h"
 #include "scene3d/D3DrawSystem.h"
+#include "simwindow/Auswahl.h"
 #include "simwindow/Fensterhaken.h"
 #include "simwindow/Kontextmenue.h"
 #include "simwindow/Navigation.h"
@@ -23,21 +24,7 @@ class SzenenGlWidget;
 class Szenenflaeche;
 struct Koerperdaten;
 
-// The selection of a view: marked bodies and components, the element the
-// last resolution gave and everything inside it.
-struct Ansichtsauswahl {
-  int Koerperanzahl = 0;
-  int Koerper[1024] = {};
-  int Komponentenanzahl = 0;
-  Elementverweis Komponenten[1024] = {};
-  Elementverweis AktuellesElement = KeinVerweis;
-  int Mitgliedskoerperanzahl = 0;
-  int Mitgliedskoerper[1024] = {};
-  int Mitgliedskomponentenanzahl = 0;
-  Elementverweis Mitgliedskomponenten[1024] = {};
-};
-
-class CSimulationView : public CView, public CTimerHost, public SzenenAnsicht {
+class CSimulationView : public CView, public CTimerHost, public SzenenAnsicht, public Auswahlumgebung {
  public:
   static constexpr int KameraTimer = 5;
   static constexpr int KameraPeriode = 50;
@@ -58,13 +45,15 @@ class CSimulationView : public CView, public CTimerHost, public SzenenAnsicht {
   void DrawScene() override;
   void SetzeGeschwindigkeiten(float l, float r, float f) override;
   void SetzeAktualisierungsfreigabe(bool frei) override;
-  // Selection (filled in by the selection's own code).
+  // Selection.
   void SelektiereElement(Elementverweis element) override;
   void AktualisiereAuswahl(Elementverweis element) override;
   void AktualisiereAuswahl();
   void LoescheAuswahl() override;
   void EntferneAuswahl() override {}
   void VerschiebeInZielstation(Elementverweis) override {}
+  bool MessenAn() const override { return Messen; }
+  void AktualisiereRoboter(int station) override;
   void ErzeugeSzene() override;
   bool WeltboxKoerper(int, float[3], float[3]) override { return false; }
   bool WeltlageKomponente(int, float[3], float[3], float[3]) override { return false; }
@@ -124,24 +113,20 @@ class CSimulationView : public CView, public CTimerHost, public SzenenAnsicht {
   bool Mausbereit = false;
   bool Orbit = true, LinearModus = false;
   bool Betrachter = true, TeilModus = false;
-  bool StrgGedrueckt = false, UmschaltGedrueckt = false, TabGesperrt = false, LeerGedrueckt = false;
-  bool TeileMarkieren = false;
+  bool UmschaltGedrueckt = false, LeerGedrueckt = false;
   bool Messen = false;
   bool Tooltips = false;
   bool Abdunkeln = false;
   bool Gitter = true;
   Elementverweis AktiveBasis = KeinVerweis;
   std::string AktiveBasisName = "Weltkoordinaten";
-  int Markiertiefe = 0;
-  int GepickterKoerper = -1;
-  int Texturkoerper = -1, Texturflaeche = -1;
   int Bodenpunkt[2] = {0, 0};
-  int LetzterTooltipkoerper = -1;
   bool KameraAnstehend = false;
   bool MausErfasst = false;
   // The frame reloads the part tool bar and the status bar while it is 0.
   bool FelderGeladen = false;
-  Ansichtsauswahl Auswahl;
+  // Picked body, marked elements, part marking, Ctrl held, texture face.
+  ::Auswahl Auswahl;
 
   // Counters for the frame pump's tests.
   int Schritte = 0;
@@ -151,6 +136,11 @@ class CSimulationView : public CView, public CTimerHost, public SzenenAnsicht {
 
  private:
   int Szenenstation() const;
+  // The selection on the view's station.
+  ::Auswahl& StationsAuswahl();
+  // The client size the pick rays are cast in.
+  unsigned Breite() const { return m_breite > 0 ? static_cast<unsigned>(m_breite) : 0u; }
+  unsigned Hoehe() const { return m_hoehe > 0 ? static_cast<unsigned>(m_hoehe) : 0u; }
   void KameraInSystem(const Kamera& k);
   Kamera SystemKamera() const;
   void DrueckeKnopf(int id, bool gedrueckt);
