@@ -21,6 +21,9 @@
 #include "simwindow/ui/SimulationFrm.h"
 #include "simwindow/ui/SimulationView.h"
 #include "simwindow/ui/SzenenGlWidget.h"
+#include "softplc/ui/ChildFrame.h"
+#include "softplc/ui/TessarundDoc.h"
+#include "softplc/ui/TessarundView.h"
 
 inline CSimulationView* OffeneSzene(int station) {
   return dynamic_cast<CSimulationView*>(Szenenfenster().FindeSimulationView(station));
@@ -55,6 +58,10 @@ class Szenenprotokoll final : public Szenendialog, public Protokollbesitzer {
 };
 
 inline void RegistriereFenster() {
+  // The STL editor: its program document, the child frame with the debug view, the coloured editor view.
+  Vorlagen().SpsEditor.Dokument = [] { return std::make_unique<CTessarundDoc>(); };
+  Vorlagen().SpsEditor.Rahmen = [] { return std::make_unique<CChildFrame>(); };
+  Vorlagen().SpsEditor.Ansicht = [] { return std::make_unique<CTessarundView>(); };
   Vorlagen().Simulation.Dokument = [] { return std::make_unique<CSimulationDoc>(); };
   Vorlagen().Simulation.Rahmen = [] { return std::make_unique<CSimulationFrm>(); };
   Vorlagen().Simulation.Ansicht = [] { return std::make_unique<CSimulationView>(); };

@@ -6,6 +6,7 @@
 
 #include "app/SimulationReset.h"
 #include "app/Subsysteme.h"
+#include "app/ui/Fenstervorlagen.h"
 #include "model/Globals.h"
 #include "model/Meldung.h"
 #include "model/Pfade.h"
@@ -66,12 +67,14 @@ void StelleAusBackupHer(const std::string& datei, const std::string& backup) {
 
 // Opens the program file as a document of the template. Only an absent file
 // gets a new document saved under its name; an existing file that cannot be
-// read is reported and left as it is.
-StationDoc* OeffneProgrammdatei(CDocTemplate* t, const std::string& datei, const std::string& neuerInhalt) {
+// read is reported (once: a document that reads its own format says why
+// itself) and left as it is.
+StationDoc* OeffneProgrammdatei(CDocTemplate* t, const std::string& datei, const std::string& neuerInhalt,
+                                bool meldetSelbst) {
   std::error_code ec;
   if (fs::exists(datei, ec)) {
     auto* doc = static_cast<StationDoc*>(t->OpenDocumentFile(datei));
-    if (doc == nullptr)
+    if (doc == nullptr && !meldetSelbst)
       ZeigeMeldung("Die Programmdatei\n" + datei + "\nkann nicht geöffnet werden !", Meldungsart::Warnung);
     return doc;
   }
@@ -142,9 +145,15 @@ SzenenAnsicht* FindeSimulationView(int station) {
 bool OeffneSPSEditor(int s, bool mitBackup) {
   CDocTemplate* t = Vorlage(SpsVorlage);
   if (!StationGueltig(s) || t == nullptr) return false;
+  // A station has one editor: an open one is brought up again.
+  if (StationDoc* offen = FindeSPSDokument(s)) {
+    Zeige(offen, ShowMode::Normal);
+    return true;
+  }
   const std::string datei = Projektdatei(Nummeriert("SPS%d.udf", s + 1));
   if (mitBackup) StelleAusBackupHer(datei, Projektdatei(Nummeriert("BakSPS%d.udf", s + 1)));
-  StationDoc* doc = OeffneProgrammdatei(t, datei, "");
+  // The STL editor's own document reads the compound file and reports its faults.
+  StationDoc* doc = OeffneProgrammdatei(t, datei, "", static_cast<bool>(Vorlagen().SpsEditor.Dokument));
   if (doc == nullptr) return false;
   doc->Station = s;
   RestorePlacement(doc, Anwendungsdaten.Editorfensterlage[s]);
@@ -227,7 +236,7 @@ bool OeffneRoboterEditor(int s, int r) {
     inhalt += "Marke von P" + std::to_string(k) + "\r\nP" + std::to_string(s + 1) + "\r\nName von P" +
               std::to_string(k) + "\r\n";
   }
-  StationDoc* doc = OeffneProgrammdatei(t, datei, inhalt);
+  StationDoc* doc = OeffneProgrammdatei(t, datei, inhalt, static_cast<bool>(Vorlagen().RoboterEditor.Dokument));
   if (doc == nullptr) return false;
   doc->Station = s;
   doc->Roboter = r;

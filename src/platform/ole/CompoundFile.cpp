@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -130,6 +131,9 @@ std::vector<std::string> CompoundFile::StreamNames() const {
 }
 
 CompoundFile::Result CompoundFile::Open(const std::string& path) {
+  // A folder opens as a stream here, with a nonsense size: it is no file to read.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return Result::NotFound;
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return Result::NotFound;
   const std::streamoff size = in.tellg();

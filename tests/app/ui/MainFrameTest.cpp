@@ -55,6 +55,11 @@
 #include "robotops/ui/RoboterView.h"
 #include "simwindow/ui/SimulationFrm.h"
 #include "simwindow/ui/SimulationView.h"
+#include "softplc/StlDokument.h"
+#include "softplc/StlTextModell.h"
+#include "softplc/ui/ChildFrame.h"
+#include "softplc/ui/TessarundDoc.h"
+#include "softplc/ui/TessarundView.h"
 
 namespace {
 
@@ -200,6 +205,33 @@ struct Stationsfenster : Hauptrahmen {
   QTemporaryDir ordner;
 };
 
+void SchreibeDatei(const std::string& pfad, const std::string& inhalt) {
+  std::ofstream out(pfad, std::ios::binary);
+  out << inhalt;
+}
+
+std::string LiesDatei(const std::string& pfad) {
+  std::ifstream in(pfad, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A station's program as the STL editor keeps it: in its compound file.
+void SchreibeProgramm(const std::string& pfad, const std::string& text) {
+  StlTextModell programm;
+  programm.SetzeTextUtf8(text);
+  ASSERT_EQ(SpeichereStlDokument(pfad, programm), "");
+}
+
+std::string LiesProgramm(const std::string& pfad) {
+  StlTextModell programm;
+  const StlLadebericht bericht = LadeStlDokument(pfad, programm);
+  return bericht.Geladen ? programm.TextUtf8() : "nicht lesbar: " + bericht.Meldung;
+}
+
+CTessarundDoc* StlDokument(int station) {
+  return dynamic_cast<CTessarundDoc*>(StationWindows::FindeSPSDokument(station));
+}
+
 TEST_F(Stationsfenster, SceneWindowOpensWithTitleAndClosesAgain) {
   ASSERT_TRUE(StationWindows::OeffneSimulation(0));
   EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen], 1);
@@ -242,17 +274,27 @@ TEST_F(Stationsfenster, MissingProgramIsCreatedAndTitled) {
   EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + 1], 0);
 }
 
-TEST_F(Stationsfenster, BackupIsRestoredWhenTheProgramIsMissing) {
-  {
-    std::ofstream bak(StationWindows::Projektdatei("BakSPS1.udf"), std::ios::binary);
-    bak << "U E 0.0\r\n";
-  }
+TEST_F(Stationsfenster, AStationHasOneEditorOpeningItAgainBringsItUp) {
   ASSERT_TRUE(StationWindows::OeffneSPSEditor(0));
-  std::ifstream datei(StationWindows::Projektdatei("SPS1.udf"), std::ios::binary);
-  ASSERT_TRUE(datei.good());
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(datei), {}), "U E 0.0\r\n");
+  StationDoc* doc = StationWindows::FindeSPSDokument(0);
+  StationWindows::MinimiereSPSEditor(0);
+  ASSERT_TRUE(StationWindows::OeffneSPSEditor(0));
+  EXPECT_EQ(StationWindows::FindeSPSDokument(0), doc);
+  EXPECT_EQ(frame->Children().size(), 1u);
+  EXPECT_EQ(doc->GetFirstView()->GetParentFrame()->GetShowMode(), ShowMode::Normal);
+  StationWindows::SchliesseSPSEditor(0, 1);
+  EXPECT_EQ(StationWindows::FindeSPSDokument(0), nullptr);
+}
+
+TEST_F(Stationsfenster, BackupIsRestoredWhenTheProgramIsMissing) {
+  SchreibeProgramm(StationWindows::Projektdatei("BakSPS1.udf"), "U E 0.0\r\n");
+  ASSERT_TRUE(StationWindows::OeffneSPSEditor(0));
+  EXPECT_EQ(LiesDatei(StationWindows::Projektdatei("SPS1.udf")),
+            LiesDatei(StationWindows::Projektdatei("BakSPS1.udf")));
   // The editor shows the restored program as the opening parse laid it out.
-  EXPECT_EQ(StationWindows::FindeSPSDokument(0)->Inhalt, "\tU\tE\t0.0\t\r\n");
+  ASSERT_NE(StlDokument(0), nullptr);
+  EXPECT_EQ(StlDokument(0)->Programm.Text(), "\tU\tE\t0.0\t\r\n");
+  EXPECT_EQ(StlDokument(0)->Inhalt, "\tU\tE\t0.0\t\r\n");
 }
 
 TEST_F(Stationsfenster, UnreadableProgramIsReportedAndLeftAlone) {
@@ -267,19 +309,40 @@ TEST_F(Stationsfenster, UnreadableProgramIsReportedAndLeftAlone) {
 }
 
 TEST_F(Stationsfenster, UnsavedEditorIsNotDiscardedWithoutAsking) {
-  ASSERT_TRUE(StationWindows::OeffneSPSEditor(0));
-  StationDoc* doc = StationWindows::FindeSPSDokument(0);
-  doc->SetModifiedFlag();
-  boxen.Answer(ID::Cancel);
-  StationWindows::SchliesseSPSEditor(0, 0);
-  EXPECT_NE(StationWindows::FindeSPSDokument(0), nullptr);
-  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen], 1);
-  EXPECT_EQ(boxen.Calls().back().style & MB::ButtonMask, MB::YesNoCancel);
-  // With the discard flag the changes go without a question.
-  const std::size_t fragen = boxen.Calls().size();
-  StationWindows::SchliesseSPSEditor(0, 1);
-  EXPECT_EQ(boxen.Calls().size(), fragen);
-  EXPECT_EQ(StationWindows::FindeSPSDokument(0), nullptr);
+  const std::string datei = StationWindows::Projektdatei("SPS1.udf");
+  SchreibeProgramm(datei, "U E 0.0\r\n");
+  const std::string frage = "Sollen die Änderungenen im SPS-Editor von\nS1: Presse gespeichert werden ?";
+  struct Fall {
+    int verwerfen, antwort;
+    bool gefragt;
+    const char* danach;
+  };
+  const Fall faelle[] = {
+      {0, ID::No, true, "U E 0.0\r\n"},  // No keeps the file as it was
+      {0, ID::Yes, true, "U E 1.1\r\n"},
+      {1, ID::Yes, false, "U E 1.1\r\n"},  // the discard flag asks nothing
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.danach);
+    SCOPED_TRACE(f.verwerfen);
+    ASSERT_TRUE(StationWindows::OeffneSPSEditor(0));
+    ASSERT_NE(StlDokument(0), nullptr);
+    StlDokument(0)->Programm.SetzeText(f.verwerfen != 0 ? "U E 2.2\r\n" : "U E 1.1\r\n");
+    StlDokument(0)->SetModifiedFlag();
+    const std::size_t vorher = boxen.Calls().size();
+    boxen.Answer(f.antwort);
+    StationWindows::SchliesseSPSEditor(0, f.verwerfen);
+    ASSERT_EQ(boxen.Calls().size(), vorher + (f.gefragt ? 1 : 0));
+    if (f.gefragt) {
+      EXPECT_EQ(boxen.Calls().back().text, frage);
+      EXPECT_EQ(boxen.Calls().back().style & MB::ButtonMask, MB::YesNo);
+    } else {
+      boxen.ForgetCalls();
+    }
+    EXPECT_EQ(StationWindows::FindeSPSDokument(0), nullptr);
+    EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen], 0);
+    EXPECT_EQ(LiesProgramm(datei), f.danach);
+  }
 }
 
 TEST_F(Stationsfenster, WindowChooserOpensAndClosesAndAsksForUnsavedEditors) {
@@ -297,12 +360,13 @@ TEST_F(Stationsfenster, WindowChooserOpensAndClosesAndAsksForUnsavedEditors) {
     wahl->kaestchen[1][2]->setChecked(false);  // editor of station 2
     wahl->OnOK();
   });
-  boxen.Answer(ID::Cancel);  // keep the unsaved editor open
+  boxen.Answer(ID::No);  // the unsaved editor closes without its changes
   frame->ExecuteCommand(Cmd::DialogeWaehlen);
   EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 0], 1);
   EXPECT_TRUE(frame->Interfacebalken(0)->isVisible());
-  EXPECT_NE(StationWindows::FindeSPSDokument(1), nullptr);
-  EXPECT_EQ(boxen.Calls().back().style & MB::ButtonMask, MB::YesNoCancel);
+  EXPECT_EQ(StationWindows::FindeSPSDokument(1), nullptr);
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + 1], 0);
+  EXPECT_EQ(boxen.Calls().back().text, "Sollen die Änderungenen im SPS-Editor von\nS2: Band gespeichert werden ?");
   EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ProjektGeaendert], 1);
 }
 
@@ -363,40 +427,23 @@ TEST(Splash, ShownWhenAllowedHiddenByAKeyOrItsTimer) {
 
 namespace {
 
-QMdiSubWindow* Unterfenster(CMainFrame* frame, CDocument* doc) {
-  CFrameWnd* rahmen =
-      doc != nullptr && doc->GetFirstView() != nullptr ? doc->GetFirstView()->GetParentFrame() : nullptr;
-  for (QMdiSubWindow* w : frame->MdiArea()->subWindowList())
-    if (QtMdiPeerFactory::FrameOf(w) == rahmen) return w;
-  return nullptr;
-}
-
-void SchreibeDatei(const std::string& pfad, const std::string& inhalt) {
-  std::ofstream out(pfad, std::ios::binary);
-  out << inhalt;
-}
-
-std::string LiesDatei(const std::string& pfad) {
-  std::ifstream in(pfad, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST_F(Stationsfenster, ProgramFilesAreNamedAfterTheProjectInItsFolder) {
   EXPECT_EQ(StationWindows::Projektdatei("SPS1.udf"), Anwendungsdaten.Projektordner + "DemoSPS1.udf");
 }
 
 TEST_F(Stationsfenster, EditorOpensParsedAndMarkedUnchanged) {
-  SchreibeDatei(StationWindows::Projektdatei("SPS2.udf"), "U E 0.0\r\n= A 0.0\r\n");
+  SchreibeProgramm(StationWindows::Projektdatei("SPS2.udf"), "U E 0.0\r\n= A 0.0\r\n");
   ASSERT_TRUE(StationWindows::OeffneSPSEditor(1));
-  StationDoc* doc = StationWindows::FindeSPSDokument(1);
+  CTessarundDoc* doc = StlDokument(1);
   ASSERT_NE(doc, nullptr);
-  EXPECT_EQ(doc->Inhalt, "\tU\tE\t0.0\t\r\n\t=\tA\t0.0\t\r\n");
+  EXPECT_EQ(doc->Programm.Text(), "\tU\tE\t0.0\t\r\n\t=\tA\t0.0\t\r\n");
   EXPECT_FALSE(doc->IsModified());
-  // The window shows the parsed text, not the one read from the file.
-  auto* view = dynamic_cast<StationView*>(doc->GetFirstView());
+  EXPECT_FALSE(doc->Programm.Farben(0).empty());  // compiled, so coloured
+  // The editor shows the parsed text, not the one read from the file.
+  auto* view = dynamic_cast<CTessarundView*>(doc->GetFirstView());
   ASSERT_NE(view, nullptr);
-  ASSERT_NE(view->Editor(), nullptr);
-  EXPECT_EQ(view->Editor()->toPlainText().toStdString(), "\tU\tE\t0.0\t\n\t=\tA\t0.0\t\n");
+  ASSERT_NE(view->Feld(), nullptr);
+  EXPECT_EQ(view->Feld()->toPlainText().toStdString(), "\tU\tE\t0.0\t\n\t=\tA\t0.0\t\n");
 }
 
 TEST_F(Stationsfenster, EditorTakesItsStoredPlacement) {
@@ -421,7 +468,7 @@ TEST_F(Stationsfenster, EditorTakesItsStoredPlacement) {
   EXPECT_FALSE(w->isMaximized());
 }
 
-TEST_F(Stationsfenster, EditorWithoutUsablePlacementStaysWhereTheAreaPutsIt) {
+TEST_F(Stationsfenster, EditorWithoutUsablePlacementOpensAtTheTopLeftInItsStandardSize) {
   struct Fall {
     const char* name;
     std::int32_t laenge, links, oben, rechts, unten;
@@ -442,8 +489,12 @@ TEST_F(Stationsfenster, EditorWithoutUsablePlacementStaysWhereTheAreaPutsIt) {
     lage.rcNormalPosition[3] = f.unten;
     ASSERT_TRUE(StationWindows::OeffneSPSEditor(0));
     StationDoc* doc = StationWindows::FindeSPSDokument(0);
+    // The editor frame's own place: the top left in its standard size.
     const CFrameWnd::Rechteck& r = doc->GetFirstView()->GetParentFrame()->NormalRect();
-    EXPECT_EQ(r.rechts - r.links, 0);
+    EXPECT_EQ(r.links, 0);
+    EXPECT_EQ(r.oben, 0);
+    EXPECT_EQ(r.rechts - r.links, CChildFrame::Standardbreite);
+    EXPECT_EQ(r.unten - r.oben, CChildFrame::Standardhoehe);
     StationWindows::SchliesseSPSEditor(0, 1);
   }
 }
@@ -533,7 +584,7 @@ struct Stationsloeschung : Stationsfenster {
       Stationstabelle[i].Stationsnummer = i;
       Stationstabelle[i].AnzahlDE = 10 + i;  // tells the records apart
       ASSERT_EQ(LegeSzenenfelderAn(i), 0);
-      SchreibeDatei(Datei("SPS", i + 1, ".udf"), "U E " + std::to_string(i) + ".0\r\n");
+      SchreibeProgramm(Datei("SPS", i + 1, ".udf"), "U E " + std::to_string(i) + ".0\r\n");
       SchreibeDatei(Datei("Station", i + 1, ".sim"), "Station " + std::to_string(i + 1));
     }
   }
@@ -564,8 +615,8 @@ TEST_F(Stationsloeschung, TimerThreeDeletesTheMarkedStationOnce) {
   EXPECT_EQ(Stationstabelle[3].Koerperliste.Groesse(), 0);
 
   // Program files move at once; scene files wait for the next save.
-  EXPECT_EQ(LiesDatei(Datei("SPS", 2, ".udf")), "U E 2.0\r\n");
-  EXPECT_EQ(LiesDatei(Datei("SPS", 3, ".udf")), "U E 3.0\r\n");
+  EXPECT_EQ(LiesProgramm(Datei("SPS", 2, ".udf")), "U E 2.0\r\n");
+  EXPECT_EQ(LiesProgramm(Datei("SPS", 3, ".udf")), "U E 3.0\r\n");
   EXPECT_FALSE(std::filesystem::exists(Datei("SPS", 4, ".udf")));
   EXPECT_FALSE(std::filesystem::exists(Datei("Station", 2, ".sim")));
   EXPECT_EQ(LiesDatei(Datei("Station", 3, ".sim")), "Station 3");
@@ -580,7 +631,8 @@ TEST_F(Stationsloeschung, OpenWindowsOfMovedStationsTakeTheirNewNumbers) {
   ASSERT_TRUE(StationWindows::OeffneSimulation(3));
   StationDoc* editor = StationWindows::FindeSPSDokument(2);
   StationDoc* szene = StationWindows::FindeSimulationDokument(3);
-  editor->Inhalt = "U E 9.9\r\n";  // unsaved text of the moved editor is what counts
+  // Unsaved text of the moved editor is what counts.
+  dynamic_cast<CTessarundDoc&>(*editor).Programm.SetzeText("U E 9.9\r\n");
   editor->SetModifiedFlag();
   StationWindows::FindeSPSDokument(0)->SetModifiedFlag();
   const std::size_t meldungen = boxen.Calls().size();
@@ -589,9 +641,9 @@ TEST_F(Stationsloeschung, OpenWindowsOfMovedStationsTakeTheirNewNumbers) {
   EXPECT_EQ(StationWindows::FindeSPSDokument(0), nullptr);
   EXPECT_EQ(StationWindows::FindeSPSDokument(1), editor);
   EXPECT_EQ(editor->GetFirstView()->GetParentFrame()->GetWindowText(), "Demo - SPS-Editor von S2: Lager");
-  EXPECT_EQ(LiesDatei(Datei("SPS", 2, ".udf")), "U E 9.9\r\n");
+  EXPECT_EQ(LiesProgramm(Datei("SPS", 2, ".udf")), "U E 9.9\r\n");
   EXPECT_FALSE(std::filesystem::exists(Datei("SPS", 4, ".udf")));
-  EXPECT_EQ(LiesDatei(Datei("SPS", 1, ".udf")), "U E 1.0\r\n");
+  EXPECT_EQ(LiesProgramm(Datei("SPS", 1, ".udf")), "U E 1.0\r\n");
   EXPECT_EQ(StationWindows::FindeSimulationDokument(2), szene);
   EXPECT_EQ(szene->GetFirstView()->GetParentFrame()->GetWindowText(), "Demo - Simulation von S3: Roboter");
   EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + 0], 0);
@@ -608,7 +660,7 @@ TEST_F(Stationsloeschung, LastStationGoesWithoutMovingAndBadIndexesAreRefused) {
   EXPECT_EQ(StationWindows::FindeSimulationDokument(3), nullptr);
   EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 3], 0);
   EXPECT_FALSE(std::filesystem::exists(Datei("SPS", 4, ".udf")));
-  EXPECT_EQ(LiesDatei(Datei("SPS", 3, ".udf")), "U E 2.0\r\n");
+  EXPECT_EQ(LiesProgramm(Datei("SPS", 3, ".udf")), "U E 2.0\r\n");
   EXPECT_EQ(Stationstabelle[2].Stationname, "S3: Lager");
   for (int falsch : {-1, 3, 16, 1000}) {
     EXPECT_FALSE(frame->LoescheStation(falsch)) << falsch;
@@ -859,7 +911,7 @@ TEST_F(Stationsloeschung, DialogMarksStationsAndTheTimerDeletesThem) {
   EXPECT_EQ(Anwendungsdaten.Stationsanzahl, 1);
   EXPECT_EQ(Stationstabelle[0].Stationname, "S1: Presse");
   EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ZuLoeschendeStation], -1);
-  EXPECT_EQ(LiesDatei(Datei("SPS", 1, ".udf")), "U E 0.0\r\n");
+  EXPECT_EQ(LiesProgramm(Datei("SPS", 1, ".udf")), "U E 0.0\r\n");
   EXPECT_FALSE(std::filesystem::exists(Datei("SPS", 2, ".udf")));
 }
 
@@ -881,7 +933,7 @@ TEST_F(Stationsloeschung, DeletingTheOnlyStationDisablesTheButton) {
 namespace {
 
 TEST_F(Stationsfenster, WindowChooserOpensTheEditorWithoutTheBackupCopy) {
-  SchreibeDatei(StationWindows::Projektdatei("BakSPS1.udf"), "U E 7.7\r\n");
+  SchreibeProgramm(StationWindows::Projektdatei("BakSPS1.udf"), "U E 7.7\r\n");
   QTimer::singleShot(0, [] {
     auto* wahl = dynamic_cast<CFensterWahlDlg*>(QApplication::activeModalWidget());
     ASSERT_NE(wahl, nullptr);
@@ -892,8 +944,8 @@ TEST_F(Stationsfenster, WindowChooserOpensTheEditorWithoutTheBackupCopy) {
   StationDoc* doc = StationWindows::FindeSPSDokument(0);
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(doc->Inhalt.find("7.7"), std::string::npos);
-  EXPECT_NE(LiesDatei(StationWindows::Projektdatei("SPS1.udf")), "U E 7.7\r\n");
-  EXPECT_EQ(LiesDatei(StationWindows::Projektdatei("BakSPS1.udf")), "U E 7.7\r\n");
+  EXPECT_EQ(LiesProgramm(StationWindows::Projektdatei("SPS1.udf")), "");
+  EXPECT_EQ(LiesProgramm(StationWindows::Projektdatei("BakSPS1.udf")), "U E 7.7\r\n");
 }
 
 }  // namespace

@@ -385,7 +385,8 @@ bool ErzeugeDemo(const std::string& programmordner, std::string& fehler) {
   if (!BaueSzene(f)) return false;
 
   Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + Station] = 1;
-  Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + Station] = 0;
+  // The station opens with its scene and its STL editor.
+  Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + Station] = 1;
   if (projekt::SpeicherProjekt(0) != 1) return f.Melde("Projekt nicht gespeichert");
   if (!projekt::SpeicherFensterzustand()) return f.Melde("Fensterzustand nicht gespeichert");
   if (!SchreibeSpsProgramm(f)) return false;

@@ -138,9 +138,9 @@ TEST_F(DemoTest, StartsWithTheDemoStationOpenAndNoMessage) {
   EXPECT_EQ(s.Eigenschaftsanzahl, 3);
   EXPECT_EQ(s.Texturanzahl, 3);
   EXPECT_EQ(Anwendungsdaten.Verbindungsanzahl, 2);
-  // The scene window of the station opens with the project, the editor not.
+  // The scene window and the STL editor of the station open with the project.
   EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen], 1);
-  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen], 0);
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen], 1);
   EXPECT_EQ(Anwendungsdaten.Simulationsfensterlage[0].length, 0);
   // The camera looks down onto the middle of the grid.
   EXPECT_EQ(s.ViewportY, 2600.0f);
