@@ -1,7 +1,8 @@
 // Collision detection over a station of boxes: the convex distance of one
 // pair, one sensor ray, and one linear sweep against the whole station, at
-// 512, 1024 and 4096 bodies. The reference is a bare loop over the world
-// boxes, the least any test that looks at every body costs.
+// 512, 1024 and 4096 bodies, through the broad phase (Breitphase:1) and by
+// the walk over every body (Breitphase:0). The reference is a bare loop over
+// the world boxes, the least any test that looks at every body costs.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -63,6 +64,7 @@ void BM_Sensorstrahl(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   BaueStation(n);
   CCollisionDetection kd = Kollision();
+  kd.NutzeBreitphase = state.range(1) != 0;
   std::mt19937 rng(99u);
   std::uniform_real_distribution<float> z(0, 2250);
   struct Strahl {
@@ -80,20 +82,21 @@ void BM_Sensorstrahl(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Sensorstrahl)->Arg(512)->Arg(1024)->Arg(4096);
+BENCHMARK(BM_Sensorstrahl)->ArgsProduct({{512, 1024, 4096}, {0, 1}})->ArgNames({"Koerper", "Breitphase"});
 
 // One body of the grid stepping 50 mm towards its neighbour.
 void BM_Linearbewegung(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   BaueStation(n);
   CCollisionDetection kd = Kollision();
+  kd.NutzeBreitphase = state.range(1) != 0;
   Anwendungsdaten.Zustandsflags[Zustand::GJKErlaubt] = 1;
   const float schritt[3] = {50, 0, 0};
   const int mover = n / 2 + 7;
   for (auto _ : state) benchmark::DoNotOptimize(kd.CheckLinearMotion(mover, 1, schritt));
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Linearbewegung)->Arg(512)->Arg(1024)->Arg(4096);
+BENCHMARK(BM_Linearbewegung)->ArgsProduct({{512, 1024, 4096}, {0, 1}})->ArgNames({"Koerper", "Breitphase"});
 
 void BM_ReferenzBoxschleife(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

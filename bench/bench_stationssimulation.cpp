@@ -1,7 +1,9 @@
 // Simulation step of one station: box bodies in a grid, one in eight with a
 // property (PLC-driven slides, running belts with a part on them, proximity
-// sensors), at three sizes up to the full 4096 bodies with 512 properties.
-// Reference: one pass over every body's world frame.
+// sensors), at three sizes up to the full 4096 bodies with 512 properties;
+// the collision queries through the broad phase (Breitphase:1) and by the
+// walk over every body (Breitphase:0). Reference: one pass over every body's
+// world frame.
 
 #include <benchmark/benchmark.h>
 
@@ -81,6 +83,9 @@ void BaueStation(int koerper) {
 void BM_Simulationsschritt(benchmark::State& state) {
   BaueStation(static_cast<int>(state.range(0)));
   Stationssimulation& sim = Simulation(0);
+  Szenenkollision alleKoerper;
+  alleKoerper.Erkennung.NutzeBreitphase = false;
+  if (state.range(1) == 0) sim.Kollision = &alleKoerper;
   int bild = 0;
   for (auto _ : state) {
     // The slides go out and back every 60 frames.
@@ -89,10 +94,14 @@ void BM_Simulationsschritt(benchmark::State& state) {
     ++bild;
   }
   state.counters["Eigenschaften"] = static_cast<double>(state.range(0) / 8);
+  sim.Kollision = nullptr;
   SetzeSimulationenZurueck();
   ResetGlobals();
 }
-BENCHMARK(BM_Simulationsschritt)->Arg(1024)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Simulationsschritt)
+    ->ArgsProduct({{1024, 2048, 4096}, {0, 1}})
+    ->ArgNames({"Koerper", "Breitphase"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReferenzWeltlagen(benchmark::State& state) {
   BaueStation(static_cast<int>(state.range(0)));

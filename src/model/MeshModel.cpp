@@ -140,6 +140,7 @@ void TransformiereMeshInWelt(int station, Koerperdaten& koerper, bool lokal, int
   D3DXComputeBoundingBox(&v[0].Position, n, sizeof(MeshModellVertex), &lo, &hi);
   const float box[6] = {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
   std::memcpy(koerper.Weltbox, box, sizeof box);
+  MeldeWeltlage(station, koerper);
   welt->UnlockVertexBuffer();
 
   // The count goes to 0 with the old list, so nothing reads freed corners.

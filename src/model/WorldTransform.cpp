@@ -1,5 +1,7 @@
 #include "model/WorldTransform.h"
 
+#include <functional>
+
 #include "model/Globals.h"
 
 D3DXMATRIX BerechneElementMatrix(const float s[3], const float t[3], const float p[3], float ax, float ay, float az) {
@@ -89,4 +91,66 @@ Kettenende BerechneWeltmatrix(int station, const Elementlage& start, Elementverw
     }
     if (!LageVon(station, naechste, lage)) return Kettenende::Verweisfehler;
   }
+}
+
+namespace {
+
+// The last reports of each station in a ring; older ones are dropped, and a
+// reader that missed them looks at every body again.
+constexpr int kWeltlagenring = 2048;
+struct Weltlagenprotokoll {
+  std::uint64_t stand = 0;
+  std::uint64_t boden = 0;  // reports before this stand no longer describe the bodies
+  std::int32_t koerper[kWeltlagenring] = {};
+};
+Weltlagenprotokoll g_weltlagen[MaxStationen];
+
+void VergissAlleWeltlagen() {
+  for (int s = 0; s < MaxStationen; ++s) MeldeAlleWeltlagen(s);
+}
+const bool g_weltlagenRuecksetzer = MeldeRuecksetzer(VergissAlleWeltlagen);
+
+}  // namespace
+
+void MeldeWeltlage(int station, int koerper) {
+  if (!StationGueltig(station)) return;
+  Weltlagenprotokoll& p = g_weltlagen[station];
+  p.koerper[p.stand % kWeltlagenring] = koerper;
+  ++p.stand;
+}
+
+void MeldeWeltlage(int station, const Koerperdaten& koerper) {
+  auto inListe = [&koerper](int s) {
+    const Feld<Koerperdaten>& l = Stationstabelle[s].Koerperliste;
+    if (!l.Vorhanden()) return -1;
+    const Koerperdaten* a = l.get();
+    if (std::less<const Koerperdaten*>()(&koerper, a) || !std::less<const Koerperdaten*>()(&koerper, a + l.Groesse()))
+      return -1;
+    return static_cast<int>(&koerper - a);
+  };
+  if (StationGueltig(station)) {
+    const int i = inListe(station);
+    if (i >= 0) return MeldeWeltlage(station, i);
+  }
+  for (int s = 0; s < MaxStationen; ++s) {
+    const int i = inListe(s);
+    if (i >= 0) return MeldeWeltlage(s, i);
+  }
+}
+
+void MeldeAlleWeltlagen(int station) {
+  if (!StationGueltig(station)) return;
+  Weltlagenprotokoll& p = g_weltlagen[station];
+  ++p.stand;
+  p.boden = p.stand;
+}
+
+std::uint64_t Weltlagenstand(int station) { return StationGueltig(station) ? g_weltlagen[station].stand : 0; }
+
+bool WeltlagenSeit(int station, std::uint64_t seit, void (*fn)(void* kontext, int koerper), void* kontext) {
+  if (!StationGueltig(station)) return false;
+  const Weltlagenprotokoll& p = g_weltlagen[station];
+  if (seit < p.boden || seit > p.stand || p.stand - seit > kWeltlagenring) return false;
+  for (std::uint64_t s = seit; s < p.stand; ++s) fn(kontext, p.koerper[s % kWeltlagenring]);
+  return true;
 }

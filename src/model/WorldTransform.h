@@ -4,6 +4,8 @@
 // level, the motion part (axis travel and turn about the pivot) and the
 // placement part (rotation and position). Row vectors: p becomes p x W.
 
+#include <cstdint>
+
 #include "model/SceneRecords.h"
 #include "platform/d3d/D3DXMath.h"
 
@@ -53,3 +55,18 @@ inline constexpr int BewegungDerBasen = 2;  // motion on every level but the fir
 // ZurueckZumStart W holds the levels up to the return.
 Kettenende BerechneWeltmatrix(int station, const Elementlage& start, Elementverweis eigenerVerweis, int modus,
                               D3DXMATRIX& welt);
+
+// ---- changes of the bodies' world boxes ---------------------------------------------
+// Each write of the world box of a body in a station's list is reported here,
+// so an index over the boxes can follow the changes instead of walking every
+// body. The stand of a station only ever rises.
+void MeldeWeltlage(int station, int koerper);
+// The body record, wherever it sits in the station lists; nothing when it is in none.
+void MeldeWeltlage(int station, const Koerperdaten& koerper);
+// Every box of the station may have changed (lists replaced, model reset).
+void MeldeAlleWeltlagen(int station);
+std::uint64_t Weltlagenstand(int station);
+// The bodies reported after stand `seit`, in report order, through fn; false
+// when they are no longer all kept (or everything changed since): the caller
+// must look at every body again.
+bool WeltlagenSeit(int station, std::uint64_t seit, void (*fn)(void* kontext, int koerper), void* kontext);

@@ -174,6 +174,8 @@ void CD3DrawPreview::TransformiereMeshInWelt(Koerperdaten& k) {
     k.Weltbox[a] = mn[a];
     k.Weltbox[a + 3] = mx[a];
   }
+  // The preview's bodies sit in no station list; one that does is reported.
+  MeldeWeltlage(-1, k);
 }
 
 HRESULT CD3DrawPreview::DrawKoerper(Koerperdaten& k) {

@@ -63,9 +63,8 @@ int CCollisionDetection::CheckCircularMotion(int m, int filter, const float axis
   const float g = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
   const float grow[3] = {g, g, g};
   const Sweptbox s = Schrittbox(*mover, grow);
-  int n = 0;
-  const Koerperdaten* feld = Koerperfeld(Station, n);
-  for (int j = 0; j < n; ++j) {
+  const Koerperdaten* feld = nullptr;
+  for (int j : Schrittkandidaten(s, feld)) {
     if (!Schrittkandidat(*this, s, m, j, feld[j], filter)) continue;
     const float candidate = MeshCircularDistance(m, j, axis);
     if (candidate < FreeValue) {

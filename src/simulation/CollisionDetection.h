@@ -6,12 +6,14 @@
 // world axes, world box) as the scene engine keeps them current.
 
 #include <cstdint>
+#include <vector>
 
 #include "model/SceneRecords.h"
 #include "platform/d3d/D3DXMath.h"
 #include "simulation/CollisionGeometry.h"
 
 struct Kollisionseinstellungen;
+struct Sweptbox;
 
 // A ray kind whose low 16 bits are this counts only bodies whose magnetic field is on.
 inline constexpr int StrahlMagnetfeld = 128;
@@ -31,6 +33,8 @@ class CCollisionDetection {
   int PivotInBodyAxes = 1;
   // While set, free bodies take no part in the motion tests.
   int IgnoreFreeBodies = 0;
+  // Off: every test walks all bodies (the answers are the same).
+  bool NutzeBreitphase = true;
   float BaryEpsilon = 0.0f;
   float GeneralEpsilon = 0.0f;
   float ConvexEpsilon = 0.0f;
@@ -64,10 +68,24 @@ class CCollisionDetection {
   void ComputeDeterminants();
   static bool AllVerticesBeyondPlane(const D3DXVECTOR3& n, const D3DXVECTOR3& p, const D3DXVECTOR3& q,
                                      const D3DXVECTOR3* points, int count);
+  // Why the last convex distance computation stopped.
+  enum class GjkEnde {
+    Entartet,            // zero step or non-finite corners: no iteration
+    Nichtendlich,        // a support point or the vector went non-finite
+    KeinTeilsimplex,     // no subset of the support points holds the nearest point
+    KeinAbstieg,         // the new vector is no shorter: the last one stands
+    KleinerFortschritt,  // it shrank by no more than the relative epsilon
+    Umschlossen,         // four support points enclose the origin
+    Nullabstand,         // the vector is negligible against the support points
+    Obergrenze,          // the iteration cap
+  };
+  GjkEnde GjkStopp = GjkEnde::Entartet;
   // Iterations and distance vector (mover minus other) of the last convex distance computation.
   int GjkIterations = 0;
   D3DXVECTOR3 GjkVector{0.0f, 0.0f, 0.0f};
   static constexpr int GjkIterationCap = 64;
+  // The cap in use; the tests lower it to see it stop the iteration.
+  int GjkIterationLimit = GjkIterationCap;
 
  private:
   float det_[16][4] = {};
@@ -80,6 +98,10 @@ class CCollisionDetection {
   int last_ = 0;
   int lastBit_ = 0;
   int allBits_ = 0;
+  // Bodies a motion test with the swept box looks at, in rising order; feld
+  // receives the station's body array.
+  const std::vector<int>& Schrittkandidaten(const Sweptbox& s, const Koerperdaten*& feld);
+  std::vector<int> kandidaten_;
 };
 
 // ---- body data as the tests read it ---------------------------------------------

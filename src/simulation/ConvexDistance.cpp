@@ -3,6 +3,7 @@
 // edge vectors; the distance vector projected on the step, and a plane test
 // for contacts closer than 1.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -188,6 +189,7 @@ bool CCollisionDetection::AllVerticesBeyondPlane(const D3DXVECTOR3& n, const D3D
 
 float CCollisionDetection::GjkLinearDistance(int m, int o, const float step[3]) {
   GjkIterations = 0;
+  GjkStopp = GjkEnde::Entartet;
   const Koerperdaten* km = KollisionsKoerper(Station, m);
   const Koerperdaten* ko = KollisionsKoerper(Station, o);
   if (km == nullptr || ko == nullptr) return Unendlich;
@@ -207,20 +209,44 @@ float CCollisionDetection::GjkLinearDistance(int m, int o, const float step[3]) 
   bits_ = 0;
   allBits_ = 0;
   const float eps = ConvexEpsilon;
-  while (GjkIterations < GjkIterationCap) {
+  GjkStopp = GjkEnde::Obergrenze;
+  while (GjkIterations < std::min(GjkIterationLimit, GjkIterationCap)) {
     ++GjkIterations;
     const D3DXVECTOR3 w = MinkowskiSupport(m, o, v);
-    if (!IsFinite(w)) return Unendlich;
+    if (!IsFinite(w)) {
+      GjkStopp = GjkEnde::Nichtendlich;
+      return Unendlich;
+    }
     AddSupportPoint(w);
     D3DXVECTOR3 neu = v;
-    if (!ClosestPoint(neu)) break;
-    if (!IsFinite(neu)) return Unendlich;
+    if (!ClosestPoint(neu)) {
+      GjkStopp = GjkEnde::KeinTeilsimplex;
+      break;
+    }
+    if (!IsFinite(neu)) {
+      GjkStopp = GjkEnde::Nichtendlich;
+      return Unendlich;
+    }
     const float current = Dot(neu, neu);
     // The distance only shrinks; a longer vector comes from a degenerate
     // simplex (the new point adds nothing), so the last one stands.
-    if (GjkIterations > 1 && current >= previous) break;
+    if (GjkIterations > 1 && current >= previous) {
+      GjkStopp = GjkEnde::KeinAbstieg;
+      break;
+    }
     v = neu;
-    if (eps * previous >= previous - current || bits_ == 15 || current <= largestLength_ * eps) break;
+    if (eps * previous >= previous - current) {
+      GjkStopp = GjkEnde::KleinerFortschritt;
+      break;
+    }
+    if (bits_ == 15) {
+      GjkStopp = GjkEnde::Umschlossen;
+      break;
+    }
+    if (current <= largestLength_ * eps) {
+      GjkStopp = GjkEnde::Nullabstand;
+      break;
+    }
     previous = current;
   }
   GjkVector = v;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "model/Globals.h"
+#include "simulation/Breitphase.h"
 #include "simulation/CollisionDetection.h"
 #include "simulation/SweepSupport.h"
 
@@ -99,6 +100,20 @@ bool Ueberlappt(const Sweptbox& s, const Koerperdaten& j) {
   return true;
 }
 
+const std::vector<int>& CCollisionDetection::Schrittkandidaten(const Sweptbox& s, const Koerperdaten*& feld) {
+  int n = 0;
+  feld = Koerperfeld(Station, n);
+  if (NutzeBreitphase) {
+    Breitphase& b = BreitphaseVon(Station);
+    b.Aktualisiere(Station);
+    b.Box(s.lo, s.hi, kandidaten_);
+  } else {
+    kandidaten_.resize(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j) kandidaten_[static_cast<std::size_t>(j)] = j;
+  }
+  return kandidaten_;
+}
+
 bool Schrittkandidat(const CCollisionDetection& kd, const Sweptbox& s, int m, int j, const Koerperdaten& other,
                      int filter) {
   if (j == m || !Ueberlappt(s, other)) return false;
@@ -123,9 +138,8 @@ int CCollisionDetection::CheckLinearMotion(int m, int filter, const float step[3
   Weltbox(*mover, mlo, mhi);
   const D3DXVECTOR3 moverBox = mhi - mlo;
   const float moverDiagonal = D3DXVec3Length(&moverBox);
-  int n = 0;
-  const Koerperdaten* feld = Koerperfeld(Station, n);
-  for (int j = 0; j < n; ++j) {
+  const Koerperdaten* feld = nullptr;
+  for (int j : Schrittkandidaten(s, feld)) {
     const Koerperdaten* other = feld + j;
     if (!Schrittkandidat(*this, s, m, j, *other, filter)) continue;
     float candidate;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "model/Utilities.h"
+#include "simulation/Breitphase.h"
 #include "simulation/CollisionDetection.h"
 
 namespace {
@@ -314,37 +315,6 @@ float RayRing(const Koerpersicht& b, bool quelle, const V3& dir, const V3& org, 
   return best;
 }
 
-// Whether the ray can meet the body's world box (grown by a small margin) at
-// or ahead of its origin; every shape test hits only points inside that box.
-struct Boxstrahl {
-  float org[3], inv[3];
-  int folge[3];  // axes by rising |dir|: the most selective first
-  explicit Boxstrahl(const V3& o, const V3& dir) {
-    const float d[3] = {dir.x, dir.y, dir.z};
-    for (int a = 0; a < 3; ++a) {
-      org[a] = o[a];
-      // A zero component gets a huge finite inverse instead of an infinite one.
-      inv[a] = 1.0f / (d[a] != 0.0f ? d[a] : 1e-30f);
-      folge[a] = a;
-    }
-    std::sort(folge, folge + 3, [&d](int a, int b) { return std::fabs(d[a]) < std::fabs(d[b]); });
-  }
-  bool Trifft(const Koerperdaten& k) const {
-    const float* b = k.Weltbox;
-    float t0 = 0.0f, t1 = std::numeric_limits<float>::max();
-    for (int a : folge) {
-      const float p = b[a], q = b[a + 3];
-      const float rand = 1e-3f * std::fabs(q - p) + 0.01f;
-      const float ta = (std::min(p, q) - rand - org[a]) * inv[a];
-      const float tb = (std::max(p, q) + rand - org[a]) * inv[a];
-      t0 = std::max(t0, std::min(ta, tb));
-      t1 = std::min(t1, std::max(ta, tb));
-      if (!(t0 <= t1)) return false;
-    }
-    return true;
-  }
-};
-
 }  // namespace
 
 float CCollisionDetection::RayTest(int body, bool isSource, const D3DXVECTOR3& dir, const D3DXVECTOR3& org) {
@@ -402,23 +372,41 @@ int CCollisionDetection::RayCastBodies(int s, int filter, const float dirIn[3], 
   const Boxstrahl box(org, dir);
   int n = 0;
   const Koerperdaten* feld = Koerperfeld(Station, n);
-  for (int i = 0; i < n; ++i) {
+  auto pruefe = [&](int i) {
     const Koerperdaten* k = feld + i;
     if (i != s) {
       // Cheap exclusions first: they cannot make this body the nearest.
-      if (!box.Trifft(*k)) continue;
-      if (nurMagnetfeld && k->Magnetfeld == 0) continue;
-      if (filter && !MayCollide(s, i)) continue;
+      if (!box.Trifft(*k)) return;
+      if (nurMagnetfeld && k->Magnetfeld == 0) return;
+      if (filter && !MayCollide(s, i)) return;
     }
-    if ((k->Flags & FlagKollidiertNie) != 0) continue;
+    if ((k->Flags & FlagKollidiertNie) != 0) return;
     const float d = RayTest(i, i == s, dir, org);
-    if (d == Unendlich || !(d >= 0.0f)) continue;
+    if (d == Unendlich || !(d >= 0.0f)) return;
     if (i == s) {
       selbst = d;
     } else if (d < best) {
       best = d;
       hit = i;
     }
+  };
+  if (NutzeBreitphase && box.Endlich()) {
+    Breitphase& b = BreitphaseVon(Station);
+    b.Aktualisiere(Station);
+    b.Strahl(box, kandidaten_);
+    // The source body counts wherever the ray starts.
+    bool quelleGeprueft = s < 0 || s >= n;
+    for (int i : kandidaten_) {
+      if (!quelleGeprueft && s < i) {
+        pruefe(s);
+        quelleGeprueft = true;
+      }
+      if (i == s) quelleGeprueft = true;
+      pruefe(i);
+    }
+    if (!quelleGeprueft) pruefe(s);
+  } else {
+    for (int i = 0; i < n; ++i) pruefe(i);
   }
   if (best == Unendlich) return -1;
   out = Runde(best - selbst, 0);

@@ -64,6 +64,74 @@ TEST_F(Gjk, TouchingContactsByShape) {
   EXPECT_EQ(kd.GjkLinearDistance(m, quer, s), 0.0f);
 }
 
+// Each stop rule of the iteration, the scene that ends on it, the
+// iterations it takes and the distance it leaves. Mover: a 20 mm cube at the
+// origin stepping along +X.
+TEST_F(Gjk, StopRules) {
+  using E = CCollisionDetection::GjkEnde;
+  enum Andere { Wuerfel, Gedreht, Zylinder, ZylinderOhneRadius };
+  struct Fall {
+    const char* name;
+    Andere andere;
+    V3 lage;
+    V3 schritt;
+    float epsilon;
+    int grenze;
+    E ende;
+    int iterationen;
+    float abstand;  // Unendlich: nothing found
+  };
+  const Fall faelle[] = {
+      {"zero step", Wuerfel, {70, 0, 0}, {0, 0, 0}, 1e-5f, 64, E::Entartet, 0, Unendlich},
+      {"support point not finite", ZylinderOhneRadius, {70, 0, 0}, {1, 0, 0}, 1e-5f, 64, E::Nichtendlich, 1, Unendlich},
+      {"faces apart: the next point adds nothing", Wuerfel, {70, 0, 0}, {1, 0, 0}, 1e-5f, 64, E::KeinAbstieg, 2, 50.0f},
+      {"turned box apart", Gedreht, {70, 5, 3}, {1, 0, 0}, 1e-5f, 64, E::KeinAbstieg, 3, 44.3749f},
+      {"round body: progress below the epsilon",
+       Zylinder,
+       {60, 0, 0},
+       {1, 0, 0},
+       1e-5f,
+       64,
+       E::KleinerFortschritt,
+       5,
+       40.0004f},
+      {"coarse epsilon stops early", Gedreht, {70, 5, 3}, {1, 0, 0}, 0.1f, 64, E::KleinerFortschritt, 2, 44.3749f},
+      {"overlap: four points enclose the origin", Gedreht, {5, 3, 2}, {1, 0, 0}, 1e-5f, 64, E::Umschlossen, 4, 0.0f},
+      {"touching faces: zero vector", Wuerfel, {20, 0, 0}, {1, 0, 0}, 1e-5f, 64, E::Nullabstand, 1, 0.0f},
+      {"the cap", Zylinder, {60, 0, 0}, {1, 0, 0}, 1e-5f, 2, E::Obergrenze, 2, -1.0f},
+  };
+  for (const Fall& f : faelle) {
+    SetUp();
+    GJK(true);
+    kd.ConvexEpsilon = f.epsilon;
+    kd.GjkIterationLimit = f.grenze;
+    const int m = Quader({20, 20, 20}, {0, 0, 0});
+    int o = -1;
+    switch (f.andere) {
+      case Wuerfel:
+        o = Quader({20, 20, 20}, f.lage);
+        break;
+      case Gedreht:
+        o = Quader({20, 20, 20}, f.lage, {10, 20, 30});
+        break;
+      case Zylinder:
+      case ZylinderOhneRadius:
+        o = Koerper(kZylinder, {10, 30, 0, 360}, f.lage);
+        if (f.andere == ZylinderOhneRadius) K(o).Parameter[0] = std::nanf("");
+        break;
+    }
+    const float s[3] = {f.schritt.x, f.schritt.y, f.schritt.z};
+    const float d = kd.GjkLinearDistance(m, o, s);
+    EXPECT_EQ(kd.GjkStopp, f.ende) << f.name;
+    EXPECT_EQ(kd.GjkIterations, f.iterationen) << f.name;
+    if (f.abstand == Unendlich) {
+      EXPECT_EQ(d, Unendlich) << f.name;
+    } else if (f.abstand >= 0.0f) {
+      EXPECT_NEAR(d, f.abstand, 1e-3f) << f.name;
+    }
+  }
+}
+
 TEST_F(Gjk, EnclosedOriginStopsTheIteration) {
   const int m = Quader({20, 20, 20}, {0, 0, 0});
   const int o = Quader({20, 20, 20}, {5, 3, 2}, {10, 20, 30});
