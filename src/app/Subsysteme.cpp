@@ -7,7 +7,9 @@
 #include "plclinks/LinkService.h"
 #include "project/Anbindung.h"
 #include "robotops/RobotService.h"
+#include "robotops/Robotersignale.h"
 #include "simulation/Abstandsmessung.h"
+#include "simulation/Stationssimulation.h"
 #include "simwindow/SceneWindowService.h"
 
 namespace {
@@ -110,4 +112,15 @@ void InstalliereSubsysteme() {
   projekt::Anbindung().ErmittleRoboter = [](int station) { Roboter().AktualisiereRoboterDlg(station); };
   // The distance display measures through the collision detection.
   InstalliereAbstandsmessung();
+  // The simulation step reads and writes robot I/O and hands parts to other stations.
+  SetzeRoboterSignale(
+      {[](int, Signalkennung k, int& gefunden) { return Robotersignale::LeseRoboterAusgang(k, gefunden); },
+       [](int, Signalkennung k, int wert, int& gefunden) { Robotersignale::SetzeRoboterEingang(k, wert, gefunden); },
+       [](int station, Elementverweis komponente, const char* befehl) {
+         return Robotersignale::ErmittleBefehlszustand(station, komponente, befehl);
+       }});
+  SetzeStationswechsel([](int station, Elementverweis teil, Stationselementverweis partner) {
+    SzenenAnsicht* ansicht = Szenenfenster().FindeSimulationView(station);
+    return ansicht ? ansicht->UebergibTeil(teil, StationAusVerweis(partner)) : KeinVerweis;
+  });
 }

@@ -11,12 +11,15 @@
 #include "model/Globals.h"
 #include "model/Modellschleifen.h"
 #include "model/Utilities.h"
+#include "model/VectorRoutines.h"
 #include "model/WorldTransform.h"
+#include "scene3d/MeshBuilder.h"
 #include "simulation/RobotMotion.h"
 
 namespace {
 
 RoboterSignale roboterSignale;
+Stationswechselhaken stationswechsel;
 
 constexpr int Kettengrenze = 64;  // bound of every walk along Basis or Mutter
 
@@ -80,6 +83,12 @@ Eigenschaft* ErsteEigenschaft(E& e) {
 Eigenschaft* ErsteEigenschaftVon(int station, Elementverweis e) {
   if (auto* k = KoerperVon(station, e)) return ErsteEigenschaft(*k);
   if (auto* c = KomponenteVon(station, e)) return ErsteEigenschaft(*c);
+  return nullptr;
+}
+
+Eigenschaft* EigenschaftVon(int station, Elementverweis e, int i) {
+  if (auto* k = KoerperVon(station, e)) return i >= 0 && i < Eigenschaftszahl(*k) ? &k->Eigenschaften[i] : nullptr;
+  if (auto* c = KomponenteVon(station, e)) return i >= 0 && i < Eigenschaftszahl(*c) ? &c->Eigenschaften[i] : nullptr;
   return nullptr;
 }
 
@@ -156,6 +165,8 @@ bool IstMetall(int material) { return material >= 0 && material <= 2; }
 }  // namespace
 
 void SetzeRoboterSignale(RoboterSignale signale) { roboterSignale = std::move(signale); }
+
+void SetzeStationswechsel(Stationswechselhaken haken) { stationswechsel = std::move(haken); }
 
 // ---- wired signal access ---------------------------------------------------------
 
@@ -393,7 +404,9 @@ int Szenenkollision::PruefeCircular(int station, int koerper, const float achse[
   static constexpr float keinSchritt[3] = {0.0f, 0.0f, 0.0f};
   Erkennung.Station = station;
   Erkennung.IgnoreFreeBodies = IgnoriereFreie;
+  Erkennung.PivotInBodyAxes = DrehpunktInKoerperachsen;
   const int b = Erkennung.CheckMotion(KoerperVerweis(koerper), filter, keinSchritt, achse);
+  Erkennung.PivotInBodyAxes = 1;
   frei = Erkennung.FreeValue;
   return b;
 }
@@ -510,28 +523,64 @@ bool Stationssimulation::BewegeKoerperLinear(Elementverweis e, float s, const fl
 bool Stationssimulation::BewegeKoerperCircular(Elementverweis e, float grad, int achse, const float welt[3]) {
   if (grad == 0.0f || achse < 0 || achse > 2) return false;
   float* drehung = nullptr;
+  const float a[3] = {welt[0] * grad, welt[1] * grad, welt[2] * grad};
+  float frei = Unendlich;
   if (auto* k = KoerperVon(station_, e)) {
     if (k->Mitgenommen) return false;
     drehung = k->Eigendrehung;
-    float frei = Unendlich;
-    const float a[3] = {welt[0] * grad, welt[1] * grad, welt[2] * grad};
     Abfrage().PruefeCircular(station_, e, a, frei, 0);
-    if (frei < std::fabs(grad)) grad = grad < 0 ? -frei : frei;
-    if (std::fabs(grad) <= Haltabstand) return false;
   } else if (auto* c = KomponenteVon(station_, e)) {
     if (c->Mitgenommen) return false;
     drehung = c->Eigendrehung;
+    // The members turn about the component's pivot in the world.
+    Einheitsvektoren w;
+    if (!Beziehungen.ErmittleEinheitsvektor(e, MitBewegung, w)) return false;
+    const D3DXVECTOR3 m = w.Ursprung + w.X * c->Drehpunkt[0] + w.Y * c->Drehpunkt[1] + w.Z * c->Drehpunkt[2];
+    const float zentrum[3] = {m.x, m.y, m.z};
+    PruefeCircularKomponente(KomponentenIndex(e), zentrum, a, frei, 1);
   } else {
     return false;
   }
+  if (frei < std::fabs(grad)) grad = grad < 0 ? -frei : frei;
+  if (std::fabs(grad) <= Haltabstand) return false;
   drehung[achse] += grad;
-  if (IstKoerper(e))
-    Beziehungen.TransformiereKoerperInWelt(e);
-  else
-    Beziehungen.TransformiereKomponenteInWelt(KomponentenIndex(e));
-  Beziehungen.TransformiereAssoziierteInWelt(e);
+  Neuzeichnen(e);
   bewegt_ = true;
   return true;
+}
+
+int Stationssimulation::PruefeCircularKomponente(int komponente, const float zentrum[3], const float achse[3],
+                                                 float& frei, int filter) {
+  Komponentendaten* c = Komponente(station_, komponente);
+  if (!c || schiebetiefe_ >= Kettengrenze) return -1;
+  int treffer = -1;
+  const int n = std::min(c->Mitgliederanzahl, c->Mitglieder.Groesse());
+  for (int i = 0; i < n && frei > Haltabstand; ++i) {
+    const Elementverweis m = c->Mitglieder[i];
+    float f = Unendlich;
+    int b = -1;
+    if (IstKomponente(m)) {
+      if (KomponentenIndex(m) == komponente) continue;
+      ++schiebetiefe_;
+      b = PruefeCircularKomponente(KomponentenIndex(m), zentrum, achse, f, filter);
+      --schiebetiefe_;
+    } else if (Koerperdaten* k = KoerperVon(station_, m)) {
+      // The pivot as a world offset from the body's box centre, for this test only.
+      float gesichert[3];
+      std::memcpy(gesichert, k->Drehpunkt, sizeof gesichert);
+      for (int a = 0; a < 3; ++a) k->Drehpunkt[a] = zentrum[a] - (k->Weltbox[a] + k->Weltbox[a + 3]) * 0.5f;
+      Kollisionsabfrage& q = Abfrage();
+      q.DrehpunktInKoerperachsen = 0;
+      b = q.PruefeCircular(station_, m, achse, f, filter);
+      q.DrehpunktInKoerperachsen = 1;
+      std::memcpy(k->Drehpunkt, gesichert, sizeof gesichert);
+    }
+    if (f < frei) {
+      frei = f;
+      treffer = b;
+    }
+  }
+  return treffer;
 }
 
 int Stationssimulation::Strahl(Elementverweis e, const float richtung[3], const float ursprung[3], float& abstand,
@@ -650,41 +699,164 @@ bool Stationssimulation::PruefeKontakt(Elementverweis e, Elementverweis teil) {
   return luecke <= Kontaktabstand + 1.0f;
 }
 
-void Stationssimulation::FoerdereAufBand(Elementverweis e, int band) {
-  Koerperdaten* b = Koerper(station_, band);
-  if (!b || (b->Bandlauf[0] && b->Bandlauf[1])) return;
-  int richtung = 0;
-  const int n = Eigenschaftszahl(*b);
-  for (int i = 0; i < n && richtung == 0; ++i) {
-    const int art = b->Eigenschaften[i].Art;
-    if (b->Eigenschaften[i].Kategorie != KategorieAktor) continue;
-    if ((art == 16 || art == 256) && b->Bandlauf[0])
-      richtung = 1;
-    else if ((art == 32 || art == 1024) && b->Bandlauf[1])
-      richtung = -1;
+int Stationssimulation::Bandrichtung(const Koerperdaten& b) const {
+  if (b.Bandlauf[0] && b.Bandlauf[1]) return 0;
+  const int n = Eigenschaftszahl(b);
+  for (int i = 0; i < n; ++i) {
+    const Eigenschaft& p = b.Eigenschaften[i];
+    if (p.Kategorie != KategorieAktor) continue;
+    if ((p.Art == 16 || p.Art == 256) && b.Bandlauf[0]) return 1;
+    if ((p.Art == 32 || p.Art == 1024) && b.Bandlauf[1]) return -1;
   }
-  if (richtung == 0) return;
-  Einheitsvektoren el1, el0, wb;
-  if (!Beziehungen.ErmittleEinheitsvektor(e, MitBewegung, el1) ||
-      !Beziehungen.ErmittleEinheitsvektor(e, OhneBewegung, el0) ||
-      !Beziehungen.ErmittleEinheitsvektor(band, MitBewegung, wb))
+  return 0;
+}
+
+void Stationssimulation::Neuzeichnen(Elementverweis e) {
+  if (IstKoerper(e))
+    Beziehungen.TransformiereKoerperInWelt(e);
+  else
+    Beziehungen.TransformiereKomponenteInWelt(KomponentenIndex(e));
+  Beziehungen.TransformiereAssoziierteInWelt(e);
+}
+
+namespace {
+
+bool IstBogenband(const Koerperdaten& b) { return b.Form == FormWort(2, 0); }
+
+float Bogenmass(float grad) { return grad * 3.1415927f / 180.0f; }
+float Gradmass(float bogen) { return bogen * 180.0f / 3.1415927f; }
+
+// Horizontal unit vector from a to b; false for no horizontal distance.
+bool Waagrecht(const D3DXVECTOR3& a, const D3DXVECTOR3& b, D3DXVECTOR3& u) {
+  u = b - a;
+  u.y = 0.0f;
+  const float l = Laenge(u);
+  if (!(l > 0.0f)) return false;
+  u = u * (1.0f / l);
+  return true;
+}
+
+float SichererArcus(float c) { return std::acos(std::clamp(c, -1.0f, 1.0f)); }
+
+// Where a curved belt's line starts (forward from P3, backward from P4) at
+// the element's height, in the world.
+D3DXVECTOR3 Bogenstart(Elementbeziehungen& b, Koerperdaten& band, int richtung, float hoehe) {
+  const float r = (band.Parameter[0] + band.Parameter[1]) * 0.5f;
+  const float a = Bogenmass(richtung > 0 ? band.Parameter[3] : band.Parameter[4]);
+  D3DXVECTOR3 p{std::cos(a) * r, hoehe, std::sin(a) * r};
+  b.TransformierePunkteInWelt(band, &p, 1, MitBewegung);
+  return p;
+}
+
+// The direction in the element's axes, normalised and scaled; false for none.
+bool LokaleRichtung(const D3DXVECTOR3& d, const Einheitsvektoren& r, float faktor, float lokal[3]) {
+  D3DXVECTOR3 o = InRahmen(d, r);
+  const float l = Laenge(o);
+  if (!(l > 0.0f)) return false;
+  o = o * (faktor / l);
+  lokal[0] = o.x, lokal[1] = o.y, lokal[2] = o.z;
+  return true;
+}
+
+}  // namespace
+
+void Stationssimulation::Bahnlage(Komponentendaten& e, const Einheitsvektoren& el1, const Einheitsvektoren& wb,
+                                  float schritt) {
+  // A component keeps its lateral pose: taken on its first belt frame,
+  // given back when it passes its start position along the belt.
+  float* werte[4] = {e.Position, e.Drehung, e.Versatz, e.Eigendrehung};
+  if (!e.LaufposeGesetzt) {
+    for (int i = 0; i < 4; ++i) e.Laufpose[2 * i] = werte[i][0], e.Laufpose[2 * i + 1] = werte[i][2];
+    e.LaufposeGesetzt = 1;
     return;
+  }
+  const D3DXVECTOR3 a{e.Startlage[0] - el1.Ursprung.x, 0.0f, e.Startlage[2] - el1.Ursprung.z};
+  const float l = Laenge(a);
+  // An undefined angle (no distance) counts as cosine 0.
+  const float cosinus = l > 0.0f ? Punkt(a, wb.X) / l : 0.0f;
+  if (RundeEineStelle(cosinus) == 1.0f && schritt > l)
+    for (int i = 0; i < 4; ++i) werte[i][0] = e.Laufpose[2 * i], werte[i][2] = e.Laufpose[2 * i + 1];
+}
+
+bool Stationssimulation::Foerderbeginn(Elementverweis e, int band, Foerderlage& l) {
+  l.Band = Koerper(station_, band);
+  if (!l.Band) return false;
+  l.Richtung = Bandrichtung(*l.Band);
+  return l.Richtung != 0 && Beziehungen.ErmittleEinheitsvektor(e, MitBewegung, l.Element) &&
+         Beziehungen.ErmittleEinheitsvektor(e, OhneBewegung, l.Achsen) &&
+         Beziehungen.ErmittleEinheitsvektor(band, MitBewegung, l.Bandrahmen);
+}
+
+void Stationssimulation::FoerdereAufBand(Elementverweis e, int band) {
+  Foerderlage l;
+  if (!Foerderbeginn(e, band, l)) return;
+  Koerperdaten* b = l.Band;
+  const int richtung = l.Richtung;
+  const Einheitsvektoren &el1 = l.Element, &el0 = l.Achsen, &wb = l.Bandrahmen;
   SchiebenErlaubt = 0;
   const float schritt = Linearfaktor * Fuehrungsgeschwindigkeit * Fuehrungsfaktor;
-  const float p0 = b->Parameter[0];
-  D3DXVECTOR3 a{-richtung * p0 * 0.5f, el1.Ursprung.y - wb.Ursprung.y, 0.0f};
-  Beziehungen.TransformierePunkteInWelt(*b, &a, 1, MitBewegung);
   const D3DXVECTOR3 xb = wb.X;
-  const D3DXVECTOR3 f = a + xb * Punkt(el1.Ursprung - a, xb);
-  const D3DXVECTOR3 v = (f - el1.Ursprung) + xb * (richtung * schritt);
-  D3DXVECTOR3 o = InRahmen(v, el0);
-  const float l = Laenge(o);
-  if (l > 0.0f && schritt > 0.0f) {
-    o = o * (1.0f / l);
-    if (p0 <= 100.0f) o = o * 0.25f;
-    const float welt[3] = {xb.x * richtung, xb.y * richtung, xb.z * richtung};
-    const float lokal[3] = {o.x, o.y, o.z};
-    BewegeKoerperLinear(e, schritt, welt, lokal);
+  const float welt[3] = {xb.x * richtung, xb.y * richtung, xb.z * richtung};
+  float lokal[3];
+  if (IstBogenband(*b)) {
+    const D3DXVECTOR3 p = Bogenstart(Beziehungen, *b, richtung, el1.Ursprung.y - wb.Ursprung.y);
+    D3DXVECTOR3 u1, u2;
+    const float r = Laenge(p - wb.Ursprung);
+    if (schritt > 0.0f && r > 0.0f && Waagrecht(wb.Ursprung, el1.Ursprung, u1) && Waagrecht(wb.Ursprung, p, u2)) {
+      const float theta = SichererArcus(Punkt(u1, u2)) + schritt / r;
+      const D3DXVECTOR3 t = wb.Ursprung + DreheUmAchse(p - wb.Ursprung, wb.Y, richtung * theta);
+      const D3DXVECTOR3 d = t - el1.Ursprung;
+      if (LokaleRichtung(d, el0, 0.65f, lokal)) BewegeKoerperLinear(e, Laenge(d), welt, lokal);
+      // The element turns with the belt, at most by the arc's sweep.
+      const float bogen = std::fabs(b->Parameter[4] - b->Parameter[3]);
+      const float winkel = richtung * std::min(bogen, Gradmass(theta));
+      if (auto* k = KoerperVon(station_, e))
+        k->Eigendrehung[1] = k->Gleitwinkel + winkel;
+      else if (auto* c = KomponenteVon(station_, e))
+        c->Eigendrehung[1] = c->Gleitwinkel + winkel;
+      Neuzeichnen(e);
+    }
+  } else {
+    const float p0 = b->Parameter[0];
+    D3DXVECTOR3 a{-richtung * p0 * 0.5f, el1.Ursprung.y - wb.Ursprung.y, 0.0f};
+    Beziehungen.TransformierePunkteInWelt(*b, &a, 1, MitBewegung);
+    // The foot of the element's origin on the belt's line through a.
+    const D3DXVECTOR3 f = a + xb * Punkt(el1.Ursprung - a, xb);
+    const D3DXVECTOR3 v = (f - el1.Ursprung) + xb * (richtung * schritt);
+    if (schritt > 0.0f && LokaleRichtung(v, el0, p0 <= 100.0f ? 0.25f : 1.0f, lokal))
+      BewegeKoerperLinear(e, schritt, welt, lokal);
+  }
+  if (auto* c = KomponenteVon(station_, e)) Bahnlage(*c, el1, wb, schritt);
+  SchiebenErlaubt = 1;
+}
+
+void Stationssimulation::FoerdereAusKurve(Elementverweis e, int band) {
+  Foerderlage l;
+  if (!Foerderbeginn(e, band, l) || !IstBogenband(*l.Band)) return;
+  Koerperdaten* b = l.Band;
+  const int richtung = l.Richtung;
+  const Einheitsvektoren &el1 = l.Element, &el0 = l.Achsen, &wb = l.Bandrahmen;
+  SchiebenErlaubt = 0;
+  const D3DXVECTOR3 p = Bogenstart(Beziehungen, *b, richtung, el1.Ursprung.y - wb.Ursprung.y);
+  const float bogen = richtung > 0 ? b->Parameter[4] - b->Parameter[3] : b->Parameter[3] - b->Parameter[4];
+  D3DXVECTOR3 u1, u2;
+  if (Waagrecht(wb.Ursprung, el1.Ursprung, u1) && Waagrecht(wb.Ursprung, p, u2) &&
+      std::trunc(Gradmass(SichererArcus(Punkt(u1, u2)))) >= std::trunc(std::fabs(bogen)) - 20.0f) {
+    // Within the last 20 degrees: put it at the exit, facing along it.
+    const D3DXVECTOR3 ende = wb.Ursprung + DreheUmAchse(p - wb.Ursprung, wb.Y, Bogenmass(bogen));
+    const D3DXVECTOR3 d = ende - el1.Ursprung;
+    const float welt[3] = {wb.X.x * richtung, wb.X.y * richtung, wb.X.z * richtung};
+    float lokal[3];
+    if (LokaleRichtung(d, el0, 0.65f, lokal)) BewegeKoerperLinear(e, Laenge(d), welt, lokal);
+    auto raste = [&](auto& x) {
+      x.Gleitwinkel = RundeGanzzahl(RasteGleitwinkel(x.Gleitwinkel));
+      x.Eigendrehung[1] = RundeGanzzahl(x.Gleitwinkel + bogen);
+    };
+    if (auto* k = KoerperVon(station_, e))
+      raste(*k);
+    else if (auto* c = KomponenteVon(station_, e))
+      raste(*c);
+    Neuzeichnen(e);
   }
   SchiebenErlaubt = 1;
 }
@@ -708,11 +880,20 @@ void Stationssimulation::AktualisiereSimulation() {
   for (int i = 0; i < komponenten; ++i) Elementphase(st->Komponentenliste[i], KomponentenVerweis(i));
   for (int i = 0; i < umzugsanzahl_; ++i) {
     const Umzug u = umzuege_[i];
-    if (!Stationswechsel) continue;
-    const Elementverweis neu = Stationswechsel(station_, u.Teil, u.Partner);
-    if (neu == KeinVerweis) continue;
+    const Stationswechselhaken& wechsel = Stationswechsel ? Stationswechsel : stationswechsel;
+    const float ht = std::fabs(Hoehe(u.Teil));
+    Beziehungen.TransformAssociatedElements(u.Teil, KeinVerweis);
+    const Elementverweis neu = wechsel ? wechsel(station_, u.Teil, u.Partner) : KeinVerweis;
+    if (neu == KeinVerweis) {
+      // Not moved: it stays on the sink, which tries again next frame.
+      if (Eigenschaft* p = EigenschaftVon(station_, u.Senke, u.Eigenschaft)) p->PosGrenzeGesetzt = u.Teil;
+      continue;
+    }
     const int ps = StationAusVerweis(u.Partner);
-    if (Eigenschaft* q = ErsteEigenschaftVon(ps, ElementAusVerweis(u.Partner))) q->PosGrenzeGesetzt = neu;
+    const Elementverweis ziel = ElementAusVerweis(u.Partner);
+    if (Eigenschaft* q = ErsteEigenschaftVon(ps, ziel)) q->PosGrenzeGesetzt = neu;
+    Simulation(ps).LegeAuf(neu, ziel, ht);
+    Beziehungen.SetzeStation(station_);
   }
   umzugsanzahl_ = 0;
   const int koerperNachher = KoerperzahlVon(station_);
@@ -852,50 +1033,17 @@ void Stationssimulation::FreiesElement(E& e, Elementverweis ref) {
     const Elementverweis basis = e.Basis;
     if (basis != KeinVerweis) {
       Einheitsvektoren wb;
-      const bool bandkopf = IstKoerper(basis) && Beziehungen.ErmittleEinheitsvektor(basis, MitBewegung, wb);
+      Koerperdaten* bandkoerper = KoerperVon(station_, basis);
+      const bool bandlage = bandkoerper && Beziehungen.ErmittleEinheitsvektor(basis, MitBewegung, wb);
       Umhaengen(ref, KeinVerweis);
-      const Eigenschaft* bp = bandkopf ? ErsteEigenschaftVon(station_, basis) : nullptr;
-      if (bp && bp->Kategorie == KategorieAktor && (bp->Art == 256 || bp->Art == 1024)) {
-        // Tipping over the end of the belt: a quarter turn across the belt.
-        const float vorzeichenArt = bp->Art == 256 ? 1.0f : -1.0f;
-        Einheitsvektoren we;
-        if (Beziehungen.ErmittleEinheitsvektor(ref, OhneBewegung, we)) {
-          const D3DXVECTOR3 ea[3] = {we.X, we.Y, we.Z};
-          bool gedreht = false;
-          const float gx = RundeZweiStellen(wb.X.x), gz = RundeZweiStellen(wb.X.z);
-          if (gx != 0.0f) {
-            const float sg = (gx > 0 ? 1.0f : -1.0f) * vorzeichenArt;
-            for (int a = 0; a < 3 && !gedreht; ++a) {
-              const float z = RundeZweiStellen(ea[a].z);
-              if (z == 1.0f)
-                e.Verdrehung[a] += sg * 90.0f, gedreht = true;
-              else if (z == -1.0f)
-                e.Verdrehung[a] -= sg * 90.0f, gedreht = true;
-            }
-          }
-          if (!gedreht && gz != 0.0f) {
-            const float sg = (gz > 0 ? 1.0f : -1.0f) * vorzeichenArt;
-            for (int a = 0; a < 3 && !gedreht; ++a) {
-              const float x = RundeZweiStellen(ea[a].x);
-              if (x == 1.0f)
-                e.Verdrehung[a] -= sg * 90.0f, gedreht = true;
-              else if (x == -1.0f)
-                e.Verdrehung[a] += sg * 90.0f, gedreht = true;
-            }
-          }
-        }
-      }
+      if (bandlage) KippeVomBand(e, ref, *bandkoerper, wb);
       SetzeQuelleSenkeTeil(ref, basis, 0);
     }
-    if (IstKoerper(ref))
-      Beziehungen.TransformiereKoerperInWelt(ref);
-    else
-      Beziehungen.TransformiereKomponenteInWelt(KomponentenIndex(ref));
-    Beziehungen.TransformiereAssoziierteInWelt(ref);
+    Neuzeichnen(ref);
   } else {
     const float senkrecht[3] = {0.0f, -Unendlich, 0.0f};
     float frei = Unendlich;
-    const int unter = PruefeElementLinear(ref, senkrecht, frei, IstKomponente(ref) ? 1 : 0);
+    int unter = PruefeElementLinear(ref, senkrecht, frei, IstKomponente(ref) ? 1 : 0);
     bool weiter = unter >= 0 && frei <= Kontaktabstand + 1.0f;
     if (weiter) {
       const Elementverweis ut = Oberste(station_, unter);
@@ -905,6 +1053,7 @@ void Stationssimulation::FreiesElement(E& e, Elementverweis ref) {
           w.Ursprung.y <= wu.Ursprung.y)
         weiter = false;
     }
+    if (weiter) unter = Unterlage(ref, unter);
     if (weiter) {
       Koerperdaten* uk = Koerper(station_, unter);
       if (unter == e.Basis) {
@@ -912,6 +1061,7 @@ void Stationssimulation::FreiesElement(E& e, Elementverweis ref) {
       } else {
         const Eigenschaft* up = ErsteEigenschaft(*uk);
         if (!up || (up->Kategorie != KategorieTranslation && up->Kategorie != KategorieRotation)) {
+          if (IstKoerper(e.Basis)) FoerdereAusKurve(ref, e.Basis);
           Umhaengen(ref, unter);
           SetzeQuelleSenkeTeil(ref, unter, 1);
           if (uk->FuehrungPlusX || uk->FuehrungMinusX) e.Gleitwinkel = e.Verdrehung[1];
@@ -921,6 +1071,103 @@ void Stationssimulation::FreiesElement(E& e, Elementverweis ref) {
   }
   Mitnahmeerlaubt = 1;
   Anwendungsdaten.Zustandsflags[Zustand::GJKErlaubt] = 1;
+}
+
+namespace {
+// Distance along the ray to the body's world mesh; false for a miss.
+bool MeshTreffer(const Koerperdaten& k, const D3DXVECTOR3& ursprung, const D3DXVECTOR3& richtung, float& abstand) {
+  ID3DXMesh* mesh = k.Render.Weltmesh.get();
+  if (!mesh) return false;
+  BOOL treffer = FALSE;
+  float d = Unendlich;
+  if (FAILED(D3DXIntersect(mesh, &ursprung, &richtung, &treffer, nullptr, nullptr, nullptr, &d, nullptr, nullptr)) ||
+      !treffer)
+    return false;
+  abstand = d;
+  return true;
+}
+
+bool IstBandart(const Eigenschaft* p) {
+  return p && p->Kategorie == KategorieAktor && (p->Art == 16 || p->Art == 32 || p->Art == 256 || p->Art == 1024);
+}
+}  // namespace
+
+int Stationssimulation::Unterlage(Elementverweis e, int unter) {
+  Einheitsvektoren w;
+  if (!Beziehungen.ErmittleEinheitsvektor(e, MitBewegung, w)) return unter;
+  const D3DXVECTOR3 ab{0.0f, -1.0f, 0.0f};
+  float d = Unendlich;
+  if (const Koerperdaten* uk = Koerper(station_, unter); uk && MeshTreffer(*uk, w.Ursprung, ab, d)) return unter;
+  // Straight down misses what holds it (it rests on an edge or a rail): a
+  // belt beneath it carries it instead.
+  const D3DXVECTOR3 o = IstKomponente(e) ? w.Ursprung + w.X * 2.0f : w.Ursprung;
+  const int n = KoerperzahlVon(station_);
+  for (int i = 0; i < n; ++i) {
+    if (IstKoerper(e) && i == e) continue;
+    Koerperdaten& k = Stationstabelle[station_].Koerperliste[i];
+    if (!IstBandart(ErsteEigenschaft(k))) continue;
+    if (MeshTreffer(k, o, ab, d) && d < Hoehe(i)) return i;
+  }
+  return unter;
+}
+
+float Stationssimulation::GroessteAusdehnung(Elementverweis e) {
+  float box[6] = {Unendlich, Unendlich, Unendlich, -Unendlich, -Unendlich, -Unendlich};
+  if (const Koerperdaten* k = KoerperVon(station_, e))
+    std::memcpy(box, k->Weltbox, sizeof box);
+  else if (IstKomponente(e))
+    ErmittleAusdehnungUndMasse(KomponentenIndex(e), box);
+  else
+    return 0.0f;
+  if (box[3] < box[0] && IstKomponente(e)) return 0.0f;
+  return std::max({std::fabs(box[3] - box[0]), std::fabs(box[4] - box[1]), std::fabs(box[5] - box[2])});
+}
+
+template <class E>
+void Stationssimulation::KippeVomBand(E& e, Elementverweis ref, Koerperdaten& band, const Einheitsvektoren& wb) {
+  const Eigenschaft* bp = ErsteEigenschaft(band);
+  if (!bp || bp->Kategorie != KategorieAktor || (bp->Art != 256 && bp->Art != 1024)) return;
+  const float ende = bp->Art == 256 ? 1.0f : -1.0f;
+  Einheitsvektoren w1, w0;
+  if (!Beziehungen.ErmittleEinheitsvektor(ref, MitBewegung, w1) ||
+      !Beziehungen.ErmittleEinheitsvektor(ref, OhneBewegung, w0))
+    return;
+  if (!IstBogenband(band)) {
+    const float entlang = Punkt(w1.Ursprung - wb.Ursprung, wb.X);
+    // Only a part going over the end the belt runs to tips; one pushed off
+    // a side keeps its pose.
+    if (ende * entlang < band.Parameter[0] * 0.5f) return;
+    // Clear of the belt's end by half its largest edge and a little more.
+    const float f = (GroessteAusdehnung(ref) + band.Parameter[0] + 1.0f) * 0.5f;
+    const D3DXVECTOR3 o = InRahmen(wb.X * (ende * f - entlang), w0);
+    e.Verschiebung[0] += RundeFuenfStellen(o.x);
+    e.Verschiebung[1] += RundeFuenfStellen(o.y);
+    e.Verschiebung[2] += RundeFuenfStellen(o.z);
+  }
+  // A quarter turn across the belt.
+  const D3DXVECTOR3 ea[3] = {w0.X, w0.Y, w0.Z};
+  bool gedreht = false;
+  const float gx = RundeZweiStellen(wb.X.x), gz = RundeZweiStellen(wb.X.z);
+  if (gx != 0.0f) {
+    const float sg = (gx > 0 ? 1.0f : -1.0f) * ende;
+    for (int a = 0; a < 3 && !gedreht; ++a) {
+      const float z = RundeZweiStellen(ea[a].z);
+      if (z == 1.0f)
+        e.Verdrehung[a] += sg * 90.0f, gedreht = true;
+      else if (z == -1.0f)
+        e.Verdrehung[a] -= sg * 90.0f, gedreht = true;
+    }
+  }
+  if (!gedreht && gz != 0.0f) {
+    const float sg = (gz > 0 ? 1.0f : -1.0f) * ende;
+    for (int a = 0; a < 3 && !gedreht; ++a) {
+      const float x = RundeZweiStellen(ea[a].x);
+      if (x == 1.0f)
+        e.Verdrehung[a] -= sg * 90.0f, gedreht = true;
+      else if (x == -1.0f)
+        e.Verdrehung[a] += sg * 90.0f, gedreht = true;
+    }
+  }
 }
 
 template <class E>
@@ -1203,9 +1450,9 @@ void Stationssimulation::Aktor(E& e, Elementverweis ref, Eigenschaft& p, int akt
     case 2:
       if constexpr (komponente) {
         if (aktiv && !e.Leuchtet)
-          SetzeLeuchteKomponente(KomponentenIndex(ref), 1, 4.0f);
+          SetzeZustandsanzeige(ref, 1, 4.0f);
         else if (!aktiv && e.Leuchtet)
-          SetzeLeuchteKomponente(KomponentenIndex(ref), 0, 0.0f);
+          SetzeZustandsanzeige(ref, 0, 0.0f);
       } else {
         e.Leuchtet = aktiv;
         e.Leuchtstaerke = aktiv ? 4.0f : 0.0f;
@@ -1260,20 +1507,20 @@ void Stationssimulation::Aktor(E& e, Elementverweis ref, Eigenschaft& p, int akt
       if constexpr (komponente) {
         if (aktiv) {
           if (Dimmwert < 2.0f) Dimmwert += 0.01f;
-          SetzeLeuchteKomponente(KomponentenIndex(ref), 1, Dimmwert);
+          SetzeZustandsanzeige(ref, 1, Dimmwert);
           e.Dimmerrampe = 1.0f;
         } else {
           const float wert = LeseAnalogAusgang(p.Kennung) / 5.0f;
           Dimmwert = wert;
           if (wert <= 0.0f) {
-            SetzeLeuchteKomponente(KomponentenIndex(ref), 0, 0.0f);
+            SetzeZustandsanzeige(ref, 0, 0.0f);
             Dimmwert = 0.0f;
             e.Dimmerrampe = 0.0f;
           } else if (e.Dimmerrampe == 0.0f) {
-            SetzeLeuchteKomponente(KomponentenIndex(ref), 1, wert);
+            SetzeZustandsanzeige(ref, 1, wert);
           } else {
             Dimmwert = wert - 0.01f;
-            SetzeLeuchteKomponente(KomponentenIndex(ref), 1, Dimmwert);
+            SetzeZustandsanzeige(ref, 1, Dimmwert);
           }
         }
       } else {
@@ -1477,11 +1724,16 @@ void Stationssimulation::Senke(E& e, Elementverweis ref, Eigenschaft& p) {
     return;
   }
   if (Eigenschaft* q = ErsteEigenschaftVon(station_, ziel)) q->PosGrenzeGesetzt = teil;
-  const float hp = Hoehe(ziel);
   const float ht = std::fabs(Hoehe(teil));
   Beziehungen.TransformAssociatedElements(teil, KeinVerweis);
+  LegeAuf(teil, ziel, ht);
+  p.PosGrenzeGesetzt = KeinVerweis;
+}
+
+void Stationssimulation::LegeAuf(Elementverweis teil, Elementverweis ziel, float teilhoehe) {
+  const float hp = Hoehe(ziel);
   auto setze = [&](auto& t) {
-    t.Position[0] = 0.0f, t.Position[1] = (ht + hp) * 0.5f, t.Position[2] = 0.0f;
+    t.Position[0] = 0.0f, t.Position[1] = (teilhoehe + hp) * 0.5f, t.Position[2] = 0.0f;
     t.Versatz[0] = t.Versatz[1] = t.Versatz[2] = 0.0f;
     t.Basis = ziel;
   };
@@ -1489,13 +1741,11 @@ void Stationssimulation::Senke(E& e, Elementverweis ref, Eigenschaft& p) {
     setze(*k);
   else if (auto* c = KomponenteVon(station_, teil))
     setze(*c);
-  if (IstKoerper(teil))
-    Beziehungen.TransformiereKoerperInWelt(teil);
   else
-    Beziehungen.TransformiereKomponenteInWelt(KomponentenIndex(teil));
-  Beziehungen.TransformiereAssoziierteInWelt(teil);
+    return;
+  Beziehungen.SetzeStation(station_);
+  Neuzeichnen(teil);
   if (StrukturGeaendert) StrukturGeaendert();
-  p.PosGrenzeGesetzt = KeinVerweis;
 }
 
 template <class E>
@@ -1559,20 +1809,20 @@ void Stationssimulation::Freigabe(E& e, Elementverweis ref) {
   }
 }
 
-void Stationssimulation::SetzeLeuchteKomponente(int komponente, int an, float staerke) {
-  Komponentendaten* c = Komponente(station_, komponente);
+void Stationssimulation::SetzeZustandsanzeige(Elementverweis komponente, int anzeige, float wert) {
+  Komponentendaten* c = KomponenteVon(station_, komponente);
   if (!c || schiebetiefe_ >= Kettengrenze) return;
-  c->Leuchtet = an;
-  c->Leuchtstaerke = staerke;
+  c->Zustandsanzeige = anzeige;
+  c->Zustandswerte[0] = wert;
   const int n = std::min(c->Mitgliederanzahl, c->Mitglieder.Groesse());
   for (int i = 0; i < n; ++i) {
     const Elementverweis m = c->Mitglieder[i];
     if (auto* k = KoerperVon(station_, m)) {
-      k->Leuchtet = an;
-      k->Leuchtstaerke = staerke;
-    } else if (IstKomponente(m) && KomponentenIndex(m) != komponente) {
+      k->Zustandsanzeige = anzeige;
+      k->Zustandswerte[0] = wert;
+    } else if (IstKomponente(m) && m != komponente) {
       ++schiebetiefe_;
-      SetzeLeuchteKomponente(KomponentenIndex(m), an, staerke);
+      SetzeZustandsanzeige(m, anzeige, wert);
       --schiebetiefe_;
     }
   }
@@ -1593,6 +1843,7 @@ Stationssimulation& Simulation(int station) {
 void SetzeSimulationenZurueck() {
   for (auto& s : simulationen) s.reset();
   roboterSignale = {};
+  stationswechsel = {};
 }
 
 void SimuliereStation(int station, float linearfaktor, float rotationsfaktor, float fuehrungsgeschwindigkeit) {
@@ -1602,6 +1853,16 @@ void SimuliereStation(int station, float linearfaktor, float rotationsfaktor, fl
   s.Rotationsfaktor = rotationsfaktor;
   s.Fuehrungsgeschwindigkeit = fuehrungsgeschwindigkeit;
   s.AktualisiereSimulation();
+}
+
+void SimuliereStation(int station, const Ansichtseingaben& v) {
+  if (!StationGueltig(station)) return;
+  Stationssimulation& s = Simulation(station);
+  s.Klickelement = v.Klickelement;
+  s.Klickkomponente = v.Klickkomponente;
+  s.Leertaste = v.Leertaste;
+  s.Fallsperre = v.Fallsperre;
+  SimuliereStation(station, v.Linearfaktor, v.Rotationsfaktor, v.Fuehrungsgeschwindigkeit);
 }
 
 namespace {

@@ -29,6 +29,9 @@ class Kollisionsabfrage {
                       int art) = 0;
   // While set, free bodies are no obstacles (the voltage search).
   int IgnoriereFreie = 0;
+  // 1: a body's Drehpunkt is an offset along its own world axes; 0: a world
+  // offset from the centre of its world box (the turn of a component).
+  int DrehpunktInKoerperachsen = 1;
 };
 
 // Queries on the bodies' world boxes: a swept box for moves, slabs for rays
@@ -64,6 +67,14 @@ struct RoboterSignale {
   std::function<int(int station, Elementverweis komponente, const char* befehl)> Befehlszustand;
 };
 void SetzeRoboterSignale(RoboterSignale signale);
+
+// ---- moving a part into another station ------------------------------------------
+// Moves the part of the station onto the partner in the partner's station
+// and returns its reference there, -1 when it did not move. Installed by
+// the shell for every station; a station's own Stationswechsel comes first.
+using Stationswechselhaken =
+    std::function<Elementverweis(int station, Elementverweis teil, Stationselementverweis partner)>;
+void SetzeStationswechsel(Stationswechselhaken haken);
 
 // ---- wired signal access -------------------------------------------------------
 // The PLC output, AS-i output or robot output wired to the key; 0 when none.
@@ -117,8 +128,8 @@ class Stationssimulation {
   // The queries of the step; the station's collision detection unless set.
   Kollisionsabfrage* Kollision = nullptr;
   // Moves a part onto a partner in another station (after the body walk);
-  // returns the part's reference there, -1 when it did not move.
-  std::function<Elementverweis(int station, Elementverweis teil, Stationselementverweis partner)> Stationswechsel;
+  // the installed hook of every station when not set.
+  Stationswechselhaken Stationswechsel;
   // The structure tree shows the new mounting.
   std::function<void()> StrukturGeaendert;
 
@@ -127,15 +138,27 @@ class Stationssimulation {
   bool BewegeKoerperCircular(Elementverweis e, float grad, int achse, const float welt[3]);
   int Strahl(Elementverweis e, const float richtung[3], const float ursprung[3], float& abstand, int art);
   int PruefeElementLinear(Elementverweis e, const float schritt[3], float& frei, int filter);
+  // Free angle (degrees) of the component's members turning about the world
+  // axis (length: the angle) through the world point zentrum.
+  int PruefeCircularKomponente(int komponente, const float zentrum[3], const float achse[3], float& frei, int filter);
+  // One belt step of a free element resting on the running belt body: along
+  // a straight belt (a box) or round a curved one (a tube segment).
   void FoerdereAufBand(Elementverweis e, int band);
+  // The element leaves the curved belt body for a new support: within the
+  // last 20 degrees of the arc it is put at the exit, its angle snapped.
+  void FoerdereAusKurve(Elementverweis e, int band);
   float ErmittleMasse(Elementverweis e);
   float ErmittleMasseMitAnhang(Elementverweis e);
   float ErmittleAusdehnungUndMasse(int komponente, float box[6]);
   float Hoehe(Elementverweis e);
   void SetzeQuelleSenkeTeil(Elementverweis teil, Elementverweis element, int setzen);
   bool PruefeKontakt(Elementverweis e, Elementverweis teil);
-  // Lamp state of the component and, recursively, of all its members.
-  void SetzeLeuchteKomponente(int komponente, int an, float staerke);
+  // Puts the part (of height teilhoehe) centred on top of the element ziel
+  // and mounts it there.
+  void LegeAuf(Elementverweis teil, Elementverweis ziel, float teilhoehe);
+  // State display (lamp on) and its first state value of the component and,
+  // recursively, of all its members.
+  void SetzeZustandsanzeige(Elementverweis komponente, int anzeige, float wert);
 
  private:
   template <class E>
@@ -156,6 +179,23 @@ class Stationssimulation {
   void Freigabe(E& e, Elementverweis ref);
   void Umhaengen(Elementverweis e, Elementverweis basis);
   Kollisionsabfrage& Abfrage();
+  // Direction of the running belt body (1 forward, -1 backward, 0 none).
+  int Bandrichtung(const Koerperdaten& band) const;
+  void Neuzeichnen(Elementverweis e);
+  template <class E>
+  void KippeVomBand(E& e, Elementverweis ref, Koerperdaten& band, const Einheitsvektoren& wb);
+  // The body below the element as the ray straight down sees it.
+  int Unterlage(Elementverweis e, int unter);
+  float GroessteAusdehnung(Elementverweis e);
+  // A component on a belt keeps its lateral pose.
+  void Bahnlage(Komponentendaten& e, const Einheitsvektoren& el1, const Einheitsvektoren& wb, float schritt);
+  struct Foerderlage {
+    Koerperdaten* Band = nullptr;
+    int Richtung = 0;
+    Einheitsvektoren Element, Achsen, Bandrahmen;
+  };
+  // The common start of conveying: false when the belt carries nothing.
+  bool Foerderbeginn(Elementverweis e, int band, Foerderlage& l);
 
   int station_;
   int letzteAnzahlen_[2] = {-1, -1};
@@ -178,3 +218,15 @@ Stationssimulation& Simulation(int station);
 void SetzeSimulationenZurueck();
 // One frame of the station with the scene object's speed factors.
 void SimuliereStation(int station, float linearfaktor, float rotationsfaktor, float fuehrungsgeschwindigkeit);
+
+// What the scene view hands to each frame of its station.
+struct Ansichtseingaben {
+  float Linearfaktor = 1.0f;
+  float Rotationsfaktor = 0.2f;
+  float Fuehrungsgeschwindigkeit = 1.0f;
+  int Klickelement = -1;     // body pressed with the mouse, -1 none
+  int Klickkomponente = -1;  // component pressed with the mouse, -1 none
+  int Leertaste = 0;         // space bar held down in the view
+  int Fallsperre = 0;        // the property dialog is open
+};
+void SimuliereStation(int station, const Ansichtseingaben& eingaben);

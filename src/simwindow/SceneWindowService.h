@@ -43,6 +43,13 @@ class SzenenAnsicht {
   virtual void OnEigenschaftenGeschlossen() {}
   // Message 1031: the collision log was cancelled.
   virtual void OnProtokollGeschlossen() {}
+  // Moves the part (a free element of this view's station) into the target
+  // station, keeping its bases, and returns its reference there; -1 when it
+  // could not be moved. The simulation's sinks hand parts on with it.
+  virtual Elementverweis UebergibTeil(Elementverweis teil, int zielstation) {
+    (void)teil, (void)zielstation;
+    return KeinVerweis;
+  }
 };
 
 namespace SceneWindowService {

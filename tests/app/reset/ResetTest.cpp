@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "app/FramePump.h"
@@ -17,6 +18,8 @@
 #include "project/Anbindung.h"
 #include "project/Projektdatei.h"
 #include "scene3d/DeviceSetup.h"
+#include "simulation/Stationssimulation.h"
+#include "simwindow/SceneWindowService.h"
 
 namespace {
 
@@ -180,6 +183,79 @@ TEST(Subsysteme, StartUpInstallsTheModelHooks) {
   InstalliereSubsysteme();
   EXPECT_NE(Haken().SetzeSimulationZurueck, nullptr);
   EXPECT_TRUE(projekt::Anbindung().ErmittleRoboter);
+  ResetGlobals();
+}
+
+// A view that takes parts over and says where they went.
+class Uebernahmeansicht : public SzenenAnsicht {
+ public:
+  Uebernahmeansicht() { SceneWindowService::Melde(this); }
+  ~Uebernahmeansicht() override { SceneWindowService::Abmelde(this); }
+  int Station() const override { return 0; }
+  bool Szenenbereit() const override { return true; }
+  void SetzeSzenenbereit(bool) override {}
+  void SetzeStationsindex(int) override {}
+  void AktualisiereSimulation() override {}
+  void DrawScene() override {}
+  void SetzeGeschwindigkeiten(float, float, float) override {}
+  void SetzeAktualisierungsfreigabe(bool) override {}
+  void LoescheAuswahl() override {}
+  void SelektiereElement(Elementverweis) override {}
+  void VerschiebeInZielstation(Elementverweis) override {}
+  void AktualisiereAuswahl(Elementverweis) override {}
+  void EntferneAuswahl() override {}
+  void ErzeugeSzene() override {}
+  bool WeltboxKoerper(int, float[3], float[3]) override { return false; }
+  bool WeltlageKomponente(int, float[3], float[3], float[3]) override { return false; }
+  Elementverweis UebergibTeil(Elementverweis teil, int zielstation) override {
+    teile.push_back(teil);
+    ziele.push_back(zielstation);
+    return KoerperVerweis(5);
+  }
+  std::vector<Elementverweis> teile;
+  std::vector<int> ziele;
+};
+
+TEST(Subsysteme, StartUpInstallsTheSimulationHooks) {
+  ResetGlobals();
+  Anwendungsdaten.Stationsanzahl = 1;
+  // A robot output wired to a property signal.
+  Roboterbestand& bestand = Robotertabelle[0];
+  bestand.Roboteranzahl = 1;
+  bestand.Roboter[0].AnzahlDigiOut = 1;
+  bestand.Roboter[0].SignaleDigiOut[2] = BildeKennung(SignalartListe, 0, 20);
+  bestand.Roboter[0].DigiOut[0] = 1u << 2;
+  Verbindung v;
+  v.KennungA = BildeKennung(SignalartListe, 0, 1);
+  v.KennungB = BildeKennung(SignalartListe, 0, 20);
+  ASSERT_TRUE(FuegeVerbindungHinzu(v));
+  EXPECT_EQ(LeseDigitalAusgang(v.KennungA), 0);
+  InstalliereSubsysteme();
+  EXPECT_EQ(LeseDigitalAusgang(v.KennungA), 1);
+
+  // A sink hands its part through the scene view of its station.
+  Stationsdaten& st = Stationstabelle[0];
+  ASSERT_TRUE(st.Koerperliste.Anlegen(4));
+  st.Koerperanzahl = 2;
+  for (int i = 0; i < 2; ++i) {
+    st.Koerperliste[i].Index = i;
+    st.Koerperliste[i].Weltbox[3] = st.Koerperliste[i].Weltbox[4] = st.Koerperliste[i].Weltbox[5] = 10.0f;
+  }
+  Eigenschaft senke;
+  senke.Kategorie = KategorieQuelleSenke;
+  senke.Art = ArtSenke;
+  senke.PosGrenzeGesetzt = 1;
+  Partnerverweis(senke) = BildeStationselementverweis(2, KoerperVerweis(0));
+  ASSERT_TRUE(FuegeEigenschaftHinzu(st.Koerperliste[0], senke));
+  Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen] = 1;
+  Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 2] = 1;
+  {
+    Uebernahmeansicht ansicht;
+    SimuliereStation(0, Ansichtseingaben{});
+    ASSERT_EQ(ansicht.teile.size(), 1u);
+    EXPECT_EQ(ansicht.teile[0], 1);
+    EXPECT_EQ(ansicht.ziele[0], 2);
+  }
   ResetGlobals();
 }
 

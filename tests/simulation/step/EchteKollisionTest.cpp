@@ -2,6 +2,8 @@
 // distances of 1 or less block, ray distances count from the caster's
 // surface in whole units, so parts come to rest up to one unit short.
 
+#include <cmath>
+
 #include "Szene.h"
 
 namespace {
@@ -88,6 +90,83 @@ TEST_F(EchteKollision, SaugerMisstVonSeinerUnterseite) {
   Bilder(3);
   EXPECT_EQ(K(teil).Basis, nah);
   EXPECT_NE(K(teil).Basis, tisch);
+}
+
+// The reach of a cup is half its height + contact distance + 1, compared
+// with the ray's distance. The station's ray cast counts from the cup's own
+// surface in whole units, so a 10 high cup grips what lies less than 6.5
+// below its face (the scripted scenes with distances from the centre show
+// the reach itself: 6.0 grips, 6.1 does not).
+struct Saugluecke {
+  float unterFlaeche;  // part top below the cup's underside
+  bool greift;
+};
+class EchterSauger : public EchteKollision, public ::testing::WithParamInterface<Saugluecke> {};
+
+TEST_P(EchterSauger, ReichweiteAbDerUnterseiteInGanzenEinheiten) {
+  Quader(0, 0, 0, 200, 20, 200);
+  const int teil = Quader(0, 30.5f, 0, 40, 40, 40, FlagFrei);
+  const int sauger = Quader(0, 50.5f + 5.0f + GetParam().unterFlaeche, 0, 10, 10, 10);
+  Eigenschaft& saugen = Mit(sauger, KategorieAktor, 64, AusloesungAusgangSPS);
+  Verdrahte(saugen, Ausgang(1, 0));
+  Bilder(3);
+  SetzeAusgang(1, 0, true);
+  Bilder(1);
+  EXPECT_EQ(K(teil).Gegriffen, GetParam().greift ? 1 : 0);
+  EXPECT_EQ(K(teil).Basis == sauger, GetParam().greift);
+}
+INSTANTIATE_TEST_SUITE_P(Abstaende, EchterSauger,
+                         ::testing::Values(Saugluecke{1.0f, true}, Saugluecke{1.1f, true}, Saugluecke{6.0f, true},
+                                           Saugluecke{6.4f, true}, Saugluecke{6.6f, false}, Saugluecke{11.0f, false}));
+
+// A component turning about its pivot stops at an obstacle in its way.
+class DrehendeKomponente : public EchteKollision {
+ protected:
+  int arm = -1;
+  int Arm() {
+    const int c = St().Komponentenanzahl++;
+    Komponentendaten& k = St().Komponentenliste[c];
+    k.Index = c;
+    k.Position[1] = 50.0f;
+    arm = Quader(60, 0, 0, 100, 20, 20);
+    K(arm).Mutter = K(arm).Basis = KomponentenVerweis(c);
+    EXPECT_TRUE(k.Mitglieder.Anlegen(1));
+    k.Mitglieder[0] = arm;
+    k.Mitgliederanzahl = 1;
+    sim->Beziehungen.TransformiereKomponenteInWelt(c);
+    Eigenschaft e;
+    e.Kategorie = KategorieRotation;
+    e.Art = 8;  // "gegen UZS um Y-Achse"
+    e.Ausloesung = 6;
+    e.Geschwindigkeit = 5.0f;
+    e.Taktzahl = 1;
+    EXPECT_TRUE(FuegeEigenschaftHinzu(k, e));
+    return c;
+  }
+};
+
+TEST_F(DrehendeKomponente, HaeltVorDerWand) {
+  const int c = Arm();
+  const int wand = Quader(60, 50, 70, 40, 40, 20);
+  Bilder(40);
+  const float w = St().Komponentenliste[c].Verdrehung[1];
+  EXPECT_GT(w, 5.0f);
+  EXPECT_LT(w, 45.0f);
+  // It stops just short of the wall's corner (80, 60): that corner lies at
+  // least the arm's half width (10) from the arm's centre line.
+  const float a = w * 3.1415927f / 180.0f;
+  const float seitlich = -MaxX(wand) * std::sin(a) + MinZ(wand) * std::cos(a);
+  EXPECT_GE(seitlich, 10.0f);
+  EXPECT_LT(seitlich, 12.5f);
+  Bilder(10);
+  EXPECT_EQ(St().Komponentenliste[c].Verdrehung[1], w);
+  EXPECT_FLOAT_EQ(K(arm).Drehpunkt[0], 0.0f);  // the pivot of the test is put back
+}
+
+TEST_F(DrehendeKomponente, OhneHindernisDrehtSieWeiter) {
+  const int c = Arm();
+  Bilder(20);
+  EXPECT_FLOAT_EQ(St().Komponentenliste[c].Verdrehung[1], 100.0f);
 }
 
 }  // namespace

@@ -235,6 +235,118 @@ TEST_F(Szene, SenkeOhneOffenesPartnerfensterBehaeltDasTeil) {
   EXPECT_EQ(umzuege, 1);
 }
 
+TEST_F(Szene, StationswechselDerShellLegtDasTeilAufDieQuelleDerAnderenStation) {
+  const int senke = Quader(0, 0, 0, 100, 10, 100);
+  Eigenschaft& s = Mit(senke, KategorieQuelleSenke, ArtSenke, 0);
+  Partnerverweis(s) = BildeStationselementverweis(3, KoerperVerweis(0));
+  const int teil = Quader(0, 20, 0, 20, 20, 20, FlagFrei);
+  Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 3] = 1;
+  // Station 3: its source (30 high) and the slot the moved part takes.
+  Stationsdaten& ziel = Stationstabelle[3];
+  ASSERT_TRUE(ziel.Koerperliste.Anlegen(4));
+  ziel.Koerperanzahl = 2;
+  ziel.Koerperliste[0].Weltbox[4] = 30.0f;
+  ziel.Koerperliste[1].Index = 1;
+  ziel.Koerperliste[1].Versatz[0] = 7.0f;
+  Eigenschaft q;
+  q.Kategorie = KategorieQuelleSenke;
+  q.Art = ArtQuelle;
+  q.PosGrenzeGesetzt = KeinVerweis;
+  ASSERT_TRUE(FuegeEigenschaftHinzu(ziel.Koerperliste[0], q));
+  std::vector<Elementverweis> bewegt;
+  SetzeStationswechsel([&](int station, Elementverweis t, Stationselementverweis partner) {
+    EXPECT_EQ(station, 0);
+    EXPECT_EQ(partner, BildeStationselementverweis(3, KoerperVerweis(0)));
+    bewegt.push_back(t);
+    return KoerperVerweis(1);  // its index in the partner's station
+  });
+  Bilder(8);
+  ASSERT_EQ(bewegt.size(), 1u);
+  EXPECT_EQ(bewegt[0], teil);
+  EXPECT_EQ(ziel.Koerperliste[0].Eigenschaften[0].PosGrenzeGesetzt, 1);
+  EXPECT_EQ(s.PosGrenzeGesetzt, KeinVerweis);
+  const Koerperdaten& neu = ziel.Koerperliste[1];
+  EXPECT_EQ(neu.Basis, 0);
+  EXPECT_FLOAT_EQ(neu.Position[1], 25.0f);  // (20 + 30) / 2
+  EXPECT_EQ(neu.Versatz[0], 0.0f);
+  // The station's own hook comes first; a part it does not move stays on
+  // the sink, which tries again.
+  int eigene = 0;
+  sim->Stationswechsel = [&](int, Elementverweis, Stationselementverweis) {
+    ++eigene;
+    return KeinVerweis;
+  };
+  s.PosGrenzeGesetzt = teil;
+  Bilder(2);
+  EXPECT_EQ(eigene, 2);
+  EXPECT_EQ(bewegt.size(), 1u);
+  EXPECT_EQ(s.PosGrenzeGesetzt, teil);
+}
+
+TEST_F(Szene, DieAnsichtGibtKlickUndLeertasteJedesBild) {
+  const int taster = Quader(0, 0, 0, 20, 20, 20);
+  Eigenschaft& t = Mit(taster, KategorieSensor, 4, SignalausgabeEingangSPS);
+  t.PosGrenze = 3.0f;
+  t.PosGrenzeGesetzt = 1;
+  Verdrahte(t, Eingang(0, 2));
+  Ansichtseingaben v;
+  v.Linearfaktor = 1.0f;
+  v.Klickelement = taster;
+  SimuliereStation(0, v);
+  EXPECT_TRUE(EingangGesetzt(0, 2));
+  EXPECT_FLOAT_EQ(K(taster).Verschiebung[1], 3.0f);
+  // Released with the space bar held: it stays pressed.
+  v.Klickelement = -1;
+  v.Leertaste = 1;
+  SimuliereStation(0, v);
+  EXPECT_TRUE(EingangGesetzt(0, 2));
+  EXPECT_EQ(sim->Leertaste, 1);
+  v.Leertaste = 0;
+  SimuliereStation(0, v);
+  EXPECT_FALSE(EingangGesetzt(0, 2));
+  EXPECT_FLOAT_EQ(K(taster).Verschiebung[1], 0.0f);
+  // The property dialog holds every free part where it is.
+  const int teil = Quader(200, 100, 0, 20, 20, 20, FlagFrei);
+  v.Fallsperre = 1;
+  SimuliereStation(0, v);
+  EXPECT_FLOAT_EQ(MinY(teil), 90.0f);
+  v.Fallsperre = 0;
+  SimuliereStation(0, v);
+  EXPECT_FLOAT_EQ(MinY(teil), 89.0f);
+}
+
+TEST_F(Szene, ZustandsanzeigeGehtAnAlleGlieder) {
+  const int a = Quader(0, 0, 0, 10, 10, 10);
+  const int b = Quader(20, 0, 0, 10, 10, 10);
+  const int fremd = Quader(40, 0, 0, 10, 10, 10);
+  St().Komponentenanzahl = 2;
+  Komponentendaten& aussen = St().Komponentenliste[0];
+  Komponentendaten& innen = St().Komponentenliste[1];
+  ASSERT_TRUE(aussen.Mitglieder.Anlegen(3));
+  aussen.Mitglieder[0] = a;
+  aussen.Mitglieder[1] = KomponentenVerweis(1);
+  aussen.Mitglieder[2] = KomponentenVerweis(0);  // a list that names its owner again
+  aussen.Mitgliederanzahl = 3;
+  ASSERT_TRUE(innen.Mitglieder.Anlegen(1));
+  innen.Mitglieder[0] = b;
+  innen.Mitgliederanzahl = 1;
+  sim->SetzeZustandsanzeige(KomponentenVerweis(0), 1, 4.0f);
+  for (const Koerperdaten* k : {&K(a), &K(b)}) {
+    EXPECT_EQ(k->Zustandsanzeige, 1);
+    EXPECT_EQ(k->Zustandswerte[0], 4.0f);
+  }
+  EXPECT_EQ(aussen.Zustandsanzeige, 1);
+  EXPECT_EQ(innen.Zustandswerte[0], 4.0f);
+  EXPECT_EQ(K(fremd).Zustandsanzeige, 0);
+  sim->SetzeZustandsanzeige(KomponentenVerweis(1), 0, 0.0f);
+  EXPECT_EQ(K(b).Zustandsanzeige, 0);
+  EXPECT_EQ(K(a).Zustandsanzeige, 1);
+  // A body or nothing: no component, nothing changes.
+  sim->SetzeZustandsanzeige(fremd, 1, 2.0f);
+  sim->SetzeZustandsanzeige(KomponentenVerweis(9), 1, 2.0f);
+  EXPECT_EQ(K(fremd).Zustandsanzeige, 0);
+}
+
 TEST_F(Szene, LeereStationVergleichtNurDieAnzahlen) {
   Bilder(3);
   EXPECT_TRUE(boxen.Calls().empty());
