@@ -234,7 +234,29 @@ void CSimulationFrm::OnBenutzeransicht() {
   v->AktualisiereKamera();
 }
 
+void CSimulationFrm::BindeTooltips() {
+  QToolBar* leisten[3] = {m_ansicht, m_teile, m_erzeuger};
+  for (int i = 0; i < 3; ++i) {
+    CToolTipCtrl& tip = m_tips[i];
+    if (leisten[i] == nullptr || !tip.Create(leisten[i])) continue;
+    for (QAction* a : leisten[i]->actions()) {
+      QWidget* knopf = leisten[i]->widgetForAction(a);
+      if (knopf == nullptr || a->toolTip().isEmpty() || a->isSeparator() || !a->objectName().startsWith("Befehl"))
+        continue;
+      tip.AddTool(a->objectName().mid(6).toInt(), knopf->geometry(), a->toolTip().toStdString());
+    }
+    tip.SetDelayTime(TTDT_AUTOMATIC, 1);
+    tip.SetDelayTime(TTDT_AUTOPOP, 10000);
+  }
+  // The part bar's two labels have fixed rectangles.
+  m_tips[1].AddTool(1, QRect(QPoint(2, 3), QPoint(42, 20)), "XYZ-Koordinaten des Körpers");
+  m_tips[1].AddTool(2, QRect(QPoint(272, 3), QPoint(312, 20)), "Drehung um die Achsen XYZ in Grad");
+  m_tipsGebunden = true;
+}
+
 void CSimulationFrm::OnIdleUpdateCmdUI() {
+  // Buttons have their places once the bars were laid out.
+  if (!m_tipsGebunden && m_ansicht && m_ansicht->isVisible()) BindeTooltips();
   OnUpdateStatusleiste();
   // The buttons' enabled states follow the commands' routes.
   for (auto& [id, knopf] : m_knoepfe) {

@@ -13,6 +13,7 @@
 
 #include "platform/ui/StationDoc.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/ToolTipCtrl.h"
 #include "simwindow/Navigation.h"
 
 class CSimulationView;
@@ -58,6 +59,11 @@ class CSimulationFrm : public StationFrame {
   // Part mode: the mouse steps the pose texts of the part tool bar.
   void BewegeTeilfelder(const Mauslesung& m, bool orbit, float richtung);
 
+  // The tool tips of the three bars (view, part, producer), bound once the
+  // bars are laid out.
+  CToolTipCtrl& Tipps(int leiste) { return m_tips[leiste]; }
+  void BindeTooltips();
+
   QMainWindow* Fenster() const { return m_fenster; }
   CStatusBar& Statusleiste() { return m_status; }
   QToolBar* Ansichtsleiste() const { return m_ansicht; }
@@ -83,4 +89,6 @@ class CSimulationFrm : public StationFrame {
   QPointer<QLineEdit> m_felder[6];
   std::map<int, QPointer<QAction>> m_knoepfe;
   bool m_aktiviert = false;
+  CToolTipCtrl m_tips[3];
+  bool m_tipsGebunden = false;
 };

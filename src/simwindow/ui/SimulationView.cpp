@@ -195,7 +195,15 @@ void CSimulationView::SetzeAktualisierungsfreigabe(bool frei) {
   m_system.Aktualisierungsfreigabe = frei ? 1 : 0;
 }
 
-void CSimulationView::ErzeugeSzene() { AktualisiereSzene(1); }
+void CSimulationView::ErzeugeSzene() {
+  // The reset calls it while the view is held not ready: meshes only.
+  const int station = Szenenstation();
+  if (!StationGueltig(station) || !m_gl || !m_gl->Bereit()) return;
+  m_gl->makeCurrent();
+  m_system.Stationsindex = station;
+  m_system.CreateMeshes();
+  m_gl->doneCurrent();
+}
 
 void CSimulationView::ZeigeKeineErzeuger() {
   if (CSimulationFrm* f = Rahmen()) f->ZeigeKeineErzeuger();
@@ -349,48 +357,51 @@ void CSimulationView::SchalteMessen() {
 }
 
 void CSimulationView::RegistriereBefehle() {
-  using namespace SzenenCmd;
-  for (int id = AnsichtHinten; id <= AnsichtUnten; ++id)
+  for (int id = SzenenCmd::AnsichtHinten; id <= SzenenCmd::AnsichtUnten; ++id)
     OnCommand(id, [this, id] {
       Kamera k = SystemKamera();
       if (!SetzeAnsicht(id, m_system.Szenenausdehnung, k)) return;
       KameraInSystem(k);
       SpeichereStationskamera(Szenenstation(), k);
     });
-  OnCommand(Rotieren, [this] { SchalteMausmodus(true); });
-  OnCommand(Linear, [this] { SchalteMausmodus(false); });
-  OnCommand(Betrachter, [this] { SchalteBewegung(true); });
-  OnCommand(TeilBewegen, [this] { SchalteBewegung(false); });
-  OnCommand(Messen, [this] { SchalteMessen(); });
-  OnCommand(Tooltips, [this] {
+  OnCommand(SzenenCmd::Rotieren, [this] { SchalteMausmodus(true); });
+  OnCommand(SzenenCmd::Linear, [this] { SchalteMausmodus(false); });
+  OnCommand(SzenenCmd::Betrachter, [this] { SchalteBewegung(true); });
+  OnCommand(SzenenCmd::TeilBewegen, [this] { SchalteBewegung(false); });
+  OnCommand(SzenenCmd::Messen, [this] { SchalteMessen(); });
+  OnCommand(SzenenCmd::Tooltips, [this] {
     Tooltips = !Tooltips;
     DrueckeKnopf(SzenenCmd::Tooltips, Tooltips);
   });
-  OnCommand(Abdunkeln, [this] {
+  OnCommand(SzenenCmd::Abdunkeln, [this] {
     Abdunkeln = !Abdunkeln;
     m_anzeige.Abdunkeln = Abdunkeln;
     DrueckeKnopf(SzenenCmd::Abdunkeln, Abdunkeln);
   });
-  OnCommand(Basisgitter, [this] {
+  OnCommand(SzenenCmd::Basisgitter, [this] {
     Gitter = !Gitter;
     m_anzeige.Basisgitter = Gitter;
     DrueckeKnopf(SzenenCmd::Basisgitter, Gitter);
   });
-  OnCommand(TeileMarkieren, [this] {
+  OnCommand(SzenenCmd::TeileMarkieren, [this] {
     StationsAuswahl().SchalteTeileMarkieren();
     FelderGeladen = false;
     DrueckeKnopf(SzenenCmd::TeileMarkieren, Auswahl.TeileMarkieren);
   });
-  OnCommand(Eigenschaften, [this] { OeffneEigenschaften(); });
-  OnCommand(UmMessstreckeVerschieben, [this] { VerschiebeUmMessstrecke(); });
+  OnCommand(SzenenCmd::Eigenschaften, [this] { OeffneEigenschaften(); });
+  OnCommand(SzenenCmd::UmMessstreckeVerschieben, [this] { VerschiebeUmMessstrecke(); });
   // The editing commands come with scene editing: routed here, disabled until then.
-  const int spaeter[] = {GeometrieUndLage, AuswahlAlsBasis,     WeltAlsBasis,     InBasisTransformieren,
-                         KopierenNach,     VerschiebenNach,     Entfernen,        KomponenteErstellen,
-                         KomponenteLoesen, KomponenteSpeichern, Hintergrundfarbe, Gitterfarbe,
-                         TexturBelegen,    TexturLoeschen};
+  const int spaeter[] = {SzenenCmd::GeometrieUndLage, SzenenCmd::AuswahlAlsBasis,
+                         SzenenCmd::WeltAlsBasis,     SzenenCmd::InBasisTransformieren,
+                         SzenenCmd::KopierenNach,     SzenenCmd::VerschiebenNach,
+                         SzenenCmd::Entfernen,        SzenenCmd::KomponenteErstellen,
+                         SzenenCmd::KomponenteLoesen, SzenenCmd::KomponenteSpeichern,
+                         SzenenCmd::Hintergrundfarbe, SzenenCmd::Gitterfarbe,
+                         SzenenCmd::TexturBelegen,    SzenenCmd::TexturLoeschen};
   for (int id : spaeter) OnUpdateCommandUI(id, [](CCmdUI& ui) { ui.Enable(false); });
-  for (int id = AndockenPlusX; id <= AndockenMinusZ; ++id) OnUpdateCommandUI(id, [](CCmdUI& ui) { ui.Enable(false); });
-  for (int id = ErzeugerErster; id <= ErzeugerLetzter; ++id)
+  for (int id = SzenenCmd::AndockenPlusX; id <= SzenenCmd::AndockenMinusZ; ++id)
+    OnUpdateCommandUI(id, [](CCmdUI& ui) { ui.Enable(false); });
+  for (int id = SzenenCmd::ErzeugerErster; id <= SzenenCmd::ErzeugerLetzter; ++id)
     OnUpdateCommandUI(id, [](CCmdUI& ui) { ui.Enable(false); });
 }
 
