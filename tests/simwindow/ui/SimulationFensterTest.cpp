@@ -74,7 +74,7 @@ TEST_F(Szenenfenster, IdleUpdateWritesTheRateWithoutDecimalsAndTheMeasuringPane)
   frame->OnUpdateCmdUI();
   EXPECT_EQ(f->Statusleiste().GetPaneText(3), "Aktiv: Platte");
   // The frame keeps three buttons in step with the view.
-  v->TeileMarkieren = true;
+  v->Auswahl.TeileMarkieren = 1;
   v->Abdunkeln = true;
   frame->OnUpdateCmdUI();
   EXPECT_TRUE(f->KnopfGedrueckt(TeileMarkieren));
@@ -260,7 +260,7 @@ TEST_F(Szenenfenster, ModeButtonsAndShiftFollowTheViewsModes) {
   // Focus loss forgets the held keys.
   v->OnKeyDown(Taste::Strg);
   v->OnKillFocus();
-  EXPECT_FALSE(v->StrgGedrueckt);
+  EXPECT_EQ(v->Auswahl.StrgGehalten, 0);
 }
 
 TEST_F(Szenenfenster, EditingAndProducerCommandsReachTheViewDisabled) {
