@@ -131,8 +131,7 @@ bool CToolTipCtrl::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (ereignis->type() == QEvent::MouseMove) {
       const QPoint p = w->mapTo(m_fenster, static_cast<QMouseEvent*>(ereignis)->position().toPoint());
       RelayMouseMove(p.x(), p.y());
-    } else if ((ereignis->type() == QEvent::Leave && w == m_fenster) ||
-               ereignis->type() == QEvent::MouseButtonPress) {
+    } else if ((ereignis->type() == QEvent::Leave && w == m_fenster) || ereignis->type() == QEvent::MouseButtonPress) {
       RelayLeave();
     } else if (ereignis->type() == QEvent::ToolTip) {
       return true;  // this control decides when a tip shows
