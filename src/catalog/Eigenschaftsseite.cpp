@@ -432,3 +432,25 @@ void FuellePartnerliste(Eigenschaftszustand& z) {
     s.Liste123.Auswahl = static_cast<int>(s.Liste123.Eintraege.size()) - 1;
   }
 }
+
+Seitenmasse BerechneSeitenmasse(double bildpunkteJeZoll, float logPixelX) {
+  Seitenmasse m;
+  const double s = logPixelX > 0.0f && std::isfinite(logPixelX) && bildpunkteJeZoll > 0.0
+                       ? bildpunkteJeZoll / static_cast<double>(logPixelX)
+                       : 1.0;
+  m.H = s == 1.0 ? 1.0 : s + 0.08;
+  m.V = s == 1.0 ? 1.0 : s - 0.02;
+  m.TitelLinks = m.X(278);
+  m.ZeileOben = m.Y(342);
+  m.TitelBreite = m.X(113);
+  m.TitelHoehe = m.Y(13);
+  m.DoppelpunktLinks = m.X(398);
+  m.DoppelpunktBreite = m.X(13);
+  m.DoppelpunktHoehe = m.Y(13);
+  m.ListeLinks = m.X(413);
+  m.ListeOben = m.Y(338);
+  m.ListeBreite = m.X(264);
+  m.Zeilenhoehe = m.Y(20);
+  m.Aufklapptiefe = 8 * m.Zeilenhoehe;
+  return m;
+}

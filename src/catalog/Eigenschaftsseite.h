@@ -96,3 +96,22 @@ void OnSelchangeAusloesung(Eigenschaftszustand& z);
 void SperreEingaben(Eigenschaftszustand& z);
 // Category 4: the partner list for the kind chosen in list 120.
 void FuellePartnerliste(Eigenschaftszustand& z);
+
+// ---- layout -------------------------------------------------------------------------------
+// The page's metrics in client pixels, from s = screen pixels per inch /
+// "LogPixelX" (a LogPixelX of 0 or less counts as s = 1): h = v = 1 when s is
+// exactly 1, else h = s + 0.08 and v = s - 0.02; every value truncated.
+struct Seitenmasse {
+  double H = 1.0, V = 1.0;
+  int TitelLinks = 278, ZeileOben = 342, TitelBreite = 113, TitelHoehe = 13;
+  int DoppelpunktLinks = 398, DoppelpunktBreite = 13, DoppelpunktHoehe = 13;
+  int ListeLinks = 413, ListeOben = 338, ListeBreite = 264, Zeilenhoehe = 20;
+  int Aufklapptiefe = 160;  // a drop-down list opens 8 row heights deep
+  // Top of row k (0..3) of the captions and of the lists.
+  int TitelOben(int k) const { return ZeileOben + k * (Zeilenhoehe + 4); }
+  int ListenOben(int k) const { return ListeOben + k * (Zeilenhoehe + 4); }
+  // Any other template position in dialog pixels, scaled the same way.
+  int X(int x) const { return static_cast<int>(x * H); }
+  int Y(int y) const { return static_cast<int>(y * V); }
+};
+Seitenmasse BerechneSeitenmasse(double bildpunkteJeZoll, float logPixelX);

@@ -239,3 +239,32 @@ TEST_F(EigenschaftsseiteTest, SeiteJeKategorie) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Seitenmasse, SkalierungNachBildpunktenJeZoll) {
+  const Seitenmasse eins = BerechneSeitenmasse(96.0, 96.0f);
+  EXPECT_EQ(eins.H, 1.0);
+  EXPECT_EQ(eins.TitelLinks, 278);
+  EXPECT_EQ(eins.ListenOben(3), 338 + 3 * 24);
+  EXPECT_EQ(eins.Aufklapptiefe, 160);
+  // s = 1.5: h = 1.58, v = 1.48, truncated.
+  const Seitenmasse m = BerechneSeitenmasse(144.0, 96.0f);
+  EXPECT_DOUBLE_EQ(m.H, 1.58);
+  EXPECT_DOUBLE_EQ(m.V, 1.48);
+  EXPECT_EQ(m.TitelLinks, 439);   // 278 * 1.58 = 439.24
+  EXPECT_EQ(m.ZeileOben, 506);    // 342 * 1.48 = 506.16
+  EXPECT_EQ(m.TitelBreite, 178);  // 113 * 1.58 = 178.54
+  EXPECT_EQ(m.TitelHoehe, 19);    // 13 * 1.48 = 19.24
+  EXPECT_EQ(m.DoppelpunktLinks, 628);
+  EXPECT_EQ(m.ListeLinks, 652);   // 413 * 1.58 = 652.54
+  EXPECT_EQ(m.ListeOben, 500);    // 338 * 1.48 = 500.24
+  EXPECT_EQ(m.ListeBreite, 417);  // 264 * 1.58 = 417.12
+  EXPECT_EQ(m.Zeilenhoehe, 29);   // 20 * 1.48 = 29.6
+  EXPECT_EQ(m.ListenOben(1), 500 + 33);
+  // No usable setting counts as s = 1.
+  EXPECT_EQ(BerechneSeitenmasse(144.0, 0.0f).TitelLinks, 278);
+  EXPECT_EQ(BerechneSeitenmasse(144.0, -5.0f).ListeBreite, 264);
+}
+
+}  // namespace
