@@ -8,6 +8,8 @@
 #include "app/Subsysteme.h"
 #include "app/ui/Fenstervorlagen.h"
 #include "app/ui/Fremdbefehle.h"
+#include "catalog/Eigenschaftsfenster.h"
+#include "catalog/ui/EigenschaftenDlg.h"
 #include "model/Modellschleifen.h"
 #include "project/Anbindung.h"
 #include "resources/CommandIds.h"
@@ -57,6 +59,44 @@ class Szenenprotokoll final : public Szenendialog, public Protokollbesitzer {
   CProtokollDlg m_dlg{this};
 };
 
+// The property dialog as a dialog of a scene view: the view's picked body,
+// its selection and second marked element; closing is the view's message
+// 1030, served after the dialog's handler (dropped once the view is gone).
+class Szeneneigenschaften final : public Szenendialog, public Eigenschaftsbesitzer {
+ public:
+  explicit Szeneneigenschaften(CSimulationView& view) : m_view(view), m_fenster(ErzeugeEigenschaftsfenster(*this)) {}
+  bool HatFenster() const override { return m_fenster->HatFenster(); }
+  bool Erzeuge(int) override { return m_fenster->Oeffne(); }
+  void Zerstoere() override { m_fenster->ZerstoereFenster(); }
+  void Schliesse() override {
+    m_fenster->Schliessen();
+    m_fenster->ZerstoereFenster();
+  }
+  int Station() const override { return m_view.Station(); }
+  bool SzeneOffen() const override {
+    const int s = Station();
+    return StationGueltig(s) && Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + s] != 0;
+  }
+  Elementverweis GepicktesElement() const override {
+    return m_view.Auswahl.GewaehlterKoerper >= 0 ? KoerperVerweis(m_view.Auswahl.GewaehlterKoerper) : KeinVerweis;
+  }
+  void SelektiereElement(Elementverweis element) override { m_view.SelektiereElement(element); }
+  void SetzeZweitesElement(Elementverweis element) override { m_view.System().Zweitauswahl = element; }
+  // The scene object keeps no editing flag and the scene has no structure tree yet.
+  void SetzeEigenschaftsbearbeitung(int) override {}
+  void CreateItems() override {}
+  void PosteNachricht(int nachricht, int, int) override {
+    if (nachricht != NachrichtEigenschaftenGeschlossen) return;
+    QMetaObject::invokeMethod(
+        &m_kontext, [this] { m_view.OnEigenschaftenGeschlossen(); }, Qt::QueuedConnection);
+  }
+
+ private:
+  CSimulationView& m_view;
+  std::unique_ptr<Eigenschaftsfenster> m_fenster;
+  QObject m_kontext;  // goes first, so a message still queued is dropped
+};
+
 inline void RegistriereFenster() {
   // The STL editor: its program document, the child frame with the debug view, the coloured editor view.
   Vorlagen().SpsEditor.Dokument = [] { return std::make_unique<CTessarundDoc>(); };
@@ -65,6 +105,11 @@ inline void RegistriereFenster() {
   Vorlagen().Simulation.Dokument = [] { return std::make_unique<CSimulationDoc>(); };
   Vorlagen().Simulation.Rahmen = [] { return std::make_unique<CSimulationFrm>(); };
   Vorlagen().Simulation.Ansicht = [] { return std::make_unique<CSimulationView>(); };
+  InstalliereEigenschaftenDlg();
+  Fensterhaken().Eigenschaftsdialog = [](SzenenAnsicht& view) -> std::unique_ptr<Szenendialog> {
+    auto* v = dynamic_cast<CSimulationView*>(&view);
+    return v != nullptr ? std::make_unique<Szeneneigenschaften>(*v) : nullptr;
+  };
   Fensterhaken().Protokolldialog = [](SzenenAnsicht& view) -> std::unique_ptr<Szenendialog> {
     return std::make_unique<Szenenprotokoll>(view);
   };
