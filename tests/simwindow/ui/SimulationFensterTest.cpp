@@ -344,8 +344,9 @@ TEST_F(Fehlende, ALogThatCannotBeHadIsReportedAndTheWindowWorksWithout) {
   v->OnKeyDown(Taste::Raute);
   EXPECT_EQ(ProtokollOffen, 0);
   v->OnProtokollGeschlossen();
+  // The property dialog came before the log and is there.
   v->ExecuteCommand(Eigenschaften);
-  EXPECT_EQ(EigenschaftsdialogOffen, 0);
+  EXPECT_EQ(EigenschaftsdialogOffen, 1);
 }
 
 TEST_F(Szenenfenster, ContextMenuOnlyWhileEditingAndNotWithThePropertyDialog) {
