@@ -74,7 +74,7 @@ Vorschauteil ErmittleVorschauteil(const std::string& gruppe, const std::string& 
   const int g = Formfamilie(form);
   const int t = Formvariante(form);
   for (int l = 0; l < Teiletabelle.Labelanzahl[TeilIndex(g, t)] && l < LabelsProTeil; ++l) {
-    const Teileparameter p = ZerlegeParameterlabel(Teiletabelle.Label[LabelIndex(g, t, l)]);
+    const Teilelabel p = ZerlegeTeilelabel(Teiletabelle.Label[LabelIndex(g, t, l)]);
     v.Parameter.push_back(p.Gueltig ? static_cast<float>(p.Zahl) : 100.0f);
   }
   return v;

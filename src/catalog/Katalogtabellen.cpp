@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -50,10 +51,15 @@ std::vector<std::string> Eintraege(const fs::path& ordner, bool ordnerGesucht, c
   return namen;
 }
 
-std::string Hex8(int n) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(n));
-  return text;
+// prefix + n in eight lower-case hex digits + suffix. Appended piece by
+// piece: gcc 12 warns (-Wrestrict) about "text" + std::string&& at -O2.
+std::string Nummernname(std::string_view praefix, int n, std::string_view endung) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(n));
+  std::string name;
+  name.reserve(praefix.size() + 8 + endung.size());
+  name.append(praefix).append(hex).append(endung);
+  return name;
 }
 
 void LiesKomponenten(const fs::path& ordner, const char* ordnername) {
@@ -145,17 +151,17 @@ int NummeriereKomponenten(const fs::path& ordner, const std::string& praefix) {
   std::vector<fs::path> zwischen;
   int n = 0;
   for (const std::string& name : namen) {
-    fs::path ziel = ordner / ("~" + Hex8(n) + zwischenendung);
+    fs::path ziel = ordner / Nummernname("~", n, zwischenendung);
     std::error_code ec;
     int versuch = 0;
     while (fs::exists(ziel, ec) && ziel.filename() != name && versuch < 1000)
-      ziel = ordner / ("~" + Hex8(n) + "-" + std::to_string(++versuch) + zwischenendung);
+      ziel = ordner / Nummernname("~", n, std::string("-").append(std::to_string(++versuch)).append(zwischenendung));
     fs::rename(ordner / name, ziel, ec);
     zwischen.push_back(ec ? ordner / name : ziel);
     ++n;
   }
   for (int i = 0; i < n; ++i) {
-    const fs::path ziel = ordner / (praefix + Hex8(i) + ".cmp");
+    const fs::path ziel = ordner / Nummernname(praefix, i, ".cmp");
     std::error_code ec;
     if (zwischen[static_cast<std::size_t>(i)] == ziel || fs::exists(ziel, ec)) continue;
     fs::rename(zwischen[static_cast<std::size_t>(i)], ziel, ec);
@@ -163,7 +169,9 @@ int NummeriereKomponenten(const fs::path& ordner, const std::string& praefix) {
   return n;
 }
 
-std::string NaechsterKomponentenname() { return "U" + Hex8(Komponententabelle.NaechsteKomponentennummer++) + ".cmp"; }
+std::string NaechsterKomponentenname() {
+  return Nummernname("U", Komponententabelle.NaechsteKomponentennummer++, ".cmp");
+}
 
 fs::path Komponentendatei(const fs::path& programmordner, int gruppe, int eintrag) {
   const KomponententabelleSatz& t = Komponententabelle;

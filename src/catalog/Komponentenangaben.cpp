@@ -74,11 +74,12 @@ Fehlfeld PruefeKomponenteErstellen(KomponenteErstellenAngaben& a, const std::str
   return Fehlfeld::Keines;
 }
 
-std::string KuerzeBezeichnung(const std::string& text) {
-  const std::string t = OhneRandblanks(text);
+std::string KuerzeText(const std::string& t) {
   if (Zeichenanfang(t, 32) == t.size()) return t;  // at most 32 characters
   return t.substr(0, Zeichenanfang(t, 29)) + " ...";
 }
+
+std::string KuerzeBezeichnung(const std::string& text) { return KuerzeText(OhneRandblanks(text)); }
 
 std::string KomponentennameText(const std::string& name) {
   return name.empty() ? "Lokale Komponente, kein Name" : name;

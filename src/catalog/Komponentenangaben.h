@@ -29,9 +29,23 @@ enum class Fehlfeld { Keines, Name, Gruppe };
 Fehlfeld PruefeKomponenteErstellen(KomponenteErstellenAngaben& a, const std::string& name,
                                    const std::string& bezeichnung, const std::string& gruppe, bool lokal);
 
-// The label as "Komponente parametrieren" hands it back: trimmed, and over
-// 32 characters cut to 29 followed by " ...".
+// A text over 32 characters cut to its first 29 followed by " ...".
+std::string KuerzeText(const std::string& text);
+// The label as "Komponente parametrieren" hands it back: trimmed, then cut
+// as KuerzeText.
 std::string KuerzeBezeichnung(const std::string& text);
+
+// Fields of "Komponente parametrieren".
+struct KomponenteParametrierenAngaben {
+  int Station = 0;
+  std::string Bezeichnung;
+  std::string Name;
+  std::string Gruppe;
+  std::string Basis = "Weltkoordinaten";
+  float Position[3] = {};
+  float Orientierung[3] = {};
+  float Drehpunkt[3] = {};
+};
 // The name and group lines of "Komponente parametrieren".
 std::string KomponentennameText(const std::string& name);
 std::string KomponentengruppeText(const std::string& gruppe);

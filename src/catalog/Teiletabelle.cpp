@@ -1,7 +1,5 @@
 #include "catalog/Teiletabelle.h"
 
-#include <charconv>
-
 #include "model/Globals.h"
 
 namespace {
@@ -23,26 +21,6 @@ std::int32_t FormwortAusNamen(const std::string& teilname, const std::string& gr
       if (Teiletabelle.Teilname[TeilIndex(g, t)] == teilname) return Formwort(g, t);
   }
   return CadFormwort;
-}
-
-Teileparameter ZerlegeParameterlabel(const std::string& label) {
-  Teileparameter p;
-  std::size_t pos = label.find('#');
-  p.Fest = pos != std::string::npos;
-  if (!p.Fest) pos = label.find('$');
-  if (pos == std::string::npos) {
-    p.Beschriftung = label;
-    return p;
-  }
-  p.Gueltig = true;
-  p.Beschriftung = label.substr(0, pos);
-  p.Wert = label.substr(pos + 1);
-  const char* anfang = p.Wert.data();
-  const char* ende = anfang + p.Wert.size();
-  while (anfang < ende && *anfang == ' ') ++anfang;
-  double zahl = 0.0;
-  if (std::from_chars(anfang, ende, zahl).ec == std::errc()) p.Zahl = zahl;
-  return p;
 }
 
 double Materialdichte(int material) {

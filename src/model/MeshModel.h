@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/SceneRecords.h"
+#include "model/Vocabulary.h"
 #include "platform/d3d/D3DXMesh.h"
 
 // Vertex format of every scene mesh: position, normal, one texture pair.
@@ -16,8 +17,7 @@ struct MeshModellVertex {
   float tu, tv;
 };
 
-inline constexpr std::uint32_t FormfamilieMeshdatei = 5;
-inline bool IstMeshdateiKoerper(const Koerperdaten& k) { return (k.Form >> 16) == FormfamilieMeshdatei; }
+inline bool IstMeshdateiKoerper(const Koerperdaten& k) { return Formfamilie(k.Form) == FormfamilieMeshdatei; }
 
 // The project directory (project folder followed by the project name) and
 // the mesh file and texture folder of a model in it.

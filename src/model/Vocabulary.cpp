@@ -1,5 +1,7 @@
 #include "model/Vocabulary.h"
 
+#include <charconv>
+
 #include "model/Globals.h"
 
 namespace {
@@ -179,20 +181,20 @@ void FuelleVokabular() {
 
 Teilelabel ZerlegeTeilelabel(const std::string& label) {
   Teilelabel e;
-  std::size_t pos = label.find(" :$");
-  bool aenderbar = true;
-  const std::size_t fest = label.find(" :#");
-  if (pos == std::string::npos || (fest != std::string::npos && fest < pos)) {
-    pos = fest;
-    aenderbar = false;
-  }
+  std::size_t pos = label.find('#');
+  e.Aenderbar = pos == std::string::npos;
+  if (e.Aenderbar) pos = label.find('$');
   if (pos == std::string::npos) {
     e.Beschriftung = label;
     return e;
   }
-  e.Beschriftung = label.substr(0, pos);
-  e.Vorgabe = label.substr(pos + 3);
-  e.Aenderbar = aenderbar;
   e.Gueltig = true;
+  e.Beschriftung = label.substr(0, pos);
+  e.Vorgabe = label.substr(pos + 1);
+  const char* anfang = e.Vorgabe.data();
+  const char* ende = anfang + e.Vorgabe.size();
+  while (anfang < ende && *anfang == ' ') ++anfang;
+  double zahl = 0.0;
+  if (std::from_chars(anfang, ende, zahl).ec == std::errc()) e.Zahl = zahl;
   return e;
 }

@@ -28,14 +28,26 @@ struct TeiletabelleSatz {
 inline int TeilIndex(int gruppe, int teil) { return gruppe * TeileProGruppe + teil; }
 inline int LabelIndex(int gruppe, int teil, int label) { return TeilIndex(gruppe, teil) * LabelsProTeil + label; }
 
-// A label split at " :$" (editable) or " :#" (fixed) into caption and value.
+// A parameter label split at its marker: a "#" (fixed) anywhere wins over
+// "$" (editable). The caption keeps everything before the marker, " :"
+// included; a label without a marker is an editable caption with no value.
 struct Teilelabel {
   std::string Beschriftung;
   std::string Vorgabe;
-  bool Aenderbar = false;
+  bool Aenderbar = true;
   bool Gueltig = false;  // false when the label has neither marker
+  double Zahl = 0.0;     // the value read with a decimal point, 0 when it is no number
 };
 Teilelabel ZerlegeTeilelabel(const std::string& label);
+
+// Shape word of a body: family (parts-table group) in the high word,
+// variant (index in the group) in the low word. Family 5 are the bodies
+// loaded from mesh files; it has no row in the parts table.
+inline constexpr std::int32_t Formwort(int gruppe, int teil) { return (gruppe << 16) + teil; }
+inline constexpr int Formfamilie(std::uint32_t formwort) { return static_cast<int>(formwort >> 16); }
+inline constexpr int Formvariante(std::uint32_t formwort) { return static_cast<int>(formwort & 0xFFFF); }
+inline constexpr int FormfamilieMeshdatei = 5;
+inline constexpr std::int32_t CadFormwort = Formwort(FormfamilieMeshdatei, 0);
 
 // Colour word of a material from its bytes (alpha 255).
 inline constexpr std::uint32_t Materialfarbe(std::uint8_t r, std::uint8_t g, std::uint8_t b) {

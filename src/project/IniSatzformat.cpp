@@ -77,7 +77,7 @@ void LeseLage(Satzleser& l, float pos[3], float dreh[3], float punkt[3], float s
 
 std::string Koerperzeile(const Koerperdaten& k, bool parameterWieGehalten) {
   Satzzeile z;
-  const bool meshmodell = Formfamilie(k.Form) == FormfamilieMeshmodell;
+  const bool meshmodell = Formfamilie(k.Form) == FormfamilieMeshdatei;
   z.Text(Feldtext(k.Name));
   z.Text("");
   z.Ganzzahl(k.Basis);

@@ -12,6 +12,7 @@
 
 #include "model/Eigenschaft.h"
 #include "model/SceneRecords.h"
+#include "model/Vocabulary.h"
 
 namespace projekt {
 
@@ -74,8 +75,6 @@ inline constexpr int MaxMitglieder = MaxKoerper + MaxKomponenten;
 // Body line. A mesh-model body (shape family 5) is written with no
 // parameters unless parameterWieGehalten is set (component files keep them);
 // its last field carries the mesh-model name, every other body's is empty.
-inline constexpr std::uint32_t FormfamilieMeshmodell = 5;
-inline std::uint32_t Formfamilie(std::uint32_t form) { return form >> 16; }
 std::string Koerperzeile(const Koerperdaten& k, bool parameterWieGehalten);
 // Fills the saved fields of the body (and Startlage); text fields are cut to
 // their size, parameters beyond 10 are skipped.

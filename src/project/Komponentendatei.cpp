@@ -172,6 +172,9 @@ int LadeKomponenteneigenschaften(const std::string& datei, int station, int koer
     LeseEigenschaftszeile(zeile, besitzer, e);
     e.Laufzustand = 0;
     e.Taktzahl = 1;
+    // A file's keys and partners name elements of the station it came from.
+    e.Kennung = KeineKennung;
+    if (e.Kategorie == KategorieQuelleSenke) Partnerverweis(e) = KeinVerweis;
     Elementverweis v = besitzer;
     Verschiebe(v, koerperVersatz, komponentenVersatz, s.Koerperanzahl, s.Komponentenanzahl);
     // Only the elements this insert brought in can own the file's properties.
@@ -233,7 +236,18 @@ int UebernehmeTexturen(const std::string& datei, int station, int koerperVersatz
   return 1;
 }
 
-int FuegeKomponenteEin(const std::string& dateiname, int station, bool ausBenutzerordner) {
+bool PasstInStation(int station, long long koerper, long long komponenten) {
+  if (!StationGueltig(station) || koerper < 0 || komponenten < 0) return false;
+  const Stationsdaten& s = Stationstabelle[station];
+  if (s.Koerperanzahl + koerper <= MaxKoerper && s.Komponentenanzahl + komponenten <= MaxKomponenten) return true;
+  MeldeFehler(
+      text::FormatC("Die Komponente passt nicht mehr in die Station:\nh\xC3\xB6"
+                    "chstens %d K\xC3\xB6rper und %d Komponenten sind m\xC3\xB6glich.",
+                    MaxKoerper, MaxKomponenten));
+  return false;
+}
+
+int FuegeKomponenteEin(const std::string& dateiname, int station, bool ausBenutzerordner, bool meshesBauen) {
   if (!StationGueltig(station)) return -1;
   const std::string datei = FindeVorhandenenPfad(dateiname);
   if (!DateiVorhanden(datei)) return -1;
@@ -245,14 +259,7 @@ int FuegeKomponenteEin(const std::string& dateiname, int station, bool ausBenutz
   }
   const long long koerper = text::AtoiC(LeseProfil(datei, SektionKoerper, AnzahlSchluessel, "0"));
   const long long komponenten = text::AtoiC(LeseProfil(datei, SektionKomponenten, AnzahlSchluessel, "0"));
-  if (koerper < 0 || komponenten < 0) return -1;
-  if (s.Koerperanzahl + koerper > MaxKoerper || s.Komponentenanzahl + komponenten > MaxKomponenten) {
-    MeldeFehler(
-        text::FormatC("Die Komponente passt nicht mehr in die Station:\nh\xC3\xB6"
-                      "chstens %d K\xC3\xB6rper und %d Komponenten sind m\xC3\xB6glich.",
-                      MaxKoerper, MaxKomponenten));
-    return -1;
-  }
+  if (!PasstInStation(station, koerper, komponenten)) return -1;
   const int ob = s.Koerperanzahl;
   const int oc = s.Komponentenanzahl;
   for (int i = 0; i < koerper; ++i) {
@@ -284,7 +291,8 @@ int FuegeKomponenteEin(const std::string& dateiname, int station, bool ausBenutz
   BereinigeVerweise(station);
   LadeKomponenteneigenschaften(datei, station, ob, oc);
   UebernehmeTexturen(datei, station, ob, ausBenutzerordner);
-  if (Anbindung().ErzeugeKoerperMesh && Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + station])
+  if (meshesBauen && Anbindung().ErzeugeKoerperMesh &&
+      Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + station])
     for (int i = ob; i < s.Koerperanzahl; ++i) Anbindung().ErzeugeKoerperMesh(station, s.Koerperliste[i]);
   for (int i = oc; i < s.Komponentenanzahl; ++i)
     if (s.Komponentenliste[i].Mutter == KeinVerweis) return i;

@@ -48,12 +48,16 @@ int LadeVorschautexturen(const std::string& datei, std::vector<Koerperdaten>& vo
 // (user component) or "Texture" (shipped component) and registered.
 int UebernehmeTexturen(const std::string& datei, int station, int koerperVersatz, bool ausBenutzerordner);
 
+// Whether that many bodies and components still fit into the station; a
+// German message says why not.
+bool PasstInStation(int station, long long koerper, long long komponenten);
+
 // Inserts the whole file at the end of the station's arrays: the records, the
 // references shifted by the counts before the insert (a reference shifted
 // out of range becomes -1), the properties, the textures and, through the
-// scene service, the meshes. Returns the index of the inserted top component
+// scene service, the meshes (unless meshesBauen is false). Returns the index of the inserted top component
 // (the one without owner), -1 when nothing was inserted (a German message
 // says why when the station has no room).
-int FuegeKomponenteEin(const std::string& datei, int station, bool ausBenutzerordner);
+int FuegeKomponenteEin(const std::string& datei, int station, bool ausBenutzerordner, bool meshesBauen = true);
 
 }  // namespace projekt

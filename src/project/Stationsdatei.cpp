@@ -93,7 +93,7 @@ bool SpeicherStation(int station, const std::string& datei) {
   for (int i = 0; i < koerper; ++i) {
     Koerperdaten& k = s.Koerperliste[i];
     // A mesh model keeps no shape parameters in the station file, nor in memory.
-    if (Formfamilie(k.Form) == FormfamilieMeshmodell) k.Parameteranzahl = 0;
+    if (Formfamilie(k.Form) == FormfamilieMeshdatei) k.Parameteranzahl = 0;
     schreibe(SektionKoerper, Satzschluessel('K', i), Koerperzeile(k, false));
   }
   schreibe(SektionKomponenten, AnzahlSchluessel, text::FormatInt(komponenten < 0 ? 0 : komponenten));

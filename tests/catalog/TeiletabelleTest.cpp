@@ -93,48 +93,14 @@ TEST_F(TeiletabelleTest, OhneGefuellteTabelleIstJedesTeilEinCadTeil) {
   EXPECT_EQ(FormwortAusNamen("Quader", "Grundkörper"), CadFormwort);
 }
 
-struct LabelFall {
-  const char* label;
-  const char* beschriftung;
-  const char* wert;
-  bool fest;
-  bool gueltig;
-  double zahl;
-};
-
-TEST_F(TeiletabelleTest, LabelWirdAmMarkerGeteiltRauteVorDollar) {
-  const LabelFall faelle[] = {
-      {"Länge (l) :$200.00", "Länge (l) :", "200.00", false, true, 200.0},
-      {"Breite :#30.00", "Breite :", "30.00", true, true, 30.0},
-      {"von Winkel (a) :$0.00", "von Winkel (a) :", "0.00", false, true, 0.0},
-      // "#" wins wherever it stands.
-      {"A $1.00 #2.50", "A $1.00 ", "2.50", true, true, 2.5},
-      {"A #1.00 $2.50", "A ", "1.00 $2.50", true, true, 1.0},
-      {"Wert $12.5$3", "Wert ", "12.5$3", false, true, 12.5},
-      {"$", "", "", false, true, 0.0},
-      {"Ohne Marker", "Ohne Marker", "", false, false, 0.0},
-      {"Komma :$12,5", "Komma :", "12,5", false, true, 12.0},
-      {"Text :$abc", "Text :", "abc", false, true, 0.0},
-  };
-  for (const LabelFall& f : faelle) {
-    SCOPED_TRACE(f.label);
-    const Teileparameter p = ZerlegeParameterlabel(f.label);
-    EXPECT_EQ(p.Beschriftung, f.beschriftung);
-    EXPECT_EQ(p.Wert, f.wert);
-    EXPECT_EQ(p.Fest, f.fest);
-    EXPECT_EQ(p.Gueltig, f.gueltig);
-    EXPECT_DOUBLE_EQ(p.Zahl, f.zahl);
-  }
-}
-
 TEST_F(TeiletabelleTest, NurDieNutenprofileHabenFesteParameter) {
   for (int g = 0; g < Teiletabelle.Gruppenanzahl; ++g)
     for (int t = 0; t < Teiletabelle.Teileanzahl[g]; ++t)
       for (int l = 0; l < Teiletabelle.Labelanzahl[TeilIndex(g, t)]; ++l) {
-        const Teileparameter p = ZerlegeParameterlabel(Teiletabelle.Label[LabelIndex(g, t, l)]);
+        const Teilelabel p = ZerlegeTeilelabel(Teiletabelle.Label[LabelIndex(g, t, l)]);
         SCOPED_TRACE(Teiletabelle.Label[LabelIndex(g, t, l)]);
         EXPECT_TRUE(p.Gueltig);
-        EXPECT_EQ(p.Fest, g == 1 && l > 0);
+        EXPECT_EQ(!p.Aenderbar, g == 1 && l > 0);
       }
 }
 

@@ -182,7 +182,8 @@ TEST_F(KomponentendateiTest, ReferencesShiftedOutOfRangeBecomeNone) {
   EXPECT_EQ(s.Koerperliste[2].Freistation, 1);
   EXPECT_EQ(s.Komponentenliste[0].Mitgliederanzahl, 2);  // member 9 does not exist
   EXPECT_EQ(s.Eigenschaftsanzahl, 1);
-  EXPECT_EQ(s.Koerperliste[2].Eigenschaften[0].Kennung, 5);
+  // A file's signal key named a signal of the station it came from: the insert starts unwired.
+  EXPECT_EQ(s.Koerperliste[2].Eigenschaften[0].Kennung, KeineKennung);
   // A texture name with folder parts is no texture; a body beyond the insert is passed over.
   EXPECT_FALSE(s.Koerperliste[1].Render.Subsettexturnamen.Vorhanden());
   EXPECT_EQ(s.Texturanzahl, 0);

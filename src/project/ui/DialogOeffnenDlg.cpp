@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "project/ui/Dialogeinheiten.h"
+#include "platform/ui/Dialogeinheiten.h"
 
 using projekt::Stationsfensterwahl;
 

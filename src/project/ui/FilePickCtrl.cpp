@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "project/ui/Dialogeinheiten.h"
+#include "platform/ui/Dialogeinheiten.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "project/ui/NewProjectDlg.h"
 
 #include "model/Meldung.h"
-#include "project/ui/Dialogeinheiten.h"
+#include "platform/ui/Dialogeinheiten.h"
 
 CNewProjectDlg::CNewProjectDlg(QWidget* parent) : CDialog(parent) {}
 

@@ -183,15 +183,24 @@ struct LabelFall {
   const char* vorgabe;
   bool aenderbar;
   bool gueltig;
+  double zahl;
 };
 
-TEST_F(Vokabular, LabelsZerfallenInBeschriftungUndVorgabe) {
+TEST_F(Vokabular, LabelsZerfallenAmMarkerRauteVorDollar) {
   const LabelFall faelle[] = {
-      {"Länge (l) :$200.00", "Länge (l)", "200.00", true, true},
-      {"Breite :#30.00", "Breite", "30.00", false, true},
-      {"von Winkel (a) :$0.00", "von Winkel (a)", "0.00", true, true},
-      {"ohne Marke", "ohne Marke", "", false, false},
-      {"", "", "", false, false},
+      {"Länge (l) :$200.00", "Länge (l) :", "200.00", true, true, 200.0},
+      {"Breite :#30.00", "Breite :", "30.00", false, true, 30.0},
+      {"von Winkel (a) :$0.00", "von Winkel (a) :", "0.00", true, true, 0.0},
+      // "#" wins wherever it stands.
+      {"A $1.00 #2.50", "A $1.00 ", "2.50", false, true, 2.5},
+      {"A #1.00 $2.50", "A ", "1.00 $2.50", false, true, 1.0},
+      {"Wert $12.5$3", "Wert ", "12.5$3", true, true, 12.5},
+      {"$", "", "", true, true, 0.0},
+      // No marker: an editable caption without a value.
+      {"ohne Marke", "ohne Marke", "", true, false, 0.0},
+      {"", "", "", true, false, 0.0},
+      {"Komma :$12,5", "Komma :", "12,5", true, true, 12.0},
+      {"Text :$abc", "Text :", "abc", true, true, 0.0},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.label);
@@ -200,7 +209,16 @@ TEST_F(Vokabular, LabelsZerfallenInBeschriftungUndVorgabe) {
     EXPECT_EQ(t.Vorgabe, f.vorgabe);
     EXPECT_EQ(t.Aenderbar, f.aenderbar);
     EXPECT_EQ(t.Gueltig, f.gueltig);
+    EXPECT_DOUBLE_EQ(t.Zahl, f.zahl);
   }
+}
+
+TEST_F(Vokabular, FormwortTraegtFamilieUndVariante) {
+  EXPECT_EQ(Formwort(1, 2), 0x10002);
+  EXPECT_EQ(Formfamilie(0x10002u), 1);
+  EXPECT_EQ(Formvariante(0x10002u), 2);
+  EXPECT_EQ(CadFormwort, 0x50000);
+  EXPECT_EQ(Formfamilie(static_cast<std::uint32_t>(CadFormwort)), FormfamilieMeshdatei);
 }
 
 TEST_F(Vokabular, SonderbausteintabelleBietetFC105UndSFC14) {
