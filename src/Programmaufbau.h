@@ -8,10 +8,12 @@
 #include "app/Subsysteme.h"
 #include "app/ui/Fenstervorlagen.h"
 #include "app/ui/Fremdbefehle.h"
+#include "app/ui/Fremddialoge.h"
 #include "catalog/Eigenschaftsfenster.h"
 #include "catalog/ui/EigenschaftenDlg.h"
 #include "model/Modellschleifen.h"
 #include "project/Anbindung.h"
+#include "project/ui/Projektdialoge.h"
 #include "resources/CommandIds.h"
 #include "robotops/ui/RoboterView.h"
 #include "scene3d/D3DrawSystem.h"
@@ -118,6 +120,11 @@ inline void RegistriereFenster() {
     return v != nullptr ? dynamic_cast<Szenenprotokoll*>(v->Protokolldialog()) : nullptr;
   };
   Vorlagen().RoboterEditor.Ansicht = [] { return std::make_unique<RoboterView>(); };
+  // The project commands' dialogs. "Station parametrieren ..." is not built
+  // yet: until it is, inserting a station ends as if it was cancelled.
+  Fremddialoge().FrageProjektname = FrageProjektnameImDialog;
+  Fremddialoge().WaehleProjektdatei = WaehleProjektdateiImDialog;
+  Fremddialoge().WaehleStationsfenster = WaehleStationsfensterImDialog;
   // What the project files hand to an open scene window.
   projekt::Anbindungen& bindung = projekt::Anbindung();
   bindung.ErzeugeKoerperMesh = [](int station, Koerperdaten& koerper) {

@@ -17,11 +17,11 @@
 #include "app/SimulationReset.h"
 #include "app/Subsysteme.h"
 #include "app/ui/AnpassenDlg.h"
-#include "app/ui/FensterWahlDlg.h"
 #include "app/ui/Fremdbefehle.h"
 #include "app/ui/Hilfefenster.h"
 #include "app/ui/Linkanbindung.h"
 #include "app/ui/OpcPeriodeDlg.h"
+#include "app/ui/Projektfenster.h"
 #include "app/ui/SplashWnd.h"
 #include "app/ui/StationLoeschenDlg.h"
 #include "app/ui/StationWindows.h"
@@ -35,6 +35,7 @@
 #include "platform/ui/View.h"
 #include "project/ProjectService.h"
 #include "project/Projektdatei.h"
+#include "project/Stationsverwaltung.h"
 #include "resources/CommandIds.h"
 #include "resources/Statustexte.h"
 #include "simwindow/Fensterhaken.h"
@@ -91,6 +92,7 @@ CMainFrame::~CMainFrame() {
   projekt::Anbindungen& bindung = projekt::Anbindung();
   if (bindung.Leisten == m_leisten.get()) bindung.Leisten = nullptr;
   if (bindung.Dokumente == m_dokumente.get()) bindung.Dokumente = nullptr;
+  if (bindung.Oberflaeche == m_projektfenster.get()) bindung.Oberflaeche = nullptr;
   KillTimer(2);
   KillTimer(3);
   Szenenfensterhaken& szene = Fensterhaken();
@@ -499,6 +501,9 @@ bool CMainFrame::Create() {
       m_window->tabifyDockWidget(m_roboter[0], m_roboter[i]);
     }
   }
+  // The project commands reach the windows and bars from now on.
+  m_projektfenster = std::make_unique<Projektfenster>(*this);
+  projekt::Anbindung().Oberflaeche = m_projektfenster.get();
   // Sizes and places of the bars from the user's profile; what is shown
   // follows the project's layout.
   LoadBarState(*m_window, "Balken");
@@ -557,35 +562,9 @@ void CMainFrame::OnStationLoeschen() {
 }
 
 bool CMainFrame::LoescheStation(int k) {
-  ProjectService::Stationsfenster f;
-  f.SchliesseSPSEditor = [](int s) { StationWindows::SchliesseSPSEditor(s, 1); };
-  f.SchliesseSimulation = [](int s) { StationWindows::SchliesseSimulation(s); };
-  f.NummeriereSPSEditor = [](int alt, int neu, const std::string& datei) {
-    StationDoc* doc = StationWindows::FindeSPSDokument(alt);
-    if (doc == nullptr) return false;
-    const bool gesichert = doc->OnSaveDocument(datei);
-    if (gesichert) doc->SetPathName(datei);
-    doc->Station = neu;
-    StationWindows::SetzeSPSEditorTitel(neu);
-    return gesichert;
-  };
-  f.NummeriereSimulation = [](int alt, int neu) {
-    StationDoc* doc = StationWindows::FindeSimulationDokument(alt);
-    if (doc == nullptr) return;
-    doc->Station = neu;
-    if (auto* view = dynamic_cast<SzenenAnsicht*>(doc->GetFirstView())) view->SetzeStationsindex(neu);
-    StationWindows::SetzeSimulationTitel(neu);
-  };
-  f.Interfacebalken = [this](int slot, const std::string& titel, bool sichtbar) {
-    if (slot < 0 || slot >= MaxStationen || m_interface[slot] == nullptr) return;
-    m_interface[slot]->setWindowTitle(QString::fromStdString(titel));
-    if (!sichtbar) m_interface[slot]->hide();
-  };
-  f.AktualisiereStationen = [] {
-    Katalog().AktualisiereStationen();
-    Szenenfenster().AktualisiereStationen();
-  };
-  if (!ProjectService::LoescheStation(k, f)) return false;
+  // Windows, bars and files of the station go, later stations move down,
+  // through the project commands' window side.
+  if (!projekt::LoescheStation(k)) return false;
   AktualisiereStationsbalken();
   return true;
 }

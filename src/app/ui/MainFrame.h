@@ -14,6 +14,7 @@
 #include "app/ui/Dokumentanbindung.h"
 #include "app/ui/Leistenanbindung.h"
 #include "app/ui/MdiClient.h"
+#include "app/ui/Projektfenster.h"
 #include "model/Kapazitaeten.h"
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/QtMdiPeers.h"
@@ -109,6 +110,7 @@ class CMainFrame : public CMDIFrameWnd {
   std::unique_ptr<QtMdiPeerFactory> m_peers;
   std::unique_ptr<Dokumentanbindung> m_dokumente;
   std::unique_ptr<Leistenanbindung> m_leisten;
+  std::unique_ptr<Projektfenster> m_projektfenster;
   std::string m_basistitel;
   bool m_stationsmenue = false;
 };

@@ -1,5 +1,6 @@
 #include "project/ui/Projektdialoge.h"
 
+#include "project/ui/DialogOeffnenDlg.h"
 #include "project/ui/FilePickCtrl.h"
 #include "project/ui/NewProjectDlg.h"
 
@@ -17,4 +18,12 @@ void WaehleProjektdateiImDialog(projekt::Dateiauswahl& auswahl, QWidget* parent)
   // The preview belonged to the window that is gone.
   auswahl.ZeigeVorschau = nullptr;
   auswahl.LeereVorschau = nullptr;
+}
+
+bool WaehleStationsfensterImDialog(projekt::Stationsfensterwahl& wahl, QWidget* parent) {
+  CDialogOeffnenDlg dlg(parent);
+  dlg.Wahl = wahl;
+  if (dlg.DoModal() != IDOK) return false;
+  wahl = dlg.Wahl;
+  return true;
 }

@@ -7,9 +7,13 @@
 class QWidget;
 namespace projekt {
 class Dateiauswahl;
-}
+class Stationsfensterwahl;
+}  // namespace projekt
 
 // Runs "Projektname ..."; the name after OK, nothing after cancel.
 std::optional<std::string> FrageProjektnameImDialog(QWidget* parent);
 // Runs the file-pick dialog on the choice the command prepared.
 void WaehleProjektdateiImDialog(projekt::Dateiauswahl& auswahl, QWidget* parent);
+// Runs "Öffne Dialog ..." on the filled choice; true for OK, the choice
+// then holds the wishes (unchanged after cancel).
+bool WaehleStationsfensterImDialog(projekt::Stationsfensterwahl& wahl, QWidget* parent);

@@ -29,7 +29,7 @@
 #include "app/FramePump.h"
 #include "app/Hauptrahmenstart.h"
 #include "app/SimulationReset.h"
-#include "app/ui/FensterWahlDlg.h"
+#include "app/ui/Fremddialoge.h"
 #include "app/ui/Hilfefenster.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/OpcPeriodeDlg.h"
@@ -47,10 +47,12 @@
 #include "platform/ui/StationDoc.h"
 #include "platform/ui/StationView.h"
 #include "project/Anbindung.h"
+#include "project/Dateiauswahl.h"
 #include "project/Fensterzustand.h"
 #include "project/ProjectService.h"
 #include "project/Projekt.h"
 #include "project/Projektdatei.h"
+#include "project/ui/DialogOeffnenDlg.h"
 #include "resources/CommandIds.h"
 #include "robotops/ui/RoboterView.h"
 #include "simwindow/ui/SimulationFrm.h"
@@ -274,6 +276,110 @@ TEST_F(Stationsfenster, MissingProgramIsCreatedAndTitled) {
   EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen + 1], 0);
 }
 
+// Every project and station command of the file menu reaches its command
+// and, through the main frame, the dialogs it asks.
+TEST_F(Stationsfenster, FileMenuCommandsReachTheProjectCommandsAndTheirDialogs) {
+  RecordingFileChooser dateien;
+  IFileChooser* vorherDateien = services::SetFileChooser(&dateien);
+  std::vector<std::string> gefragt;
+  Fremddialoge().FrageProjektname = [&](QWidget* eltern) {
+    EXPECT_EQ(eltern, frame->Fenster());
+    gefragt.push_back("Projektname");
+    return std::optional<std::string>();
+  };
+  Fremddialoge().WaehleProjektdatei = [&](projekt::Dateiauswahl& auswahl, QWidget*) {
+    gefragt.push_back("Dateiauswahl " + std::to_string(auswahl.Mode) + " " + auswahl.Caption());
+  };
+  Fremddialoge().ParametriereStation = [&](int station, QWidget*) {
+    gefragt.push_back("Station " + std::to_string(station));
+    return false;
+  };
+  boxen.AnswerAlways(ID::No);
+  struct Fall {
+    int id;
+    std::string dialog;  // what the command asked, "" for none
+  };
+  const Fall faelle[] = {
+      {32779, "Projektname"},
+      {32783, "Datei Projekt öffnen ..."},
+      {32784, "Datei Projekt speichern unter ..."},
+      {32787, "Dateiauswahl 2 Bitte umzubenennendes Projekt wählen ..."},
+      {32786, "Dateiauswahl 0 Bitte zu löschendes Projekt wählen ..."},
+      {32891, "Datei Projekt öffnen ..."},
+      {32777, "Station 2"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.id);
+    gefragt.clear();
+    const std::size_t dateifragen = dateien.Requests().size();
+    QAction* a = frame->Aktion(f.id);
+    ASSERT_NE(a, nullptr);
+    frame->OnUpdateCmdUI();
+    EXPECT_TRUE(a->isEnabled());
+    a->trigger();
+    if (dateien.Requests().size() > dateifragen) gefragt.push_back("Datei " + dateien.Requests().back().title);
+    EXPECT_EQ(gefragt, std::vector<std::string>{f.dialog});
+    EXPECT_TRUE(Anwendungsdaten.ProjektGeladen());
+  }
+  // "Projekt speichern" writes the project, "Projekt schliessen" closes it.
+  frame->Aktion(32781)->trigger();
+  EXPECT_TRUE(std::filesystem::exists(StationWindows::Projektdatei(".prj")));
+  frame->Aktion(32782)->trigger();
+  EXPECT_FALSE(Anwendungsdaten.ProjektGeladen());
+  services::SetFileChooser(vorherDateien);
+}
+
+// The program's own dialogs of the project commands open from the menu,
+// over the main window.
+TEST_F(Stationsfenster, ProjectDialogsOpenFromTheMenuOverTheMainWindow) {
+  struct Fall {
+    int id;
+    const char* titel;
+    const char* bild;
+  };
+  const Fall faelle[] = {
+      {Cmd::NeuesProjekt, "Projektname ...", "menue_neues_projekt.png"},
+      {Cmd::ProjektUmbenennen, "Bitte umzubenennendes Projekt wählen ...", "menue_umbenennen.png"},
+      {Cmd::ProjektLoeschen, "Bitte zu löschendes Projekt wählen ...", "menue_loeschen.png"},
+      {Cmd::DialogeWaehlen, "Öffne Dialog ...", "menue_dialoge_waehlen.png"},
+  };
+  frame->Fenster()->show();
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.titel);
+    bool gesehen = false;
+    QTimer::singleShot(0, [&] {
+      auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dlg, nullptr);
+      gesehen = true;
+      EXPECT_EQ(dlg->windowTitle().toStdString(), f.titel);
+      EXPECT_EQ(dlg->parentWidget(), frame->Fenster());
+      SpeichereBild(dlg, f.bild);
+      dlg->reject();
+    });
+    frame->ExecuteCommand(f.id);
+    EXPECT_TRUE(gesehen);
+    EXPECT_TRUE(Anwendungsdaten.ProjektGeladen());
+  }
+}
+
+// Closing the project closes its stations' windows and hides their bars.
+TEST_F(Stationsfenster, ClosingTheProjectClosesItsWindowsAndBars) {
+  ASSERT_TRUE(StationWindows::OeffneSPSEditor(0));
+  ASSERT_TRUE(StationWindows::OeffneSimulation(1));
+  frame->Interfacebalken(0)->show();
+  frame->Interfacebalken(0)->setWindowTitle(QStringLiteral("SPS-Interface von S1: Presse"));
+  boxen.AnswerAlways(ID::No);
+  frame->ExecuteCommand(Cmd::ProjektSchliessen);
+  EXPECT_FALSE(Anwendungsdaten.ProjektGeladen());
+  EXPECT_TRUE(frame->Children().empty());
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen], 0);
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 1], 0);
+  EXPECT_TRUE(frame->Interfacebalken(0)->isHidden());
+  EXPECT_EQ(frame->Interfacebalken(0)->windowTitle().toStdString(), "Unknown");
+  EXPECT_EQ(frame->Fenster()->windowTitle().toStdString(), "Simulation Korvanta 2.0 - Kein Projekt geladen ...");
+  EXPECT_EQ(frame->Menuleiste().size(), 5u);
+}
+
 TEST_F(Stationsfenster, AStationHasOneEditorOpeningItAgainBringsItUp) {
   ASSERT_TRUE(StationWindows::OeffneSPSEditor(0));
   StationDoc* doc = StationWindows::FindeSPSDokument(0);
@@ -349,16 +455,20 @@ TEST_F(Stationsfenster, WindowChooserOpensAndClosesAndAsksForUnsavedEditors) {
   ASSERT_TRUE(StationWindows::OeffneSPSEditor(1));
   StationWindows::FindeSPSDokument(1)->SetModifiedFlag();
   QTimer::singleShot(0, [] {
-    auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dlg, nullptr);
-    auto* wahl = static_cast<CFensterWahlDlg*>(dlg);
+    auto* wahl = dynamic_cast<CDialogOeffnenDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(wahl, nullptr);
+    using K = projekt::Stationsfensterwahl;
     EXPECT_EQ(wahl->windowTitle().toStdString(), "Öffne Dialog ...");
-    ASSERT_EQ(wahl->kaestchen.size(), 2u);
+    ASSERT_EQ(wahl->Stationen()->count(), 2);
+    EXPECT_EQ(wahl->Stationen()->currentText().toStdString(), "S1: Presse");
+    wahl->Kasten(K::Steuerung)->click();   // I/O monitor bar of station 1
+    wahl->Kasten(K::Simulation)->click();  // scene of station 1
     SpeichereBild(wahl, "fensterwahl.png");
-    wahl->kaestchen[0][0]->setChecked(true);   // I/O monitor bar of station 1
-    wahl->kaestchen[0][3]->setChecked(true);   // scene of station 1
-    wahl->kaestchen[1][2]->setChecked(false);  // editor of station 2
-    wahl->OnOK();
+    wahl->Stationen()->setCurrentIndex(1);
+    emit wahl->Stationen()->textActivated(QStringLiteral("S2: Band"));
+    EXPECT_TRUE(wahl->Kasten(K::Editor)->isChecked());
+    wahl->Kasten(K::Editor)->click();  // editor of station 2
+    wahl->OkKnopf()->click();
   });
   boxen.Answer(ID::No);  // the unsaved editor closes without its changes
   frame->ExecuteCommand(Cmd::DialogeWaehlen);
@@ -614,12 +724,13 @@ TEST_F(Stationsloeschung, TimerThreeDeletesTheMarkedStationOnce) {
   EXPECT_GT(Stationstabelle[2].Koerperliste.Groesse(), 0);  // arrays moved with the record
   EXPECT_EQ(Stationstabelle[3].Koerperliste.Groesse(), 0);
 
-  // Program files move at once; scene files wait for the next save.
+  // Program and scene files move at once.
   EXPECT_EQ(LiesProgramm(Datei("SPS", 2, ".udf")), "U E 2.0\r\n");
   EXPECT_EQ(LiesProgramm(Datei("SPS", 3, ".udf")), "U E 3.0\r\n");
   EXPECT_FALSE(std::filesystem::exists(Datei("SPS", 4, ".udf")));
-  EXPECT_FALSE(std::filesystem::exists(Datei("Station", 2, ".sim")));
-  EXPECT_EQ(LiesDatei(Datei("Station", 3, ".sim")), "Station 3");
+  EXPECT_EQ(LiesDatei(Datei("Station", 2, ".sim")), "Station 3");
+  EXPECT_EQ(LiesDatei(Datei("Station", 3, ".sim")), "Station 4");
+  EXPECT_FALSE(std::filesystem::exists(Datei("Station", 4, ".sim")));
   EXPECT_EQ(frame->Interfacebalken(2)->windowTitle().toStdString(), "SPS-Interface von S3: Roboter");
   EXPECT_EQ(frame->Interfacebalken(3)->windowTitle().toStdString(), "Unknown");
   EXPECT_TRUE(frame->Interfacebalken(3)->isHidden());
@@ -935,10 +1046,10 @@ namespace {
 TEST_F(Stationsfenster, WindowChooserOpensTheEditorWithoutTheBackupCopy) {
   SchreibeProgramm(StationWindows::Projektdatei("BakSPS1.udf"), "U E 7.7\r\n");
   QTimer::singleShot(0, [] {
-    auto* wahl = dynamic_cast<CFensterWahlDlg*>(QApplication::activeModalWidget());
+    auto* wahl = dynamic_cast<CDialogOeffnenDlg*>(QApplication::activeModalWidget());
     ASSERT_NE(wahl, nullptr);
-    wahl->kaestchen[0][2]->setChecked(true);  // editor of station 1
-    wahl->OnOK();
+    wahl->Kasten(projekt::Stationsfensterwahl::Editor)->click();  // editor of station 1
+    wahl->OkKnopf()->click();
   });
   frame->ExecuteCommand(Cmd::DialogeWaehlen);
   StationDoc* doc = StationWindows::FindeSPSDokument(0);
@@ -1142,12 +1253,19 @@ TEST_F(Hauptrahmen, StartedProgramLeavesNoHookOfTheProjectFilesEmpty) {
   EXPECT_TRUE(a.ErmittleRoboter);
   EXPECT_TRUE(a.ErzeugeKoerperMesh);
   EXPECT_TRUE(a.AppendProjektTexture);
+  EXPECT_EQ(a.Oberflaeche, &projekt::Oberflaeche());
+  EXPECT_NE(a.Oberflaeche, nullptr);
+  EXPECT_TRUE(a.SperreProjekt && a.GibProjektFrei);
+  const Fremddialogtabelle& d = Fremddialoge();
+  EXPECT_TRUE(d.FrageProjektname && d.WaehleProjektdatei && d.WaehleStationsfenster);
   const Projektanbindung& p = Projektdateien();
   EXPECT_TRUE(p.LadeSurfaceDat && p.LadeProjekt && p.LadeFensterzustand && p.SchliesseProjekt && p.FuehreBefehlAus &&
               p.ErmittleSystemtexturen);
   app.reset();  // the frame takes its services back when it goes
   EXPECT_EQ(projekt::Anbindung().Dokumente, nullptr);
   EXPECT_EQ(projekt::Anbindung().Leisten, nullptr);
+  EXPECT_EQ(projekt::Anbindung().Oberflaeche, nullptr);
+  EXPECT_FALSE(projekt::Anbindung().SperreProjekt);
 }
 
 TEST_F(Hauptrahmen, MovingTheWindowKeepsItsRectangle) {
