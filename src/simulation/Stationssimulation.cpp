@@ -1859,7 +1859,8 @@ void SimuliereStation(int station, const Ansichtseingaben& v) {
   if (!StationGueltig(station)) return;
   Stationssimulation& s = Simulation(station);
   s.Klickelement = v.Klickelement;
-  s.Klickkomponente = v.Klickkomponente;
+  // The view may name the component by its reference.
+  s.Klickkomponente = IstKomponente(v.Klickkomponente) ? KomponentenIndex(v.Klickkomponente) : v.Klickkomponente;
   s.Leertaste = v.Leertaste;
   s.Fallsperre = v.Fallsperre;
   SimuliereStation(station, v.Linearfaktor, v.Rotationsfaktor, v.Fuehrungsgeschwindigkeit);

@@ -225,7 +225,7 @@ struct Ansichtseingaben {
   float Rotationsfaktor = 0.2f;
   float Fuehrungsgeschwindigkeit = 1.0f;
   int Klickelement = -1;     // body pressed with the mouse, -1 none
-  int Klickkomponente = -1;  // component pressed with the mouse, -1 none
+  int Klickkomponente = -1;  // component pressed with the mouse (index or reference), -1 none
   int Leertaste = 0;         // space bar held down in the view
   int Fallsperre = 0;        // the property dialog is open
 };

@@ -167,7 +167,17 @@ void CSimulationView::OnTimer(int id) {
 // ---- frame pump ------------------------------------------------------------------
 void CSimulationView::AktualisiereSimulation() {
   ++Schritte;
-  SimuliereStation(m_stationsindex, Linearfaktor, Rotationsfaktor, Fuehrungsgeschwindigkeit);
+  // The pressed element, the space bar and the property dialog's lock go
+  // with every frame.
+  Ansichtseingaben e;
+  e.Linearfaktor = Linearfaktor;
+  e.Rotationsfaktor = Rotationsfaktor;
+  e.Fuehrungsgeschwindigkeit = Fuehrungsgeschwindigkeit;
+  e.Klickelement = m_system.Klickelement;
+  e.Klickkomponente = m_system.Klickkomponente;
+  e.Leertaste = LeerGedrueckt ? 1 : 0;
+  e.Fallsperre = m_system.Fallsperre;
+  SimuliereStation(m_stationsindex, e);
 }
 
 void CSimulationView::DrawScene() {

@@ -305,6 +305,14 @@ TEST_F(Szene, DieAnsichtGibtKlickUndLeertasteJedesBild) {
   SimuliereStation(0, v);
   EXPECT_FALSE(EingangGesetzt(0, 2));
   EXPECT_FLOAT_EQ(K(taster).Verschiebung[1], 0.0f);
+  // A pressed component, named by index or by reference.
+  v.Klickkomponente = KomponentenVerweis(3);
+  SimuliereStation(0, v);
+  EXPECT_EQ(sim->Klickkomponente, 3);
+  v.Klickkomponente = 2;
+  SimuliereStation(0, v);
+  EXPECT_EQ(sim->Klickkomponente, 2);
+  v.Klickkomponente = -1;
   // The property dialog holds every free part where it is.
   const int teil = Quader(200, 100, 0, 20, 20, 20, FlagFrei);
   v.Fallsperre = 1;
