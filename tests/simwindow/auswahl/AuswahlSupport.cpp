@@ -1,5 +1,6 @@
 #include "AuswahlSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "model/ElementRelations.h"
@@ -21,6 +22,8 @@ void Quader(int i, const char* name, float sx, float sy, float sz, float px, flo
   k.Position[1] = py;
   k.Position[2] = pz;
   k.Farbe = static_cast<std::int32_t>(0xFF808080u);
+  // The simulation reset brings a body back to its start pose.
+  std::copy(k.Position, k.Position + 3, k.Startlage);
   k.Material = 0;
 }
 
@@ -51,6 +54,9 @@ void BaueFixturstation() {
   Stationsdaten& st = Stationstabelle[0];
   st.Koerperanzahl = kKoerper;
   st.Komponentenanzahl = kKomponenten;
+  // Whatever stood there before goes.
+  for (int i = 0; i < kKoerper; ++i) st.Koerperliste[i] = Koerperdaten();
+  for (int i = 0; i < kKomponenten; ++i) st.Komponentenliste[i] = Komponentendaten();
   Quader(kKlotz, "Klotz", 100, 100, 100, -600, 50, 0);
   Quader(kGestell, "Gestell", 100, 100, 100, 0, 50, 300);
   Quader(kBand, "Bandk\xf6rper", 300, 100, 100, 300, 50, 0);
@@ -72,6 +78,11 @@ void BaueFixturstation() {
   Koerperdaten& w = *Koerper(0, kWerkstueck);
   w.Flags = FlagFrei;
   w.Basis = KoerperVerweis(kBand);
+  // A free element starts from its pose in the world; the simulation puts
+  // it back there and lets it rest on what is below.
+  w.Startlage[0] = 300;
+  w.Startlage[1] = 140;
+  w.Startlage[2] = 0;
   Koerper(0, kKlotz)->Flags = FlagFrei;
   for (int i = 0; i < kKoerper; ++i) ASSERT_EQ(CreatePartMesh(0, i), S_OK) << i;
 }
