@@ -627,7 +627,10 @@ void CSimulationView::OnContextMenu(int x, int y) {
       return;
     }
     QAction* a = menue->addAction(QString::fromStdString(e.Text));
-    a->setEnabled(e.Aktiv);
+    // As the menu opens, each item also asks its command's update handler.
+    CCmdUI ui(e.Id);
+    UpdateCommand(ui);
+    a->setEnabled(e.Aktiv && ui.IsEnabled());
     const int id = e.Id;
     QObject::connect(a, &QAction::triggered, menue, [this, id] { ExecuteCommand(id); });
   };

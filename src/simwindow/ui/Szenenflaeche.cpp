@@ -84,6 +84,16 @@ bool Szenenflaeche::Verteile(QEvent* e) {
                            w->angleDelta().y());
       return true;
     }
+    case QEvent::ShortcutOverride: {
+      // The view's own keys are never menu shortcuts here.
+      auto* k = static_cast<QKeyEvent*>(e);
+      const int code = VirtuellerTastencode(*k);
+      if (code == 9 || code == 16 || code == 17 || code == 32 || code == 46 || code == 191) {
+        e->accept();
+        return true;
+      }
+      return false;
+    }
     case QEvent::KeyPress: {
       auto* k = static_cast<QKeyEvent*>(e);
       // Tab moves no focus here: it changes the marking depth.

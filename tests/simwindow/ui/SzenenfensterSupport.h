@@ -57,6 +57,9 @@ struct Szenenfenster : testing::Test {
     Stationstabelle[0].Stationname = "S1: Presse";
     Stationstabelle[1].Stationname = "S2: Band";
     for (int s = 0; s < 2; ++s) ASSERT_EQ(LegeSzenenfelderAn(s), 0);
+    Anwendungsdaten.BackgroundColorR = 175;
+    Anwendungsdaten.BackgroundColorG = 181;
+    Anwendungsdaten.BackgroundColorB = 207;
     BaueStation();
   }
   void TearDown() override {
