@@ -279,3 +279,45 @@ TEST_F(Band, BandZuWeitUnterDemTeilZaehltNicht) {
 }
 
 }  // namespace
+
+namespace {
+
+// A free component on a running belt: it notes its lateral pose on its first
+// belt frame and takes it back when it passes its start position.
+TEST_F(Band, KomponenteMerktSichIhreLaufpose) {
+  const int band = Quader(0, 10, 0, 1000, 20, 100);
+  Mit(band, KategorieAktor, ArtFuehrenPlusX0, 6);
+  K(band).FuehrungPlusX = 1;
+  const int glied = Quader(0, 0, 0, 20, 20, 20);
+  St().Komponentenanzahl = 1;
+  Komponentendaten& c = St().Komponentenliste[0];
+  c.Flags = FlagFrei;
+  c.Position[0] = -200.0f, c.Position[1] = 30.0f, c.Position[2] = 10.0f;
+  c.Drehung[0] = 0.0f, c.Drehung[2] = 0.0f;
+  ASSERT_TRUE(c.Mitglieder.Anlegen(1));
+  c.Mitglieder[0] = glied;
+  c.Mitgliederanzahl = 1;
+  K(glied).Mutter = K(glied).Basis = KomponentenVerweis(0);
+  sim->Beziehungen.TransformiereKomponenteInWelt(0);
+  sim->Beziehungen.SetzeBasis(KomponentenVerweis(0), band);
+  const float z = c.Position[2];
+  sim->FoerdereAufBand(KomponentenVerweis(0), band);
+  EXPECT_EQ(c.LaufposeGesetzt, 1);
+  EXPECT_EQ(c.Laufpose[0], c.Position[0]);
+  EXPECT_EQ(c.Laufpose[1], z);
+  // Drawn along the belt and towards its centre line.
+  const float versatzX = c.Versatz[0];
+  for (int i = 0; i < 5; ++i) sim->FoerdereAufBand(KomponentenVerweis(0), band);
+  EXPECT_GT(c.Versatz[0], versatzX);
+  // Its start position just ahead along the belt, closer than one step:
+  // the noted pose comes back.
+  Einheitsvektoren w;
+  ASSERT_TRUE(sim->Beziehungen.ErmittleEinheitsvektor(KomponentenVerweis(0), MitBewegung, w));
+  c.Startlage[0] = w.Ursprung.x + 1.0f;
+  c.Startlage[2] = w.Ursprung.z;
+  sim->FoerdereAufBand(KomponentenVerweis(0), band);
+  EXPECT_EQ(c.Versatz[0], c.Laufpose[4]);
+  EXPECT_EQ(c.Versatz[2], c.Laufpose[5]);
+}
+
+}  // namespace
