@@ -12,6 +12,7 @@
 #include "catalog/Eigenschaftsfenster.h"
 #include "catalog/ui/EigenschaftenDlg.h"
 #include "model/Modellschleifen.h"
+#include "plclinks/ui/SonderbausteinDlg.h"
 #include "project/Anbindung.h"
 #include "project/ui/Projektdialoge.h"
 #include "resources/CommandIds.h"
@@ -132,6 +133,11 @@ inline void RegistriereFenster() {
   };
   bindung.AppendProjektTexture = [](int station, const std::string& name) {
     if (CSimulationView* v = OffeneSzene(station)) v->LadeProjekttextur(name);
+  };
+  // "Sonderbausteine ...": the special blocks of the stations whose STL editor is open.
+  Fremdbefehle()[Cmd::Sonderbausteine] = [](QWidget* eltern) {
+    CSonderbausteinDlg dlg(eltern);
+    dlg.DoModal();
   };
   // "Kollision ...": the settings reach the scene object of every open scene window.
   Fremdbefehle()[Cmd::Kollision] = [](QWidget* eltern) {

@@ -3,13 +3,25 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QPointer>
+#include <algorithm>
 #include <memory>
 
 #include "app/SimulationReset.h"
+#include "app/ui/ProgressDlg.h"
 #include "app/ui/StationWindows.h"
+#include "model/Globals.h"
 #include "plclinks/Linkumgebung.h"
 
 namespace {
+
+int Roboterzahl(int s) { return StationGueltig(s) ? std::clamp(Robotertabelle[s].Roboteranzahl, 0, MaxRoboter) : 0; }
+
+// A station whose first robot is linked to OfficeLite or RT ToolBox runs its
+// robots there: no program editors, no program run here.
+bool RoboterAussenGefuehrt(int s) {
+  const Roboterdaten& r = Robotertabelle[s].Roboter[0];
+  return r.ExternerEditorAktiv != 0 && (r.ExternerEditorNr == 3 || r.ExternerEditorNr == 4);
+}
 
 class Linkanbindung final : public Linkumgebung {
  public:
@@ -37,8 +49,45 @@ class Linkanbindung final : public Linkumgebung {
   void HebePauseAuf() override { ::HebePauseAuf(); }
   void LoescheProzessabbilder(int eingaenge) override { ::LoescheProzessabbilder(eingaenge); }
 
+  void OeffneRoboterEditoren(int s) override {
+    if (Roboterzahl(s) == 0 || RoboterAussenGefuehrt(s)) return;
+    for (int r = 0; r < Roboterzahl(s); ++r)
+      if (StationWindows::FindeRoboterDokument(s, r) == nullptr) StationWindows::OeffneRoboterEditor(s, r);
+  }
+  void SchalteProgrammlauf(int s, int ein) override {
+    const bool schalten = !RoboterAussenGefuehrt(s);
+    for (int r = 0; r < Roboterzahl(s); ++r) {
+      Roboterdaten& robot = Robotertabelle[s].Roboter[r];
+      if (schalten) robot.Programmlauf = ein != 0 ? 1 : 0;
+      // A stopped station's robots are not left half-way through a move.
+      if (ein == 0) robot.Fahrauftrag = -1;
+    }
+  }
+
+  // One progress window per station while its OPC server connects.
+  void ZeigeVerbindungsfortschritt(int s, const std::string& text) override {
+    if (!StationGueltig(s)) return;
+    auto& dlg = m_fortschritt[s];
+    dlg = std::make_unique<CProgressDlg>();
+    dlg->caption = text;
+    QWidget* eltern = m_kombi != nullptr ? m_kombi->window() : nullptr;
+    if (!dlg->CreateModeless(eltern)) {
+      dlg.reset();
+      return;
+    }
+    dlg->SetStep(100);
+  }
+  void SchliesseVerbindungsfortschritt(int s) override {
+    if (!StationGueltig(s) || !m_fortschritt[s]) return;
+    m_fortschritt[s]->Step();
+    m_fortschritt[s]->DestroyWindow();
+    m_fortschritt[s].reset();
+  }
+  CProgressDlg* Verbindungsfortschritt(int s) const { return StationGueltig(s) ? m_fortschritt[s].get() : nullptr; }
+
  private:
   QPointer<QComboBox> m_kombi;
+  std::unique_ptr<CProgressDlg> m_fortschritt[MaxStationen];
 };
 
 std::unique_ptr<Linkanbindung> anbindung;
@@ -48,6 +97,10 @@ std::unique_ptr<Linkanbindung> anbindung;
 void InstalliereLinkanbindung(QComboBox* kombi) {
   anbindung = std::make_unique<Linkanbindung>(kombi);
   linkdienste::SetzeUmgebung(anbindung.get());
+}
+
+CProgressDlg* Verbindungsfortschritt(int station) {
+  return anbindung ? anbindung->Verbindungsfortschritt(station) : nullptr;
 }
 
 void EntferneLinkanbindung() {

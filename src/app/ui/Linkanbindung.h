@@ -6,3 +6,7 @@ class QComboBox;
 
 void InstalliereLinkanbindung(QComboBox* kombi);
 void EntferneLinkanbindung();
+
+class CProgressDlg;
+// The progress window of a station whose OPC server is connecting, null when none.
+CProgressDlg* Verbindungsfortschritt(int station);

@@ -186,10 +186,12 @@ void CMainFrame::RegistriereBefehle() {
     });
   }
 
-  OnCommand(Cmd::Kollision, [this] {
-    auto it = Fremdbefehle().find(Cmd::Kollision);
-    if (it != Fremdbefehle().end() && it->second) it->second(m_window.get());
-  });
+  // Commands whose dialogs other ui libraries supply.
+  for (int id : {Cmd::Kollision, Cmd::Sonderbausteine})
+    OnCommand(id, [this, id] {
+      auto it = Fremdbefehle().find(id);
+      if (it != Fremdbefehle().end() && it->second) it->second(m_window.get());
+    });
   OnCommand(Cmd::SimulationEditieren, [this] {
     Umschalten(Zustand::SimulationEditieren);
     if (Flag(Zustand::SimulationEditieren) == 0 && m_katalog != nullptr) m_katalog->hide();

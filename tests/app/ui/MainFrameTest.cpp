@@ -31,8 +31,10 @@
 #include "app/SimulationReset.h"
 #include "app/ui/Fremddialoge.h"
 #include "app/ui/Hilfefenster.h"
+#include "app/ui/Linkanbindung.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/OpcPeriodeDlg.h"
+#include "app/ui/ProgressDlg.h"
 #include "app/ui/SplashWnd.h"
 #include "app/ui/StationLoeschenDlg.h"
 #include "app/ui/StationWindows.h"
@@ -46,6 +48,9 @@
 #include "platform/ui/QtMdiPeers.h"
 #include "platform/ui/StationDoc.h"
 #include "platform/ui/StationView.h"
+#include "plclinks/Linkumgebung.h"
+#include "plclinks/Stationsdialoge.h"
+#include "plclinks/ui/SonderbausteinDlg.h"
 #include "project/Anbindung.h"
 #include "project/Dateiauswahl.h"
 #include "project/Fensterzustand.h"
@@ -360,6 +365,124 @@ TEST_F(Stationsfenster, ProjectDialogsOpenFromTheMenuOverTheMainWindow) {
     EXPECT_TRUE(gesehen);
     EXPECT_TRUE(Anwendungsdaten.ProjektGeladen());
   }
+}
+
+TEST_F(Stationsfenster, SpecialBlocksCommandOpensItsDialogWhileAnEditorIsOpen) {
+  QAction* befehl = frame->Aktion(Cmd::Sonderbausteine);
+  ASSERT_NE(befehl, nullptr);
+  frame->OnUpdateCmdUI();
+  EXPECT_FALSE(befehl->isEnabled());  // no STL editor open
+  ASSERT_TRUE(StationWindows::OeffneSPSEditor(0));
+  frame->OnUpdateCmdUI();
+  ASSERT_TRUE(befehl->isEnabled());
+  bool gesehen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = dynamic_cast<CSonderbausteinDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    gesehen = true;
+    EXPECT_EQ(dlg->windowTitle().toStdString(), "Sonderbausteine in Station einfügen ...");
+    EXPECT_EQ(dlg->parentWidget(), frame->Fenster());
+    ASSERT_EQ(dlg->Station()->count(), 1);
+    EXPECT_EQ(dlg->Station()->currentText().toStdString(), "S1: Presse");
+    dlg->Kopieren()->click();
+    EXPECT_EQ(dlg->Eingefuegt()->count(), 1);
+    SpeichereBild(dlg, "sonderbausteine.png");
+    dlg->Beenden()->click();
+  });
+  befehl->trigger();
+  EXPECT_TRUE(gesehen);
+  EXPECT_EQ(BausteineDerStation(0).size(), 1u);
+}
+
+struct Linkstart : Stationsfenster {
+  void SetUp() override {
+    Stationsfenster::SetUp();
+    for (int s = 0; s < 2; ++s) {
+      Stationstabelle[s].SimulationName = "SoftSPS";
+      Stationstabelle[s].Stationsmodus = ModusSoftSPSMitSimulation;
+    }
+    Robotertabelle[1].Roboteranzahl = 2;
+    KopiereText(Robotertabelle[1].Roboter[0].Name, "RV-2A");
+    KopiereText(Robotertabelle[1].Roboter[1].Name, "KR 6");
+    boxen.AnswerAlways(ID::No);
+  }
+  void TearDown() override {
+    if (Anwendungsdaten.Zustandsflags[Zustand::Laeuft] != 0) frame->ExecuteCommand(Cmd::Anhalten);
+    Stationsfenster::TearDown();
+  }
+};
+
+// Start opens the program editors of a station's robots and switches them
+// into program run; Stop switches them out and cancels their moves.
+TEST_F(Linkstart, StartOpensTheRobotEditorsAndRunsTheRobotsStopEndsTheirMoves) {
+  frame->ExecuteCommand(Cmd::Starten);
+  ASSERT_EQ(Anwendungsdaten.Zustandsflags[Zustand::Laeuft], 1)
+      << (boxen.Calls().empty() ? "" : boxen.Calls().back().text);
+  for (int r = 0; r < 2; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_NE(StationWindows::FindeRoboterDokument(1, r), nullptr);
+    EXPECT_EQ(Robotertabelle[1].Roboter[r].Programmlauf, 1);
+  }
+  EXPECT_EQ(StationWindows::FindeRoboterDokument(0, 0), nullptr);  // station 1 has no robot
+  Robotertabelle[1].Roboter[1].Fahrauftrag = 1;
+  frame->ExecuteCommand(Cmd::Anhalten);
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::Laeuft], 0);
+  for (int r = 0; r < 2; ++r) {
+    EXPECT_EQ(Robotertabelle[1].Roboter[r].Programmlauf, 0);
+    EXPECT_EQ(Robotertabelle[1].Roboter[r].Fahrauftrag, -1);
+  }
+  // A second Start opens no second editor of a robot.
+  frame->ExecuteCommand(Cmd::Starten);
+  int roboterfenster = 0;
+  for (const auto& kind : frame->Children())
+    if (auto* doc = dynamic_cast<StationDoc*>(kind->GetActiveDocument()); doc != nullptr && doc->Roboter >= 0)
+      ++roboterfenster;
+  EXPECT_EQ(roboterfenster, 2);
+}
+
+TEST_F(Linkstart, RobotsLinkedToOfficeLiteOrRtToolBoxStayWithTheirController) {
+  for (int art : {3, 4}) {
+    SCOPED_TRACE(art);
+    Robotertabelle[1].Roboter[0].ExternerEditorAktiv = 1;
+    Robotertabelle[1].Roboter[0].ExternerEditorNr = art;
+    frame->ExecuteCommand(Cmd::Starten);
+    ASSERT_EQ(Anwendungsdaten.Zustandsflags[Zustand::Laeuft], 1);
+    EXPECT_EQ(StationWindows::FindeRoboterDokument(1, 0), nullptr);
+    EXPECT_EQ(StationWindows::FindeRoboterDokument(1, 1), nullptr);
+    EXPECT_EQ(Robotertabelle[1].Roboter[0].Programmlauf, 0);
+    Robotertabelle[1].Roboter[0].Fahrauftrag = 1;
+    frame->ExecuteCommand(Cmd::Anhalten);
+    EXPECT_EQ(Robotertabelle[1].Roboter[0].Fahrauftrag, -1);
+  }
+}
+
+// While a station's OPC server connects, its progress window shows over the main window.
+TEST_F(Linkstart, AnOpcServerConnectsUnderItsProgressWindow) {
+  struct OpcPeer : Aussenlinks {
+    CMainFrame* frame = nullptr;
+    std::string gesehen;
+    bool StarteOPC(int station, const std::string& server) override {
+      CProgressDlg* dlg = Verbindungsfortschritt(station);
+      if (dlg == nullptr) return false;
+      gesehen = dlg->windowTitle().toStdString();
+      EXPECT_TRUE(dlg->isVisible());
+      EXPECT_FALSE(frame->Fenster()->isEnabled());  // the owner waits
+      SpeichereBild(dlg, "opc_fortschritt.png");
+      return server == "Fake.OPC.1";
+    }
+  } peer;
+  peer.frame = frame;
+  Aussenlinks* vorher = linkdienste::SetzeAussenlinks(&peer);
+  frame->Fenster()->show();
+  frame->FuegeSchnittstelleHinzu("Fake.OPC.1");
+  Stationstabelle[0].SimulationName = "Fake.OPC.1";
+  frame->ExecuteCommand(Cmd::Starten);
+  EXPECT_EQ(peer.gesehen, "Connecting to Fake.OPC.1");
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::Laeuft], 1);
+  EXPECT_EQ(Verbindungsfortschritt(0), nullptr);
+  EXPECT_TRUE(frame->Fenster()->isEnabled());
+  frame->ExecuteCommand(Cmd::Anhalten);
+  linkdienste::SetzeAussenlinks(vorher);
 }
 
 // Closing the project closes its stations' windows and hides their bars.
