@@ -442,3 +442,57 @@ TEST(Tooltip, AutomaticDelaySetsTheOthersAsThePlatformDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Szenenfenster, ContextMenuFollowsTheViewsSelection) {
+  ASSERT_TRUE(StationWindows::OeffneSimulation(0));
+  CSimulationView* v = View();
+  EXPECT_EQ(v->ErmittleKontextmenue().Menue, MenueSzene);
+  // The free box: one body, fixed, not the active base.
+  v->AktualisiereAuswahl(Elementverweis{0});
+  ASSERT_EQ(v->Auswahl.Koerper.Anzahl, 1);
+  Kontextmenue m = v->ErmittleKontextmenue();
+  EXPECT_EQ(m.Menue, MenueAuswahl);
+  EXPECT_TRUE(m.Eintrag(InBasisTransformieren)->Aktiv);
+  EXPECT_FALSE(m.Eintrag(KomponenteLoesen)->Aktiv);
+  // Free, it cannot be transformed into the base; as the base it offers no base.
+  Stationstabelle[0].Koerperliste[0].Flags = FlagFrei;
+  EXPECT_FALSE(v->ErmittleKontextmenue().Eintrag(InBasisTransformieren)->Aktiv);
+  v->AktiveBasis = 0;
+  EXPECT_FALSE(v->ErmittleKontextmenue().Eintrag(AuswahlAlsBasis)->Aktiv);
+  v->AktiveBasis = KeinVerweis;
+  // With measuring on, docking offers the directions that have a neighbour.
+  v->ExecuteCommand(Messen);
+  v->System().Abstaende[2] = 35.0f;
+  m = v->ErmittleKontextmenue();
+  ASSERT_NE(m.Andocken(), nullptr);
+  EXPECT_TRUE(m.Andocken()->Aktiv);
+  EXPECT_TRUE(m.Eintrag(AndockenPlusX + 2)->Aktiv);
+  EXPECT_FALSE(m.Eintrag(AndockenPlusX)->Aktiv);
+  v->ExecuteCommand(Messen);
+  // A body of the component selects the whole component.
+  v->LoescheAuswahl();
+  v->AktualisiereAuswahl(Elementverweis{1});
+  ASSERT_EQ(v->Auswahl.Koerper.Anzahl, 2);
+  m = v->ErmittleKontextmenue();
+  EXPECT_TRUE(m.Eintrag(KomponenteLoesen)->Aktiv);
+  EXPECT_TRUE(m.Eintrag(KomponenteSpeichern)->Aktiv);
+  EXPECT_FALSE(m.Eintrag(KomponenteErstellen)->Aktiv);
+  // As shown, the commands that come with scene editing stay disabled;
+  // the properties are the view's own.
+  Anwendungsdaten.Zustandsflags[Zustand::SimulationEditieren] = 1;
+  v->OnContextMenu(50, 50);
+  QMenu* menue = v->OffenesKontextmenue();
+  ASSERT_NE(menue, nullptr);
+  EXPECT_EQ(menue->objectName().toStdString(), "Menue192");
+  ASSERT_EQ(menue->actions().size(), 11);
+  EXPECT_EQ(menue->actions()[1]->text().toStdString(), "Eigenschaften ...");
+  EXPECT_TRUE(menue->actions()[1]->isEnabled());
+  EXPECT_FALSE(menue->actions()[0]->isEnabled());
+  EXPECT_EQ(menue->actions()[8]->text().toStdString(), "Andocken an Nachbar");
+  EXPECT_NE(menue->actions()[8]->menu(), nullptr);
+  menue->close();
+}
+
+}  // namespace

@@ -231,6 +231,20 @@ TEST_F(EchtesFenster, PicturesOfTheWindowWithItsBarsAndItsContextMenu) {
         QDir(QString::fromLocal8Bit(ordner)).filePath("szene_kontextmenue.png"));
   }
   menue->close();
+  // On a selected body: menu 192 with the docking submenu.
+  view->AktualisiereAuswahl(Elementverweis{0});
+  Zeichne(2);
+  QApplication::sendEvent(flaeche, &e);
+  QMenu* auswahl = view->OffenesKontextmenue();
+  ASSERT_NE(auswahl, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(auswahl));
+  EXPECT_EQ(auswahl->objectName().toStdString(), "Menue192");
+  if (const char* ordner = std::getenv("KORVANTA_SHOT_DIR")) {
+    QTest::qWait(50);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QDir(QString::fromLocal8Bit(ordner)).filePath("szene_kontextmenue_auswahl.png"));
+  }
+  auswahl->close();
 }
 
 }  // namespace
