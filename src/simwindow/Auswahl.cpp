@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "model/Globals.h"
 #include "model/Meldung.h"
@@ -59,12 +60,6 @@ void WaehleMessslot(Messslots& s, Elementverweis element, bool messen) {
 
 namespace {
 
-// The walks mark what they met, so a loop in the records ends them.
-struct Besucht {
-  std::array<std::uint8_t, MaxKomponenten> Komponenten{};
-  std::array<std::uint8_t, MaxKoerper> Koerper{};
-};
-
 template <class E>
 Eigenschaft* ErsteEigenschaft(E* e) {
   return e != nullptr && Eigenschaftszahl(*e) > 0 ? &e->Eigenschaften[0] : nullptr;
@@ -79,7 +74,8 @@ Eigenschaft* ErsteEigenschaftVon(int station, Elementverweis v) {
 
 int ErsterKoerperVon(int station, Elementverweis element) {
   // Each component is entered once, so a loop of first members ends.
-  std::array<std::uint8_t, MaxKomponenten> besucht{};
+  if (!StationGueltig(station)) return -1;
+  std::vector<std::uint8_t> besucht(static_cast<std::size_t>(Stationstabelle[station].Komponentenliste.Groesse()));
   while (const Komponentendaten* c = KomponenteVon(station, element)) {
     if (besucht[KomponentenIndex(element)]) return -1;
     besucht[KomponentenIndex(element)] = 1;
@@ -88,6 +84,17 @@ int ErsterKoerperVon(int station, Elementverweis element) {
   }
   return KoerperVon(station, element) != nullptr ? element : -1;
 }
+
+// The walks mark what they met, so a loop in the records ends them and a
+// body listed twice is taken once.
+// Sized by the station's arrays, so every index a reference names fits.
+struct Auswahl::Besucht {
+  explicit Besucht(int station)
+      : Komponenten(StationGueltig(station) ? Stationstabelle[station].Komponentenliste.Groesse() : 0),
+        Koerper(StationGueltig(station) ? Stationstabelle[station].Koerperliste.Groesse() : 0) {}
+  std::vector<std::uint8_t> Komponenten;
+  std::vector<std::uint8_t> Koerper;
+};
 
 Auswahl::Auswahl(int station) : station_(station), beziehungen_(StationGueltig(station) ? station : 0) {}
 
@@ -110,7 +117,7 @@ Elementverweis Auswahl::MutterVon(Elementverweis element) const {
 
 int Auswahl::Ebenen(int koerper) const {
   if (KoerperVon(station_, koerper) == nullptr) return 0;
-  Besucht b;
+  Besucht b(station_);
   int n = 0;
   for (Elementverweis m = MutterVon(koerper); m != KeinVerweis; m = MutterVon(m)) {
     auto& gesehen = b.Komponenten[KomponentenIndex(m)];
@@ -137,8 +144,8 @@ void Auswahl::MeldeZuGross() const { ZeigeMeldung(AuswahlZuGrossText, Meldungsar
 
 // ---- resolving ----------------------------------------------------------------------
 
-bool Auswahl::ErfasseKomponente(Elementverweis komponente, std::array<std::uint8_t, MaxKomponenten>& besucht) {
-  besucht[KomponentenIndex(komponente)] = 1;
+bool Auswahl::ErfasseKomponente(Elementverweis komponente, Besucht& besucht) {
+  besucht.Komponenten[KomponentenIndex(komponente)] = 1;
   const Komponentendaten* c = KomponenteVon(station_, komponente);
   if (c == nullptr) return true;
   const int n = std::clamp(c->Mitgliederanzahl, 0, c->Mitglieder.Groesse());
@@ -146,9 +153,10 @@ bool Auswahl::ErfasseKomponente(Elementverweis komponente, std::array<std::uint8
     const Elementverweis m = c->Mitglieder[i];
     if (m == komponente) break;
     if (IstKomponente(m)) {
-      if (KomponenteVon(station_, m) == nullptr || besucht[KomponentenIndex(m)]) continue;
+      if (KomponenteVon(station_, m) == nullptr || besucht.Komponenten[KomponentenIndex(m)]) continue;
       if (!ErfasseKomponente(m, besucht) || !Mitgliedskomponenten.Anhaengen(m)) return false;
-    } else if (KoerperVon(station_, m) != nullptr && Mitgliedskoerper.Finde(m) < 0) {
+    } else if (KoerperVon(station_, m) != nullptr && !besucht.Koerper[m]) {
+      besucht.Koerper[m] = 1;
       if (!Mitgliedskoerper.Anhaengen(m)) return false;
     }
   }
@@ -167,7 +175,7 @@ bool Auswahl::SelektiereElement(Elementverweis element) {
     Mitgliedskoerper.Anhaengen(element);
     return true;
   }
-  Besucht b;
+  Besucht b(station_);
   Elementverweis oben = komponente;
   b.Komponenten[KomponentenIndex(oben)] = 1;
   if (TeileMarkieren) {
@@ -189,8 +197,8 @@ bool Auswahl::SelektiereElement(Elementverweis element) {
       oben = m;
     }
   }
-  b.Komponenten.fill(0);
-  if (!ErfasseKomponente(oben, b.Komponenten) || !Mitgliedskomponenten.Anhaengen(oben)) {
+  std::fill(b.Komponenten.begin(), b.Komponenten.end(), 0);
+  if (!ErfasseKomponente(oben, b) || !Mitgliedskomponenten.Anhaengen(oben)) {
     Mitgliedskoerper.Leeren();
     Mitgliedskomponenten.Leeren();
     zuGross_ = true;
@@ -256,7 +264,7 @@ Auswahlfolge Auswahl::AktualisiereAuswahl() {
   // component it belongs to (a producer's template).
   bool verborgen = false;
   {
-    Besucht b;
+    Besucht b(station_);
     Elementverweis e = GewaehlterKoerper;
     while (e != KeinVerweis && !verborgen) {
       if (const Koerperdaten* k = KoerperVon(station_, e)) verborgen = k->Verborgen != 0;

@@ -178,7 +178,8 @@ class Auswahl {
   Stationsdaten* Stationssatz() const;
   // The component owning the element, -1 for none or an invalid element.
   Elementverweis MutterVon(Elementverweis element) const;
-  bool ErfasseKomponente(Elementverweis komponente, std::array<std::uint8_t, MaxKomponenten>& besucht);
+  struct Besucht;
+  bool ErfasseKomponente(Elementverweis komponente, Besucht& besucht);
   void SetzeMarke(std::int32_t element, int wert);
   void LeereAnzeige();
   // Marks and appends the current element's members; refuses (nothing
