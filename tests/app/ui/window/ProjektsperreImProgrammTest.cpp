@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "ProgrammTestSupport.h"
+#include "app/ui/Fremddialoge.h"
 #include "app/ui/MainFrame.h"
 #include "model/Globals.h"
 #include "model/Pfade.h"
@@ -125,6 +126,7 @@ TEST_F(Projektsperre, OpenAndSaveAsRefuseAProjectAnotherProgramHolds) {
   EXPECT_EQ(Anwendungsdaten.Projektordner, projekte.string() + "/");
   EXPECT_EQ(boxen.Calls().back().text, projekt::SperrText("Andere"));
   EXPECT_FALSE(fs::exists(projekte / "Demo.lock"));
+  EXPECT_TRUE(app->MainFrame()->Children().empty());
 
   // Once the other program has ended, the project opens.
   kill(anderer.pid, SIGKILL);
@@ -137,6 +139,35 @@ TEST_F(Projektsperre, OpenAndSaveAsRefuseAProjectAnotherProgramHolds) {
   EXPECT_EQ(Lies(projekte / "Andere.lock").substr(0, Lies(projekte / "Andere.lock").find(' ')),
             std::to_string(getpid()));
   services::SetFileChooser(vorherDateien);
+}
+
+// New: a project of that name that another program has open is neither
+// deleted nor made anew; the open project stays open.
+TEST_F(Projektsperre, NewProjectNeverGoesOverAProjectAnotherProgramHolds) {
+  const fs::path projekte = Ordner() / "Projects";
+  for (const char* endung : {".prj", "Station1.sim", "WindowState.win", "SPS1.udf"})
+    fs::copy_file(projekte / (std::string("Demo") + endung), projekte / (std::string("Andere") + endung));
+  AndererProzess anderer;
+  ASSERT_TRUE(anderer.Sperre(projekte.string() + "/", "Andere"));
+  const std::string andereDatei = Lies(projekte / "Andere.prj");
+  ASSERT_TRUE(Starte());
+  Fremddialoge().FrageProjektname = [](QWidget*) { return std::optional<std::string>("Andere"); };
+  boxen.AnswerAlways(ID::Yes);  // "Soll das vorhandene Projekt gelöscht werden ?"
+  app->MainFrame()->ExecuteCommand(Cmd::NeuesProjekt);
+  EXPECT_EQ(boxen.Calls().back().text, projekt::SperrText("Andere"));
+  EXPECT_EQ(Lies(projekte / "Andere.prj"), andereDatei);
+  EXPECT_TRUE(fs::exists(projekte / "AndereStation1.sim"));
+  EXPECT_EQ(Anwendungsdaten.Projektname, "Demo");
+  EXPECT_TRUE(fs::exists(projekte / "Demo.lock"));
+
+  // A free name is made and locked; the old project's lock goes.
+  Fremddialoge().FrageProjektname = [](QWidget*) { return std::optional<std::string>("Neu"); };
+  boxen.AnswerAlways(ID::No);
+  app->MainFrame()->ExecuteCommand(Cmd::NeuesProjekt);
+  EXPECT_EQ(Anwendungsdaten.Projektname, "Neu");
+  EXPECT_TRUE(fs::exists(projekte / "Neu.prj"));
+  EXPECT_TRUE(fs::exists(projekte / "Neu.lock"));
+  EXPECT_FALSE(fs::exists(projekte / "Demo.lock"));
 }
 
 }  // namespace
