@@ -527,7 +527,13 @@ bool CMainFrame::Create() {
       if (bar != nullptr) bar->hide();
   };
   szene.ZeigeMesspalette = [this](bool zeigen) {
-    if (m_werkzeuge != nullptr) m_werkzeuge->setVisible(zeigen);
+    if (m_werkzeuge == nullptr) return;
+    m_werkzeuge->setVisible(zeigen);
+    // The palette is laid out for 310 x 320 and drawn at once.
+    if (zeigen) {
+      m_werkzeuge->resize(310, 320);
+      m_werkzeuge->repaint();
+    }
   };
   szene.SetzeHaupttitel = [this](const std::string& titel) {
     if (m_window) m_window->setWindowTitle(QString::fromStdString(titel));

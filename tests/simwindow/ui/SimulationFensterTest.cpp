@@ -496,3 +496,24 @@ TEST_F(Szenenfenster, ContextMenuFollowsTheViewsSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Szenenfenster, MeasuringPaletteShowsTheTrayAndSetsItsFlag) {
+  ASSERT_TRUE(StationWindows::OeffneSimulation(0));
+  CSimulationView* v = View();
+  v->ExecuteCommand(Messen);
+  EXPECT_TRUE(v->Messen);
+  EXPECT_TRUE(v->Anzeige().Messen);
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::WerkzeugeAnzeigen], 1);
+  EXPECT_TRUE(frame->Werkzeugbalken()->isVisible());
+  EXPECT_EQ(frame->Werkzeugbalken()->size(), QSize(310, 320));
+  EXPECT_TRUE(v->Rahmen()->KnopfGedrueckt(Messen));
+  v->ExecuteCommand(Messen);
+  EXPECT_FALSE(v->Messen);
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::WerkzeugeAnzeigen], 0);
+  EXPECT_FALSE(frame->Werkzeugbalken()->isVisible());
+  EXPECT_FALSE(v->Rahmen()->KnopfGedrueckt(Messen));
+}
+
+}  // namespace
