@@ -104,7 +104,7 @@ void Eigenschaftsdialog::Markiere(Elementverweis element, int an) {
 }
 
 void Eigenschaftsdialog::FuegeEin(Elementverweis element, int eltern, int tiefe, std::vector<char>& besucht) {
-  if (static_cast<int>(Baum.size()) >= Baumraum()) return;
+  if (static_cast<int>(Baum.size()) >= Baumtabelle.Groesse()) return;
   const Stationsdaten& st = Stationstabelle[z.Station];
   const Koerperdaten* k = KoerperVon(z.Station, element);
   const Komponentendaten* c = k == nullptr ? KomponenteVon(z.Station, element) : nullptr;
@@ -118,6 +118,7 @@ void Eigenschaftsdialog::FuegeEin(Elementverweis element, int eltern, int tiefe,
   e.Tiefe = tiefe;
   e.Text = Elementname(z.Station, element);
   e.Bild = Bild(element);
+  Baumtabelle[static_cast<long>(Baum.size())] = element;
   Baum.push_back(e);
   if (c == nullptr) return;
   const int ich = static_cast<int>(Baum.size()) - 1;
@@ -134,6 +135,11 @@ void Eigenschaftsdialog::FuelleTreeCtrl() {
   Baumauswahl = -1;
   z.Element = KeinVerweis;
   if (!StationGueltig(z.Station)) return;
+  // The item table has room for every element of the station; without it the tree stays empty.
+  if (!Baumtabelle.Anlegen(Baumraum())) {
+    MeldeSpeicherfehler(1, "FuelleTreeCtrl:2");
+    return;
+  }
   const Elementverweis gepickt = Besitzer != nullptr ? Besitzer->GepicktesElement() : KeinVerweis;
   if (gepickt != KeinVerweis) {
     Besitzer->SelektiereElement(gepickt);
@@ -283,6 +289,7 @@ void Eigenschaftsdialog::Schliesse(int wParam) {
     if (Besitzer != nullptr) Besitzer->SetzeZweitesElement(KeinVerweis);
   }
   Baum.clear();
+  Baumtabelle.Freigeben();
   Baumauswahl = -1;
   ErzeugeSignalliste(z.Station, -1);
   EigenschaftsdialogOffen = 0;

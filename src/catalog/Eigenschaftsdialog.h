@@ -10,6 +10,7 @@
 
 #include "catalog/Eigenschaftsseite.h"
 #include "catalog/Eigenschaftsuebernahme.h"
+#include "model/Feld.h"
 
 inline constexpr int NachrichtEigenschaftenGeschlossen = 1030;  // WM_USER + 6
 inline constexpr int SchliessenDurchAnsicht = 1;
@@ -79,6 +80,8 @@ class Eigenschaftsdialog {
 
   Eigenschaftszustand z;
   std::vector<Baumeintrag> Baum;
+  // The tree item table: the element of each item, room for the station's bodies and components.
+  Feld<Elementverweis> Baumtabelle;
   int Baumauswahl = -1;
   std::string Stationstitel;  // text 1010
   Eigenschaftsbesitzer* Besitzer = nullptr;

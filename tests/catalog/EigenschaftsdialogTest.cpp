@@ -63,6 +63,17 @@ TEST_F(EigenschaftsdialogTest, BaumEndetBeiZyklischerMitgliedschaft) {
   EXPECT_NE(Koerpersatz(0, BackeLinks).Flags & FlagKollidiertNie, 0u);
 }
 
+TEST_F(EigenschaftsdialogTest, OhneSpeicherFuerDieTabelleBleibtDerBaumLeer) {
+  FeldFehlschlagIn = 1;
+  d.Oeffne(BackeRechts);
+  FeldFehlschlagIn = 0;
+  ASSERT_GE(d.boxen.Count(), 1u);
+  EXPECT_EQ(d.boxen.Calls()[0].text, "Benötigter Speicher nicht zugeteilt in:\n\nFuelleTreeCtrl:2");
+  EXPECT_TRUE(d.dlg.Baum.empty());
+  EXPECT_EQ(d.dlg.z.Element, KeinVerweis);
+  EXPECT_EQ(d.Uebernehme(), Uebernahme::Nichts);
+}
+
 TEST_F(EigenschaftsdialogTest, OhneAnsichtBleibtDieBaumwahlAus) {
   d.Oeffne(BackeRechts);
   d.ansicht.offen = false;
