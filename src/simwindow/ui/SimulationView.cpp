@@ -555,6 +555,16 @@ void CSimulationView::BewegeKamera() {
 }
 
 void CSimulationView::BewegeAuswahlMitMaus(const Mauslesung& m) {
+  const Koerperdaten* k = Koerper(Szenenstation(), Auswahl.GewaehlterKoerper);
+  if (k == nullptr) return;
+  if (k->Mutter == KeinVerweis) {
+    // A free body moves only as the one selected body.
+    if (Auswahl.Koerper.Anzahl != 1) return;
+  } else {
+    // A component moves only when all of it is selected.
+    SelektiereElement(Auswahl.GewaehlterKoerper);
+    if (Auswahl.Mitgliedskoerper.Anzahl != Auswahl.Koerper.Anzahl) return;
+  }
   // The part tool bar's fields carry the pose; the frame applies them.
   if (CSimulationFrm* f = Rahmen()) f->BewegeTeilfelder(m, Orbit, RichtungsfaktorTeil(SystemKamera()));
 }

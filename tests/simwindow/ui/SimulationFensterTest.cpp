@@ -517,3 +517,37 @@ TEST_F(Szenenfenster, MeasuringPaletteShowsTheTrayAndSetsItsFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Szenenfenster, PartModeStepsTheFieldsOnlyForAWholeSelection) {
+  Anwendungsdaten.MausLinearX = 5;
+  Anwendungsdaten.MausRotationZ = 15;
+  ASSERT_TRUE(StationWindows::OeffneSimulation(0));
+  CSimulationView* v = View();
+  CSimulationFrm* f = Rahmen();
+  for (int i = 0; i < 6; ++i) f->Feld(i)->setText(QStringLiteral("10.00"));
+  const Mauslesung rechts{4, 0, 0, true};
+  // Nothing picked: nothing moves.
+  v->BewegeAuswahlMitMaus(rechts);
+  EXPECT_EQ(f->Feld(0)->text().toStdString(), "10.00");
+  // The free box alone: X steps in linear mode (camera from the front: factor +1).
+  v->AktualisiereAuswahl(Elementverweis{0});
+  v->ExecuteCommand(Linear);
+  v->BewegeAuswahlMitMaus(rechts);
+  EXPECT_EQ(f->Feld(0)->text().toStdString(), "15.00");
+  // In orbit mode the wheel turns C without a button.
+  v->ExecuteCommand(Rotieren);
+  v->BewegeAuswahlMitMaus({0, 0, -120, false});
+  EXPECT_EQ(f->Feld(5)->text().toStdString(), "-5.00");
+  // With the box and the component marked, the box does not move alone.
+  v->Auswahl.StrgGehalten = 1;
+  v->AktualisiereAuswahl(Elementverweis{1});
+  v->Auswahl.StrgGehalten = 0;
+  v->Auswahl.GewaehlterKoerper = 0;
+  v->ExecuteCommand(Linear);
+  v->BewegeAuswahlMitMaus(rechts);
+  EXPECT_EQ(f->Feld(0)->text().toStdString(), "15.00");
+}
+
+}  // namespace
