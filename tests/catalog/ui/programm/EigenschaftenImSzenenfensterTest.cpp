@@ -34,6 +34,12 @@ TEST_F(EigenschaftenImSzenenfenster, BefehlOeffnetUndNachricht1030Zerstoert) {
   EXPECT_EQ(dlg->Baum()->topLevelItem(0)->text(0).toStdString(), "Greifer");
   EXPECT_EQ(dlg->Baum()->topLevelItem(0)->childCount(), 2);
   SpeichereSzenenbild(dlg, "eigenschaften-im-szenenfenster.png");
+  // Choosing a member in the tree marks it in the view's scene.
+  dlg->Baum()->setCurrentItem(dlg->Baum()->topLevelItem(0)->child(1));
+  EXPECT_EQ(dlg->Modell().z.Element, 2);
+  EXPECT_EQ(v->System().Zweitauswahl, 2);
+  EXPECT_EQ(Stationstabelle[0].Koerperliste[2].Nebenmarkiert, 1);
+  EXPECT_EQ(Stationstabelle[0].Koerperliste[1].Nebenmarkiert, 0);
   // A second command leaves the open dialog as it is.
   v->ExecuteCommand(SzenenCmd::Eigenschaften);
   EXPECT_EQ(OffeneDialoge().size(), 1u);
@@ -44,6 +50,8 @@ TEST_F(EigenschaftenImSzenenfenster, BefehlOeffnetUndNachricht1030Zerstoert) {
   EXPECT_TRUE(beenden->isEnabled());
   qobject_cast<QPushButton*>(beenden)->click();
   EXPECT_EQ(EigenschaftsdialogOffen, 0);
+  EXPECT_EQ(v->System().Zweitauswahl, KeinVerweis);
+  EXPECT_EQ(Stationstabelle[0].Koerperliste[2].Nebenmarkiert, 0);
   ASSERT_TRUE(v->Eigenschaftsdialog() != nullptr);
   EXPECT_TRUE(v->Eigenschaftsdialog()->HatFenster());  // the message is served later
   QApplication::processEvents();
