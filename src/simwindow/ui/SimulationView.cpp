@@ -27,6 +27,10 @@
 bool CSimulationView::GeraetVerfuegbar = true;
 
 namespace {
+const bool geraetGemeldet = MeldeRuecksetzer([] { CSimulationView::GeraetVerfuegbar = true; });
+}  // namespace
+
+namespace {
 int& Flag(int index) { return Anwendungsdaten.Zustandsflags[index]; }
 }  // namespace
 
@@ -318,6 +322,8 @@ void CSimulationView::OnEigenschaftenGeschlossen() {
   EigenschaftsdialogOffen = 0;
   m_system.Beziehungen.ErzeugeBaseArray();
   if (Station() != -1) Roboter().AktualisiereRoboterDlg(Station());
+  // The station's I/O monitor bar shows the properties' signals anew.
+  if (StationGueltig(Station())) Links().LeseStationsdaten(Station());
 }
 
 void CSimulationView::OeffneProtokoll() {
