@@ -953,7 +953,12 @@ void Stationssimulation::FreiesElement(E& e, Elementverweis ref) {
   }
   if (e.Basis != KeinVerweis && IstFrei(station_, e.Basis)) return;
   Einheitsvektoren w;
-  if (!Beziehungen.ErmittleEinheitsvektor(ref, OhneBewegung, w)) return;
+  // The axes without its own travel give the direction of the fall; where
+  // it is includes the travel (a pusher moves it through Versatz).
+  Einheitsvektoren lage;
+  if (!Beziehungen.ErmittleEinheitsvektor(ref, OhneBewegung, w) ||
+      !Beziehungen.ErmittleEinheitsvektor(ref, MitBewegung, lage))
+    return;
   D3DXVECTOR3 unten{0, 0, 0};
   const D3DXVECTOR3 achsen[3] = {w.X, w.Y, w.Z};
   for (int a = 0; a < 3; ++a) {
@@ -996,7 +1001,7 @@ void Stationssimulation::FreiesElement(E& e, Elementverweis ref) {
       dv[2] = RundeZweiStellen(ws.Ursprung.z - p.Grenzen[2]);
     }
     if (m == 0) {
-      const float x = w.Ursprung.x, z = w.Ursprung.z;
+      const float x = lage.Ursprung.x, z = lage.Ursprung.z;
       if (x < p.Grundflaeche[0] + dv[0] || z < p.Grundflaeche[1] + dv[2] || x > p.Grundflaeche[2] + dv[0] ||
           z > p.Grundflaeche[3] + dv[2]) {
         for (int g = 1; g < glieder; ++g) {
@@ -1050,7 +1055,7 @@ void Stationssimulation::FreiesElement(E& e, Elementverweis ref) {
       Einheitsvektoren wu;
       if ((IstFrei(station_, unter) || IstFrei(station_, ut)) &&
           Beziehungen.ErmittleEinheitsvektor(IstFrei(station_, unter) ? unter : ut, MitBewegung, wu) &&
-          w.Ursprung.y <= wu.Ursprung.y)
+          lage.Ursprung.y <= wu.Ursprung.y)
         weiter = false;
     }
     if (weiter) unter = Unterlage(ref, unter);

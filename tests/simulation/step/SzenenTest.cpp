@@ -186,6 +186,34 @@ TEST_F(Szene, StapelRutschtNachWennDasUntersteTeilDenFussAbdrueckVerlaesst) {
   EXPECT_NEAR(MinY(b), 5.0f, 0.05f);  // the new bottom part came down
 }
 
+TEST_F(Szene, SchieberSchiebtDasUntersteTeilAusDemStapel) {
+  const int auflage = Quader(0, 0, 0, 100, 10, 100);
+  std::snprintf(K(auflage).Name, sizeof K(auflage).Name, "AUFLAGE");
+  const int a = Quader(0, 15, 0, 20, 20, 20, FlagFrei);
+  const int b = Quader(0, 35, 0, 20, 20, 20, FlagFrei);
+  St().Stapelanzahl = 1;
+  Stapel& s = St().Stapelliste[0];
+  s.Gliederanzahl = 2;
+  s.Teilung = 20.0f;
+  const float fuss[3] = {0, 15, 0};
+  std::memcpy(s.Fusspunkt, fuss, sizeof fuss);
+  s.Glieder[0] = a, s.Glieder[1] = b;
+  for (int m = 0; m < 2; ++m) s.Abstaende[m][0] = 0, s.Abstaende[m][1] = 15.0f + 20.0f * m, s.Abstaende[m][2] = 0;
+  s.Grundflaeche[0] = -10, s.Grundflaeche[1] = -10, s.Grundflaeche[2] = 10, s.Grundflaeche[3] = 10;
+  // A slide at the height of the bottom part pushes along +X.
+  const int schieber = Quader(-40, 15, 0, 20, 18, 20);
+  Eigenschaft& achse = Mit(schieber, KategorieTranslation, 1, 6);
+  achse.PosGrenze = 100.0f;
+  achse.PosGrenzeGesetzt = 1;
+  achse.Geschwindigkeit = 5.0f;
+  Bilder(30);
+  // Pushed by its travel, not by its placement: it left the footprint.
+  EXPECT_EQ(K(a).Position[0], 0.0f);
+  EXPECT_GT(MinX(a), 10.0f);
+  EXPECT_EQ(s.Gliederanzahl, 1);
+  EXPECT_EQ(s.Glieder[0], b);
+}
+
 TEST_F(Szene, AuflageNurMitGenauemNamen) {
   const int auflage = Quader(0, 0, 0, 100, 10, 100);
   std::snprintf(K(auflage).Name, sizeof K(auflage).Name, "Auflage");
