@@ -412,17 +412,18 @@ bool Auswahl::MausBewegt(int x, int y, bool linksUndStrg) {
   return true;
 }
 
-void Auswahl::MausLosgelassen(bool strg, unsigned breite, unsigned hoehe) {
-  if (szene_ == nullptr) return;
+bool Auswahl::MausLosgelassen(bool strg, unsigned breite, unsigned hoehe) {
+  if (szene_ == nullptr) return false;
   szene_->Klickelement = -1;
   szene_->Klickkomponente = -1;
-  if (!strg) return;
+  if (!strg) return false;
   const std::int32_t* r = szene_->Auswahlrahmen;
   const bool ersteGesetzt = !(r[0] == -1 && r[1] == -1);
   const bool zweiteGesetzt = !(r[2] == -1 && r[3] == -1);
-  if (ersteGesetzt && zweiteGesetzt && std::abs(r[2] - r[0]) > 10 && std::abs(r[3] - r[1]) > 10)
-    WaehleImRechteck(breite, hoehe);
+  const bool waehlt = ersteGesetzt && zweiteGesetzt && std::abs(r[2] - r[0]) > 10 && std::abs(r[3] - r[1]) > 10;
+  if (waehlt) WaehleImRechteck(breite, hoehe);
   std::fill(std::begin(szene_->Auswahlrahmen), std::end(szene_->Auswahlrahmen), -1);
+  return waehlt;
 }
 
 void Auswahl::WaehleImRechteck(unsigned breite, unsigned hoehe) {

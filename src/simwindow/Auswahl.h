@@ -142,8 +142,9 @@ class Auswahl {
   // The rubber-band half of a mouse move while the mouse is acquired;
   // returns whether a camera move is pending.
   bool MausBewegt(int x, int y, bool linksUndStrg);
-  // Left button up: with Ctrl a band of more than 10 x 10 pixels selects.
-  void MausLosgelassen(bool strg, unsigned breite, unsigned hoehe);
+  // Left button up: with Ctrl a band of more than 10 x 10 pixels selects;
+  // true when it did.
+  bool MausLosgelassen(bool strg, unsigned breite, unsigned hoehe);
   // Every unmarked body whose origin lies inside the rubber band is added.
   void WaehleImRechteck(unsigned breite, unsigned hoehe);
   // The caller has checked the view is ready and no property dialog is open.

@@ -429,8 +429,7 @@ void CSimulationView::OnLButtonDown(unsigned flags, int x, int y) {
 }
 
 void CSimulationView::OnLButtonUp(unsigned flags, int, int) {
-  StationsAuswahl().MausLosgelassen((flags & MK_CONTROL) != 0, Breite(), Hoehe());
-  FelderGeladen = false;
+  if (StationsAuswahl().MausLosgelassen((flags & MK_CONTROL) != 0, Breite(), Hoehe())) FelderGeladen = false;
 }
 
 void CSimulationView::OnLButtonDblClk(unsigned, int x, int y) {

@@ -72,12 +72,13 @@ class AuswahlTest : public ::testing::Test {
     return auswahl.AktualisiereAuswahl();
   }
   // The rubber band from (x1, y1) to (x2, y2) with Ctrl held.
-  void Rahmen(int x1, int y1, int x2, int y2) {
+  bool Rahmen(int x1, int y1, int x2, int y2) {
     auswahl.StrgGehalten = true;
     auswahl.MausGedrueckt(x1, y1, kBreite, kHoehe, true);
     auswahl.MausBewegt(x2, y2, true);
-    auswahl.MausLosgelassen(true, kBreite, kHoehe);
+    const bool gewaehlt = auswahl.MausLosgelassen(true, kBreite, kHoehe);
     auswahl.StrgGehalten = false;
+    return gewaehlt;
   }
   std::vector<int> MarkierteKoerper() const {
     std::vector<int> r;
@@ -471,7 +472,8 @@ TEST_F(AuswahlTest, ABandOfTenByFiftySelectsNothingElevenByElevenSelects) {
   for (const Fall& f : faelle) {
     SCOPED_TRACE(testing::Message() << f.x1 << "," << f.y1 << " " << f.x2 << "," << f.y2);
     auswahl.LoescheAuswahl();
-    Rahmen(f.x1, f.y1, f.x2, f.y2);
+    // A band of more than 10 x 10 pixels searches, whatever it finds.
+    EXPECT_EQ(Rahmen(f.x1, f.y1, f.x2, f.y2), std::abs(f.x2 - f.x1) > 10 && std::abs(f.y2 - f.y1) > 10);
     if (f.waehlt)
       EXPECT_THAT(MarkierteKoerper(), ElementsAre(kKlotz));
     else
