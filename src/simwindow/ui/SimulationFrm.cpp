@@ -254,7 +254,24 @@ void CSimulationFrm::BindeTooltips() {
   m_tipsGebunden = true;
 }
 
+void CSimulationFrm::OrdneLeistenAn() {
+  if (!m_fenster || m_fenster->width() == m_leistenbreite) return;
+  m_leistenbreite = m_fenster->width();
+  int x = 0;
+  for (QToolBar* leiste : {m_ansicht.data(), m_teile.data(), m_erzeuger.data()}) {
+    if (leiste == nullptr || m_fenster->toolBarArea(leiste) != Qt::TopToolBarArea) continue;
+    m_fenster->removeToolBarBreak(leiste);
+    const int breite = leiste->sizeHint().width();
+    if (x > 0 && x + breite > m_leistenbreite) {
+      m_fenster->insertToolBarBreak(leiste);
+      x = 0;
+    }
+    x += breite;
+  }
+}
+
 void CSimulationFrm::OnIdleUpdateCmdUI() {
+  OrdneLeistenAn();
   // Buttons have their places once the bars were laid out.
   if (!m_tipsGebunden && m_ansicht && m_ansicht->isVisible()) BindeTooltips();
   OnUpdateStatusleiste();

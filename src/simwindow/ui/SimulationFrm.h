@@ -63,6 +63,9 @@ class CSimulationFrm : public StationFrame {
   // bars are laid out.
   CToolTipCtrl& Tipps(int leiste) { return m_tips[leiste]; }
   void BindeTooltips();
+  // The bars docked side by side at the top wrap into further rows where
+  // the frame is too narrow for them, as docked bars do.
+  void OrdneLeistenAn();
 
   QMainWindow* Fenster() const { return m_fenster; }
   CStatusBar& Statusleiste() { return m_status; }
@@ -91,4 +94,5 @@ class CSimulationFrm : public StationFrame {
   bool m_aktiviert = false;
   CToolTipCtrl m_tips[3];
   bool m_tipsGebunden = false;
+  int m_leistenbreite = -1;
 };

@@ -551,3 +551,25 @@ TEST_F(Szenenfenster, PartModeStepsTheFieldsOnlyForAWholeSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Szenenfenster, BarsThatDoNotFitBesideEachOtherWrapIntoRows) {
+  ASSERT_TRUE(StationWindows::OeffneSimulation(0));
+  CSimulationFrm* f = Rahmen();
+  frame->OnUpdateCmdUI();
+  QApplication::processEvents();
+  QToolBar* bars[3] = {f->Ansichtsleiste(), f->Teileleiste(), f->Erzeugerleiste()};
+  for (QToolBar* b : bars) EXPECT_FALSE(b->visibleRegion().isEmpty() && b->isVisible() && b->width() < 40);
+  // Every field of the part bar can be seen without the overflow button.
+  const int breite = f->Fenster()->width();
+  for (QToolBar* b : bars) EXPECT_LE(b->geometry().right(), breite) << b->windowTitle().toStdString();
+  int reihen = 1;
+  for (int i = 1; i < 3; ++i)
+    if (bars[i]->y() > bars[i - 1]->y()) ++reihen;
+  const int summe = bars[0]->sizeHint().width() + bars[1]->sizeHint().width() + bars[2]->sizeHint().width();
+  EXPECT_EQ(reihen > 1, summe > breite);
+  EXPECT_TRUE(f->Feld(5)->isVisible());
+}
+
+}  // namespace

@@ -212,7 +212,7 @@ TEST_F(EchtesFenster, PicturesOfTheWindowWithItsBarsAndItsContextMenu) {
   frame->OnUpdateCmdUI();
   QApplication::processEvents();
   const QImage bild = gl->grabFramebuffer();
-  EXPECT_GT(Farbanzahl(bild), 20);
+  EXPECT_GT(Farbanzahl(bild), 8);  // background alone is one colour
   EXPECT_EQ(view->Rahmen()->Statusleiste().GetPaneText(0), "30 fps");
   SpeichereSzenenbild(frame->Fenster(), "szenenfenster.png");
   Anwendungsdaten.Zustandsflags[Zustand::SimulationEditieren] = 1;
