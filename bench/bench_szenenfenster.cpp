@@ -133,6 +133,8 @@ BENCHMARK(BM_BildMitLeerlauf)->Unit(benchmark::kMillisecond);
 void BM_Leerlauf(benchmark::State& state) {
   if (!Bereit(state)) return;
   for (auto _ : state) umgebung->app.OnIdle(0);
+  // The pass really reached the scene frame: its rate pane was written.
+  if (umgebung->frame->Statusleiste().GetPaneText(0) != "30 fps") state.SkipWithError("Statusleiste nicht erreicht");
   state.counters["Koerper"] = Koerper4096;
 }
 BENCHMARK(BM_Leerlauf)->Unit(benchmark::kMicrosecond);
