@@ -137,9 +137,11 @@ void EinPuffer(benchmark::State& state) {
   state.counters["Koerper"] = anzahl;
 }
 
-// Every body moves every frame: its world mesh is rebuilt, then the frame drawn.
+// Every body moves every frame: its world mesh is rebuilt, then the frame
+// drawn; Neu:1 gives each body a new world mesh every frame, for reference.
 void BewegteStation(benchmark::State& state) {
   const int anzahl = static_cast<int>(state.range(0));
+  const bool neu = state.range(1) != 0;
   Szene s(anzahl);
   if (!s.bereit) {
     state.SkipWithError("no device");
@@ -151,6 +153,7 @@ void BewegteStation(benchmark::State& state) {
     for (int i = 0; i < anzahl; ++i) {
       Koerperdaten& k = *Koerper(0, i);
       k.Position[1] += schritt;
+      if (neu) k.Render.Weltmesh.Freigeben();
       TransformiereMeshInWelt(0, k, true);
     }
     s.sys.DrawScene();
@@ -162,7 +165,11 @@ void BewegteStation(benchmark::State& state) {
 // Wall time per frame: the rasteriser's threads do their work outside this one.
 BENCHMARK(Bild)->Arg(512)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(EinPuffer)->Arg(512)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BewegteStation)->Arg(512)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BewegteStation)
+    ->ArgsProduct({{512, 2048, 4096}, {0, 1}})
+    ->ArgNames({"Koerper", "Neu"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 // One world-transform pass over a station: every body's world mesh rebuilt
-// from its model mesh along its Basis chain (body -> component -> body).
+// from its model mesh along its Basis chain (body -> component -> body),
+// into the world mesh the body keeps (Neu:0) and, for reference, into a new
+// mesh every time (Neu:1).
 #include <benchmark/benchmark.h>
 
 #include "model/Globals.h"
@@ -57,8 +59,13 @@ void BaueStation(int koerper) {
 void BM_Weltpass(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   BaueStation(n);
+  const bool neu = state.range(1) != 0;
   for (auto _ : state) {
-    for (int i = 0; i < n; ++i) TransformiereMeshInWelt(0, Stationstabelle[0].Koerperliste[i], true);
+    for (int i = 0; i < n; ++i) {
+      Koerperdaten& k = Stationstabelle[0].Koerperliste[i];
+      if (neu) k.Render.Weltmesh.Freigeben();
+      TransformiereMeshInWelt(0, k, true);
+    }
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * n);
@@ -66,7 +73,10 @@ void BM_Weltpass(benchmark::State& state) {
       static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   ResetGlobals();
 }
-BENCHMARK(BM_Weltpass)->Arg(512)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Weltpass)
+    ->ArgsProduct({{512, 1024, 4096}, {0, 1}})
+    ->ArgNames({"Koerper", "Neu"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

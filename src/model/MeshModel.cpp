@@ -123,11 +123,21 @@ void TransformiereMeshInWelt(int station, Koerperdaten& koerper, bool lokal, int
   BerechneWeltmatrix(station, LageVon(koerper), koerper.Index, lokal ? MitBewegung : OhneBewegung, w);
 
   Renderdaten& r = koerper.Render;
-  r.Weltmesh.Freigeben();
-  if (!r.Modellmesh) return;
-  ID3DXMesh* welt = nullptr;
-  if (FAILED(r.Modellmesh->CloneMeshFVF(r.Modellmesh->GetOptions(), MeshModellFVF, &welt))) return;
-  r.Weltmesh = welt;
+  if (!r.Modellmesh) {
+    r.Weltmesh.Freigeben();
+    return;
+  }
+  // A moving body keeps its world mesh: the model's content is copied into
+  // it, which a clone would give too, without a new mesh every frame.
+  ID3DXMesh* welt = r.Weltmesh.get();
+  const bool wiederverwendbar = welt != nullptr && r.Modellmesh->GetFVF() == MeshModellFVF &&
+                                welt->GetFVF() == MeshModellFVF && SUCCEEDED(welt->CopyContentFrom(*r.Modellmesh));
+  if (!wiederverwendbar) {
+    r.Weltmesh.Freigeben();
+    welt = nullptr;
+    if (FAILED(r.Modellmesh->CloneMeshFVF(r.Modellmesh->GetOptions(), MeshModellFVF, &welt))) return;
+    r.Weltmesh = welt;
+  }
 
   void* daten = nullptr;
   welt->LockVertexBuffer(0, &daten);
@@ -143,12 +153,13 @@ void TransformiereMeshInWelt(int station, Koerperdaten& koerper, bool lokal, int
   MeldeWeltlage(station, koerper);
   welt->UnlockVertexBuffer();
 
-  // The count goes to 0 with the old list, so nothing reads freed corners.
+  // The count goes to 0 with the old list, so nothing reads freed corners;
+  // a list of the right size is kept.
   r.Welteckpunktanzahl = 0;
-  r.Welteckpunkte.Freigeben();
   const int ecken = r.Eckpunkte ? std::min(r.Eckpunktanzahl, r.Eckpunkte.Groesse()) : 0;
+  if (!r.Welteckpunkte || r.Welteckpunkte.Groesse() != ecken) r.Welteckpunkte.Freigeben();
   if (ecken > 0) {
-    if (!LegeFeldAn(r.Welteckpunkte, ecken)) {
+    if (!r.Welteckpunkte && !LegeFeldAn(r.Welteckpunkte, ecken)) {
       MeldeSpeicherfehler(1, "TransformiereMeshInWelt:1");
       return;
     }

@@ -4,10 +4,24 @@
 
 namespace projekt {
 
+namespace {
+
+// Loads read key after key from one file: its path is made once.
+const std::filesystem::path& PfadVon(const std::string& datei) {
+  thread_local std::string letzte;
+  thread_local std::filesystem::path pfad;
+  if (datei != letzte || pfad.empty()) {
+    letzte = datei;
+    pfad = datei;
+  }
+  return pfad;
+}
+
+}  // namespace
+
 std::string LeseProfil(const std::string& datei, std::string_view sektion, std::string_view schluessel,
                        std::string_view vorgabe, std::size_t puffer) {
-  const std::string s(sektion), k(schluessel), v(vorgabe);
-  return GetPrivateProfileString(s.c_str(), k.c_str(), v.c_str(), puffer, datei);
+  return ReadProfileValue(sektion, schluessel, vorgabe, puffer, PfadVon(datei));
 }
 
 Profilschreiber::Profilschreiber(const std::string& datei) : datei_(datei) {
@@ -21,8 +35,7 @@ Profilschreiber::~Profilschreiber() = default;
 
 void Profilschreiber::Schreibe(std::string_view sektion, std::string_view schluessel, std::string_view wert) {
   if (!ok_ || !stapel_) return;
-  const std::string s(sektion), k(schluessel), v(wert);
-  if (!WritePrivateProfileString(s.c_str(), k.c_str(), v.c_str(), datei_)) ok_ = false;
+  if (!WriteProfileValue(sektion, schluessel, wert, datei_)) ok_ = false;
 }
 
 bool Profilschreiber::Abschliessen() {
@@ -56,8 +69,7 @@ std::string Profilaenderung::Lese(std::string_view sektion, std::string_view sch
 }
 
 void Profilaenderung::Schreibe(std::string_view sektion, std::string_view schluessel, std::string_view wert) {
-  const std::string s(sektion), k(schluessel), v(wert);
-  if (!WritePrivateProfileString(s.c_str(), k.c_str(), v.c_str(), tmp_)) ok_ = false;
+  if (!WriteProfileValue(sektion, schluessel, wert, tmp_)) ok_ = false;
 }
 
 void Profilaenderung::LoescheSektion(std::string_view sektion) {

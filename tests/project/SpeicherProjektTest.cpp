@@ -1,3 +1,7 @@
+#include <cstdio>
+#include <map>
+#include <string>
+
 #include "ProjektTestbasis.h"
 #include "project/Dokumentattrappe.h"
 #include "project/Projekt.h"
@@ -93,4 +97,110 @@ TEST_F(SpeicherProjektTest, RobotWithoutParameterListsGetsNoParameterKeys) {
   EXPECT_NE(station1.find("RobotTeachPoint_0_1="), std::string::npos);
   ASSERT_EQ(LadeProjekt(), 1);
   EXPECT_STREQ(Robotertabelle[0].Roboter[0].Bewegungsparameter.Zeilen[0].data(), StandardMEJAR);
+}
+
+// A project of all 16 stations built in code: saved, loaded back and saved
+// again, every file the same bytes, every record the same values.
+class VollesProjektTest : public ProjektTest {
+ protected:
+  static constexpr int kKoerper = 40, kKomponenten = 20;
+  void BaueProjekt() {
+    fs::create_directories(Projekte());
+    WaehleProjekt("Gross");
+    Anwendungsdaten.Stationsanzahl = MaxStationen;
+    for (int s = 0; s < MaxStationen; ++s) {
+      BereiteNeueStationVor(s);
+      ASSERT_EQ(LegeSzenenfelderAn(s), 0);
+      Stationsdaten& st = Stationstabelle[s];
+      st.Koerperanzahl = kKoerper;
+      st.Komponentenanzahl = kKomponenten;
+      for (int i = 0; i < kKoerper; ++i) {
+        Koerperdaten& k = st.Koerperliste[i];
+        std::snprintf(k.Name, sizeof k.Name, "K\xF6rper %d.%d", s, i);
+        k.Basis = i > 0 ? i - 1 : -1;
+        k.Mutter = KomponentenVerweis(i % kKomponenten);
+        k.Parameteranzahl = 3;
+        for (int p = 0; p < 3; ++p) k.Parameter[p] = 10.5f + static_cast<float>(p + i);
+        k.Position[0] = static_cast<float>(i) * 1.25f;
+        k.Position[2] = -static_cast<float>(s);
+        k.Drehung[1] = 90.0f;
+        if (i % 4 == 0) {
+          Eigenschaft e;
+          std::snprintf(e.Bezeichnung, sizeof e.Bezeichnung, "Achse %d", i);
+          e.Kategorie = KategorieTranslation;
+          e.PosGrenze = static_cast<float>(i);
+          ASSERT_TRUE(FuegeEigenschaftHinzu(k, e));
+          ++st.Eigenschaftsanzahl;
+        }
+      }
+      for (int i = 0; i < kKomponenten; ++i) {
+        Komponentendaten& k = st.Komponentenliste[i];
+        std::snprintf(k.Texte[2], sizeof k.Texte[2], "Baugruppe \xC4%d", i);
+        ASSERT_TRUE(k.Mitglieder.Anlegen(2));
+        k.Mitgliederanzahl = 2;
+        k.Mitglieder[0] = (2 * i) % kKoerper;
+        k.Mitglieder[1] = (2 * i + 1) % kKoerper;
+      }
+    }
+  }
+  std::map<std::string, std::string> Dateien() const {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(Projekte()))
+      if (e.is_regular_file()) out[fs::relative(e.path(), Projekte()).string()] = LiesBytes(e.path());
+    return out;
+  }
+};
+
+TEST_F(VollesProjektTest, SixteenStationsRoundTripByteForByte) {
+  BaueProjekt();
+  ASSERT_EQ(SpeicherProjekt(0), 1);
+  const std::map<std::string, std::string> erste = Dateien();
+  ASSERT_GE(erste.size(), static_cast<std::size_t>(MaxStationen));
+  ResetGlobals();
+  Anwendungsdaten.Programmordner = programm_.string();
+  Anwendungsdaten.Interfacetypanzahl = FuelleInterfacetabelle(Anwendungsdaten.Interfacetabelle);
+  WaehleProjekt("Gross");
+  ASSERT_EQ(LadeProjekt(), 1);
+  ASSERT_EQ(Anwendungsdaten.Stationsanzahl, MaxStationen);
+  for (int s = 0; s < MaxStationen; ++s) {
+    const Stationsdaten& st = Stationstabelle[s];
+    ASSERT_EQ(st.Koerperanzahl, kKoerper) << s;
+    ASSERT_EQ(st.Komponentenanzahl, kKomponenten) << s;
+    for (int i = 0; i < kKoerper; ++i) {
+      const Koerperdaten& k = st.Koerperliste[i];
+      char name[ElementnameLaenge];
+      std::snprintf(name, sizeof name, "K\xF6rper %d.%d", s, i);
+      EXPECT_STREQ(k.Name, name);
+      EXPECT_EQ(k.Basis, i > 0 ? i - 1 : -1);
+      EXPECT_EQ(k.Mutter, KomponentenVerweis(i % kKomponenten));
+      EXPECT_EQ(k.Parameter[2], 12.5f + static_cast<float>(i));
+      EXPECT_EQ(k.Position[0], static_cast<float>(i) * 1.25f);
+      EXPECT_EQ(k.Position[2], -static_cast<float>(s));
+      EXPECT_EQ(k.Drehung[1], 90.0f);
+      ASSERT_EQ(Eigenschaftszahl(k), i % 4 == 0 ? 1 : 0) << s << " " << i;
+      if (i % 4 == 0) {
+        char bezeichnung[BezeichnungLaenge];
+        std::snprintf(bezeichnung, sizeof bezeichnung, "Achse %d", i);
+        EXPECT_STREQ(k.Eigenschaften[0].Bezeichnung, bezeichnung);
+        EXPECT_EQ(k.Eigenschaften[0].PosGrenze, static_cast<float>(i));
+      }
+    }
+    for (int i = 0; i < kKomponenten; ++i) {
+      const Komponentendaten& k = st.Komponentenliste[i];
+      char text[KomponententextLaenge];
+      std::snprintf(text, sizeof text, "Baugruppe \xC4%d", i);
+      EXPECT_STREQ(k.Texte[2], text);
+      ASSERT_EQ(k.Mitgliederanzahl, 2);
+      EXPECT_EQ(k.Mitglieder[1], (2 * i + 1) % kKoerper);
+    }
+  }
+  ASSERT_EQ(SpeicherProjekt(0), 1);
+  // The second save adds the backups of the first; every file of the first is written again as it was.
+  const std::map<std::string, std::string> zweite = Dateien();
+  ASSERT_GE(zweite.size(), erste.size());
+  for (const auto& [name, bytes] : erste) {
+    const auto it = zweite.find(name);
+    ASSERT_NE(it, zweite.end()) << name;
+    EXPECT_EQ(it->second, bytes) << name;
+  }
 }

@@ -233,6 +233,21 @@ DWORD ID3DXMesh::Index(DWORD face, int corner) const {
   return v;
 }
 
+HRESULT ID3DXMesh::CopyContentFrom(const ID3DXMesh& source) {
+  if (&source == this) return S_OK;
+  if (source.fvf_ != fvf_ || source.options_ != options_ || source.numFaces_ != numFaces_ ||
+      source.numVertices_ != numVertices_ || source.stride_ != stride_)
+    return D3DERR_INVALIDCALL;
+  if (vbLocks_ != 0 || ibLocks_ != 0 || abLocks_ != 0) return D3DERR_INVALIDCALL;
+  // Same sizes: the assignments copy into the buffers already held.
+  vertices_ = source.vertices_;
+  indices_ = source.indices_;
+  attributes_ = source.attributes_;
+  attributeTable_ = source.attributeTable_;
+  NeuerStand();
+  return S_OK;
+}
+
 HRESULT ID3DXMesh::CloneMeshFVF(DWORD options, DWORD fvf, IDirect3DDevice9*, ID3DXMesh** clone) {
   if (!clone) return D3DERR_INVALIDCALL;
   *clone = nullptr;

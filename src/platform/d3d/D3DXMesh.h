@@ -147,6 +147,12 @@ class ID3DXMesh {
     return CloneMeshFVF(options, fvf, nullptr, clone);
   }
 
+  // Copies vertices, indices, attributes and the attribute table of a mesh of
+  // the same vertex format, options and counts into this one, keeping its
+  // buffers: a clone of the source without a new mesh. Fails (and changes
+  // nothing) for a mesh that differs or while a buffer is locked.
+  HRESULT CopyContentFrom(const ID3DXMesh& source);
+
   // Only D3DXMESHOPT_ATTRSORT has an effect (the other flags are accepted).
   // faceRemap, when given, receives for each new face the index of its old face.
   HRESULT OptimizeInplace(DWORD flags, const DWORD* adjacencyIn, DWORD* adjacencyOut, DWORD* faceRemap,

@@ -58,20 +58,25 @@ struct CachedFile {
 std::mutex g_mutex;
 std::unordered_map<std::string, std::unique_ptr<CachedFile>> g_files;
 
-std::string KeyOf(const fs::path& file) {
-  // Loops read one file key after key: remember the last absolute path.
+// The cache key of a path: absolute and normal. Loops read one file key
+// after key, so the last absolute path is remembered. The result stays valid
+// until the next call on this thread.
+const std::string& KeyOf(const fs::path& file) {
   thread_local std::string lastIn;
   thread_local std::string lastKey;
+  thread_local std::string relative;
   if (file.is_absolute() && file.native() == lastIn) return lastKey;
   std::error_code ec;
   fs::path abs = fs::absolute(file, ec);
   if (ec) abs = file;
   std::string key = abs.lexically_normal().string();
-  if (file.is_absolute()) {
-    lastIn = file.native();
-    lastKey = key;
+  if (!file.is_absolute()) {
+    relative = std::move(key);
+    return relative;
   }
-  return key;
+  lastIn = file.native();
+  lastKey = std::move(key);
+  return lastKey;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
@@ -131,9 +136,16 @@ bool ReplaceFile(const std::string& link, const std::string& bytes) {
 // write is pending. Inside a batch the disk is looked at once, when the batch
 // begins, not again for every key. Call with g_mutex held.
 CachedFile& Access(const std::string& key) {
-  std::unique_ptr<CachedFile>& slot = g_files[key];
-  if (!slot) slot = std::make_unique<CachedFile>();
-  CachedFile& f = *slot;
+  // Entries are never removed, so the last one found stays where it is.
+  static const std::string* lastKey = nullptr;
+  static CachedFile* last = nullptr;
+  if (lastKey == nullptr || *lastKey != key) {
+    const auto it = g_files.try_emplace(key).first;
+    if (!it->second) it->second = std::make_unique<CachedFile>();
+    lastKey = &it->first;
+    last = it->second.get();
+  }
+  CachedFile& f = *last;
   if (f.dirty || (f.batchDepth > 0 && f.loaded)) return f;
   const Stamp now = StampOf(key);
   if (f.loaded && now == f.stamp) return f;
@@ -163,17 +175,27 @@ bool Changed(const std::string& key, CachedFile& f) {
   return f.batchDepth > 0 ? true : Flush(key, f);
 }
 
-std::string OneLine(const char* s) {
-  std::string out(s);
-  for (char& c : out)
+// A C string's text (up to a NUL) with line breaks as blanks; the copy is
+// made only where there is a break to replace.
+std::string_view OneLine(std::string_view s, std::string& copy) {
+  std::size_t ende = 0;
+  bool umbruch = false;
+  for (; ende < s.size() && s[ende] != '\0'; ++ende) umbruch = umbruch || s[ende] == '\r' || s[ende] == '\n';
+  s = s.substr(0, ende);
+  if (!umbruch) return s;
+  copy.assign(s);
+  for (char& c : copy)
     if (c == '\r' || c == '\n') c = ' ';
-  return out;
+  return copy;
 }
 
-std::string DefaultOf(const char* defaultValue) {
-  std::string_view d = defaultValue ? defaultValue : "";
+std::string DefaultOf(std::string_view d) {
+  d = d.substr(0, d.find('\0'));
   while (!d.empty() && d.back() == ' ') d.remove_suffix(1);
   return std::string(d);
+}
+std::string DefaultOf(const char* defaultValue) {
+  return DefaultOf(std::string_view(defaultValue ? defaultValue : ""));
 }
 
 // Zero-separated list with a double zero, cut to fit as Windows does.
@@ -203,13 +225,23 @@ std::uint32_t CopyList(const std::vector<std::string>& items, char* buffer, std:
   return pos;
 }
 
+std::string Lookup(std::string_view section, std::string_view key, std::string_view defaultValue,
+                   const fs::path& file) {
+  // The names as a C string would give them: up to a NUL.
+  section = section.substr(0, section.find('\0'));
+  key = key.substr(0, key.find('\0'));
+  std::string value;
+  {
+    std::lock_guard lock(g_mutex);
+    if (Access(KeyOf(file)).data.Find(section, key, value)) return value;
+  }
+  return DefaultOf(defaultValue);
+}
+
 std::string Lookup(const char* section, const char* key, const char* defaultValue, const fs::path& file) {
   if (section == nullptr || key == nullptr) return DefaultOf(defaultValue);
-  const std::string k = KeyOf(file);
-  std::lock_guard lock(g_mutex);
-  std::string value;
-  if (Access(k).data.Find(section, key, value)) return value;
-  return DefaultOf(defaultValue);
+  return Lookup(std::string_view(section), std::string_view(key), std::string_view(defaultValue ? defaultValue : ""),
+                file);
 }
 
 // A value cut to the caller's size loses the blanks the cut left at its end:
@@ -239,6 +271,14 @@ std::uint32_t GetPrivateProfileString(const char* section, const char* key, cons
 
 std::string GetPrivateProfileString(const char* section, const char* key, const char* defaultValue, std::size_t size,
                                     const fs::path& file) {
+  if (size == 0) return {};
+  std::string value = Lookup(section, key, defaultValue, file);
+  CutToFit(value, size - 1);
+  return value;
+}
+
+std::string ReadProfileValue(std::string_view section, std::string_view key, std::string_view defaultValue,
+                             std::size_t size, const fs::path& file) {
   if (size == 0) return {};
   std::string value = Lookup(section, key, defaultValue, file);
   CutToFit(value, size - 1);
@@ -289,14 +329,24 @@ bool ProfileHasKey(const char* section, const char* key, const fs::path& file) {
 
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const fs::path& file) {
   if (section == nullptr) return key == nullptr && value == nullptr ? FlushProfile(file) : false;
+  if (key != nullptr && value != nullptr) return WriteProfileValue(section, key, value, file);
   const std::string k = KeyOf(file);
   std::lock_guard lock(g_mutex);
   CachedFile& f = Access(k);
   if (f.unreadable) return false;
   if (key == nullptr) return f.data.DeleteSection(section) ? Changed(k, f) : true;
-  if (value == nullptr) return f.data.DeleteKey(section, key) ? Changed(k, f) : true;
-  f.data.Set(OneLine(section), OneLine(key), OneLine(value));
-  return Changed(k, f);
+  return f.data.DeleteKey(section, key) ? Changed(k, f) : true;
+}
+
+bool WriteProfileValue(std::string_view section, std::string_view key, std::string_view value, const fs::path& file) {
+  std::string s, k, v;
+  const std::string_view ss = OneLine(section, s), kk = OneLine(key, k), vv = OneLine(value, v);
+  std::lock_guard lock(g_mutex);
+  const std::string& pfad = KeyOf(file);
+  CachedFile& f = Access(pfad);
+  if (f.unreadable) return false;
+  f.data.Set(ss, kk, vv);
+  return Changed(pfad, f);
 }
 
 bool WritePrivateProfileInt(const char* section, const char* key, int value, const fs::path& file) {

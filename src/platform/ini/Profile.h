@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,11 @@ std::uint32_t GetPrivateProfileString(const char* section, const char* key, cons
 // A null section or key gives the default.
 std::string GetPrivateProfileString(const char* section, const char* key, const char* defaultValue, std::size_t size,
                                     const std::filesystem::path& file);
+
+// The same for names and default as they stand (each up to a NUL, as a C
+// string would give it), without copying them into C strings.
+std::string ReadProfileValue(std::string_view section, std::string_view key, std::string_view defaultValue,
+                             std::size_t size, const std::filesystem::path& file);
 
 // Absent key or empty value: the default; otherwise the value's leading
 // decimal integer (leading blanks and a sign allowed), 0 when there is none.
@@ -67,6 +73,10 @@ bool ProfileHasKey(const char* section, const char* key, const std::filesystem::
 // written (outside a batch) or section is null.
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const std::filesystem::path& file);
+// Writes one key as WritePrivateProfileString does with section, key and
+// value non-null (each up to a NUL, as a C string would give it).
+bool WriteProfileValue(std::string_view section, std::string_view key, std::string_view value,
+                       const std::filesystem::path& file);
 bool WritePrivateProfileInt(const char* section, const char* key, int value, const std::filesystem::path& file);
 bool DeleteProfileKey(const char* section, const char* key, const std::filesystem::path& file);
 bool DeleteProfileSection(const char* section, const std::filesystem::path& file);

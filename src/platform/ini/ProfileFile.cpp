@@ -1,5 +1,7 @@
 #include "platform/ini/ProfileFile.h"
 
+#include <algorithm>
+
 #include "platform/text/Windows1252.h"
 
 namespace ini {
@@ -8,7 +10,43 @@ namespace {
 
 bool IsProfileSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\x1A'; }
 
-std::string Fold(std::string_view s) { return text::ToUpper1252(TrimProfileSpace(s)); }
+// The 1252 case folding as a table: names are folded byte by byte while
+// hashing and comparing, never copied.
+struct Faltung {
+  unsigned char gross[256];
+  Faltung() {
+    for (int c = 0; c < 256; ++c) gross[c] = text::ToUpper1252(static_cast<unsigned char>(c));
+  }
+};
+const Faltung& Faltungstabelle() {
+  static const Faltung f;
+  return f;
+}
+
+// FNV-1a over the folded bytes of a trimmed name.
+std::uint32_t NamensHash(std::string_view name) {
+  const unsigned char* g = Faltungstabelle().gross;
+  std::uint32_t h = 2166136261u;
+  for (char c : name) {
+    h ^= g[static_cast<unsigned char>(c)];
+    h *= 16777619u;
+  }
+  return h;
+}
+
+bool GleichGefaltet(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const unsigned char* g = Faltungstabelle().gross;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (g[static_cast<unsigned char>(a[i])] != g[static_cast<unsigned char>(b[i])]) return false;
+  return true;
+}
+
+// The trimmed key of a key line, or an empty view for a line that holds none.
+bool SchluesselVon(std::string_view line, std::string_view& key) {
+  std::string_view value;
+  return SplitKeyLine(line, key, value);
+}
 
 // "[name]" -> name; false when the line is no section header.
 bool SectionHeaderName(std::string_view line, std::string_view& name) {
@@ -96,28 +134,92 @@ std::string ProfileFile::Serialize() const {
   return out;
 }
 
+void ProfileFile::Namensindex::Clear() {
+  slots_.clear();
+  count_ = 0;
+}
+
+template <class Gleich>
+std::size_t ProfileFile::Namensindex::Find(std::uint32_t hash, const Gleich& gleich) const {
+  if (slots_.empty()) return std::string::npos;
+  const std::size_t maske = slots_.size() - 1;
+  for (std::size_t i = hash & maske;; i = (i + 1) & maske) {
+    const std::uint64_t slot = slots_[i];
+    if (slot == 0) return std::string::npos;
+    if (static_cast<std::uint32_t>(slot >> 32) != hash) continue;
+    const std::size_t p = static_cast<std::size_t>(slot & 0xFFFFFFFFu) - 1;
+    if (gleich(p)) return p;
+  }
+}
+
+template <class Gleich>
+void ProfileFile::Namensindex::Add(std::uint32_t hash, std::size_t p, const Gleich& gleich) {
+  if ((count_ + 1) * 2 > slots_.size()) Grow();
+  const std::size_t maske = slots_.size() - 1;
+  for (std::size_t i = hash & maske;; i = (i + 1) & maske) {
+    const std::uint64_t slot = slots_[i];
+    if (slot == 0) {
+      slots_[i] = (static_cast<std::uint64_t>(hash) << 32) | (static_cast<std::uint64_t>(p) + 1);
+      ++count_;
+      return;
+    }
+    // The first entry of a name stays.
+    if (static_cast<std::uint32_t>(slot >> 32) == hash && gleich(static_cast<std::size_t>(slot & 0xFFFFFFFFu) - 1))
+      return;
+  }
+}
+
+void ProfileFile::Namensindex::Grow() {
+  std::vector<std::uint64_t> alt;
+  alt.swap(slots_);
+  slots_.assign(std::max<std::size_t>(16, alt.size() * 2), 0);
+  const std::size_t maske = slots_.size() - 1;
+  for (const std::uint64_t slot : alt) {
+    if (slot == 0) continue;
+    std::size_t i = static_cast<std::uint32_t>(slot >> 32) & maske;
+    while (slots_[i] != 0) i = (i + 1) & maske;
+    slots_[i] = slot;
+  }
+}
+
 void ProfileFile::IndexKeys(Section& s) {
-  s.keys.clear();
+  s.keys.Clear();
   for (std::size_t i = 0; i < s.lines.size(); ++i) {
     std::string_view key;
-    std::string_view value;
-    if (SplitKeyLine(s.lines[i], key, value)) s.keys.emplace(text::ToUpper1252(key), i);
+    if (!SchluesselVon(s.lines[i], key)) continue;
+    s.keys.Add(NamensHash(key), i, [&s, key](std::size_t p) {
+      std::string_view k;
+      return SchluesselVon(s.lines[p], k) && GleichGefaltet(k, key);
+    });
   }
 }
 
 void ProfileFile::IndexSections() {
-  m_sectionIndex.clear();
-  for (std::size_t i = 0; i < m_sections.size(); ++i) m_sectionIndex.emplace(Fold(m_sections[i].name), i);
+  m_sectionIndex.Clear();
+  for (std::size_t i = 0; i < m_sections.size(); ++i) {
+    const std::string_view name = m_sections[i].name;
+    m_sectionIndex.Add(NamensHash(name), i,
+                       [this, name](std::size_t p) { return GleichGefaltet(m_sections[p].name, name); });
+  }
 }
 
 const ProfileFile::Section* ProfileFile::FindSection(std::string_view section) const {
-  const auto it = m_sectionIndex.find(Fold(section));
-  return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
+  const std::string_view name = TrimProfileSpace(section);
+  const std::size_t p = m_sectionIndex.Find(
+      NamensHash(name), [this, name](std::size_t i) { return GleichGefaltet(m_sections[i].name, name); });
+  return p == std::string::npos ? nullptr : &m_sections[p];
 }
 
 ProfileFile::Section* ProfileFile::FindSection(std::string_view section) {
-  const auto it = m_sectionIndex.find(Fold(section));
-  return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
+  return const_cast<Section*>(static_cast<const ProfileFile*>(this)->FindSection(section));
+}
+
+std::size_t ProfileFile::FindKey(const Section& s, std::string_view key) {
+  const std::string_view name = TrimProfileSpace(key);
+  return s.keys.Find(NamensHash(name), [&s, name](std::size_t p) {
+    std::string_view k;
+    return SchluesselVon(s.lines[p], k) && GleichGefaltet(k, name);
+  });
 }
 
 bool ProfileFile::HasSection(std::string_view section) const { return FindSection(section) != nullptr; }
@@ -125,11 +227,11 @@ bool ProfileFile::HasSection(std::string_view section) const { return FindSectio
 bool ProfileFile::Find(std::string_view section, std::string_view key, std::string& value) const {
   const Section* s = FindSection(section);
   if (s == nullptr) return false;
-  const auto it = s->keys.find(Fold(key));
-  if (it == s->keys.end()) return false;
+  const std::size_t p = FindKey(*s, key);
+  if (p == std::string::npos) return false;
   std::string_view k;
   std::string_view raw;
-  SplitKeyLine(s->lines[it->second], k, raw);
+  SplitKeyLine(s->lines[p], k, raw);
   value = ValueOf(raw);
   return true;
 }
@@ -142,45 +244,51 @@ void ProfileFile::Set(std::string_view section, std::string_view key, std::strin
     n.name = std::string(TrimProfileSpace(section));
     n.header = "[" + n.name + "]";
     m_sections.push_back(std::move(n));
-    m_sectionIndex.emplace(Fold(section), m_sections.size() - 1);
+    const std::string_view name = m_sections.back().name;
+    m_sectionIndex.Add(NamensHash(name), m_sections.size() - 1,
+                       [this, name](std::size_t p) { return GleichGefaltet(m_sections[p].name, name); });
     s = &m_sections.back();
   }
-  const std::string folded = text::ToUpper1252(trimmedKey);
-  const auto it = s->keys.find(folded);
-  if (it != s->keys.end()) {
+  const std::size_t p = FindKey(*s, trimmedKey);
+  if (p != std::string::npos) {
     // Keep the key as the file spells it.
     std::string_view k;
     std::string_view raw;
-    SplitKeyLine(s->lines[it->second], k, raw);
-    std::string line(k);
+    SplitKeyLine(s->lines[p], k, raw);
+    std::string line;
+    line.reserve(k.size() + 1 + value.size());
+    line += k;
     line += '=';
     line += value;
-    s->lines[it->second] = std::move(line);
+    s->lines[p] = std::move(line);
     return;
   }
   std::size_t at = s->lines.size();
   while (at > 0 && IsBlank(s->lines[at - 1])) --at;
-  std::string line(trimmedKey);
+  std::string line;
+  line.reserve(trimmedKey.size() + 1 + value.size());
+  line += trimmedKey;
   line += '=';
   line += value;
   s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
-  s->keys.emplace(folded, at);  // only blank lines moved, and they are not indexed
+  // Only blank lines moved, and they are not indexed.
+  s->keys.Add(NamensHash(trimmedKey), at, [](std::size_t) { return false; });
 }
 
 bool ProfileFile::DeleteKey(std::string_view section, std::string_view key) {
   Section* s = FindSection(section);
   if (s == nullptr) return false;
-  const auto it = s->keys.find(Fold(key));
-  if (it == s->keys.end()) return false;
-  s->lines.erase(s->lines.begin() + static_cast<std::ptrdiff_t>(it->second));
+  const std::size_t p = FindKey(*s, key);
+  if (p == std::string::npos) return false;
+  s->lines.erase(s->lines.begin() + static_cast<std::ptrdiff_t>(p));
   IndexKeys(*s);
   return true;
 }
 
 bool ProfileFile::DeleteSection(std::string_view section) {
-  const auto it = m_sectionIndex.find(Fold(section));
-  if (it == m_sectionIndex.end()) return false;
-  m_sections.erase(m_sections.begin() + static_cast<std::ptrdiff_t>(it->second));
+  const Section* s = FindSection(section);
+  if (s == nullptr) return false;
+  m_sections.erase(m_sections.begin() + (s - m_sections.data()));
   IndexSections();
   return true;
 }

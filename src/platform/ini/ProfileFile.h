@@ -7,9 +7,9 @@
 // directly only for a file that no other code reaches through a path.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -46,21 +46,44 @@ class ProfileFile {
   bool Empty() const { return m_preamble.empty() && m_sections.empty(); }
 
  private:
+  // Names (trimmed, compared under the 1252 folding) to their first
+  // position, by open addressing. A slot holds the name's hash and its
+  // position + 1 (0 marks a free slot); the names themselves are read where
+  // they stand, so looking one up folds and copies nothing.
+  class Namensindex {
+   public:
+    void Clear();
+    // The position of the first entry the name matches, or npos; gleich(p)
+    // tells whether the entry at position p has the name.
+    template <class Gleich>
+    std::size_t Find(std::uint32_t hash, const Gleich& gleich) const;
+    // Adds position p for the name unless an entry matches it already.
+    template <class Gleich>
+    void Add(std::uint32_t hash, std::size_t p, const Gleich& gleich);
+
+   private:
+    void Grow();
+    std::vector<std::uint64_t> slots_;
+    std::size_t count_ = 0;
+  };
+
   struct Section {
     std::string header;  // the header line as it stands
     std::string name;    // trimmed name
     std::vector<std::string> lines;
-    std::unordered_map<std::string, std::size_t> keys;  // folded key -> first line
+    Namensindex keys;  // key -> first line
   };
 
   const Section* FindSection(std::string_view section) const;
   Section* FindSection(std::string_view section);
+  // Position of the first line of the section holding the (trimmed) key, or npos.
+  static std::size_t FindKey(const Section& s, std::string_view key);
   static void IndexKeys(Section& s);
   void IndexSections();
 
   std::vector<std::string> m_preamble;  // lines before the first section
   std::vector<Section> m_sections;
-  std::unordered_map<std::string, std::size_t> m_sectionIndex;  // folded name -> first section
+  Namensindex m_sectionIndex;  // name -> first section
 };
 
 // Helpers shared with the tests: the trimming and key parsing of one line.

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <tuple>
 #include <vector>
@@ -213,6 +214,51 @@ TEST_F(D3DXMeshTest, CloneConvertsVertexFormatAndKeepsFacesAndAttributes) {
   back->Release();
   c->Release();
   m->Release();
+}
+
+// Copying into a mesh of the same layout: the content of a clone in the
+// buffers it already has, and a new stamp; a mesh that differs is refused.
+TEST_F(D3DXMeshTest, CopyContentFromFillsTheBuffersItHas) {
+  ID3DXMesh* quelle = MakeMesh();
+  ID3DXMesh* ziel = MakeMesh();
+  SceneVertex* v = nullptr;
+  ziel->LockVertexBuffer(0, reinterpret_cast<void**>(&v));
+  v[2].p = {7, 7, 7};
+  ziel->UnlockVertexBuffer();
+  DWORD* a = nullptr;
+  ziel->LockAttributeBuffer(0, &a);
+  a[0] = 9;
+  ziel->UnlockAttributeBuffer();
+  const unsigned char* puffer = ziel->VertexData();
+  const std::uint64_t stand = ziel->Stand();
+  ASSERT_EQ(ziel->CopyContentFrom(*quelle), S_OK);
+  EXPECT_EQ(ziel->VertexData(), puffer);
+  EXPECT_NE(ziel->Stand(), stand);
+  EXPECT_EQ(std::memcmp(ziel->VertexData(), quelle->VertexData(), 5 * sizeof(SceneVertex)), 0);
+  EXPECT_EQ(std::vector<DWORD>(ziel->AttributeData(), ziel->AttributeData() + 6),
+            std::vector<DWORD>(quelle->AttributeData(), quelle->AttributeData() + 6));
+  for (DWORD f = 0; f < 6; ++f)
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(ziel->Index(f, k), quelle->Index(f, k));
+
+  ID3DXMesh* breit = MakeMesh(D3DXMESH_32BIT);
+  ID3DXMesh* klein = nullptr;
+  ASSERT_EQ(D3DXCreateMeshFVF(1, 3, D3DXMESH_MANAGED, kSceneFvf, &klein), S_OK);
+  ID3DXMesh* anders = nullptr;
+  ASSERT_EQ(D3DXCreateMeshFVF(6, 5, D3DXMESH_MANAGED, D3DFVF_XYZ, &anders), S_OK);
+  const std::uint64_t vorher = ziel->Stand();
+  EXPECT_EQ(ziel->CopyContentFrom(*breit), D3DERR_INVALIDCALL);
+  EXPECT_EQ(ziel->CopyContentFrom(*klein), D3DERR_INVALIDCALL);
+  EXPECT_EQ(ziel->CopyContentFrom(*anders), D3DERR_INVALIDCALL);
+  void* gesperrt = nullptr;
+  ziel->LockIndexBuffer(D3DLOCK_READONLY, &gesperrt);
+  EXPECT_EQ(ziel->CopyContentFrom(*quelle), D3DERR_INVALIDCALL);
+  ziel->UnlockIndexBuffer();
+  EXPECT_EQ(ziel->Stand(), vorher);
+  anders->Release();
+  klein->Release();
+  breit->Release();
+  ziel->Release();
+  quelle->Release();
 }
 
 TEST_F(D3DXMeshTest, AttributeSortIsStableAndBuildsTheTable) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,56 @@ TEST_F(WeltTest, WorldMeshWithoutAndWithMotion) {
   EXPECT_NEAR(b0.Weltbox[4], 51, kTol);
 }
 
+// A body moved again keeps its world mesh and corner list; what they hold is
+// what a new clone of the model gives, and a model of other counts gets a
+// world mesh of its own.
+TEST_F(WeltTest, MovingBodyKeepsItsWorldMeshAndReadsAsAFreshClone) {
+  Koerperdaten& b0 = *Koerper(0, 0);
+  GibModell(b0);
+  TransformiereMeshInWelt(0, b0, false);
+  ID3DXMesh* welt = b0.Render.Weltmesh.get();
+  const D3DXVECTOR3* ecken = b0.Render.Welteckpunkte.get();
+  ASSERT_NE(welt, nullptr);
+  const std::uint64_t stand = welt->Stand();
+
+  TransformiereMeshInWelt(0, b0, true);
+  EXPECT_EQ(b0.Render.Weltmesh.get(), welt);
+  EXPECT_EQ(b0.Render.Welteckpunkte.get(), ecken);
+  EXPECT_NE(welt->Stand(), stand) << "the renderer must see the new content";
+  const std::size_t bytes = std::size_t{welt->GetNumVertices()} * welt->GetNumBytesPerVertex();
+  const std::vector<unsigned char> wiederverwendet(welt->VertexData(), welt->VertexData() + bytes);
+  const std::vector<D3DXVECTOR3> eckenWieder(ecken, ecken + b0.Render.Welteckpunktanzahl);
+  const float box[6] = {b0.Weltbox[0], b0.Weltbox[1], b0.Weltbox[2], b0.Weltbox[3], b0.Weltbox[4], b0.Weltbox[5]};
+
+  b0.Render.Weltmesh.Freigeben();
+  b0.Render.Welteckpunkte.Freigeben();
+  TransformiereMeshInWelt(0, b0, true);
+  ID3DXMesh* neu = b0.Render.Weltmesh.get();
+  ASSERT_NE(neu, nullptr);
+  EXPECT_EQ(std::vector<unsigned char>(neu->VertexData(), neu->VertexData() + bytes), wiederverwendet);
+  EXPECT_EQ(std::vector<D3DXVECTOR3>(b0.Render.Welteckpunkte.get(), b0.Render.Welteckpunkte.get() + 2), eckenWieder);
+  for (int a = 0; a < 6; ++a) EXPECT_EQ(b0.Weltbox[a], box[a]);
+  for (int e = 0; e < 3; ++e) EXPECT_EQ(neu->Index(0, e), b0.Render.Modellmesh->Index(0, e));
+
+  // The model changes in place: the kept world mesh follows it.
+  MeshModellVertex* m = nullptr;
+  b0.Render.Modellmesh->LockVertexBuffer(0, reinterpret_cast<void**>(&m));
+  m[0].Position = {4, 0, 0};
+  b0.Render.Modellmesh->UnlockVertexBuffer();
+  TransformiereMeshInWelt(0, b0, false);
+  EXPECT_EQ(b0.Render.Weltmesh.get(), neu);
+  ExpectNear(Weltvertices(b0)[0].Position, 100, 50, 14);
+
+  // A model of other counts: a world mesh of its counts.
+  ID3DXMesh* gross = nullptr;
+  ASSERT_EQ(D3DXCreateMeshFVF(2, 4, D3DXMESH_MANAGED, MeshModellFVF, &gross), S_OK);
+  b0.Render.Modellmesh = gross;
+  TransformiereMeshInWelt(0, b0, false);
+  ASSERT_TRUE(b0.Render.Weltmesh);
+  EXPECT_EQ(b0.Render.Weltmesh->GetNumVertices(), 4u);
+  EXPECT_EQ(b0.Render.Weltmesh->GetNumFaces(), 2u);
+}
+
 TEST_F(WeltTest, RepeatedMovesDoNotAccumulate) {
   Koerperdaten& b1 = *Koerper(0, 1);
   GibModell(b1);
@@ -247,8 +298,6 @@ TEST_F(WeltTest, NoUpdateWhileUpdatesAreBlocked) {
 TEST_F(WeltTest, CornerAllocationFailureLeavesNoCornersAndReportsTheTag) {
   Koerperdaten& b0 = *Koerper(0, 0);
   GibModell(b0);
-  TransformiereMeshInWelt(0, b0, false);
-  ASSERT_EQ(b0.Render.Welteckpunktanzahl, 2);
   D3DXTestFailCreations(1, 1);  // the clone passes, the corner list fails
   TransformiereMeshInWelt(0, b0, true);
   EXPECT_EQ(b0.Render.Welteckpunktanzahl, 0);
@@ -259,16 +308,29 @@ TEST_F(WeltTest, CornerAllocationFailureLeavesNoCornersAndReportsTheTag) {
   ASSERT_TRUE(b0.Render.Weltmesh);
   ExpectNear(Weltvertices(b0)[0].Position, 80, 51, 16);
   ExpectNear(Weltvertices(b0)[0].Normale, 9, 9, 9);
+  // The next move allocates the list it lacks and nothing else.
+  D3DXTestResetCreations();
+  TransformiereMeshInWelt(0, b0, false);
+  EXPECT_EQ(b0.Render.Welteckpunktanzahl, 2);
+  ExpectNear(b0.Render.Welteckpunkte[0], 100, 50, 12);
 }
 
 TEST_F(WeltTest, FailedCloneLeavesNoWorldMesh) {
   Koerperdaten& b0 = *Koerper(0, 0);
   GibModell(b0);
-  TransformiereMeshInWelt(0, b0, false);
   D3DXTestFailCreations(1);
   TransformiereMeshInWelt(0, b0, false);
   EXPECT_FALSE(b0.Render.Weltmesh);
   EXPECT_TRUE(b0.Render.Modellmesh);
+  // Once there, the world mesh is kept: a move creates nothing that could fail.
+  D3DXTestResetCreations();
+  TransformiereMeshInWelt(0, b0, false);
+  ASSERT_TRUE(b0.Render.Weltmesh);
+  D3DXTestFailCreations(1);
+  TransformiereMeshInWelt(0, b0, true);
+  ASSERT_TRUE(b0.Render.Weltmesh);
+  ExpectNear(Weltvertices(b0)[0].Position, 80, 51, 16);
+  EXPECT_TRUE(D3DXTestCreationFails()) << "the armed failure is still unused";
 }
 
 TEST_F(WeltTest, BodyWithoutModelMeshGetsNoWorldMesh) {
