@@ -55,7 +55,10 @@ bool ErzeugeOrdner(const std::string& pfad) {
 bool LeseDatei(const std::string& pfad, std::string& inhalt) {
   std::ifstream in(pfad, std::ios::binary);
   if (!in) return false;
-  inhalt.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // In blocks: the backups of a save copy every file of the project.
+  inhalt.clear();
+  char block[65536];
+  while (in.read(block, sizeof block) || in.gcount() > 0) inhalt.append(block, static_cast<std::size_t>(in.gcount()));
   return !in.bad();
 }
 

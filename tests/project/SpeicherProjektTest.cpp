@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ProjektTestbasis.h"
+#include "project/Dateizugriff.h"
 #include "project/Dokumentattrappe.h"
 #include "project/Projekt.h"
 
@@ -203,4 +204,27 @@ TEST_F(VollesProjektTest, SixteenStationsRoundTripByteForByte) {
     ASSERT_NE(it, zweite.end()) << name;
     EXPECT_EQ(it->second, bytes) << name;
   }
+}
+
+// Files of every size and byte come back whole, and a copy is the same bytes.
+TEST(Dateizugriff, ReadsAndCopiesEveryByte) {
+  std::string vorlage = (fs::temp_directory_path() / "korvanta-datei-XXXXXX").string();
+  ASSERT_NE(mkdtemp(vorlage.data()), nullptr);
+  const fs::path ordner = vorlage;
+  for (const std::size_t groesse : {std::size_t{0}, std::size_t{1}, std::size_t{65535}, std::size_t{65536},
+                                    std::size_t{65537}, std::size_t{300000}}) {
+    std::string bytes(groesse, '\0');
+    for (std::size_t i = 0; i < groesse; ++i) bytes[i] = static_cast<char>((i * 131 + i / 256) & 0xFF);
+    const std::string quelle = (ordner / "quelle.ini").string(), ziel = (ordner / "ziel.ini").string();
+    SchreibeBytes(quelle, bytes);
+    std::string gelesen = "alt";
+    ASSERT_TRUE(LeseDatei(quelle, gelesen)) << groesse;
+    EXPECT_EQ(gelesen, bytes) << groesse;
+    ASSERT_TRUE(KopiereDatei(quelle, ziel)) << groesse;
+    EXPECT_EQ(LiesBytes(ziel), bytes) << groesse;
+  }
+  std::string nichts;
+  EXPECT_FALSE(LeseDatei((ordner / "fehlt.ini").string(), nichts));
+  std::error_code ec;
+  fs::remove_all(ordner, ec);
 }

@@ -441,7 +441,9 @@ HRESULT D3DXComputeNormals(ID3DXMesh* mesh, const DWORD*) {
   FvfLayout l = FvfLayout::Of(mesh->GetFVF());
   if (l.normal < 0 || l.rhw) return D3DERR_INVALIDCALL;
   DWORD nv = mesh->GetNumVertices(), nf = mesh->GetNumFaces(), stride = mesh->GetNumBytesPerVertex();
-  std::vector<D3DXVECTOR3> sum(nv, D3DXVECTOR3(0, 0, 0));
+  // Called for every moving body every frame: the sums keep their storage.
+  thread_local std::vector<D3DXVECTOR3> sum;
+  sum.assign(nv, D3DXVECTOR3(0, 0, 0));
   for (DWORD f = 0; f < nf; ++f) {
     DWORD i0 = mesh->Index(f, 0), i1 = mesh->Index(f, 1), i2 = mesh->Index(f, 2);
     if (i0 >= nv || i1 >= nv || i2 >= nv) continue;

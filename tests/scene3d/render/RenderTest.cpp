@@ -412,7 +412,7 @@ TEST_F(RenderTest, ColourRunsGiveThePictureOfTheBodiesDrawnOneByOne) {
   };
   vergleiche("first frame");
   vergleiche("nothing changed");
-  K(2).Position[0] = 20;  // moves: its world mesh is built anew
+  K(2).Position[0] = 20;  // moves: its world mesh is refilled in place
   TransformiereMeshInWelt(0, K(2), true);
   K(11).Farbe = static_cast<int32_t>(0xFF102030u);
   K(3).Selektiert = 0;
