@@ -169,6 +169,7 @@ struct Koerperdaten {
   std::int32_t Gegriffen = 0;  // held by a gripper or suction
   std::int32_t Verborgen = 0;
   std::int32_t Klonmarke = 0;
+  std::int32_t Simulationsbewegt = 0;  // moved along an axis by the simulation since the last reset
   Renderdaten Render;
   float Weltachsen[9] = {};                   // three world unit axes
   float Weltbox[6] = {};                      // two opposite corners, not ordered
@@ -248,6 +249,7 @@ struct Komponentendaten {
   std::int32_t Gegriffen = 0;
   std::int32_t Verborgen = 0;
   std::int32_t Klonmarke = 0;
+  std::int32_t Simulationsbewegt = 0;
   float Ausdehnung[3] = {};  // written by the pile builder
   Elementverweis Schieber[MaxSchieber] = {};
   std::int32_t Schieberanzahl = 0;

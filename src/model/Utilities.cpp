@@ -268,6 +268,7 @@ void ClearRunTimeState(Element& e) {
   e.FuehrenAngehalten = 0;
   e.Mitgenommen = 0;
   e.Gegriffen = 0;
+  e.Simulationsbewegt = 0;
   e.Mitnehmer = KeinVerweis;
   e.Schieberanzahl = 0;
   std::fill(std::begin(e.Verschiebung), std::end(e.Verschiebung), 0.0f);

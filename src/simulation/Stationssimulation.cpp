@@ -45,6 +45,12 @@ int KomponentenzahlVon(int station) {
   return s ? std::clamp(s->Komponentenanzahl, 0, s->Komponentenliste.Groesse()) : 0;
 }
 
+// An axis moved the element: the part tool bar leaves its fields alone until the reset.
+void MarkiereBewegt(int station, Elementverweis e) {
+  if (auto* k = KoerperVon(station, e)) k->Simulationsbewegt = 1;
+  if (auto* c = KomponenteVon(station, e)) c->Simulationsbewegt = 1;
+}
+
 Elementverweis BasisVon(int station, Elementverweis e) {
   if (auto* k = KoerperVon(station, e)) return k->Basis;
   if (auto* c = KomponenteVon(station, e)) return c->Basis;
@@ -511,6 +517,7 @@ bool Stationssimulation::BewegeKoerperLinear(Elementverweis e, float s, const fl
   const float d = std::min(s, frei);
   if (d <= Haltabstand) return false;
   for (int i = 0; i < 3; ++i) versatz[i] += lokal[i] * d;
+  MarkiereBewegt(station_, e);
   if (IstKoerper(e))
     Beziehungen.TransformiereKoerperInWelt(e);
   else
@@ -544,6 +551,7 @@ bool Stationssimulation::BewegeKoerperCircular(Elementverweis e, float grad, int
   if (frei < std::fabs(grad)) grad = grad < 0 ? -frei : frei;
   if (std::fabs(grad) <= Haltabstand) return false;
   drehung[achse] += grad;
+  MarkiereBewegt(station_, e);
   Neuzeichnen(e);
   bewegt_ = true;
   return true;
