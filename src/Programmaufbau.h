@@ -24,6 +24,7 @@
 #include "simwindow/SceneWindowService.h"
 #include "simwindow/ui/SimulationDoc.h"
 #include "simwindow/ui/SimulationFrm.h"
+#include "simwindow/ui/SimulationStructure.h"
 #include "simwindow/ui/SimulationView.h"
 #include "simwindow/ui/SzenenGlWidget.h"
 #include "softplc/ui/ChildFrame.h"
@@ -126,6 +127,7 @@ inline void RegistriereFenster() {
   Fremddialoge().FrageProjektname = FrageProjektnameImDialog;
   Fremddialoge().WaehleProjektdatei = WaehleProjektdateiImDialog;
   Fremddialoge().WaehleStationsfenster = WaehleStationsfensterImDialog;
+  Vorlagen().Strukturinhalt = [] { return new CSimulationStructure; };
   // What the project files hand to an open scene window.
   projekt::Anbindungen& bindung = projekt::Anbindung();
   bindung.ErzeugeKoerperMesh = [](int station, Koerperdaten& koerper) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/Globals.h"
+#include "simwindow/Strukturanzeige.h"
 
 namespace {
 std::vector<SzenenAnsicht*>& Register() {
@@ -38,6 +39,6 @@ SzenenAnsicht* FindeSimulationView(int station) {
   return nullptr;
 }
 
-void AktualisiereStationen() {}
+void AktualisiereStationen() { Struktur::AktualisiereStationen(); }
 
 }  // namespace SceneWindowService

@@ -59,6 +59,6 @@ void Abmelde(SzenenAnsicht* ansicht);
 std::vector<SzenenAnsicht*> Ansichten(int station);
 // The first view of the station while its scene window counts as open.
 SzenenAnsicht* FindeSimulationView(int station);
-// Refills the structure bar's station list (no bar yet: nothing).
+// Refills the structure bar's station list (no bar: nothing).
 void AktualisiereStationen();
 }  // namespace SceneWindowService

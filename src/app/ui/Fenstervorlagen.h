@@ -4,8 +4,12 @@
 // subsystem's ui library supplies its document, frame and view here at
 // start-up (main.cpp wires them); until then a window shows its document's
 // text. Documents must derive from StationDoc, which the shell finds them by.
+#include <functional>
+
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/StationDoc.h"
+
+class QWidget;
 
 struct Fenstervorlage {
   CDocTemplate::DocFactory Dokument;
@@ -17,6 +21,8 @@ struct Fenstervorlagen {
   Fenstervorlage SpsEditor;
   Fenstervorlage Simulation;
   Fenstervorlage RoboterEditor;
+  // The content of the structure bar "Aufbau der Stationen"; none: an empty bar.
+  std::function<QWidget*()> Strukturinhalt;
 };
 
 // The supplied pieces; empty ones fall back to StationDoc, StationFrame and StationView.

@@ -17,6 +17,7 @@
 #include "app/SimulationReset.h"
 #include "app/Subsysteme.h"
 #include "app/ui/AnpassenDlg.h"
+#include "app/ui/Fenstervorlagen.h"
 #include "app/ui/Fremdbefehle.h"
 #include "app/ui/Hilfefenster.h"
 #include "app/ui/Linkanbindung.h"
@@ -491,6 +492,7 @@ bool CMainFrame::Create() {
   m_window->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
   m_katalog = NeuerBalken(QStringLiteral("Teile und Komponenten"), 125, 280, 100, Qt::LeftDockWidgetArea);
   m_struktur = NeuerBalken(QStringLiteral("Aufbau der Stationen"), 126, 280, 100, Qt::LeftDockWidgetArea);
+  if (Vorlagen().Strukturinhalt) m_struktur->setWidget(Vorlagen().Strukturinhalt());
   m_werkzeuge = NeuerBalken(QStringLiteral("Werkzeuge"), 127, 310, 320, Qt::RightDockWidgetArea);
   m_werkzeuge->setFloating(true);
   for (int i = 0; i < MaxStationen; ++i) {
