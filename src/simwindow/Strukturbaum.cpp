@@ -8,6 +8,7 @@
 #include "model/Modellschleifen.h"
 #include "model/Speicheranlage.h"
 #include "model/Utilities.h"
+#include "simwindow/Szenenbefehle.h"
 
 namespace {
 
@@ -106,14 +107,6 @@ std::string Eintragstext(int station, const Struktureintrag& e) {
   return Elementname(station, e.Verweis);
 }
 
-bool Kontextmenue::Aktiv(int befehl) const {
-  for (const Menuepunkt& p : Punkte)
-    if (p.Befehl == befehl) return p.Aktiv;
-  for (const Menuepunkt& p : Andockpunkte)
-    if (p.Befehl == befehl) return p.Aktiv && AndockenAktiv;
-  return false;
-}
-
 namespace {
 
 bool FreiOderBewegt(int station, Elementverweis e) {
@@ -124,60 +117,63 @@ bool FreiOderBewegt(int station, Elementverweis e) {
 }
 
 void Setze(Kontextmenue& m, int befehl, bool aktiv) {
-  for (Menuepunkt& p : m.Punkte)
-    if (p.Befehl == befehl) p.Aktiv = aktiv;
+  for (Menueeintrag& e : m.Eintraege)
+    if (e.Id == befehl) e.Aktiv = aktiv;
+}
+
+// The view's distances run +X, +Y, +Z, -X, -Y, -Z; the dock commands +X, -X, +Y, -Y, +Z, -Z.
+int Abstandsindex(int befehl) {
+  static constexpr int Index[6] = {0, 3, 1, 4, 2, 5};
+  const int i = befehl - SzenenCmd::AndockenPlusX;
+  return i >= 0 && i < 6 ? Index[i] : -1;
 }
 
 }  // namespace
 
-Kontextmenue ErmittleKontextmenue(int station, Leistenansicht* v, int gewaehlterEintrag, bool rechteTaste) {
-  Kontextmenue m;
+Kontextmenue ErmittleStrukturmenue(int station, Leistenansicht* v, int gewaehlterEintrag, bool rechteTaste) {
+  using namespace SzenenCmd;
   if (v == nullptr || v->EigenschaftsdialogOffen() || Flag(Zustand::FlaechenMarkieren) || gewaehlterEintrag < 0)
-    return m;
-  if (rechteTaste && !Flag(Zustand::SimulationEditieren)) return m;
+    return {};
+  if (rechteTaste && !Flag(Zustand::SimulationEditieren)) return {};
   const Elementverweis gewaehlt = v->GewaehlterKoerper();
   const Koerperdaten* koerper = KoerperVon(station, gewaehlt);
-  if (koerper == nullptr) return m;
-  if (gewaehlterEintrag == 0) {
-    m.Menue = MenueWelt;
-    m.Punkte = {{32848, "Gitterfarbe ändern ...", true},
-                {32833, "Hintergrundfarbe ändern ...", true},
-                {32834, "Weltkoordinaten als aktive Basis", true}};
-    return m;
+  if (koerper == nullptr) return {};
+  if (gewaehlterEintrag == 0) return BaueKontextmenue(Kontextlage{});
+
+  Kontextlage lage;
+  lage.AusgewaehlteKoerper = 1;
+  Kontextmenue m = BaueKontextmenue(lage);
+  for (Menueeintrag& e : m.Eintraege) {
+    e.Aktiv = true;
+    if (e.Id == Eigenschaften) e.Text = "Eigenschaften von Teilen...";
   }
-  m.Menue = MenueElement;
-  // The dock submenu stands at position 8, between 32829 and 32830.
-  m.Punkte = {{32824, "Geometrie und Lage ...", false},   {32831, "Eigenschaften von Teilen...", false},
-              {32832, "Auswahl als aktive Basis", false}, {32835, "Teile in aktive Basis transformieren", false},
-              {32846, "Kopieren nach ...", true},         {32847, "Verschieben nach ...", true},
-              {32825, "Entfernen\tEntf", true},           {32829, "Komponente erstellen", true},
-              {32830, "Komponente lösen", false},         {32851, "Komponente speichern als ...", false}};
-  m.Andockpunkte = {{32854, "in positiver X-Richtung", true}, {32855, "in negativer X-Richtung", true},
-                    {32856, "in positiver Y-Richtung", true}, {32857, "in negativer Y-Richtung", true},
-                    {32858, "in positiver Z-Richtung", true}, {32859, "in negativer Z-Richtung", true}};
+  for (int befehl :
+       {GeometrieUndLage, Eigenschaften, KomponenteLoesen, AuswahlAlsBasis, InBasisTransformieren, KomponenteSpeichern})
+    Setze(m, befehl, false);
+  Menueeintrag* andocken = const_cast<Menueeintrag*>(m.Andocken());
+  if (andocken != nullptr) andocken->Aktiv = false;
+
   if (koerper->Mutter == KeinVerweis) {
-    Setze(m, 32824, true);
-    Setze(m, 32831, true);
+    Setze(m, GeometrieUndLage, true);
+    Setze(m, Eigenschaften, true);
     if (v->AktiveBasis() != gewaehlt) {
-      Setze(m, 32832, true);
-      if (!FreiOderBewegt(station, gewaehlt)) Setze(m, 32835, true);
+      Setze(m, AuswahlAlsBasis, true);
+      if (!FreiOderBewegt(station, gewaehlt)) Setze(m, InBasisTransformieren, true);
     }
   } else {
-    for (int befehl : {32824, 32831, 32830, 32851}) Setze(m, befehl, true);
+    for (int befehl : {GeometrieUndLage, Eigenschaften, KomponenteLoesen, KomponenteSpeichern}) Setze(m, befehl, true);
     if (v->AktiveBasis() != koerper->Mutter) {
-      Setze(m, 32832, true);
-      if (!FreiOderBewegt(station, v->AktuellesElement())) Setze(m, 32835, true);
+      Setze(m, AuswahlAlsBasis, true);
+      if (!FreiOderBewegt(station, v->AktuellesElement())) Setze(m, InBasisTransformieren, true);
     }
-    Setze(m, 32829, false);
+    Setze(m, KomponenteErstellen, false);
   }
-  if (v->Messen()) {
-    m.AndockenAktiv = true;
-    // The view's distances run +X, +Y, +Z, -X, -Y, -Z.
-    static constexpr int Befehle[6] = {32854, 32856, 32858, 32855, 32857, 32859};
-    for (int r = 0; r < 6; ++r)
-      if (v->Nachbarabstand(r) == Unendlich)
-        for (Menuepunkt& p : m.Andockpunkte)
-          if (p.Befehl == Befehle[r]) p.Aktiv = false;
+  if (v->Messen() && andocken != nullptr) {
+    andocken->Aktiv = true;
+    for (Menueeintrag& r : andocken->Untermenue) {
+      const int i = Abstandsindex(r.Id);
+      r.Aktiv = i >= 0 && v->Nachbarabstand(i) != Unendlich;
+    }
   }
   return m;
 }

@@ -4,10 +4,10 @@
 // key and a drop do to the station's scene view.
 
 #include <string>
-#include <vector>
 
 #include "model/Feld.h"
 #include "model/Kapazitaeten.h"
+#include "simwindow/Kontextmenue.h"
 #include "simwindow/Leistenansicht.h"
 
 inline constexpr const char* Weltname = "Welt";
@@ -41,27 +41,10 @@ bool ErzeugeStruktureintraege(int station, Leistenansicht* ansicht, Strukturinha
 std::string Eintragstext(int station, const Struktureintrag& eintrag);
 
 // --- context menu ---
-inline constexpr int MenueElement = 192;
-inline constexpr int MenueWelt = 196;
-inline constexpr const char* Andockmenuetext = "Andocken an Nachbar";
-
-struct Menuepunkt {
-  int Befehl;
-  const char* Text;
-  bool Aktiv;
-};
-struct Kontextmenue {
-  int Menue = 0;  // 0 none
-  std::vector<Menuepunkt> Punkte;
-  std::vector<Menuepunkt> Andockpunkte;
-  bool AndockenAktiv = false;
-  int Andockposition = 8;  // the submenu's place among the items
-  bool Aktiv(int befehl) const;
-};
-
-// The menu for the tree's selected entry (-1 none). rechteTaste: opened by
-// the right button, which works only while the scene is being edited.
-Kontextmenue ErmittleKontextmenue(int station, Leistenansicht* ansicht, int gewaehlterEintrag, bool rechteTaste);
+// The menu for the tree's selected entry (-1 none): 196 on the root, 192 on
+// an element, no menu (0) when none is offered. rechteTaste: opened by the
+// right button, which works only while the scene is being edited.
+Kontextmenue ErmittleStrukturmenue(int station, Leistenansicht* ansicht, int gewaehlterEintrag, bool rechteTaste);
 
 // --- selection, Delete, drop ---
 // The tree selected entry neu (-1 none): the view's selection follows.

@@ -11,11 +11,11 @@ constexpr Knopf ansicht[] = {
     {AnsichtRechts, "Ansicht von rechts", "Ansicht von rechts", Anfang::Offen},
     {AnsichtOben, "Ansicht von oben", "Ansicht von oben", Anfang::Offen},
     {AnsichtUnten, "Ansicht von unten", "Ansicht von unten", Anfang::Offen},
-    {BenutzerAnsicht, "Benutzerdefinierte Ansicht", "", Anfang::Offen},
+    {Benutzeransicht, "Benutzerdefinierte Ansicht", "", Anfang::Offen},
     {Trenner, "", "", Anfang::Offen},
     {Rotieren, "Rotieren", "Bewegung auf Betrachtungskugel", Anfang::Gedrueckt},
     {Linear, "Linear verschieben", "Lineare Bewegung", Anfang::Nicht},
-    {BetrachterBewegen, "Betrachter bewegen", "Bewegen des Betrachters", Anfang::Gedrueckt},
+    {Betrachter, "Betrachter bewegen", "Bewegen des Betrachters", Anfang::Gedrueckt},
     {TeilBewegen, "Teil / Komponente bewegen", "Bewegen desTeils / der Komponente", Anfang::Nicht},
     {Trenner, "", "", Anfang::Offen},
     {TeileMarkieren, "Bearbeiten von Komponenten", "Teile von Kompnenten markieren", Anfang::Nicht},
@@ -23,7 +23,7 @@ constexpr Knopf ansicht[] = {
     {Tooltips, "Tooltips für Simulation anzeigen", "Tooltips im Simulationsfenster anzeigen", Anfang::Offen},
     {Abdunkeln, "Simulation abdunkeln", "Simulation abdunkeln", Anfang::Nicht},
     {Basisgitter, "Basisgitter einblenden", "Basisgitter ausblenden", Anfang::Gedrueckt},
-    {BenutzerAnsichtSpeichern, "Benutzerdefinierte Ansicht speichern", "", Anfang::Offen},
+    {BenutzeransichtSpeichern, "Benutzerdefinierte Ansicht speichern", "", Anfang::Offen},
 };
 
 constexpr Teilfeld teil[] = {

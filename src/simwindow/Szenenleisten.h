@@ -5,7 +5,11 @@
 
 #include <span>
 
+#include "simwindow/Szenenbefehle.h"
+
 namespace Szenenleiste {
+
+using namespace SzenenCmd;
 
 inline constexpr const char* AnsichtTitel = "Ansicht ändern";
 inline constexpr const char* TeilTitel = "Position ändern";
@@ -25,25 +29,7 @@ struct Knopf {
   Anfang Zustand;
 };
 
-// --- view tool bar -----------------------------------------------------------
-inline constexpr int AnsichtHinten = 32804;
-inline constexpr int AnsichtVorne = 32805;
-inline constexpr int AnsichtLinks = 32806;
-inline constexpr int AnsichtRechts = 32807;
-inline constexpr int AnsichtOben = 32808;
-inline constexpr int AnsichtUnten = 32809;
-inline constexpr int BenutzerAnsicht = 32918;
-inline constexpr int Rotieren = 32812;
-inline constexpr int Linear = 32813;
-inline constexpr int BetrachterBewegen = 32826;
-inline constexpr int TeilBewegen = 32828;
-inline constexpr int TeileMarkieren = 32850;
-inline constexpr int Messen = 32852;
-inline constexpr int Tooltips = 32881;
-inline constexpr int Abdunkeln = 32890;
-inline constexpr int Basisgitter = 32893;
-inline constexpr int BenutzerAnsichtSpeichern = 32914;
-
+// --- view tool bar (its commands in Szenenbefehle.h) ---------------------------
 std::span<const Knopf> Ansichtsknoepfe();
 
 // --- part tool bar -------------------------------------------------------------
@@ -56,8 +42,6 @@ struct Teilfeld {
   const char* Text;  // the static text's caption
   Rechteck Lage;     // in the bar's client area
 };
-inline constexpr int FeldX = 32815, FeldY = 32817, FeldZ = 32818;
-inline constexpr int FeldA = 32820, FeldB = 32821, FeldC = 32822;
 // The two labels and the six fields; the fields in the order X, Y, Z, A, B, C.
 std::span<const Teilfeld> Teilfelder();
 // What the bar's eight items become: a separator of this width, or 0 for
@@ -71,7 +55,6 @@ std::span<const Tipp> Teiltipps();
 
 // --- producer tool bar -----------------------------------------------------------
 inline constexpr int ErzeugerPlatzhalter = 188;
-inline constexpr int ErzeugerAuswahl = 189;
 inline constexpr int ErzeugerAuswahlBreite = 200;
 inline constexpr int ErzeugerListenhoehe = 200;
 inline constexpr int KlonErzeugen = 183;

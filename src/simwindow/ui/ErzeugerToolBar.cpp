@@ -14,7 +14,7 @@ CErzeugerToolBar::CErzeugerToolBar(QWidget* parent) : CToolBar(Szenenleiste::Erz
   SetButtons(knoepfe);
   SetSeparator(0, Szenenleiste::ErzeugerAuswahlBreite);
   m_auswahl = new QComboBox(Client());
-  m_auswahl->setObjectName(QStringLiteral("Feld%1").arg(Szenenleiste::ErzeugerAuswahl));
+  m_auswahl->setObjectName(QStringLiteral("Feld%1").arg(Szenenleiste::Erzeugerauswahl));
   m_auswahl->setEditable(false);
   m_auswahl->setInsertPolicy(QComboBox::InsertAtBottom);
   m_auswahl->setFont(CKoerperToolBar::Leistenschrift());

@@ -123,28 +123,27 @@ void CStructureTreeCtrl::Auswahlwechsel() {
 }
 
 QMenu* CStructureTreeCtrl::ErzeugeKontextmenue(bool rechteTaste, QWidget* eltern) {
-  const Kontextmenue m = ErmittleKontextmenue(m_station, ErmittleSimulationView(), m_gewaehlt, rechteTaste);
+  const Kontextmenue m = ErmittleStrukturmenue(m_station, ErmittleSimulationView(), m_gewaehlt, rechteTaste);
   if (m.Menue == 0) return nullptr;
   auto* menue = new QMenu(eltern);
   menue->setObjectName(QStringLiteral("Menue%1").arg(m.Menue));
-  auto punkt = [this](QMenu* in, const Menuepunkt& p, bool aktiv) {
+  // Its commands come back to the tree, which passes them to the view.
+  auto punkt = [this](QMenu* in, const Menueeintrag& e, auto&& selbst) -> void {
+    if (!e.Untermenue.empty()) {
+      QMenu* unter = in->addMenu(QString::fromStdString(e.Text));
+      unter->setEnabled(e.Aktiv);
+      for (const Menueeintrag& u : e.Untermenue) selbst(unter, u, selbst);
+      return;
+    }
     // "Entfernen\tEntf": Qt shows the part after the tab as the key.
-    QAction* a = in->addAction(QString::fromUtf8(p.Text));
-    a->setEnabled(aktiv);
-    a->setData(p.Befehl);
-    const int befehl = p.Befehl;
+    QAction* a = in->addAction(QString::fromStdString(e.Text));
+    a->setEnabled(e.Aktiv);
+    const int befehl = e.Id;
     connect(a, &QAction::triggered, this, [this, befehl] {
       if (Leistenansicht* v = ErmittleSimulationView()) v->FuehreBefehlAus(befehl);
     });
   };
-  for (std::size_t i = 0; i < m.Punkte.size(); ++i) {
-    if (m.Menue == MenueElement && static_cast<int>(i) == m.Andockposition) {
-      QMenu* andocken = menue->addMenu(QString::fromUtf8(Andockmenuetext));
-      andocken->setEnabled(m.AndockenAktiv);
-      for (const Menuepunkt& p : m.Andockpunkte) punkt(andocken, p, p.Aktiv);
-    }
-    punkt(menue, m.Punkte[i], m.Punkte[i].Aktiv);
-  }
+  for (const Menueeintrag& e : m.Eintraege) punkt(menue, e, punkt);
   return menue;
 }
 

@@ -169,15 +169,15 @@ QIcon Leistensymbol(int befehl) {
       return Ansichtswuerfel(4);
     case AnsichtUnten:
       return Ansichtswuerfel(5);
-    case BenutzerAnsicht:
+    case Benutzeransicht:
       return Zeichen(QStringLiteral("B"), QColor(60, 110, 200));
-    case BenutzerAnsichtSpeichern:
+    case BenutzeransichtSpeichern:
       return Zeichen(QStringLiteral("B+"), QColor(0, 120, 0));
     case Rotieren:
       return Pfeile(true);
     case Linear:
       return Pfeile(false);
-    case BetrachterBewegen:
+    case Betrachter:
       return Figur(true);
     case TeilBewegen:
       return Figur(false);

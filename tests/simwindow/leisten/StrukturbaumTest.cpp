@@ -6,6 +6,7 @@
 #include "model/ElementRelations.h"
 #include "model/Meldung.h"
 #include "simwindow/Strukturbaum.h"
+#include "simwindow/Szenenbefehle.h"
 
 using namespace leisten;
 
@@ -183,6 +184,17 @@ TEST_F(StrukturbaumTest, RandomStationsGiveTheItemsAndOrderOfTheNestedLoops) {
 }
 
 // --- context menu ---------------------------------------------------------------
+// Enabled, for a dock direction only while its submenu is.
+bool Aktiv(const Kontextmenue& m, int befehl) {
+  const Menueeintrag* e = m.Eintrag(befehl);
+  if (e == nullptr || !e->Aktiv) return false;
+  const Menueeintrag* andocken = m.Andocken();
+  if (andocken != nullptr)
+    for (const Menueeintrag& r : andocken->Untermenue)
+      if (r.Id == befehl) return andocken->Aktiv;
+  return true;
+}
+
 TEST_F(StrukturbaumTest, NoMenuWithoutViewPickOrSelectionOrWhileBlocked) {
   Anwendungsdaten.Zustandsflags[Zustand::SimulationEditieren] = 1;
   ansicht.gewaehlt = 0;
@@ -212,20 +224,20 @@ TEST_F(StrukturbaumTest, NoMenuWithoutViewPickOrSelectionOrWhileBlocked) {
     Anwendungsdaten.Zustandsflags[Zustand::SimulationEditieren] = 1;
     Anwendungsdaten.Zustandsflags[Zustand::FlaechenMarkieren] = 0;
     f.vorbereiten(a, eintrag, ohneAnsicht, rechts);
-    EXPECT_EQ(ErmittleKontextmenue(0, ohneAnsicht ? nullptr : &a, eintrag, rechts).Menue, 0);
+    EXPECT_EQ(ErmittleStrukturmenue(0, ohneAnsicht ? nullptr : &a, eintrag, rechts).Menue, 0);
   }
   // The context-menu key opens it while not editing.
   Anwendungsdaten.Zustandsflags[Zustand::SimulationEditieren] = 0;
-  EXPECT_EQ(ErmittleKontextmenue(0, &ansicht, 1, false).Menue, MenueElement);
+  EXPECT_EQ(ErmittleStrukturmenue(0, &ansicht, 1, false).Menue, SzenenCmd::MenueAuswahl);
 }
 
 TEST_F(StrukturbaumTest, TheRootShowsTheThreeWorldCommands) {
   Anwendungsdaten.Zustandsflags[Zustand::SimulationEditieren] = 1;
   ansicht.gewaehlt = 0;
-  const Kontextmenue m = ErmittleKontextmenue(0, &ansicht, 0, true);
-  EXPECT_EQ(m.Menue, MenueWelt);
+  const Kontextmenue m = ErmittleStrukturmenue(0, &ansicht, 0, true);
+  EXPECT_EQ(m.Menue, SzenenCmd::MenueSzene);
   std::vector<std::string> texte;
-  for (const Menuepunkt& p : m.Punkte) {
+  for (const Menueeintrag& p : m.Eintraege) {
     texte.push_back(p.Text);
     EXPECT_TRUE(p.Aktiv);
   }
@@ -258,17 +270,21 @@ TEST_F(StrukturbaumTest, TheElementMenuEnablesByThePickedBody) {
     a.gewaehlt = f.gewaehlt;
     a.aktuell = f.aktuell;
     a.aktiveBasis = f.aktiveBasis;
-    const Kontextmenue m = ErmittleKontextmenue(0, &a, 2, false);
-    ASSERT_EQ(m.Menue, MenueElement);
+    const Kontextmenue m = ErmittleStrukturmenue(0, &a, 2, false);
+    ASSERT_EQ(m.Menue, SzenenCmd::MenueAuswahl);
     std::vector<int> aktiv;
-    for (const Menuepunkt& p : m.Punkte)
-      if (p.Aktiv) aktiv.push_back(p.Befehl);
+    for (const Menueeintrag& p : m.Eintraege)
+      if (p.Aktiv && p.Id != 0) aktiv.push_back(p.Id);
+    EXPECT_EQ(m.Eintrag(32831)->Text, "Eigenschaften von Teilen...");
+    ASSERT_NE(m.Andocken(), nullptr);
+    EXPECT_EQ(m.Andocken()->Text, "Andocken an Nachbar");
+    EXPECT_EQ(&m.Eintraege[8], m.Andocken());
     std::vector<int> erwartet = f.aktiv;
     erwartet.insert(erwartet.end(), immer.begin(), immer.end());
     std::sort(aktiv.begin(), aktiv.end());
     std::sort(erwartet.begin(), erwartet.end());
     EXPECT_EQ(aktiv, erwartet);
-    EXPECT_FALSE(m.AndockenAktiv);
+    EXPECT_FALSE(m.Andocken()->Aktiv);
   }
 }
 
@@ -276,24 +292,23 @@ TEST_F(StrukturbaumTest, TheComponentRuleLooksAtTheCurrentElementForTransforming
   C(1).Flags = FlagFrei;
   ansicht.gewaehlt = 4;
   ansicht.aktuell = C1;
-  EXPECT_FALSE(ErmittleKontextmenue(0, &ansicht, 2, false).Aktiv(32835));
+  EXPECT_FALSE(Aktiv(ErmittleStrukturmenue(0, &ansicht, 2, false), 32835));
   ansicht.aktuell = C0;
-  EXPECT_TRUE(ErmittleKontextmenue(0, &ansicht, 2, false).Aktiv(32835));
+  EXPECT_TRUE(Aktiv(ErmittleStrukturmenue(0, &ansicht, 2, false), 32835));
 }
 
 TEST_F(StrukturbaumTest, MeasuringEnablesTheDirectionsThatHaveANeighbour) {
   ansicht.gewaehlt = 0;
-  EXPECT_FALSE(ErmittleKontextmenue(0, &ansicht, 1, false).Aktiv(32854));
+  EXPECT_FALSE(Aktiv(ErmittleStrukturmenue(0, &ansicht, 1, false), 32854));
   ansicht.messen = true;
   // distances +X, +Y, +Z, -X, -Y, -Z
   const float abstaende[6] = {Unendlich, 10, Unendlich, 0, Unendlich, 19999};
   std::copy(abstaende, abstaende + 6, ansicht.abstaende);
-  const Kontextmenue m = ErmittleKontextmenue(0, &ansicht, 1, false);
-  EXPECT_TRUE(m.AndockenAktiv);
-  EXPECT_EQ(m.Andockposition, 8);
+  const Kontextmenue m = ErmittleStrukturmenue(0, &ansicht, 1, false);
+  EXPECT_TRUE(m.Andocken()->Aktiv);
   const std::pair<int, bool> erwartet[] = {{32854, false}, {32856, true},  {32858, false},
                                            {32855, true},  {32857, false}, {32859, true}};
-  for (const auto& [befehl, aktiv] : erwartet) EXPECT_EQ(m.Aktiv(befehl), aktiv) << befehl;
+  for (const auto& [befehl, aktiv] : erwartet) EXPECT_EQ(Aktiv(m, befehl), aktiv) << befehl;
 }
 
 // --- selection, Delete, drop ----------------------------------------------------

@@ -51,7 +51,7 @@ TEST_F(SzenenleistenTest, TheViewBarStartsWithItsButtonsPressedAsTheViewStarts) 
   ASSERT_EQ(leiste->GetCount(), 19);
   EXPECT_EQ(leiste->GetItemID(7), ID_SEPARATOR);
   EXPECT_EQ(leiste->GetItemID(12), ID_SEPARATOR);
-  EXPECT_EQ(leiste->GetItemID(18), Szenenleiste::BenutzerAnsichtSpeichern);
+  EXPECT_EQ(leiste->GetItemID(18), Szenenleiste::BenutzeransichtSpeichern);
   for (int id : {32812, 32826, 32893}) EXPECT_TRUE(leiste->IsButtonPressed(id)) << id;
   for (int id : {32813, 32828, 32850, 32852, 32890, 32804, 32881}) EXPECT_FALSE(leiste->IsButtonPressed(id)) << id;
   EXPECT_EQ(leiste->Button(32852)->toolTip().toStdString(), "Messen mit Werkzeugpalette aktivieren");
