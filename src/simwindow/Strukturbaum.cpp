@@ -69,7 +69,7 @@ bool ErzeugeStruktureintraege(int station, Leistenansicht* ansicht, Strukturinha
     MeldeSpeicherfehler(1, "CreateItems:1");
     return false;
   }
-  inhalt.Eintraege[0] = Struktureintrag{KeinVerweis, -1, BildWelt};
+  inhalt.Eintraege[0] = Struktureintrag{KeinVerweis, -1, StrukturbildWelt};
   inhalt.Anzahl = 1;
   if (!gueltig) return true;
   const Stationsdaten& st = Stationstabelle[station];
@@ -95,7 +95,8 @@ bool ErzeugeStruktureintraege(int station, Leistenansicht* ansicht, Strukturinha
       for (int i = kinder.erstesKind[art][slot]; i >= 0; i = kinder.naechstes[art][i]) {
         const Elementverweis v = art == 0 ? KoerperVerweis(i) : KomponentenVerweis(i);
         if (v == ziel && ziel != KeinVerweis) inhalt.Auswahl = inhalt.Anzahl;
-        inhalt.Eintraege[inhalt.Anzahl++] = Struktureintrag{v, k, art == 0 ? BildKoerper : BildKomponente};
+        inhalt.Eintraege[inhalt.Anzahl++] =
+            Struktureintrag{v, k, art == 0 ? StrukturbildKoerper : StrukturbildKomponente};
       }
     }
   }

@@ -11,15 +11,15 @@
 #include "simwindow/Leistenansicht.h"
 
 inline constexpr const char* Weltname = "Welt";
-inline constexpr int BildWelt = 30;
-inline constexpr int BildKoerper = 2;
-inline constexpr int BildKomponente = 17;
-inline constexpr int BildGewaehlt = 16;
+inline constexpr int StrukturbildWelt = 30;
+inline constexpr int StrukturbildKoerper = 2;
+inline constexpr int StrukturbildKomponente = 17;
+inline constexpr int StrukturbildGewaehlt = 16;
 
 struct Struktureintrag {
   Elementverweis Verweis = KeinVerweis;  // -1 for the root
   int Eltern = -1;                       // entry of the parent item; -1 for the root
-  int Bild = BildWelt;
+  int Bild = StrukturbildWelt;
 };
 
 // The items in insertion order: parents before children, each level's

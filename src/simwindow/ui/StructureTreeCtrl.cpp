@@ -16,7 +16,7 @@ namespace {
 
 QIcon Bild(int bild) {
   QIcon icon = Baumsymbol(bild);
-  icon.addPixmap(Baumsymbol(BildGewaehlt).pixmap(16, 16), QIcon::Selected);
+  icon.addPixmap(Baumsymbol(StrukturbildGewaehlt).pixmap(16, 16), QIcon::Selected);
   return icon;
 }
 

@@ -210,18 +210,18 @@ QIcon Baumsymbol(int bild) {
   g.setRenderHint(QPainter::Antialiasing);
   g.setPen(QColor(30, 30, 30));
   switch (bild) {
-    case BildWelt:
+    case StrukturbildWelt:
       g.setBrush(QColor(90, 150, 220));
       g.drawEllipse(QRectF(1.5, 1.5, 13, 13));
       g.setPen(QColor(240, 240, 240));
       g.drawLine(QPointF(2, 8), QPointF(14, 8));
       g.drawEllipse(QRectF(5, 1.5, 6, 13));
       break;
-    case BildKoerper:
+    case StrukturbildKoerper:
       g.setBrush(QColor(220, 150, 40));
       g.drawRect(QRectF(3.5, 4.5, 9, 9));
       break;
-    case BildKomponente:
+    case StrukturbildKomponente:
       g.setBrush(QColor(120, 180, 90));
       g.drawRect(QRectF(1.5, 6.5, 6, 7));
       g.setBrush(QColor(220, 150, 40));
@@ -229,7 +229,7 @@ QIcon Baumsymbol(int bild) {
       g.setBrush(Qt::NoBrush);
       g.drawRect(QRectF(0.5, 2.5, 15, 12));
       break;
-    case BildGewaehlt:
+    case StrukturbildGewaehlt:
       g.setBrush(QColor(250, 220, 60));
       g.drawEllipse(QRectF(3.5, 3.5, 9, 9));
       break;

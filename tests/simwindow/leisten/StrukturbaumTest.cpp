@@ -71,9 +71,9 @@ class StrukturbaumTest : public ::testing::Test {
 
 TEST_F(StrukturbaumTest, ItemsFollowTheMountingHierarchyBodiesBeforeComponents) {
   EXPECT_EQ(Baum(&ansicht), (std::vector<std::string>{"Welt", "K0<Welt", "K7<Welt", "C0<Welt", "C1<K0", "K3<C0"}));
-  EXPECT_EQ(inhalt[0].Bild, BildWelt);
-  EXPECT_EQ(inhalt[1].Bild, BildKoerper);
-  EXPECT_EQ(inhalt[3].Bild, BildKomponente);
+  EXPECT_EQ(inhalt[0].Bild, StrukturbildWelt);
+  EXPECT_EQ(inhalt[1].Bild, StrukturbildKoerper);
+  EXPECT_EQ(inhalt[3].Bild, StrukturbildKomponente);
   EXPECT_EQ(inhalt[3].Verweis, C0);
   EXPECT_EQ(inhalt.Auswahl, -1);
 }
