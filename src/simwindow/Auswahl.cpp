@@ -308,6 +308,11 @@ Auswahlfolge Auswahl::AktualisiereAuswahl() {
   Koerper.Leeren();
   Komponenten.Leeren();
   HaengeMitgliederAn(false);  // the members always fit an empty selection
+  ZeigeAusdehnung();
+  return Auswahlfolge::Ersetzt;
+}
+
+void Auswahl::ZeigeAusdehnung() {
   const D3DXVECTOR3 ausdehnung = ErmittleAusdehnung();
   if (szene_ != nullptr) {
     szene_->Auswahlelement = AktuellesElement;
@@ -319,7 +324,6 @@ Auswahlfolge Auswahl::AktualisiereAuswahl() {
     szene_->Auswahltext = text::FormatC("Ausdehnung (%.2f,%.2f,%.2f)", ausdehnung.x, ausdehnung.y, ausdehnung.z);
     szene_->Auswahlposition = D3DXVECTOR3(w.Ursprung.x, w.Ursprung.y + ausdehnung.y + 120.0f, w.Ursprung.z);
   }
-  return Auswahlfolge::Ersetzt;
 }
 
 D3DXVECTOR3 Auswahl::ErmittleAusdehnung() {

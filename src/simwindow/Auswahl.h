@@ -125,6 +125,8 @@ class Auswahl {
   void LoescheAuswahl();
   // Size of the current element in its own frame.
   D3DXVECTOR3 ErmittleAusdehnung();
+  // The extents and their label at the current element in the scene object.
+  void ZeigeAusdehnung();
 
   // Positions in the four lists, -1 when absent.
   int KoerperInAuswahl(int koerper) const { return Koerper.Finde(koerper); }

@@ -24,5 +24,8 @@ void AktualisiereStationen() {
 void SelektiereAktuellesElement() {
   if (anzeige != nullptr) anzeige->SelektiereAktuellesElement();
 }
+void WaehleElement(Elementverweis element) {
+  if (anzeige != nullptr) anzeige->WaehleElement(element);
+}
 
 }  // namespace Struktur

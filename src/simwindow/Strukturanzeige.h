@@ -4,6 +4,8 @@
 // refills the bar's station list. The bar installs itself while it exists;
 // without one these calls do nothing.
 
+#include "model/Kapazitaeten.h"
+
 class Strukturanzeige {
  public:
   virtual ~Strukturanzeige() = default;
@@ -13,6 +15,8 @@ class Strukturanzeige {
   virtual void AktualisiereStationen() = 0;
   // The item of the view's current element selected (the view's double click).
   virtual void SelektiereAktuellesElement() = 0;
+  // The element's item selected; -1 clears the tree's selection.
+  virtual void WaehleElement(Elementverweis element) = 0;
 };
 
 namespace Struktur {
@@ -22,4 +26,5 @@ Strukturanzeige* Anzeige();
 void ErzeugeEintraege();
 void AktualisiereStationen();
 void SelektiereAktuellesElement();
+void WaehleElement(Elementverweis element);
 }  // namespace Struktur

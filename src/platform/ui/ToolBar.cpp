@@ -25,7 +25,9 @@ CToolBar::CToolBar(const std::string& title, QWidget* parent)
 }
 
 CToolBar::~CToolBar() {
-  if (m_bar->parent() == nullptr) delete m_bar;
+  // The actions call back into this object: they go with it.
+  for (Item& i : m_items) delete i.action;
+  if (m_bar && m_bar->parent() == nullptr) delete m_bar;
 }
 
 void CToolBar::SetButtons(const std::vector<ButtonSpec>& buttons) {

@@ -70,8 +70,9 @@ class CToolBar {
   };
   void Layout();
 
-  QToolBar* m_bar;
-  QWidget* m_client;
+  // The window the bar docks in may delete it first.
+  QPointer<QToolBar> m_bar;
+  QPointer<QWidget> m_client;
   std::vector<Item> m_items;
   CCmdTarget* m_target = nullptr;
 };

@@ -1,38 +1,11 @@
 #include "simwindow/ui/KoerperToolBar.h"
 
-#include <QEvent>
 #include <QFontDatabase>
-#include <QHelpEvent>
-#include <QToolTip>
 
 #include "model/Utilities.h"
 #include "simwindow/Szenenleisten.h"
 
 namespace {
-
-// Shows the bar's fixed tool tips where the controls have none of their own.
-class Tippfilter final : public QObject {
- public:
-  Tippfilter(QWidget* client) : QObject(client), m_client(client) {}
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() != QEvent::ToolTip) return false;
-    auto* w = qobject_cast<QWidget*>(o);
-    if (w == nullptr) return false;
-    auto* h = static_cast<QHelpEvent*>(e);
-    const QPoint p = w->mapTo(m_client, h->pos());
-    const std::string text = CKoerperToolBar::TooltipBei(p.x(), p.y());
-    if (text.empty()) {
-      QToolTip::hideText();
-      e->ignore();
-    } else {
-      QToolTip::showText(h->globalPos(), QString::fromStdString(text), w);
-    }
-    return true;
-  }
-
- private:
-  QWidget* m_client;
-};
 
 QRect Rechteck(const Szenenleiste::Rechteck& r) { return QRect(r.Links, r.Oben, r.Rechts - r.Links, r.Unten - r.Oben); }
 
@@ -78,9 +51,7 @@ CKoerperToolBar::CKoerperToolBar(QWidget* parent) : CToolBar(Szenenleiste::TeilT
     w->setFont(schrift);
     w->setGeometry(Rechteck(f.Lage));
     w->raise();
-    w->installEventFilter(new Tippfilter(Client()));
   }
-  Client()->installEventFilter(new Tippfilter(Client()));
   // The item that stays a button lies under the Z field.
   Client()->setFixedWidth(std::max(Client()->width(), Szenenleiste::Teilfelder().back().Lage.Rechts));
 }
@@ -93,12 +64,6 @@ CEdit* CKoerperToolBar::FeldMitKennung(int kennung) const {
     ++i;
   }
   return nullptr;
-}
-
-std::string CKoerperToolBar::TooltipBei(int x, int y) {
-  for (const Szenenleiste::Tipp& t : Szenenleiste::Teiltipps())
-    if (x >= t.Lage.Links && x < t.Lage.Rechts && y >= t.Lage.Oben && y < t.Lage.Unten) return t.Text;
-  return {};
 }
 
 std::optional<std::string> CKoerperToolBar::UebertrageLage(Leistenansicht& ansicht) {

@@ -21,8 +21,6 @@ class CKoerperToolBar : public CToolBar {
   CEdit* Eingabefeld(int i) const { return m_felder[i]; }
   QLabel* Beschriftung(int i) const { return m_beschriftung[i]; }
   CEdit* FeldMitKennung(int kennung) const;
-  // The tool tip over the point of the bar's client area; empty for none.
-  static std::string TooltipBei(int x, int y);
 
   // One idle update of the transfer; the new text of status pane 2 or none.
   std::optional<std::string> UebertrageLage(Leistenansicht& ansicht);

@@ -7,6 +7,7 @@
 #include "model/Globals.h"
 #include "model/Modellschleifen.h"
 #include "simwindow/Fensterhaken.h"
+#include "simwindow/Strukturanzeige.h"
 #include "simwindow/ui/SimulationView.h"
 
 bool CSimulationDoc::OnNewDocument() {
@@ -50,5 +51,6 @@ int CSimulationDoc::AktualisiereLeisten() {
   if (offen == 0 && h.KatalogSichtbar && h.KatalogSichtbar() && h.VerbergeSzenenbalken) h.VerbergeSzenenbalken();
   Katalog().AktualisiereStationen();
   Szenenfenster().AktualisiereStationen();
+  Struktur::ErzeugeEintraege();
   return offen;
 }

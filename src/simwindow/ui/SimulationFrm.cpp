@@ -14,7 +14,10 @@
 #include "platform/ui/MDIFrameWnd.h"
 #include "simulation/ReachEnvelope.h"
 #include "simwindow/Fensterhaken.h"
+#include "simwindow/Strukturanzeige.h"
 #include "simwindow/Szenenbefehle.h"
+#include "simwindow/Szenenleisten.h"
+#include "simwindow/ui/Ansichtsleiste.h"
 #include "simwindow/ui/SimulationDoc.h"
 #include "simwindow/ui/SimulationView.h"
 
@@ -30,21 +33,6 @@ const std::vector<std::string>& Panetexte() {
   return texte;
 }
 
-// A small button picture with a short label, until the bars get their bitmaps.
-QIcon Knopfbild(const QString& kurz) {
-  QPixmap bild(24, 24);
-  bild.fill(Qt::transparent);
-  QPainter p(&bild);
-  p.setPen(QColor(40, 40, 110));
-  p.drawRect(1, 1, 21, 21);
-  QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(kurz.size() > 2 ? 8 : 11);
-  f.setBold(true);
-  p.setFont(f);
-  p.drawText(bild.rect(), Qt::AlignCenter, kurz);
-  return QIcon(bild);
-}
-
 std::string Format(const char* muster, double wert) {
   char puffer[64];
   std::snprintf(puffer, sizeof puffer, muster, wert);
@@ -52,6 +40,8 @@ std::string Format(const char* muster, double wert) {
 }
 
 }  // namespace
+
+CSimulationFrm::~CSimulationFrm() = default;
 
 CSimulationFrm::CSimulationFrm() {
   OnCommand(SzenenCmd::BenutzeransichtSpeichern, [this] { OnBenutzeransichtSpeichern(); });
@@ -77,90 +67,31 @@ QWidget* CSimulationFrm::CreateFrameWidget() {
   return m_fenster;
 }
 
-QAction* CSimulationFrm::NeuerKnopf(QToolBar* leiste, int id, const QString& kurz, const QString& tipp,
-                                    bool gedrueckt) {
-  QAction* a = leiste->addAction(Knopfbild(kurz), tipp);
-  a->setObjectName(QStringLiteral("Befehl%1").arg(id));
-  a->setToolTip(tipp);
-  a->setCheckable(true);
-  a->setChecked(gedrueckt);
-  QObject::connect(a, &QAction::triggered, leiste, [this, a, id] {
-    // The command decides the pressed state.
-    a->setChecked(!a->isChecked());
-    ExecuteCommand(id);
-  });
-  m_knoepfe[id] = a;
-  return a;
+void CSimulationFrm::BaueLeisten() {
+  m_ansichtsleiste = ErzeugeAnsichtsleiste(m_fenster);
+  m_teileleiste = std::make_unique<CKoerperToolBar>(m_fenster);
+  m_erzeugerleiste = std::make_unique<CErzeugerToolBar>(m_fenster);
+  for (CToolBar* l : {m_ansichtsleiste.get(), static_cast<CToolBar*>(m_teileleiste.get()),
+                      static_cast<CToolBar*>(m_erzeugerleiste.get())}) {
+    l->SetCommandTarget(this);
+    m_fenster->addToolBar(Qt::TopToolBarArea, l->Widget());
+    for (int i = 0; i < l->GetCount(); ++i)
+      if (QAction* a = l->Action(l->GetItemID(i))) m_knoepfe[l->GetItemID(i)] = a;
+  }
+  m_ansicht = m_ansichtsleiste->Widget();
+  m_teile = m_teileleiste->Widget();
+  m_erzeuger = m_erzeugerleiste->Widget();
+  m_auswahl = m_erzeugerleiste->Auswahl();
+  for (int i = 0; i < Lagefelder::Anzahl; ++i) m_felder[i] = m_teileleiste->Eingabefeld(i);
+  for (int id = SzenenCmd::ErzeugerErster; id <= SzenenCmd::ErzeugerLetzter; ++id)
+    if (QAction* a = m_erzeugerleiste->Action(id)) a->setEnabled(false);
 }
 
-void CSimulationFrm::BaueLeisten() {
-  using namespace SzenenCmd;
-  m_ansicht = new QToolBar(QStringLiteral("Ansicht ändern"), m_fenster);
-  m_ansicht->setObjectName(QStringLiteral("Leiste167"));
-  struct Eintrag {
-    int id;
-    const char* kurz;
-    const char* tipp;
-    bool gedrueckt;
-  };
-  const Eintrag ansicht[] = {{AnsichtHinten, "H", "Ansicht von hinten", false},
-                             {AnsichtVorne, "V", "Ansicht von vorne", false},
-                             {AnsichtLinks, "L", "Ansicht von links", false},
-                             {AnsichtRechts, "R", "Ansicht von rechts", false},
-                             {AnsichtOben, "O", "Ansicht von oben", false},
-                             {AnsichtUnten, "U", "Ansicht von unten", false},
-                             {Benutzeransicht, "B", "Benutzerdefinierte Ansicht", false},
-                             {0, nullptr, nullptr, false},
-                             {Rotieren, "Rot", "Rotieren", true},
-                             {Linear, "Lin", "Linear verschieben", false},
-                             {Betrachter, "Bet", "Betrachter bewegen", true},
-                             {TeilBewegen, "Teil", "Teil / Komponente bewegen", false},
-                             {0, nullptr, nullptr, false},
-                             {TeileMarkieren, "Kmp", "Bearbeiten von Komponenten", false},
-                             {Messen, "Mes", "Messen mit Werkzeugpalette aktivieren", false},
-                             {Tooltips, "Tip", "Tooltips für Simulation anzeigen", false},
-                             {Abdunkeln, "Dun", "Simulation abdunkeln", false},
-                             {Basisgitter, "Git", "Basisgitter einblenden", true},
-                             {BenutzeransichtSpeichern, "BS", "Benutzerdefinierte Ansicht speichern", false}};
-  for (const Eintrag& e : ansicht) {
-    if (e.id == 0) {
-      m_ansicht->addSeparator();
-      continue;
-    }
-    QAction* a = NeuerKnopf(m_ansicht, e.id, QString::fromUtf8(e.kurz), QString::fromUtf8(e.tipp), e.gedrueckt);
-    // Presets and the user view are plain buttons.
-    if (e.id <= AnsichtUnten || e.id == Benutzeransicht || e.id == BenutzeransichtSpeichern) a->setCheckable(false);
-  }
-  m_fenster->addToolBar(Qt::TopToolBarArea, m_ansicht);
-
-  m_teile = new QToolBar(QStringLiteral("Position ändern"), m_fenster);
-  m_teile->setObjectName(QStringLiteral("Leiste169"));
-  const int felder[6] = {FeldX, FeldY, FeldZ, FeldA, FeldB, FeldC};
-  for (int i = 0; i < 6; ++i) {
-    if (i == 0 || i == 3) m_teile->addWidget(new QLabel(i == 0 ? QStringLiteral("XYZ:") : QStringLiteral("ABC:")));
-    auto* feld = new QLineEdit;
-    feld->setObjectName(QStringLiteral("Feld%1").arg(felder[i]));
-    feld->setAlignment(Qt::AlignCenter);
-    feld->setFixedWidth(60);
-    m_teile->addWidget(feld);
-    m_felder[i] = feld;
-  }
-  m_fenster->addToolBar(Qt::TopToolBarArea, m_teile);
-
-  m_erzeuger = new QToolBar(QStringLiteral("Erzeuger/Vernichter"), m_fenster);
-  m_erzeuger->setObjectName(QStringLiteral("Leiste187"));
-  m_auswahl = new QComboBox;
-  m_auswahl->setObjectName(QStringLiteral("Erzeugerauswahl"));
-  m_auswahl->setFixedWidth(200);
-  m_erzeuger->addWidget(m_auswahl);
-  const char* erzeuger[4] = {"+", "K", "-", "X"};
-  for (int id = ErzeugerErster; id <= ErzeugerLetzter; ++id) {
-    QAction* a = NeuerKnopf(m_erzeuger, id, QString::fromUtf8(erzeuger[id - ErzeugerErster]), QString(), false);
-    a->setCheckable(id == ErzeugerErster);
-    a->setEnabled(false);
-  }
-  m_fenster->addToolBar(Qt::TopToolBarArea, m_erzeuger);
-  ZeigeKeineErzeuger();
+Leistenansicht* CSimulationFrm::Anbindung() {
+  CSimulationView* v = View();
+  if (v == nullptr) return nullptr;
+  if (!m_anbindung || &m_anbindung->Ansicht() != v) m_anbindung = std::make_unique<Ansichtsanbindung>(*v);
+  return m_anbindung.get();
 }
 
 void CSimulationFrm::DrueckeKnopf(int id, bool gedrueckt) {
@@ -203,6 +134,7 @@ void CSimulationFrm::InitialisiereAnsicht(int station) {
     v->SetzeStationsindex(station);
     v->AktualisiereSzene(1);
   }
+  Struktur::ErzeugeEintraege();
   const Fensterlage& lage = Anwendungsdaten.Simulationsfensterlage[station];
   WINDOWPLACEMENT p;
   std::memcpy(&p, &lage, sizeof p);
@@ -235,22 +167,24 @@ void CSimulationFrm::OnBenutzeransicht() {
 }
 
 void CSimulationFrm::BindeTooltips() {
-  QToolBar* leisten[3] = {m_ansicht, m_teile, m_erzeuger};
+  // Each button's tip over its rectangle in the bar's client area.
+  CToolBar* leisten[3] = {m_ansichtsleiste.get(), m_teileleiste.get(), m_erzeugerleiste.get()};
   for (int i = 0; i < 3; ++i) {
     CToolTipCtrl& tip = m_tips[i];
-    if (leisten[i] == nullptr || !tip.Create(leisten[i])) continue;
-    for (QAction* a : leisten[i]->actions()) {
-      QWidget* knopf = leisten[i]->widgetForAction(a);
-      if (knopf == nullptr || a->toolTip().isEmpty() || a->isSeparator() || !a->objectName().startsWith("Befehl"))
-        continue;
-      tip.AddTool(a->objectName().mid(6).toInt(), knopf->geometry(), a->toolTip().toStdString());
+    if (leisten[i] == nullptr || !tip.Create(leisten[i]->Client())) continue;
+    for (int k = 0; k < leisten[i]->GetCount(); ++k) {
+      const int id = leisten[i]->GetItemID(k);
+      QAction* a = leisten[i]->Action(id);
+      if (a != nullptr && !a->toolTip().isEmpty())
+        tip.AddTool(id, leisten[i]->GetItemRect(k), a->toolTip().toStdString());
     }
     tip.SetDelayTime(TTDT_AUTOMATIC, 1);
     tip.SetDelayTime(TTDT_AUTOPOP, 10000);
   }
   // The part bar's two labels have fixed rectangles.
-  m_tips[1].AddTool(1, QRect(QPoint(2, 3), QPoint(42, 20)), "XYZ-Koordinaten des Körpers");
-  m_tips[1].AddTool(2, QRect(QPoint(272, 3), QPoint(312, 20)), "Drehung um die Achsen XYZ in Grad");
+  int nummer = 1;
+  for (const Szenenleiste::Tipp& t : Szenenleiste::Teiltipps())
+    m_tips[1].AddTool(nummer++, QRect(QPoint(t.Lage.Links, t.Lage.Oben), QPoint(t.Lage.Rechts, t.Lage.Unten)), t.Text);
   m_tipsGebunden = true;
 }
 
@@ -310,10 +244,10 @@ void CSimulationFrm::OnUpdateStatusleiste() {
     }
     m_status.SetPaneText(3, "Aktiv: " + name);
   }
-  // The part tool bar's transfer comes with the tool bars; until then the
-  // selection pane only names the state.
-  if (v->Auswahl.Koerper.Anzahl == 0 || v->Auswahl.GewaehlterKoerper < 0)
-    m_status.SetPaneText(2, "Auswahl: Kein Körper ausgewählt !");
+  // The part tool bar and the selected element exchange their pose.
+  if (m_teileleiste)
+    if (Leistenansicht* a = Anbindung())
+      if (std::optional<std::string> bereich = m_teileleiste->UebertrageLage(*a)) m_status.SetPaneText(2, *bereich);
 }
 
 void CSimulationFrm::BewegeTeilfelder(const Mauslesung& m, bool orbit, float richtung) {

@@ -10,11 +10,15 @@
 #include <QPointer>
 #include <QToolBar>
 #include <map>
+#include <memory>
 
 #include "platform/ui/StationDoc.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/ToolTipCtrl.h"
 #include "simwindow/Navigation.h"
+#include "simwindow/ui/Ansichtsanbindung.h"
+#include "simwindow/ui/ErzeugerToolBar.h"
+#include "simwindow/ui/KoerperToolBar.h"
 
 class CSimulationView;
 
@@ -24,6 +28,7 @@ class CSimulationFrm : public StationFrame {
   static constexpr int Standardhoehe = 600;
 
   CSimulationFrm();
+  ~CSimulationFrm() override;
 
   // OnCreate: the frame's window with its bars around the view.
   QWidget* CreateFrameWidget() override;
@@ -67,6 +72,12 @@ class CSimulationFrm : public StationFrame {
   // the frame is too narrow for them, as docked bars do.
   void OrdneLeistenAn();
 
+  // The view as the part tool bar and the structure tree see it; none without a view.
+  Leistenansicht* Anbindung();
+  CToolBar* Ansichtsleistenobjekt() const { return m_ansichtsleiste.get(); }
+  CKoerperToolBar* Teileleistenobjekt() const { return m_teileleiste.get(); }
+  CErzeugerToolBar* Erzeugerleistenobjekt() const { return m_erzeugerleiste.get(); }
+
   QMainWindow* Fenster() const { return m_fenster; }
   CStatusBar& Statusleiste() { return m_status; }
   QToolBar* Ansichtsleiste() const { return m_ansicht; }
@@ -83,7 +94,6 @@ class CSimulationFrm : public StationFrame {
 
  private:
   void BaueLeisten();
-  QAction* NeuerKnopf(QToolBar* leiste, int id, const QString& kurz, const QString& tipp, bool gedrueckt);
 
   QPointer<QMainWindow> m_fenster;
   CStatusBar m_status;
@@ -91,6 +101,10 @@ class CSimulationFrm : public StationFrame {
   QPointer<QComboBox> m_auswahl;
   QPointer<QLineEdit> m_felder[6];
   std::map<int, QPointer<QAction>> m_knoepfe;
+  std::unique_ptr<CToolBar> m_ansichtsleiste;
+  std::unique_ptr<CKoerperToolBar> m_teileleiste;
+  std::unique_ptr<CErzeugerToolBar> m_erzeugerleiste;
+  std::unique_ptr<Ansichtsanbindung> m_anbindung;
   bool m_aktiviert = false;
   CToolTipCtrl m_tips[3];
   bool m_tipsGebunden = false;

@@ -28,6 +28,7 @@ class CSimulationStructure : public QWidget, public Strukturanzeige {
 
   void ErzeugeEintraege() override { m_baum->CreateItems(); }
   void SelektiereAktuellesElement() override { m_baum->SelektiereAktuellesElement(); }
+  void WaehleElement(Elementverweis element) override { m_baum->WaehleElement(element); }
 
   CStructureTreeCtrl* Baum() const { return m_baum; }
   QComboBox* Auswahl() const { return m_auswahl; }

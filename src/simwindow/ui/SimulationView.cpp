@@ -19,6 +19,7 @@
 #include "platform/ui/WinApp.h"
 #include "simulation/ReachEnvelope.h"
 #include "simulation/Stationssimulation.h"
+#include "simwindow/Strukturanzeige.h"
 #include "simwindow/Szenenbefehle.h"
 #include "simwindow/ui/SimulationFrm.h"
 #include "simwindow/ui/SzenenGlWidget.h"
@@ -217,7 +218,10 @@ void CSimulationView::ErzeugeSzene() {
   m_system.Stationsindex = station;
   m_system.CreateMeshes();
   m_gl->doneCurrent();
+  Struktur::ErzeugeEintraege();
 }
+
+void CSimulationView::WaehleImBaum(Elementverweis element) { Struktur::WaehleElement(element); }
 
 void CSimulationView::ZeigeKeineErzeuger() {
   if (CSimulationFrm* f = Rahmen()) f->ZeigeKeineErzeuger();

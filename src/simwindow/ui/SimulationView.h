@@ -55,6 +55,8 @@ class CSimulationView : public CView, public CTimerHost, public SzenenAnsicht, p
   bool MessenAn() const override { return Messen; }
   void AktualisiereRoboter(int station) override;
   void ErzeugeSzene() override;
+  // The structure tree selects the element's item; -1 clears its selection.
+  void WaehleImBaum(Elementverweis element) override;
   bool WeltboxKoerper(int, float[3], float[3]) override { return false; }
   bool WeltlageKomponente(int, float[3], float[3], float[3]) override { return false; }
   void ZeigeKeineErzeuger() override;

@@ -10,6 +10,8 @@
 
 #include "model/Globals.h"
 #include "simwindow/SceneWindowService.h"
+#include "simwindow/ui/SimulationFrm.h"
+#include "simwindow/ui/SimulationView.h"
 #include "simwindow/ui/Szenensymbole.h"
 
 namespace {
@@ -41,7 +43,9 @@ CStructureTreeCtrl::CStructureTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
   setDropIndicatorShown(true);
   setDragDropMode(QAbstractItemView::InternalMove);
   m_suche = [](int station) -> Leistenansicht* {
-    return dynamic_cast<Leistenansicht*>(SceneWindowService::FindeSimulationView(station));
+    auto* v = dynamic_cast<CSimulationView*>(SceneWindowService::FindeSimulationView(station));
+    CSimulationFrm* rahmen = v != nullptr ? v->Rahmen() : nullptr;
+    return rahmen != nullptr ? rahmen->Anbindung() : nullptr;
   };
   connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { Auswahlwechsel(); });
   // A project already loaded gets its items at once.
@@ -100,19 +104,22 @@ int CStructureTreeCtrl::EintragVon(const QTreeWidgetItem* item) const {
 }
 
 void CStructureTreeCtrl::SelektiereAktuellesElement() {
-  const QSignalBlocker sperre(this);
   Leistenansicht* v = ErmittleSimulationView();
-  if (v != nullptr && v->GewaehlterKoerper() != KeinVerweis) {
-    const Elementverweis e = v->AktuellesElement();
+  WaehleElement(v != nullptr && v->GewaehlterKoerper() != KeinVerweis ? v->AktuellesElement() : KeinVerweis);
+}
+
+void CStructureTreeCtrl::WaehleElement(Elementverweis e) {
+  const QSignalBlocker sperre(this);
+  if (e != KeinVerweis)
     for (int i = 1; i < m_inhalt.Anzahl; ++i)
       if (m_inhalt[i].Verweis == e) {
         setCurrentItem(m_items[static_cast<std::size_t>(i)]);
         m_gewaehlt = i;
         return;
       }
-  }
   clearSelection();
   setCurrentItem(nullptr);
+  m_gewaehlt = -1;
 }
 
 void CStructureTreeCtrl::Auswahlwechsel() {

@@ -25,6 +25,8 @@ class CStructureTreeCtrl : public QTreeWidget {
   // The view of the tree's station while its window is open, else none.
   Leistenansicht* ErmittleSimulationView();
   void SelektiereAktuellesElement();
+  // The element's item selected, the view left as it is; -1 clears.
+  void WaehleElement(Elementverweis element);
 
   // How the tree finds the view of a station (tests put a stand-in here).
   using Ansichtssuche = std::function<Leistenansicht*(int station)>;

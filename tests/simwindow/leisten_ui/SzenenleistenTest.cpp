@@ -106,11 +106,6 @@ TEST_F(SzenenleistenTest, ThePartBarsFieldsLieAtTheirRectanglesOverTheSeparators
   EXPECT_EQ(leiste.Beschriftung(1)->text().toStdString(), "ABC:");
   EXPECT_EQ(leiste.Eingabefeld(0)->alignment(), Qt::AlignCenter);
   EXPECT_EQ(leiste.FeldMitKennung(32821), leiste.Eingabefeld(4));
-  EXPECT_EQ(CKoerperToolBar::TooltipBei(10, 10), "XYZ-Koordinaten des Körpers");
-  EXPECT_EQ(CKoerperToolBar::TooltipBei(41, 19), "XYZ-Koordinaten des Körpers");
-  EXPECT_EQ(CKoerperToolBar::TooltipBei(42, 10), "");
-  EXPECT_EQ(CKoerperToolBar::TooltipBei(280, 10), "Drehung um die Achsen XYZ in Grad");
-  EXPECT_EQ(CKoerperToolBar::TooltipBei(230, 10), "");
 }
 
 TEST_F(SzenenleistenTest, LeavingAFieldNormalisesItsNumber) {

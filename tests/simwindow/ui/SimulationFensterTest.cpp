@@ -405,7 +405,7 @@ TEST_F(Szenenfenster, ToolBarTipsAppearAfter1msAndStay10Seconds) {
   EXPECT_EQ(tip.GetDelayTime(TTDT_AUTOPOP), 10000);
   EXPECT_EQ(f->Tipps(1).ToolCount(), 2);
   // Over the "Linear verschieben" button the tip comes up after the delay.
-  QWidget* knopf = f->Ansichtsleiste()->widgetForAction(f->Knopf(Linear));
+  QWidget* knopf = f->Ansichtsleistenobjekt()->Button(Linear);
   ASSERT_NE(knopf, nullptr);
   tip.RelayMouseMove(knopf->geometry().center().x(), knopf->geometry().center().y());
   EXPECT_EQ(tip.GezeigterTool(), -1);
