@@ -4,6 +4,15 @@
 
 namespace {
 
+// The items' area: as wide as its items, but a narrow frame may clip it
+// (or the bar may hand it to its overflow) like any other bar.
+class Leistenflaeche final : public QWidget {
+ public:
+  QSize sizeHint() const override { return groesse; }
+  QSize minimumSizeHint() const override { return {CToolBar::ButtonWidth, CToolBar::ButtonHeight}; }
+  QSize groesse{1, CToolBar::ButtonHeight};
+};
+
 // Records whether an update handler set the check at all.
 class ToolCmdUI final : public CCmdUI {
  public:
@@ -18,7 +27,7 @@ class ToolCmdUI final : public CCmdUI {
 }  // namespace
 
 CToolBar::CToolBar(const std::string& title, QWidget* parent)
-    : m_bar(new QToolBar(QString::fromStdString(title), parent)), m_client(new QWidget) {
+    : m_bar(new QToolBar(QString::fromStdString(title), parent)), m_client(new Leistenflaeche) {
   m_bar->setMovable(true);
   m_bar->setFloatable(false);
   m_bar->addWidget(m_client);
@@ -100,7 +109,12 @@ void CToolBar::Layout() {
     if (item.button) item.button->setGeometry(x, 0, item.width, ButtonHeight);
     x += item.width;
   }
-  m_client->setFixedSize(std::max(x, 1), ButtonHeight);
+  auto* flaeche = static_cast<Leistenflaeche*>(m_client.data());
+  flaeche->groesse = QSize(std::max(x, 1), ButtonHeight);
+  flaeche->setMinimumSize(ButtonWidth, ButtonHeight);
+  flaeche->setMaximumHeight(ButtonHeight);
+  flaeche->resize(flaeche->groesse);
+  flaeche->updateGeometry();
 }
 
 long CToolBar::SendMessage(int message, int wparam, long lparam) {

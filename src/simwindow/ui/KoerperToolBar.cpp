@@ -52,8 +52,6 @@ CKoerperToolBar::CKoerperToolBar(QWidget* parent) : CToolBar(Szenenleiste::TeilT
     w->setGeometry(Rechteck(f.Lage));
     w->raise();
   }
-  // The item that stays a button lies under the Z field.
-  Client()->setFixedWidth(std::max(Client()->width(), Szenenleiste::Teilfelder().back().Lage.Rechts));
 }
 
 CEdit* CKoerperToolBar::FeldMitKennung(int kennung) const {
