@@ -712,13 +712,20 @@ IDirect3DDevice9::GpuMesh* IDirect3DDevice9::PufferFuer(ID3DXMesh& mesh) {
   void* indices = nullptr;
   if (FAILED(mesh.LockIndexBuffer(D3DLOCK_READONLY, &indices)) || indices == nullptr) return nullptr;
   const std::size_t groesse = (mesh.GetOptions() & D3DXMESH_32BIT) != 0 ? 4 : 2;
-  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(std::size_t{mesh.GetNumVertices()} * mesh.GetNumBytesPerVertex()),
-               mesh.VertexData(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::size_t{mesh.GetNumFaces()} * 3 * groesse), indices,
-               GL_STATIC_DRAW);
+  // A mesh refilled in place (a moving body) keeps its sizes: the buffers
+  // keep their storage and only the bytes go over.
+  auto lade = [](GLenum ziel, unsigned name, std::size_t& bytes, std::size_t neu, const void* daten) {
+    glBindBuffer(ziel, name);
+    if (neu == bytes) {
+      glBufferSubData(ziel, 0, static_cast<GLsizeiptr>(neu), daten);
+    } else {
+      glBufferData(ziel, static_cast<GLsizeiptr>(neu), daten, GL_STATIC_DRAW);
+      bytes = neu;
+    }
+  };
+  lade(GL_ARRAY_BUFFER, g.vbo, g.vboBytes, std::size_t{mesh.GetNumVertices()} * mesh.GetNumBytesPerVertex(),
+       mesh.VertexData());
+  lade(GL_ELEMENT_ARRAY_BUFFER, g.ibo, g.iboBytes, std::size_t{mesh.GetNumFaces()} * 3 * groesse, indices);
   mesh.UnlockIndexBuffer();
   g.stand = mesh.Stand();
   return &g;

@@ -285,6 +285,7 @@ struct IDirect3DDevice9 {
 
   struct GpuMesh {
     unsigned vbo = 0, ibo = 0;
+    std::size_t vboBytes = 0, iboBytes = 0;  // sizes of their storage
     std::uint64_t stand = 0;
     long long bild = 0;  // frame it was last drawn in
   };
