@@ -16,10 +16,24 @@
 
 namespace {
 
-QIcon Bild(int bild) {
-  QIcon icon = Baumsymbol(bild);
-  icon.addPixmap(Baumsymbol(StrukturbildGewaehlt).pixmap(16, 16), QIcon::Selected);
-  return icon;
+// The four pictures are drawn once; items share them.
+const QIcon& Bild(int bild) {
+  static const QIcon welt = [] {
+    QIcon icon = Baumsymbol(StrukturbildWelt);
+    icon.addPixmap(Baumsymbol(StrukturbildGewaehlt).pixmap(16, 16), QIcon::Selected);
+    return icon;
+  }();
+  static const QIcon koerper = [] {
+    QIcon icon = Baumsymbol(StrukturbildKoerper);
+    icon.addPixmap(Baumsymbol(StrukturbildGewaehlt).pixmap(16, 16), QIcon::Selected);
+    return icon;
+  }();
+  static const QIcon komponente = [] {
+    QIcon icon = Baumsymbol(StrukturbildKomponente);
+    icon.addPixmap(Baumsymbol(StrukturbildGewaehlt).pixmap(16, 16), QIcon::Selected);
+    return icon;
+  }();
+  return bild == StrukturbildKoerper ? koerper : bild == StrukturbildKomponente ? komponente : welt;
 }
 
 }  // namespace
@@ -58,11 +72,13 @@ void CStructureTreeCtrl::CreateItems() {
   // A rebuild shows the view's selection; it does not change it.
   m_baut = true;
   const QSignalBlocker sperre(this);
+  setUpdatesEnabled(false);
   clear();
   m_items.clear();
   m_gewaehlt = -1;
   Leistenansicht* ansicht = ErmittleSimulationView();
   if (!ErzeugeStruktureintraege(m_station, ansicht, m_inhalt)) {
+    setUpdatesEnabled(true);
     m_baut = false;
     return;
   }
@@ -88,6 +104,7 @@ void CStructureTreeCtrl::CreateItems() {
     setCurrentItem(m_items[static_cast<std::size_t>(m_inhalt.Auswahl)]);
     m_gewaehlt = m_inhalt.Auswahl;
   }
+  setUpdatesEnabled(true);
   m_baut = false;
 }
 
