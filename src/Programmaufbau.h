@@ -11,6 +11,8 @@
 #include "app/ui/Fremddialoge.h"
 #include "catalog/Eigenschaftsfenster.h"
 #include "catalog/ui/EigenschaftenDlg.h"
+#include "catalog/ui/Katalogdialoge.h"
+#include "catalog/ui/KoerperKatalog.h"
 #include "model/Modellschleifen.h"
 #include "plclinks/ui/SonderbausteinDlg.h"
 #include "project/Anbindung.h"
@@ -101,7 +103,32 @@ class Szeneneigenschaften final : public Szenendialog, public Eigenschaftsbesitz
   QObject m_kontext;  // goes first, so a message still queued is dropped
 };
 
+// The catalogue's insertion as the program sees it: the real dialogs, and
+// the target station's property dialog, active base and robots.
+class Programmkatalog final : public Katalogdialoge {
+ public:
+  bool EigenschaftsdialogOffen(int station) override {
+    CSimulationView* v = OffeneSzene(station);
+    return v != nullptr && v->Eigenschaftsdialog() != nullptr && v->Eigenschaftsdialog()->HatFenster();
+  }
+  bool AktiveBasis(int station, EinfuegebasisSatz& basis) override {
+    CSimulationView* v = OffeneSzene(station);
+    if (v == nullptr) return false;
+    basis.Element = v->AktiveBasis;
+    basis.Name = v->AktiveBasisName;
+    return true;
+  }
+};
+
+inline Programmkatalog& ProgrammKatalog() {
+  static Programmkatalog katalog;
+  return katalog;
+}
+
 inline void RegistriereFenster() {
+  ProgrammKatalog().Roboter = [](int station) { Roboter().AktualisiereRoboterDlg(station); };
+  SetzeKatalogoberflaeche(&ProgrammKatalog());
+  Katalogleisteninhalt() = [](QWidget* eltern) -> QWidget* { return new CKoerperKatalog(eltern); };
   // The STL editor: its program document, the child frame with the debug view, the coloured editor view.
   Vorlagen().SpsEditor.Dokument = [] { return std::make_unique<CTessarundDoc>(); };
   Vorlagen().SpsEditor.Rahmen = [] { return std::make_unique<CChildFrame>(); };

@@ -1,6 +1,12 @@
 #include "catalog/CatalogService.h"
 
 #include "catalog/Katalogtabellen.h"
+#include "model/Globals.h"
+
+namespace {
+std::function<void()> anzeige;
+const bool gemeldet = MeldeRuecksetzer([] { anzeige = nullptr; });
+}  // namespace
 
 namespace CatalogService {
 
@@ -10,6 +16,10 @@ int NummeriereKomponenten(const std::string& ordner, const std::string& praefix)
   return n;
 }
 
-void AktualisiereStationen() {}
+void AktualisiereStationen() {
+  if (anzeige) anzeige();
+}
+
+void SetzeStationsanzeige(std::function<void()> neu) { anzeige = std::move(neu); }
 
 }  // namespace CatalogService

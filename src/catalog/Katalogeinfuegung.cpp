@@ -71,9 +71,9 @@ void Abschliessen(int station) {
   (void)station;
 }
 
-Einfuegeergebnis FuegeTeilEin(int station, const std::string& gruppe, const std::string& eintrag, bool cad) {
+Katalogergebnis FuegeTeilEin(int station, const std::string& gruppe, const std::string& eintrag, bool cad) {
   Stationsdaten& s = Stationstabelle[station];
-  if (!projekt::PasstInStation(station, 1, 0)) return Einfuegeergebnis::KeinPlatz;
+  if (!projekt::PasstInStation(station, 1, 0)) return Katalogergebnis::KeinPlatz;
   const EinfuegebasisSatz basis = EinfuegebasisFuer(station);
   TeilParametrierenAngaben a;
   a.Station = station;
@@ -86,10 +86,10 @@ Einfuegeergebnis FuegeTeilEin(int station, const std::string& gruppe, const std:
   a.Farbe = 0;
   a.Material = cad ? -1 : 1;
   a.Formwort = cad ? CadFormwort : FormwortAusNamen(eintrag, gruppe);
-  if (!KatalogOberflaeche().TeilParametrieren(a)) return Einfuegeergebnis::Abgebrochen;
+  if (!KatalogOberflaeche().TeilParametrieren(a)) return Katalogergebnis::Abgebrochen;
   if (LegeSzenenfelderAn(station) != 0) {
     MeldeSpeichermangel("OnLButtonDblClk:1");
-    return Einfuegeergebnis::Fehlgeschlagen;
+    return Katalogergebnis::Fehlgeschlagen;
   }
   const int n = s.Koerperanzahl;
   Koerperdaten& k = s.Koerperliste[n];
@@ -114,15 +114,15 @@ Einfuegeergebnis FuegeTeilEin(int station, const std::string& gruppe, const std:
   k.Index = n;
   KatalogOberflaeche().ErzeugeKoerperMesh(station, k);
   Abschliessen(station);
-  return Einfuegeergebnis::Eingefuegt;
+  return Katalogergebnis::Eingefuegt;
 }
 
-Einfuegeergebnis FuegeKomponenteEin(int station, const std::string& gruppe, const std::string& eintrag) {
+Katalogergebnis FuegeKomponenteEin(int station, const std::string& gruppe, const std::string& eintrag) {
   const fs::path datei = KomponentendateiVon(gruppe, eintrag);
-  if (datei.empty()) return Einfuegeergebnis::KeinEintrag;
+  if (datei.empty()) return Katalogergebnis::KeinEintrag;
   const long long koerper = Anzahl(datei, "Koerperdaten");
   const long long komponenten = Anzahl(datei, "Komponentendaten");
-  if (!projekt::PasstInStation(station, koerper, komponenten)) return Einfuegeergebnis::KeinPlatz;
+  if (!projekt::PasstInStation(station, koerper, komponenten)) return Katalogergebnis::KeinPlatz;
   const EinfuegebasisSatz basis = EinfuegebasisFuer(station);
   KomponenteParametrierenAngaben a;
   a.Station = station;
@@ -130,7 +130,7 @@ Einfuegeergebnis FuegeKomponenteEin(int station, const std::string& gruppe, cons
   a.Gruppe = gruppe;
   a.Bezeichnung = GetProfileStringUtf8("Info", "Kommentar", "Unknown", datei, 512);
   a.Basis = basis.Name;
-  if (!KatalogOberflaeche().KomponenteParametrieren(a)) return Einfuegeergebnis::Abgebrochen;
+  if (!KatalogOberflaeche().KomponenteParametrieren(a)) return Katalogergebnis::Abgebrochen;
 
   // The mesh files the bodies show go into the project before any is built.
   for (long long i = 0; i < koerper; ++i) {
@@ -146,7 +146,7 @@ Einfuegeergebnis FuegeKomponenteEin(int station, const std::string& gruppe, cons
   const bool benutzer = datei.parent_path().filename() == BenutzerKomponentenordner;
   if (projekt::FuegeKomponenteEin(datei.string(), station, benutzer, false) < 0 && s.Koerperanzahl == nb &&
       s.Komponentenanzahl == nc)
-    return Einfuegeergebnis::Fehlgeschlagen;
+    return Katalogergebnis::Fehlgeschlagen;
   const std::string bezeichnung = text::Utf8ToCp1252(a.Bezeichnung);
   for (int i = nc; i < s.Komponentenanzahl; ++i) {
     Komponentendaten& c = s.Komponentenliste[i];
@@ -164,7 +164,7 @@ Einfuegeergebnis FuegeKomponenteEin(int station, const std::string& gruppe, cons
     KatalogOberflaeche().ErzeugeKoerperMesh(station, s.Koerperliste[i]);
   }
   Abschliessen(station);
-  return Einfuegeergebnis::Eingefuegt;
+  return Katalogergebnis::Eingefuegt;
 }
 
 }  // namespace
@@ -176,6 +176,12 @@ void SetzeEinfuegebasis(int station, Elementverweis element, const std::string& 
 }
 
 EinfuegebasisSatz EinfuegebasisFuer(int station) {
+  EinfuegebasisSatz aktiv;
+  if (KatalogOberflaeche().AktiveBasis(station, aktiv)) {
+    if (!ElementVorhanden(station, aktiv.Element)) aktiv = EinfuegebasisSatz();
+    aktiv.Station = station;
+    return aktiv;
+  }
   if (Einfuegebasis.Station == station && ElementVorhanden(station, Einfuegebasis.Element)) return Einfuegebasis;
   EinfuegebasisSatz welt;
   welt.Station = station;
@@ -217,13 +223,13 @@ int ErmittleZielstation(const std::string& name) {
   return -1;
 }
 
-Einfuegeergebnis FuegeKatalogeintragEin(int zielstation, const std::string& gruppe, const std::string& eintrag) {
-  if (KatalogOberflaeche().EigenschaftsdialogOffen(zielstation)) return Einfuegeergebnis::Ignoriert;
-  if (!StationGueltig(zielstation) || zielstation >= Stationszahl()) return Einfuegeergebnis::KeinZiel;
+Katalogergebnis FuegeKatalogeintragEin(int zielstation, const std::string& gruppe, const std::string& eintrag) {
+  if (KatalogOberflaeche().EigenschaftsdialogOffen(zielstation)) return Katalogergebnis::Ignoriert;
+  if (!StationGueltig(zielstation) || zielstation >= Stationszahl()) return Katalogergebnis::KeinZiel;
   const std::string datei = ErmittleDateiname(gruppe, eintrag);
   if (datei == CadDateimarke) return FuegeTeilEin(zielstation, gruppe, eintrag, true);
   if (!datei.empty()) return FuegeKomponenteEin(zielstation, gruppe, eintrag);
-  if (FormwortAusNamen(eintrag, gruppe) == CadFormwort) return Einfuegeergebnis::KeinEintrag;
+  if (FormwortAusNamen(eintrag, gruppe) == CadFormwort) return Katalogergebnis::KeinEintrag;
   return FuegeTeilEin(zielstation, gruppe, eintrag, false);
 }
 
@@ -257,4 +263,25 @@ bool StelleMeshdateiBereit(const std::string& name) {
     if (fs::is_directory(gruppe / name, ec)) KopiereVerzeichnis(gruppe / name, projekt / name);
   }
   return kopiert;
+}
+
+std::string KodiereZiehdaten(const std::string& gruppe, const std::string& eintrag) {
+  // Names never hold a line break: the tree shows them on one line.
+  return gruppe + '\n' + eintrag;
+}
+
+bool DekodiereZiehdaten(const std::string& daten, std::string& gruppe, std::string& eintrag) {
+  const std::size_t trenner = daten.find('\n');
+  if (trenner == std::string::npos || daten.find('\n', trenner + 1) != std::string::npos) return false;
+  gruppe = daten.substr(0, trenner);
+  eintrag = daten.substr(trenner + 1);
+  return !gruppe.empty() && !eintrag.empty();
+}
+
+Katalogergebnis LegeKatalogeintragAb(int station, const std::string& daten) {
+  std::string gruppe, eintrag;
+  if (!DekodiereZiehdaten(daten, gruppe, eintrag)) return Katalogergebnis::KeinEintrag;
+  if (ErmittleDateiname(gruppe, eintrag).empty() && FormwortAusNamen(eintrag, gruppe) == CadFormwort)
+    return Katalogergebnis::KeinEintrag;
+  return FuegeKatalogeintragEin(station, gruppe, eintrag);
 }

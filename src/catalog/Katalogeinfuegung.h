@@ -43,6 +43,12 @@ class Katalogoberflaeche {
   virtual bool EigenschaftsdialogOffen(int station);
   // Builds a new body's mesh in the station's open scene window.
   virtual void ErzeugeKoerperMesh(int station, Koerperdaten& koerper);
+  // The active base of the station's scene view, when the program knows it
+  // better than Einfuegebasis; false leaves Einfuegebasis to decide.
+  virtual bool AktiveBasis(int station, EinfuegebasisSatz& basis) {
+    (void)station, (void)basis;
+    return false;
+  }
   virtual void AktualisiereStrukturbaum() {}
   virtual void AktualisiereRoboter(int station) { (void)station; }
 };
@@ -55,7 +61,7 @@ std::vector<std::string> Zielstationsnamen();
 // The first station whose name equals the text exactly; -1 when none does.
 int ErmittleZielstation(const std::string& name);
 
-enum class Einfuegeergebnis {
+enum class Katalogergebnis {
   Eingefuegt,
   Abgebrochen,  // the dialog was cancelled
   Ignoriert,    // the property dialog of the station is open
@@ -67,7 +73,7 @@ enum class Einfuegeergebnis {
 
 // The double click on an entry (group and entry texts of the tree) with
 // the target station chosen in the bar.
-Einfuegeergebnis FuegeKatalogeintragEin(int zielstation, const std::string& gruppe, const std::string& eintrag);
+Katalogergebnis FuegeKatalogeintragEin(int zielstation, const std::string& gruppe, const std::string& eintrag);
 
 // Copies the mesh file name + ".x" and its folder of the same name from its
 // catalogue group (MyFilesX, then FilesX, the system copy last) into the
@@ -77,3 +83,12 @@ bool StelleMeshdateiBereit(const std::string& name);
 // Where a mesh file of the catalogue lies (system folder first); empty when
 // it is not found.
 std::string KatalogMeshdatei(const std::string& name);
+
+// Dragging an entry out of the tree into a scene window: the data carry the
+// group and entry texts; a scene view hands what was dropped on it here.
+inline constexpr const char* KatalogMimeTyp = "application/x-korvanta-katalogeintrag";
+std::string KodiereZiehdaten(const std::string& gruppe, const std::string& eintrag);
+bool DekodiereZiehdaten(const std::string& daten, std::string& gruppe, std::string& eintrag);
+// The drop of the bytes on the station's scene window: checked first (the
+// texts must name an entry), then inserted as by a double click.
+Katalogergebnis LegeKatalogeintragAb(int station, const std::string& daten);

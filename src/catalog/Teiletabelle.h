@@ -13,9 +13,6 @@ std::int32_t FormwortAusNamen(const std::string& teilname, const std::string& gr
 // A filled row of the table; false for a slot beyond the counts.
 bool IstTeil(int gruppe, int teil);
 
-// Density in kg/m³ by material index; -1 (mesh-file parts) and every other
-// index outside the table weigh as steel.
-double Materialdichte(int material);
 // The material's index by exact name, -1 when there is none.
 int MaterialNachName(const std::string& name);
 // Mass in kg of a body from the volume of its world bounding box in mm³.

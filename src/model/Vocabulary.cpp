@@ -179,6 +179,13 @@ void FuelleVokabular() {
   Anwendungsdaten.Interfacetypanzahl = FuelleInterfacetabelle(Anwendungsdaten.Interfacetabelle);
 }
 
+double Materialdichte(int material) {
+  // kg/m³, in the order of the material table.
+  static constexpr double dichten[AnzahlMaterialien] = {7900.0, 2710.0, 8400.0, 1350.0, 1190.0, 700.0};
+  if (material < 0 || material >= AnzahlMaterialien) material = 0;
+  return dichten[material];
+}
+
 Teilelabel ZerlegeTeilelabel(const std::string& label) {
   Teilelabel e;
   std::size_t pos = label.find('#');

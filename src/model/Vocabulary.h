@@ -54,6 +54,10 @@ inline constexpr std::uint32_t Materialfarbe(std::uint8_t r, std::uint8_t g, std
   return 0xFF000000u | (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
 }
 
+// Density in kg/m³ by material index; -1 (mesh-file parts) and every other
+// index outside the table weigh as steel.
+double Materialdichte(int material);
+
 void FuelleMaterialtabelle();
 void FuelleTeiletabelle();
 void FuelleSonderbausteintabelle();

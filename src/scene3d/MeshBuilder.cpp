@@ -82,9 +82,28 @@ namespace meshbau {
 
 bool AllokationErlaubt() { return !D3DXTestCreationFails(); }
 
-bool KoerperGueltig(int station, int koerper) { return ::Koerper(station, koerper) != nullptr; }
+namespace {
+// The one body outside the stations being built (the catalogue preview's).
+constexpr int FremdeStation = -2;
+Koerperdaten* fremderKoerper = nullptr;
+}  // namespace
 
-Koerperdaten& KoerperRef(int station, int koerper) { return *::Koerper(station, koerper); }
+bool KoerperGueltig(int station, int koerper) {
+  if (station == FremdeStation) return fremderKoerper != nullptr && koerper == 0;
+  return ::Koerper(station, koerper) != nullptr;
+}
+
+Koerperdaten& KoerperRef(int station, int koerper) {
+  if (station == FremdeStation) return *fremderKoerper;
+  return *::Koerper(station, koerper);
+}
+
+HRESULT BaueFremdenKoerper(Koerperdaten& koerper, const MeshBauKontext& kontext) {
+  fremderKoerper = &koerper;
+  const HRESULT hr = ::CreatePartMesh(FremdeStation, 0, kontext);
+  fremderKoerper = nullptr;
+  return hr;
+}
 
 HRESULT Speicherfehler(const char* name, int nummer) {
   char tag[96];
@@ -310,6 +329,10 @@ void WeiseProjekttexturenZu(Renderdaten& r, const MeshBauKontext& kontext) {
 }
 
 }  // namespace
+
+HRESULT CreatePartMesh(Koerperdaten& koerper, const MeshBauKontext& kontext) {
+  return meshbau::BaueFremdenKoerper(koerper, kontext);
+}
 
 HRESULT CreatePartMesh(int station, int koerper, const MeshBauKontext& kontext) {
   if (!KoerperGueltig(station, koerper)) return E_FAIL;

@@ -73,4 +73,8 @@ HRESULT CreateHProfilMesh(int station, int koerper, const MeshBauKontext& kontex
 
 // Shape dispatcher for one body and the loop over a whole station.
 HRESULT CreatePartMesh(int station, int koerper, const MeshBauKontext& kontext = {});
+// The same for a body that is in no station (the catalogue preview's): its
+// world mesh takes its own placement only.
+struct Koerperdaten;
+HRESULT CreatePartMesh(Koerperdaten& koerper, const MeshBauKontext& kontext = {});
 HRESULT CreateMeshes(int station, const MeshBauKontext& kontext = {});

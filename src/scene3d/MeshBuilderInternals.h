@@ -74,6 +74,8 @@ using FlaechenFunktion = void (*)(FlaechenSchreiber&, const void*);
 
 // The body record of a station (checked by the caller).
 Koerperdaten& KoerperRef(int station, int koerper);
+// Builds a body that is in no station; its bases are not followed.
+HRESULT BaueFremdenKoerper(Koerperdaten& koerper, const MeshBauKontext& kontext);
 bool KoerperGueltig(int station, int koerper);
 
 // Step 1 of every builder: the body's old mesh data goes.

@@ -114,6 +114,18 @@ bool CD3DrawPreview::LegeElementeAn(int koerper, int komponenten) {
   return true;
 }
 
+HRESULT CD3DrawPreview::CreatePartMesh(int koerper) {
+  if (koerper < 0 || koerper >= Koerperanzahl || !Vorschaukoerper.IndexGueltig(koerper)) return E_FAIL;
+  MeshBauKontext kontext;
+  kontext.Device = Device;
+  kontext.SystemTexturen = SystemTexturen.Daten();
+  kontext.SystemTexturAnzahl = SystemTexturen.Laenge();
+  Koerperdaten& k = Vorschaukoerper[koerper];
+  const HRESULT hr = ::CreatePartMesh(k, kontext);
+  TransformiereMeshInWelt(k);
+  return hr;
+}
+
 bool CD3DrawPreview::Weltmatrix(const Koerperdaten& koerper, D3DXMATRIX& w) const {
   D3DXMatrixIdentity(&w);
   Elementlage lage = LageVon(koerper);

@@ -32,6 +32,8 @@ class CD3DrawPreview {
 
   // Arrays for the catalogue's preview data; false when they cannot be had.
   bool LegeElementeAn(int koerper, int komponenten);
+  // Builds the mesh of a preview body, placed along the preview's bases.
+  HRESULT CreatePartMesh(int koerper);
   HRESULT DrawKoerper(Koerperdaten& koerper);
   HRESULT Draw3DText(const Szenentext& text);
   // World mesh and world box of a preview body from its model mesh; bases

@@ -270,14 +270,10 @@ void SchreibeAnalogEingang(Signalkennung k, float wert) {
 
 // ---- extents, mass, axis values ------------------------------------------------------
 
-float Materialdichte(int material) {
-  static constexpr float dichte[6] = {7900.0f, 2710.0f, 8400.0f, 1350.0f, 1190.0f, 700.0f};
-  return material >= 0 && material <= 5 ? dichte[material] : dichte[0];
-}
-
 float KoerperMasse(const Koerperdaten& k) {
   const float* b = k.Weltbox;
-  return std::fabs(b[3] - b[0]) * std::fabs(b[4] - b[1]) * std::fabs(b[5] - b[2]) * Materialdichte(k.Material) / 1e9f;
+  return std::fabs(b[3] - b[0]) * std::fabs(b[4] - b[1]) * std::fabs(b[5] - b[2]) *
+         static_cast<float>(Materialdichte(k.Material)) / 1e9f;
 }
 
 float LeseAchswertLinear(const Koerperdaten& k) { return Achswert(k, KategorieTranslation, k.Versatz); }

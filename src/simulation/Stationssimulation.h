@@ -12,6 +12,7 @@
 #include "model/ElementRelations.h"
 #include "model/SceneRecords.h"
 #include "model/Signals.h"
+#include "model/Vocabulary.h"
 #include "simulation/CollisionDetection.h"
 
 // ---- collision queries -------------------------------------------------------
@@ -85,8 +86,6 @@ void SchreibeDigitalEingang(Signalkennung k, int wert);
 void SchreibeAnalogEingang(Signalkennung k, float wert);
 
 // ---- extents, mass, axis values --------------------------------------------------
-// Density (kg/m^3) of a material; anything outside the table counts as steel.
-float Materialdichte(int material);
 // Mass of a body from its world box.
 float KoerperMasse(const Koerperdaten& k);
 // Axis value 0..10 of the element's first translational / rotational axis.

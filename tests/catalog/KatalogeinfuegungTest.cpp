@@ -158,7 +158,7 @@ TEST_F(KatalogeinfuegungTest, KomponenteMitDreiKoerpernKommtHinterZehnUndVier) {
   Dreierkomponente();
   FuelleKomponententabelle(ordner);
   SetzeEinfuegebasis(2, 3, "Alt");
-  ASSERT_EQ(FuegeKatalogeintragEin(2, "Pneumatik", "Hubeinheit"), Einfuegeergebnis::Eingefuegt);
+  ASSERT_EQ(FuegeKatalogeintragEin(2, "Pneumatik", "Hubeinheit"), Katalogergebnis::Eingefuegt);
   EXPECT_EQ(ober.komponente.Bezeichnung, "Hub links");
   EXPECT_EQ(ober.komponente.Name, "Hubeinheit");
   EXPECT_EQ(ober.komponente.Gruppe, "Pneumatik");
@@ -199,8 +199,8 @@ TEST_F(KatalogeinfuegungTest, AbbrechenLaesstDieStationUnveraendert) {
   Dreierkomponente();
   FuelleKomponententabelle(ordner);
   ober.ok = false;
-  EXPECT_EQ(FuegeKatalogeintragEin(2, "Pneumatik", "Hubeinheit"), Einfuegeergebnis::Abgebrochen);
-  EXPECT_EQ(FuegeKatalogeintragEin(2, "Grundkörper", "Quader"), Einfuegeergebnis::Abgebrochen);
+  EXPECT_EQ(FuegeKatalogeintragEin(2, "Pneumatik", "Hubeinheit"), Katalogergebnis::Abgebrochen);
+  EXPECT_EQ(FuegeKatalogeintragEin(2, "Grundkörper", "Quader"), Katalogergebnis::Abgebrochen);
   EXPECT_EQ(ober.dialoge, 2);
   EXPECT_EQ(Stationstabelle[2].Koerperanzahl, 10);
   EXPECT_EQ(Stationstabelle[2].Komponentenanzahl, 4);
@@ -211,7 +211,7 @@ TEST_F(KatalogeinfuegungTest, AbbrechenLaesstDieStationUnveraendert) {
 
 TEST_F(KatalogeinfuegungTest, TeilMitVorgabenAufDerBasisDerZielstation) {
   SetzeEinfuegebasis(2, KomponentenVerweis(1), "Gestell");
-  ASSERT_EQ(FuegeKatalogeintragEin(2, "Grundkörper", "Quader"), Einfuegeergebnis::Eingefuegt);
+  ASSERT_EQ(FuegeKatalogeintragEin(2, "Grundkörper", "Quader"), Katalogergebnis::Eingefuegt);
   EXPECT_EQ(ober.teil.Material, 1);
   EXPECT_EQ(ober.teil.Farbe, 0u);
   EXPECT_EQ(ober.teil.Bezeichnung, "Quader");
@@ -236,7 +236,7 @@ TEST_F(KatalogeinfuegungTest, TeilMitVorgabenAufDerBasisDerZielstation) {
 
 TEST_F(KatalogeinfuegungTest, BasisEinerAnderenStationZaehltAlsWelt) {
   SetzeEinfuegebasis(3, 2, "Fremd");
-  ASSERT_EQ(FuegeKatalogeintragEin(2, "Grundkörper", "Kugel"), Einfuegeergebnis::Eingefuegt);
+  ASSERT_EQ(FuegeKatalogeintragEin(2, "Grundkörper", "Kugel"), Katalogergebnis::Eingefuegt);
   EXPECT_EQ(ober.teil.Basis, "Weltkoordinaten");
   EXPECT_EQ(Stationstabelle[2].Koerperliste[10].Basis, KeinVerweis);
   // A base beyond the station's elements counts as the world too.
@@ -250,7 +250,7 @@ TEST_F(KatalogeinfuegungTest, MeshdateiKommtMitOrdnerInsProjektUndBehaeltIhrenNa
   Meshdatei("MyFilesX", "Halter", "Winkel", "benutzer");
   FuelleCadDateitabelle(ordner);
   ober.bezeichnung = "Mein Winkel";
-  ASSERT_EQ(FuegeKatalogeintragEin(2, "Halter", "Winkel"), Einfuegeergebnis::Eingefuegt);
+  ASSERT_EQ(FuegeKatalogeintragEin(2, "Halter", "Winkel"), Katalogergebnis::Eingefuegt);
   EXPECT_EQ(ober.teil.Material, -1);
   const Koerperdaten& k = Stationstabelle[2].Koerperliste[10];
   EXPECT_STREQ(k.Name, "Mein Winkel");
@@ -268,7 +268,7 @@ TEST_F(KatalogeinfuegungTest, KomponenteMitMeshBringtDieMeshdateiVorDemBauen) {
   FuelleCadDateitabelle(ordner);
   Dreierkomponente("hub.cmp", "Winkel");
   FuelleKomponententabelle(ordner);
-  ASSERT_EQ(FuegeKatalogeintragEin(2, "Pneumatik", "Hubeinheit"), Einfuegeergebnis::Eingefuegt);
+  ASSERT_EQ(FuegeKatalogeintragEin(2, "Pneumatik", "Hubeinheit"), Katalogergebnis::Eingefuegt);
   EXPECT_TRUE(ober.meshdateiDa);
 }
 
@@ -288,9 +288,9 @@ TEST_F(KatalogeinfuegungTest, OhneProjektUndBeiPfadnamenWirdNichtsKopiert) {
 
 TEST_F(KatalogeinfuegungTest, OffenerEigenschaftsdialogUndFehlendesZielFuegenNichtsEin) {
   ober.eigenschaften = true;
-  EXPECT_EQ(FuegeKatalogeintragEin(2, "Grundkörper", "Quader"), Einfuegeergebnis::Ignoriert);
-  EXPECT_EQ(FuegeKatalogeintragEin(-1, "Grundkörper", "Quader"), Einfuegeergebnis::KeinZiel);
-  EXPECT_EQ(FuegeKatalogeintragEin(3, "Grundkörper", "Gibtsnicht"), Einfuegeergebnis::KeinEintrag);
+  EXPECT_EQ(FuegeKatalogeintragEin(2, "Grundkörper", "Quader"), Katalogergebnis::Ignoriert);
+  EXPECT_EQ(FuegeKatalogeintragEin(-1, "Grundkörper", "Quader"), Katalogergebnis::KeinZiel);
+  EXPECT_EQ(FuegeKatalogeintragEin(3, "Grundkörper", "Gibtsnicht"), Katalogergebnis::KeinEintrag);
   EXPECT_EQ(ober.dialoge, 0);
   EXPECT_EQ(Stationstabelle[2].Koerperanzahl, 10);
 }
@@ -299,11 +299,11 @@ TEST_F(KatalogeinfuegungTest, VolleStationMeldetVorDemDialog) {
   Dreierkomponente();
   FuelleKomponententabelle(ordner);
   Stationstabelle[2].Koerperanzahl = MaxKoerper - 2;
-  EXPECT_EQ(FuegeKatalogeintragEin(2, "Pneumatik", "Hubeinheit"), Einfuegeergebnis::KeinPlatz);
+  EXPECT_EQ(FuegeKatalogeintragEin(2, "Pneumatik", "Hubeinheit"), Katalogergebnis::KeinPlatz);
   ASSERT_EQ(boxen.Calls().size(), 1u);
   EXPECT_NE(boxen.Calls()[0].text.find("passt nicht mehr in die Station"), std::string::npos);
   Stationstabelle[2].Koerperanzahl = MaxKoerper;
-  EXPECT_EQ(FuegeKatalogeintragEin(2, "Grundkörper", "Quader"), Einfuegeergebnis::KeinPlatz);
+  EXPECT_EQ(FuegeKatalogeintragEin(2, "Grundkörper", "Quader"), Katalogergebnis::KeinPlatz);
   EXPECT_EQ(ober.dialoge, 0);
   EXPECT_EQ(Stationstabelle[2].Komponentenanzahl, 4);
 }
@@ -314,6 +314,44 @@ TEST_F(KatalogeinfuegungTest, ZielstationNachExaktemNamen) {
   EXPECT_EQ(ErmittleZielstation("S4: Station"), -1);
   EXPECT_EQ(ErmittleZielstation("s4: station b"), -1);
   EXPECT_EQ(ErmittleZielstation(""), -1);
+}
+
+TEST_F(KatalogeinfuegungTest, AblageInDieSzenePrueftDieDatenZuerst) {
+  EXPECT_EQ(KodiereZiehdaten("Grundkörper", "Quader"), "Grundkörper\nQuader");
+  std::string g, e;
+  ASSERT_TRUE(DekodiereZiehdaten("Grundkörper\nQuader", g, e));
+  EXPECT_EQ(g, "Grundkörper");
+  EXPECT_EQ(e, "Quader");
+  for (const char* kaputt : {"", "Quader", "\nQuader", "Grundkörper\n", "a\nb\nc"})
+    EXPECT_FALSE(DekodiereZiehdaten(kaputt, g, e)) << kaputt;
+  // Nothing is asked and nothing moves for data that name no entry.
+  EXPECT_EQ(LegeKatalogeintragAb(2, "Grundkörper\nGibtsnicht"), Katalogergebnis::KeinEintrag);
+  EXPECT_EQ(LegeKatalogeintragAb(2, "Müll"), Katalogergebnis::KeinEintrag);
+  EXPECT_EQ(ober.dialoge, 0);
+  EXPECT_EQ(LegeKatalogeintragAb(2, KodiereZiehdaten("Grundkörper", "Kegel")), Katalogergebnis::Eingefuegt);
+  EXPECT_EQ(Stationstabelle[2].Koerperanzahl, 11);
+}
+
+TEST_F(KatalogeinfuegungTest, AktiveBasisDerSzeneGehtVorUndMussInDerStationSein) {
+  struct MitBasis : Oberflaeche {
+    bool AktiveBasis(int station, EinfuegebasisSatz& b) override {
+      if (station != 2) return false;
+      b.Element = element;
+      b.Name = "Tisch";
+      return true;
+    }
+    Elementverweis element = 4;
+  } mit;
+  mit.projekt = ober.projekt;
+  SetzeKatalogoberflaeche(&mit);
+  SetzeEinfuegebasis(2, 1, "Alt");
+  EXPECT_EQ(EinfuegebasisFuer(2).Element, 4);
+  EXPECT_EQ(EinfuegebasisFuer(2).Name, "Tisch");
+  mit.element = 99;  // not in the station: the world
+  EXPECT_EQ(EinfuegebasisFuer(2).Element, KeinVerweis);
+  EXPECT_EQ(EinfuegebasisFuer(2).Name, "Weltkoordinaten");
+  EXPECT_EQ(EinfuegebasisFuer(3).Element, KeinVerweis);
+  SetzeKatalogoberflaeche(&ober);
 }
 
 }  // namespace

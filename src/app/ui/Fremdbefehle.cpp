@@ -4,7 +4,12 @@
 
 namespace {
 std::map<int, Fremdbefehl> befehle;
-const bool gemeldet = MeldeRuecksetzer([] { befehle.clear(); });
+Leisteninhalt katalogleiste;
+const bool gemeldet = MeldeRuecksetzer([] {
+  befehle.clear();
+  katalogleiste = nullptr;
+});
 }  // namespace
 
 std::map<int, Fremdbefehl>& Fremdbefehle() { return befehle; }
+Leisteninhalt& Katalogleisteninhalt() { return katalogleiste; }

@@ -9,3 +9,8 @@
 using Fremdbefehl = std::function<void(QWidget* eltern)>;
 
 std::map<int, Fremdbefehl>& Fremdbefehle();
+
+// The catalogue bar's content, from the catalogue's ui library; empty: the
+// bar stays blank.
+using Leisteninhalt = std::function<QWidget*(QWidget* eltern)>;
+Leisteninhalt& Katalogleisteninhalt();

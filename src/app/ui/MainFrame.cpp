@@ -491,6 +491,7 @@ bool CMainFrame::Create() {
 
   m_window->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
   m_katalog = NeuerBalken(QStringLiteral("Teile und Komponenten"), 125, 280, 100, Qt::LeftDockWidgetArea);
+  if (Katalogleisteninhalt()) m_katalog->setWidget(Katalogleisteninhalt()(m_katalog));
   m_struktur = NeuerBalken(QStringLiteral("Aufbau der Stationen"), 126, 280, 100, Qt::LeftDockWidgetArea);
   if (Vorlagen().Strukturinhalt) m_struktur->setWidget(Vorlagen().Strukturinhalt());
   m_werkzeuge = NeuerBalken(QStringLiteral("Werkzeuge"), 127, 310, 320, Qt::RightDockWidgetArea);

@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QSurfaceFormat>
 
+#include "platform/ui/GlFormat.h"
 #include "simwindow/ui/QtRasterung.h"
 
 SzenenGlWidget::SzenenGlWidget(int station, QWidget* parent)
@@ -23,14 +24,7 @@ SzenenGlWidget::SzenenGlWidget(CD3DrawSystem& system, Ansichtszustand& zustand, 
 }
 
 void SzenenGlWidget::Richte() {
-  // The renderer uses the fixed-function pipeline.
-  QSurfaceFormat f = format();
-  f.setRenderableType(QSurfaceFormat::OpenGL);
-  f.setProfile(QSurfaceFormat::CompatibilityProfile);
-  f.setVersion(2, 1);
-  f.setDepthBufferSize(24);
-  f.setStencilBufferSize(8);
-  setFormat(f);
+  SetzeFestfunktionsformat(*this);
   setMinimumSize(64, 64);
 }
 

@@ -444,9 +444,11 @@ TEST_F(DemoTest, CommittedDemoIsWhatTheGeneratorWrites) {
   const std::set<std::string> bekannt(dateien.begin(), dateien.end());
   for (const auto& e : fs::recursive_directory_iterator(Daten())) {
     if (!e.is_regular_file() || e.path().filename() == ".keep") continue;
-    // The program's own files beside the demo: its help, its default bar layout and its icon.
+    // The program's own files beside the demo: its help, its default bar layout, its icon and
+    // the shipped catalogue (its own generator checks it).
     const std::string name = fs::relative(e.path(), Daten()).generic_string();
     if (name.rfind("Hilfe/", 0) == 0 || name == "DefaultState.bar" || name == "Korvanta.ico") continue;
+    if (name.rfind("Components/", 0) == 0 || name.rfind("FilesX/", 0) == 0) continue;
     EXPECT_TRUE(bekannt.count(fs::relative(e.path(), Daten()).generic_string()))
         << fs::relative(e.path(), Daten()).generic_string();
   }

@@ -1,0 +1,20 @@
+#pragma once
+// The shipped component catalogue, built as stations in code and written
+// with the program's component writer: one file per component in
+// <program folder>/Components, named in ASCII without a capital "U".
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct Katalogkomponente {
+  std::string Datei;  // "foerderband.cmp"
+  std::string Gruppe;
+  std::string Bezeichnung;
+};
+
+// The components the catalogue ships, in writing order.
+std::vector<Katalogkomponente> Katalogkomponenten();
+
+// Writes every component into ordner/Components (the textures they use are
+// taken from quelle/Texture); false on the first that fails.
+bool SchreibeKatalogkomponenten(const std::filesystem::path& ordner, const std::filesystem::path& quelle);
