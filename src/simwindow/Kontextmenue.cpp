@@ -70,7 +70,9 @@ Kontextmenue BaueKontextmenue(const Kontextlage& l) {
   auto andockregel = [&] {
     if (!l.Messen) return;
     dock.Aktiv = true;
-    for (int i = 0; i < 6; ++i) dock.Untermenue[static_cast<std::size_t>(i)].Aktiv = l.Abstaende[i] != Unendlich;
+    // Submenu entry i is axis i / 2 in direction i % 2 (0 positive), which the scene object holds at axis + 3 * sign.
+    for (int i = 0; i < 6; ++i)
+      dock.Untermenue[static_cast<std::size_t>(i)].Aktiv = l.Abstaende[i / 2 + 3 * (i % 2)] != Unendlich;
   };
   if (l.TeileMarkieren) {
     setze(GeometrieUndLage, true);

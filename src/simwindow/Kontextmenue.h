@@ -33,7 +33,8 @@ struct Kontextlage {
   bool KomponenteFreiOderAufgelegt = false;
   bool KoerperIstBasis = false;  // the picked body is the active base
   bool KoerperFreiOderAufgelegt = false;
-  float Abstaende[6] = {20000, 20000, 20000, 20000, 20000, 20000};  // +X, -X, +Y, -Y, +Z, -Z
+  // In the scene object's order +X, +Y, +Z, -X, -Y, -Z; the docking submenu lists +X, -X, +Y, -Y, +Z, -Z.
+  float Abstaende[6] = {20000, 20000, 20000, 20000, 20000, 20000};
 };
 
 Kontextmenue BaueKontextmenue(const Kontextlage& lage);

@@ -121,16 +121,28 @@ TEST(Kontextmenue, EnableMatrixOfTheSelectionMenu) {
   }
 }
 
-TEST(Kontextmenue, DockingDirectionsWithoutANeighbourAreDisabled) {
+TEST(Kontextmenue, EachDockingDirectionFollowsItsOwnDistance) {
+  // Distances come in the scene object's order +X, +Y, +Z, -X, -Y, -Z; the submenu lists +X, -X, +Y, -Y, +Z, -Z.
+  const struct {
+    int szene;
+    int eintrag;
+  } faelle[] = {{0, AndockenPlusX},     {3, AndockenPlusX + 1}, {1, AndockenPlusX + 2},
+                {4, AndockenPlusX + 3}, {2, AndockenPlusX + 4}, {5, AndockenMinusZ}};
+  for (const auto& f : faelle) {
+    Kontextlage l = Lage(1, false, false, false, false, false, true);
+    l.Abstaende[f.szene] = 12.5f;
+    const Kontextmenue m = BaueKontextmenue(l);
+    for (int id = AndockenPlusX; id <= AndockenMinusZ; ++id)
+      EXPECT_EQ(m.Eintrag(id)->Aktiv, id == f.eintrag) << "Abstand " << f.szene << ", Eintrag " << id;
+  }
+}
+
+TEST(Kontextmenue, ADistanceOfZeroStillAllowsDocking) {
   Kontextlage l = Lage(1, false, false, false, false, false, true);
-  l.Abstaende[0] = 20000;
-  l.Abstaende[1] = 12.5f;
-  l.Abstaende[4] = 0;
+  l.Abstaende[5] = 0;
   const Kontextmenue m = BaueKontextmenue(l);
-  EXPECT_FALSE(m.Eintrag(AndockenPlusX)->Aktiv);
-  EXPECT_TRUE(m.Eintrag(AndockenPlusX + 1)->Aktiv);
-  EXPECT_TRUE(m.Eintrag(AndockenPlusX + 4)->Aktiv);
-  EXPECT_FALSE(m.Eintrag(AndockenMinusZ)->Aktiv);
+  EXPECT_TRUE(m.Eintrag(AndockenMinusZ)->Aktiv);
+  EXPECT_FALSE(m.Eintrag(AndockenPlusX + 4)->Aktiv);
 }
 
 }  // namespace
