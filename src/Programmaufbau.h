@@ -24,6 +24,7 @@
 #include "simulation/ui/ProtokollDlg.h"
 #include "simwindow/Fensterhaken.h"
 #include "simwindow/SceneWindowService.h"
+#include "simwindow/Strukturanzeige.h"
 #include "simwindow/ui/SimulationDoc.h"
 #include "simwindow/ui/SimulationFrm.h"
 #include "simwindow/ui/SimulationStructure.h"
@@ -88,9 +89,9 @@ class Szeneneigenschaften final : public Szenendialog, public Eigenschaftsbesitz
   }
   void SelektiereElement(Elementverweis element) override { m_view.SelektiereElement(element); }
   void SetzeZweitesElement(Elementverweis element) override { m_view.System().Zweitauswahl = element; }
-  // The scene object keeps no editing flag and the scene has no structure tree yet.
+  // The scene object keeps no editing flag.
   void SetzeEigenschaftsbearbeitung(int) override {}
-  void CreateItems() override {}
+  void CreateItems() override { Struktur::ErzeugeEintraege(); }
   void PosteNachricht(int nachricht, int, int) override {
     if (nachricht != NachrichtEigenschaftenGeschlossen) return;
     QMetaObject::invokeMethod(

@@ -464,11 +464,12 @@ TEST_F(Szenenfenster, ContextMenuFollowsTheViewsSelection) {
   v->AktiveBasis = KeinVerweis;
   // With measuring on, docking offers the directions that have a neighbour.
   v->ExecuteCommand(Messen);
-  v->System().Abstaende[2] = 35.0f;
+  v->System().Abstaende[2] = 35.0f;  // +Z in the scene object's order
   m = v->ErmittleKontextmenue();
   ASSERT_NE(m.Andocken(), nullptr);
   EXPECT_TRUE(m.Andocken()->Aktiv);
-  EXPECT_TRUE(m.Eintrag(AndockenPlusX + 2)->Aktiv);
+  EXPECT_TRUE(m.Eintrag(AndockenPlusX + 4)->Aktiv);
+  EXPECT_FALSE(m.Eintrag(AndockenPlusX + 2)->Aktiv);
   EXPECT_FALSE(m.Eintrag(AndockenPlusX)->Aktiv);
   v->ExecuteCommand(Messen);
   // A body of the component selects the whole component.

@@ -7,6 +7,7 @@
 
 #include "../../../simwindow/ui/SzenenfensterSupport.h"
 #include "catalog/ui/EigenschaftenDlg.h"
+#include "simwindow/Strukturanzeige.h"
 #include "simwindow/Szenenbefehle.h"
 
 namespace {
@@ -19,6 +20,29 @@ std::vector<CEigenschaftenDlg*> OffeneDialoge() {
 }
 
 struct EigenschaftenImSzenenfenster : Szenenfenster {};
+
+struct ZaehlendeStruktur final : Strukturanzeige {
+  int Neuaufbauten = 0;
+  void ErzeugeEintraege() override { ++Neuaufbauten; }
+  void AktualisiereStationen() override {}
+  void SelektiereAktuellesElement() override {}
+  void WaehleElement(Elementverweis) override {}
+};
+
+// Freeing an element in the dialog changes the tree: the dialog's rebuild reaches the structure bar.
+TEST_F(EigenschaftenImSzenenfenster, NeuaufbauDesDialogsErreichtDenStrukturbaum) {
+  ASSERT_TRUE(StationWindows::OeffneSimulation(0));
+  CSimulationView* v = View();
+  ASSERT_NE(v, nullptr);
+  v->ExecuteCommand(SzenenCmd::Eigenschaften);
+  auto* besitzer = dynamic_cast<Eigenschaftsbesitzer*>(v->Eigenschaftsdialog());
+  ASSERT_NE(besitzer, nullptr);
+  ZaehlendeStruktur baum;
+  Struktur::Melde(&baum);
+  besitzer->CreateItems();
+  Struktur::Abmelde(&baum);
+  EXPECT_EQ(baum.Neuaufbauten, 1);
+}
 
 TEST_F(EigenschaftenImSzenenfenster, BefehlOeffnetUndNachricht1030Zerstoert) {
   ASSERT_TRUE(StationWindows::OeffneSimulation(0));
