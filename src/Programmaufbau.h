@@ -119,6 +119,7 @@ class Programmkatalog final : public Katalogdialoge {
     basis.Name = v->AktiveBasisName;
     return true;
   }
+  void AktualisiereStrukturbaum() override { Struktur::ErzeugeEintraege(); }
 };
 
 inline Programmkatalog& ProgrammKatalog() {

@@ -57,6 +57,7 @@ class BestaetigteDialoge final : public Katalogdialoge {
   }
   bool EigenschaftsdialogOffen(int station) override { return ProgrammKatalog().EigenschaftsdialogOffen(station); }
   bool AktiveBasis(int station, EinfuegebasisSatz& b) override { return ProgrammKatalog().AktiveBasis(station, b); }
+  void AktualisiereStrukturbaum() override { ProgrammKatalog().AktualisiereStrukturbaum(); }
   int teile = 0, komponenten = 0;
   float ort[2] = {0.0f, 0.0f};
 

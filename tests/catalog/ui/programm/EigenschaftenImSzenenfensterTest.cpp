@@ -44,6 +44,15 @@ TEST_F(EigenschaftenImSzenenfenster, NeuaufbauDesDialogsErreichtDenStrukturbaum)
   EXPECT_EQ(baum.Neuaufbauten, 1);
 }
 
+// An insertion from the catalogue rebuilds the structure bar's tree too.
+TEST_F(EigenschaftenImSzenenfenster, EinfuegenAusDemKatalogBautDenStrukturbaumNeu) {
+  ZaehlendeStruktur baum;
+  Struktur::Melde(&baum);
+  ProgrammKatalog().AktualisiereStrukturbaum();
+  Struktur::Abmelde(&baum);
+  EXPECT_EQ(baum.Neuaufbauten, 1);
+}
+
 TEST_F(EigenschaftenImSzenenfenster, BefehlOeffnetUndNachricht1030Zerstoert) {
   ASSERT_TRUE(StationWindows::OeffneSimulation(0));
   CSimulationView* v = View();
