@@ -7,6 +7,7 @@
 #include "catalog/Katalogeinfuegung.h"
 #include "catalog/Katalogtabellen.h"
 #include "model/Globals.h"
+#include "model/MeshModel.h"
 #include "model/Utilities.h"
 #include "platform/ini/Profile.h"
 #include "platform/text/CNumbers.h"
@@ -28,10 +29,21 @@ int Anzahl(const fs::path& datei, const char* sektion, int hoechstens) {
 void BaueMeshes(CD3DrawPreview& v) {
   for (int i = 0; i < v.Koerperanzahl; ++i) {
     Koerperdaten& k = v.Vorschaukoerper[i];
-    if (Formfamilie(k.Form) == FormfamilieMeshdatei)
-      StelleMeshdateiBereit(
-          text::Cp1252ToUtf8(std::string_view(k.Modellname, strnlen(k.Modellname, sizeof k.Modellname))));
-    v.CreatePartMesh(i);
+    if (Formfamilie(k.Form) != FormfamilieMeshdatei) {
+      v.CreatePartMesh(i);
+      continue;
+    }
+    const std::string name =
+        text::Cp1252ToUtf8(std::string_view(k.Modellname, strnlen(k.Modellname, sizeof k.Modellname)));
+    // Without a project the model is read where the catalogue keeps it, and nothing is copied.
+    if (Anwendungsdaten.ProjektGeladen()) {
+      StelleMeshdateiBereit(name);
+      v.CreatePartMesh(i);
+    } else {
+      const std::string datei = KatalogMeshdatei(name);
+      const Meshordner ordner(datei.empty() ? std::string() : std::filesystem::path(datei).parent_path().string());
+      v.CreatePartMesh(i);
+    }
   }
 }
 

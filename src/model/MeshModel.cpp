@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "model/Globals.h"
 #include "model/Meldung.h"
@@ -28,12 +30,30 @@ std::string Modellname(const Koerperdaten& k) {
 
 std::string Projektverzeichnis() { return AlsPfad(Anwendungsdaten.Projektordner + Anwendungsdaten.Projektname); }
 
-std::string Meshdateipfad(const Koerperdaten& koerper) {
-  return Projektverzeichnis() + "/" + Modellname(koerper) + ".x";
+namespace {
+
+std::string& GesetzterMeshordner() {
+  static std::string ordner;
+  return ordner;
 }
 
+std::string Meshverzeichnis() {
+  const std::string& ordner = GesetzterMeshordner();
+  return ordner.empty() ? Projektverzeichnis() : ordner;
+}
+
+}  // namespace
+
+Meshordner::Meshordner(std::string ordner) : m_vorher(GesetzterMeshordner()) {
+  if (!ordner.empty()) GesetzterMeshordner() = AlsPfad(std::move(ordner));
+}
+
+Meshordner::~Meshordner() { GesetzterMeshordner() = m_vorher; }
+
+std::string Meshdateipfad(const Koerperdaten& koerper) { return Meshverzeichnis() + "/" + Modellname(koerper) + ".x"; }
+
 std::string Meshtexturpfad(const Koerperdaten& koerper, const char* texturname) {
-  return Projektverzeichnis() + "/" + Modellname(koerper) + "/" + texturname;
+  return Meshverzeichnis() + "/" + Modellname(koerper) + "/" + texturname;
 }
 
 HRESULT LoadMeshFromFile(int station, Koerperdaten& koerper) {

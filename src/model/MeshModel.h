@@ -25,6 +25,21 @@ std::string Projektverzeichnis();
 std::string Meshdateipfad(const Koerperdaten& koerper);
 std::string Meshtexturpfad(const Koerperdaten& koerper, const char* texturname);
 
+// While one lives, mesh files and their texture folders are read from the
+// given folder instead of the project directory: the catalogue previews a
+// mesh model from its own folder when no project is loaded. An empty folder
+// changes nothing.
+class Meshordner {
+ public:
+  explicit Meshordner(std::string ordner);
+  ~Meshordner();
+  Meshordner(const Meshordner&) = delete;
+  Meshordner& operator=(const Meshordner&) = delete;
+
+ private:
+  std::string m_vorher;
+};
+
 // 0, the loader's or a mesh call's failure code, or E_OUTOFMEMORY.
 HRESULT LoadMeshFromFile(int station, Koerperdaten& koerper);
 

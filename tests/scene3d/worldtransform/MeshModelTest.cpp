@@ -111,6 +111,25 @@ TEST_F(MeshModellTest, PathsJoinProjectFolderNameAndModel) {
   EXPECT_EQ(Meshdateipfad(k), "C:/Korvanta/Projects/Linie/F\xC3\xB6rderband.x");
 }
 
+TEST_F(MeshModellTest, AMeshFolderReplacesTheProjectWhileItLives) {
+  Anwendungsdaten.Projektordner = "/p/";
+  Anwendungsdaten.Projektname = "Linie";
+  Koerperdaten& k = Meshkoerper("Greifer");
+  {
+    const Meshordner katalog("/prog/FilesX/Greifen");
+    EXPECT_EQ(Meshdateipfad(k), "/prog/FilesX/Greifen/Greifer.x");
+    EXPECT_EQ(Meshtexturpfad(k, "a.bmp"), "/prog/FilesX/Greifen/Greifer/a.bmp");
+    {
+      const Meshordner leer("");  // an empty folder keeps the one set
+      EXPECT_EQ(Meshdateipfad(k), "/prog/FilesX/Greifen/Greifer.x");
+      const Meshordner innen("/andere");
+      EXPECT_EQ(Meshdateipfad(k), "/andere/Greifer.x");
+    }
+    EXPECT_EQ(Meshdateipfad(k), "/prog/FilesX/Greifen/Greifer.x");
+  }
+  EXPECT_EQ(Meshdateipfad(k), "/p/Linie/Greifer.x");
+}
+
 TEST_F(MeshModellTest, LoadsSortsCentresAndBuildsTheWorldMesh) {
   Koerperdaten& k = Meshkoerper();
   k.Position[0] = 1000;

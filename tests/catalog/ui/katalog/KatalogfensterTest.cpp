@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "catalog/CatalogService.h"
+#include "catalog/Katalogbaum.h"
 #include "catalog/Katalogeinfuegung.h"
 #include "catalog/Katalogsymbole.h"
 #include "catalog/Katalogtabellen.h"
@@ -23,6 +24,7 @@
 #include "catalog/ui/SymbolWaehlenDlg.h"
 #include "model/Globals.h"
 #include "platform/services/TestServices.h"
+#include "scene3d/PreviewSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -364,6 +366,44 @@ TEST_F(KatalogfensterTest, LeisteMitVorschauUndBaum) {
   EXPECT_EQ(attrappe.teil.Teilname, "Torus");
   EXPECT_EQ(attrappe.teil.Station, 1);
   SetzeKatalogoberflaeche(alt);
+}
+
+// Without a project the preview reads a mesh model where the catalogue keeps
+// it and copies nothing.
+TEST_F(KatalogfensterTest, VorschauOhneProjektLiestDasMeshmodellAusDemKatalog) {
+  ASSERT_FALSE(Anwendungsdaten.ProjektGeladen());
+  fs::create_directories(ordner / "FilesX");
+  fs::copy(fs::path(KORVANTA_DATA) / "FilesX" / "Halter", ordner / "FilesX" / "Halter", fs::copy_options::recursive);
+  const fs::path arbeitsordner = fs::current_path();
+  fs::current_path(ordner);
+  Dialogattrappe attrappe;
+  Katalogoberflaeche* alt = SetzeKatalogoberflaeche(&attrappe);
+  {
+    CKoerperKatalog leiste;
+    leiste.resize(300, 700);
+    Zeige(leiste);
+    leiste.Vorschauschalter()->click();
+    QTest::qWait(100);
+    ASSERT_NE(leiste.Vorschau(), nullptr);
+    ASSERT_TRUE(leiste.Baum()->SelektiereEintrag(WurzelCadFiles, "Halter", "Winkel"));
+    QTest::qWait(100);
+    ASSERT_TRUE(leiste.Vorschau()->Inhalt());
+    CD3DrawPreview& szene = leiste.Vorschau()->Szene();
+    ASSERT_EQ(szene.Koerperanzahl, 1);
+    const Renderdaten& r = szene.Vorschaukoerper[0].Render;
+    // The model's two materials, not the box that stands in for a missing file.
+    EXPECT_EQ(r.Subsetanzahl, 2);
+    Bildschirmfoto(leiste, "katalogleiste-meshmodell-ohne-projekt");
+  }
+  SetzeKatalogoberflaeche(alt);
+  fs::current_path(arbeitsordner);
+  // Nothing was copied anywhere in the program folder.
+  int dateien = 0;
+  for (const auto& e : fs::recursive_directory_iterator(ordner)) dateien += e.is_regular_file();
+  int geliefert = 0;
+  for (const auto& e : fs::recursive_directory_iterator(fs::path(KORVANTA_DATA) / "FilesX" / "Halter"))
+    geliefert += e.is_regular_file();
+  EXPECT_EQ(dateien, geliefert);
 }
 
 TEST_F(KatalogfensterTest, BeideDirectXMeldungenBeiFehlschlag) {
