@@ -15,6 +15,7 @@
 #include "catalog/ui/KoerperKatalog.h"
 #include "model/Modellschleifen.h"
 #include "plclinks/ui/SonderbausteinDlg.h"
+#include "plclinks/ui/StationParametrierenDlg.h"
 #include "project/Anbindung.h"
 #include "project/ui/Projektdialoge.h"
 #include "resources/CommandIds.h"
@@ -151,11 +152,11 @@ inline void RegistriereFenster() {
     return v != nullptr ? dynamic_cast<Szenenprotokoll*>(v->Protokolldialog()) : nullptr;
   };
   Vorlagen().RoboterEditor.Ansicht = [] { return std::make_unique<RoboterView>(); };
-  // The project commands' dialogs. "Station parametrieren ..." is not built
-  // yet: until it is, inserting a station ends as if it was cancelled.
+  // The project commands' dialogs.
   Fremddialoge().FrageProjektname = FrageProjektnameImDialog;
   Fremddialoge().WaehleProjektdatei = WaehleProjektdateiImDialog;
   Fremddialoge().WaehleStationsfenster = WaehleStationsfensterImDialog;
+  Fremddialoge().ParametriereStation = ParametriereStationImDialog;
   Vorlagen().Strukturinhalt = [] { return new CSimulationStructure; };
   // What the project files hand to an open scene window.
   projekt::Anbindungen& bindung = projekt::Anbindung();

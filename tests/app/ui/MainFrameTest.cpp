@@ -283,6 +283,32 @@ TEST_F(Stationsfenster, MissingProgramIsCreatedAndTitled) {
 
 // Every project and station command of the file menu reaches its command
 // and, through the main frame, the dialogs it asks.
+// "Station einfügen ..." shows the station dialog: OK leaves a third
+// station with what was typed, Cancel none.
+TEST_F(Stationsfenster, InsertStationShowsTheStationDialogAndOkKeepsTheStation) {
+  for (const bool bestaetigen : {false, true}) {
+    SCOPED_TRACE(bestaetigen);
+    bool gezeigt = false;
+    QTimer::singleShot(0, frame->Fenster(), [&] {
+      auto* dlg = dynamic_cast<CStationParametrierenDlg*>(QApplication::activeModalWidget());
+      ASSERT_NE(dlg, nullptr);
+      gezeigt = true;
+      EXPECT_EQ(dlg->windowTitle().toStdString(), "Station S3: Neue Station parametrieren ...");
+      dlg->Name()->setText("Lager");
+      dlg->Interfacetyp()->setCurrentIndex(dlg->Interfacetyp()->findText("EZUSB V1.0"));
+      SpeichereBild(dlg, "stationparametrieren.png");
+      (bestaetigen ? dlg->OK() : dlg->Abbrechen())->click();
+    });
+    frame->OnUpdateCmdUI();
+    frame->Aktion(32777)->trigger();
+    EXPECT_TRUE(gezeigt);
+    EXPECT_EQ(Anwendungsdaten.Stationsanzahl, bestaetigen ? 3 : 2);
+  }
+  EXPECT_EQ(Stationstabelle[2].Stationname, "S3: Lager");
+  EXPECT_EQ(Stationstabelle[2].Interfacetext, "I 3: EZUSB V1.0");
+  EXPECT_EQ(Stationstabelle[2].AnzahlDE, 1);
+}
+
 TEST_F(Stationsfenster, FileMenuCommandsReachTheProjectCommandsAndTheirDialogs) {
   RecordingFileChooser dateien;
   IFileChooser* vorherDateien = services::SetFileChooser(&dateien);
