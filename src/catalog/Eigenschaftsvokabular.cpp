@@ -299,6 +299,13 @@ Eigenschaft* QuelleSenkeIn(Element* el) {
     if (el->Eigenschaften[j].Kategorie == KategorieQuelleSenke) return &el->Eigenschaften[j];
   return nullptr;
 }
+// "S<n>: " followed by the text; built by append, since "S" + a temporary
+// trips a false gcc 12 -Wrestrict at -O3.
+std::string MitStationspraefix(int station, std::string_view text) {
+  std::string r = "S";
+  r.append(text::FormatInt(station + 1)).append(": ").append(text);
+  return r;
+}
 }  // namespace
 
 Eigenschaft* QuelleSenkeVon(int station, Elementverweis element) {
@@ -307,7 +314,7 @@ Eigenschaft* QuelleSenkeVon(int station, Elementverweis element) {
 }
 
 std::string Partnereintrag(int station, const Eigenschaft& e) {
-  return "S" + text::FormatInt(station + 1) + ": " + Feldtext(e.Bezeichnung);
+  return MitStationspraefix(station, Feldtext(e.Bezeichnung));
 }
 
 std::string PartnerText(const Eigenschaft& e) {
@@ -319,7 +326,7 @@ std::string PartnerText(const Eigenschaft& e) {
     partner = QuelleSenkeVon(station, element);
   else
     station = v < 0 ? 0 : StationAusVerweis(v);
-  if (partner == nullptr) return "S" + text::FormatInt(station + 1) + ": Error, not found";
+  if (partner == nullptr) return MitStationspraefix(station, "Error, not found");
   return Partnereintrag(station, *partner);
 }
 
