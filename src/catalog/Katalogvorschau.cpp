@@ -29,21 +29,18 @@ int Anzahl(const fs::path& datei, const char* sektion, int hoechstens) {
 void BaueMeshes(CD3DrawPreview& v) {
   for (int i = 0; i < v.Koerperanzahl; ++i) {
     Koerperdaten& k = v.Vorschaukoerper[i];
-    if (Formfamilie(k.Form) != FormfamilieMeshdatei) {
-      v.CreatePartMesh(i);
-      continue;
+    std::string katalogordner;
+    if (Formfamilie(k.Form) == FormfamilieMeshdatei) {
+      const std::string name =
+          text::Cp1252ToUtf8(std::string_view(k.Modellname, strnlen(k.Modellname, sizeof k.Modellname)));
+      // Without a project the model is read where the catalogue keeps it, and nothing is copied.
+      if (Anwendungsdaten.ProjektGeladen())
+        StelleMeshdateiBereit(name);
+      else
+        katalogordner = fs::path(KatalogMeshdatei(name)).parent_path().string();
     }
-    const std::string name =
-        text::Cp1252ToUtf8(std::string_view(k.Modellname, strnlen(k.Modellname, sizeof k.Modellname)));
-    // Without a project the model is read where the catalogue keeps it, and nothing is copied.
-    if (Anwendungsdaten.ProjektGeladen()) {
-      StelleMeshdateiBereit(name);
-      v.CreatePartMesh(i);
-    } else {
-      const std::string datei = KatalogMeshdatei(name);
-      const Meshordner ordner(datei.empty() ? std::string() : std::filesystem::path(datei).parent_path().string());
-      v.CreatePartMesh(i);
-    }
+    const Meshordner ordner(katalogordner);
+    v.CreatePartMesh(i);
   }
 }
 
