@@ -1,5 +1,8 @@
 #include "project/Dateizugriff.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -69,20 +72,21 @@ bool DateienGleich(const std::string& a, const std::string& b) {
 
 std::string TemporaererName(const std::string& pfad) { return pfad + ".~neu"; }
 
+bool SchreibeDatei(const std::string& pfad, const std::string& inhalt) {
+  std::FILE* f = std::fopen(pfad.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool geschrieben = std::fwrite(inhalt.data(), 1, inhalt.size(), f) == inhalt.size();
+  const bool geschlossen = std::fclose(f) == 0;
+  if (geschrieben && geschlossen) return true;
+  std::error_code ec;
+  fs::remove(pfad, ec);
+  return false;
+}
+
 bool SchreibeDateiSicher(const std::string& pfad, const std::string& inhalt) {
   // Not TemporaererName: a writer may hold that one while it copies the backup.
   const std::string tmp = pfad + ".~kopie";
-  {
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (f == nullptr) return false;
-    const bool geschrieben = std::fwrite(inhalt.data(), 1, inhalt.size(), f) == inhalt.size();
-    const bool geschlossen = std::fclose(f) == 0;
-    if (!geschrieben || !geschlossen) {
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      return false;
-    }
-  }
+  if (!SchreibeDatei(tmp, inhalt)) return false;
   std::error_code ec;
   fs::rename(tmp, pfad, ec);
   if (ec) {
@@ -90,6 +94,39 @@ bool SchreibeDateiSicher(const std::string& pfad, const std::string& inhalt) {
     return false;
   }
   return true;
+}
+
+namespace {
+
+// The backup as a second name of the file: no byte is copied. A link is
+// followed by a copy, which keeps what the link points to.
+bool VerlinkeAlsBackup(const std::string& datei, const std::string& backup) {
+  struct stat st;
+  if (::lstat(datei.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const std::string neu = backup + ".~link";
+  ::unlink(neu.c_str());
+  if (::link(datei.c_str(), neu.c_str()) != 0) return false;
+  if (::rename(neu.c_str(), backup.c_str()) != 0) {
+    ::unlink(neu.c_str());
+    return false;
+  }
+  ForgetProfile(backup);
+  return true;
+}
+
+}  // namespace
+
+bool ErsetzeMitBackup(const std::string& tmp, const std::string& datei, const std::string& backup) {
+  bool verlinkt = false;
+  if (DateiVorhanden(datei)) {
+    verlinkt = VerlinkeAlsBackup(datei, backup);
+    if (!verlinkt) KopiereDatei(datei, backup);
+  }
+  if (BenenneDateiUm(tmp, datei)) return true;
+  LoescheDatei(tmp);
+  // The file stays; its backup must not share its bytes when it is written in place later.
+  if (verlinkt) KopiereDatei(datei, backup);
+  return false;
 }
 
 }  // namespace projekt

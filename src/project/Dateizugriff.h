@@ -20,9 +20,18 @@ bool ErzeugeOrdner(const std::string& pfad);
 bool DateienGleich(const std::string& a, const std::string& b);
 // Reads / writes a whole file.
 bool LeseDatei(const std::string& pfad, std::string& inhalt);
+// Writes a whole file in place; a file that could not be written whole is
+// removed again.
+bool SchreibeDatei(const std::string& pfad, const std::string& inhalt);
 // Writes under a temporary name and renames it into place, so that the file
 // is either the old one or the complete new one.
 bool SchreibeDateiSicher(const std::string& pfad, const std::string& inhalt);
+// Puts the new file tmp in the place of datei, the previous datei becoming
+// the backup. The backup is a second name of the previous file (a hard link)
+// where the file system allows it, else a copy; the new file arrives by a
+// rename, so the two never share their bytes afterwards. False when the new
+// file could not take its place: datei stays as it was, tmp is removed.
+bool ErsetzeMitBackup(const std::string& tmp, const std::string& datei, const std::string& backup);
 // A temporary name next to the file, not used by any project file.
 std::string TemporaererName(const std::string& pfad);
 

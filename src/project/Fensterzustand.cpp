@@ -149,9 +149,7 @@ bool SpeicherFensterzustand() {
     MeldeFehler(SchreibfehlerText(win));
     return false;
   }
-  if (DateiVorhanden(win)) KopiereDatei(win, praefix + BackupVorsatz + WindowStateName);
-  if (!BenenneDateiUm(tmp, win)) {
-    LoescheDatei(tmp);
+  if (!ErsetzeMitBackup(tmp, win, praefix + BackupVorsatz + WindowStateName)) {
     MeldeFehler(SchreibfehlerText(win));
     return false;
   }

@@ -10,19 +10,22 @@
 namespace projekt {
 
 void Satzzeile::Ganzzahl(std::int32_t wert) {
-  text::AppendInt(zeile_, wert);
-  zeile_ += '#';
+  text::AppendInt(*zeile_, wert);
+  *zeile_ += '#';
 }
 
 void Satzzeile::Real(float wert) {
-  text::AppendFixed(zeile_, static_cast<double>(wert), 2);
-  zeile_ += '#';
+  text::AppendFixed(*zeile_, static_cast<double>(wert), 2);
+  *zeile_ += '#';
 }
 
 void Satzzeile::Text(std::string_view t) {
   // A "#" inside a text would shift every later field of the line.
-  for (char c : t) zeile_ += (c == '#') ? '_' : c;
-  zeile_ += '#';
+  std::string& z = *zeile_;
+  const std::size_t a = z.size();
+  z.append(t);
+  for (std::size_t i = z.find('#', a); i != std::string::npos; i = z.find('#', i + 1)) z[i] = '_';
+  z += '#';
 }
 
 std::string_view Satzleser::Text() {
@@ -76,7 +79,14 @@ void LeseLage(Satzleser& l, float pos[3], float dreh[3], float punkt[3], float s
 }  // namespace
 
 std::string Koerperzeile(const Koerperdaten& k, bool parameterWieGehalten) {
-  Satzzeile z;
+  std::string zeile;
+  Koerperzeile(k, parameterWieGehalten, zeile);
+  return zeile;
+}
+
+void Koerperzeile(const Koerperdaten& k, bool parameterWieGehalten, std::string& zeile) {
+  zeile.clear();
+  Satzzeile z(zeile);
   const bool meshmodell = Formfamilie(k.Form) == FormfamilieMeshdatei;
   z.Text(Feldtext(k.Name));
   z.Text("");
@@ -94,7 +104,6 @@ std::string Koerperzeile(const Koerperdaten& k, bool parameterWieGehalten) {
   z.Ganzzahl(k.Farbe);
   z.Ganzzahl(static_cast<std::int32_t>(k.Flags));
   z.Text(meshmodell ? Feldtext(k.Modellname) : std::string_view());
-  return z.Wert();
 }
 
 void LeseKoerperzeile(std::string_view zeile, Koerperdaten& k) {
@@ -121,7 +130,14 @@ void LeseKoerperzeile(std::string_view zeile, Koerperdaten& k) {
 }
 
 std::string Komponentenzeile(const Komponentendaten& k) {
-  Satzzeile z;
+  std::string zeile;
+  Komponentenzeile(k, zeile);
+  return zeile;
+}
+
+void Komponentenzeile(const Komponentendaten& k, std::string& zeile) {
+  zeile.clear();
+  Satzzeile z(zeile);
   for (const auto& t : k.Texte) z.Text(Feldtext(t));
   z.Ganzzahl(k.Basis);
   z.Ganzzahl(k.Mutter);
@@ -132,7 +148,6 @@ std::string Komponentenzeile(const Komponentendaten& k) {
   for (int i = 0; i < m; ++i) z.Ganzzahl(k.Mitglieder[i]);
   SchreibeLage(z, k.Position, k.Drehung, k.Drehpunkt);
   z.Ganzzahl(static_cast<std::int32_t>(k.Flags));
-  return z.Wert();
 }
 
 bool LeseKomponentenzeile(std::string_view zeile, Komponentendaten& k) {
@@ -156,7 +171,14 @@ bool LeseKomponentenzeile(std::string_view zeile, Komponentendaten& k) {
 }
 
 std::string Eigenschaftszeile(std::int32_t besitzer, Signalkennung kennung, const Eigenschaft& e) {
-  Satzzeile z;
+  std::string zeile;
+  Eigenschaftszeile(besitzer, kennung, e, zeile);
+  return zeile;
+}
+
+void Eigenschaftszeile(std::int32_t besitzer, Signalkennung kennung, const Eigenschaft& e, std::string& zeile) {
+  zeile.clear();
+  Satzzeile z(zeile);
   z.Ganzzahl(besitzer);
   z.Ganzzahl(kennung);
   z.Text(Feldtext(e.Bezeichnung));
@@ -174,7 +196,6 @@ std::string Eigenschaftszeile(std::int32_t besitzer, Signalkennung kennung, cons
   z.Ganzzahl(e.PosGrenzeGesetzt);
   z.Ganzzahl(e.Laufverweis);
   z.Ganzzahl(e.Takten);
-  return z.Wert();
 }
 
 void LeseEigenschaftszeile(std::string_view zeile, std::int32_t& besitzer, Eigenschaft& e) {
@@ -205,14 +226,20 @@ bool Texturzeile::HatNamen() const {
 }
 
 std::string Texturzeilentext(std::int32_t koerper, int slotanzahl, const Texturname* namen) {
-  Satzzeile z;
+  std::string zeile;
+  Texturzeilentext(koerper, slotanzahl, namen, zeile);
+  return zeile;
+}
+
+void Texturzeilentext(std::int32_t koerper, int slotanzahl, const Texturname* namen, std::string& zeile) {
+  zeile.clear();
+  Satzzeile z(zeile);
   z.Ganzzahl(koerper);
   z.Ganzzahl(slotanzahl);
   for (int i = 0; i < slotanzahl; ++i) {
     const Texturname& n = namen[i];
     z.Text(std::string_view(n.data(), strnlen(n.data(), n.size())));
   }
-  return z.Wert();
 }
 
 Texturzeile LeseTexturzeile(std::string_view zeile) {

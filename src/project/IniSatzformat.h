@@ -16,16 +16,22 @@
 
 namespace projekt {
 
-// Builds one value line field by field.
+// Builds one value line field by field, in its own text or appended to a
+// text the caller keeps (a writer of thousands of lines reuses one).
 class Satzzeile {
  public:
+  Satzzeile() = default;
+  explicit Satzzeile(std::string& ziel) : zeile_(&ziel) {}
+  Satzzeile(const Satzzeile&) = delete;
+  Satzzeile& operator=(const Satzzeile&) = delete;
   void Ganzzahl(std::int32_t wert);
   void Real(float wert);
   void Text(std::string_view text);
-  const std::string& Wert() const { return zeile_; }
+  const std::string& Wert() const { return *zeile_; }
 
  private:
-  std::string zeile_;
+  std::string eigen_;
+  std::string* zeile_ = &eigen_;
 };
 
 // Takes a value line apart from the left. A field is the text up to the next
@@ -76,17 +82,21 @@ inline constexpr int MaxMitglieder = MaxKoerper + MaxKomponenten;
 // parameters unless parameterWieGehalten is set (component files keep them);
 // its last field carries the mesh-model name, every other body's is empty.
 std::string Koerperzeile(const Koerperdaten& k, bool parameterWieGehalten);
+// The same lines into a text the caller keeps (its content is replaced).
+void Koerperzeile(const Koerperdaten& k, bool parameterWieGehalten, std::string& zeile);
 // Fills the saved fields of the body (and Startlage); text fields are cut to
 // their size, parameters beyond 10 are skipped.
 void LeseKoerperzeile(std::string_view zeile, Koerperdaten& k);
 
 std::string Komponentenzeile(const Komponentendaten& k);
+void Komponentenzeile(const Komponentendaten& k, std::string& zeile);
 // Fills the saved fields and a new member list. A line that ends inside the
 // member list keeps the members that are there. False when the member list
 // cannot be allocated.
 bool LeseKomponentenzeile(std::string_view zeile, Komponentendaten& k);
 
 std::string Eigenschaftszeile(std::int32_t besitzer, Signalkennung kennung, const Eigenschaft& e);
+void Eigenschaftszeile(std::int32_t besitzer, Signalkennung kennung, const Eigenschaft& e, std::string& zeile);
 // Fills the saved fields of the property; the run-time words stay as they are.
 void LeseEigenschaftszeile(std::string_view zeile, std::int32_t& besitzer, Eigenschaft& e);
 
@@ -97,6 +107,7 @@ struct Texturzeile {
   bool HatNamen() const;           // at least one name not empty
 };
 std::string Texturzeilentext(std::int32_t koerper, int slotanzahl, const Texturname* namen);
+void Texturzeilentext(std::int32_t koerper, int slotanzahl, const Texturname* namen, std::string& zeile);
 Texturzeile LeseTexturzeile(std::string_view zeile);
 
 // Gives the body the line's slot count and, when a name is there, a texture

@@ -1,6 +1,8 @@
 #include "project/Profilzugriff.h"
 
 #include "platform/ini/Profile.h"
+#include "platform/ini/ProfileWriter.h"
+#include "project/Dateizugriff.h"
 
 namespace projekt {
 
@@ -24,25 +26,22 @@ std::string LeseProfil(const std::string& datei, std::string_view sektion, std::
   return ReadProfileValue(sektion, schluessel, vorgabe, puffer, PfadVon(datei));
 }
 
-Profilschreiber::Profilschreiber(const std::string& datei) : datei_(datei) {
-  std::error_code ec;
-  std::filesystem::remove(datei_, ec);
-  ForgetProfile(datei_);
-  stapel_ = std::make_unique<ProfileBatch>(datei_);
+Profilschreiber::Profilschreiber(const std::string& datei)
+    : datei_(datei), inhalt_(std::make_unique<ini::ProfileWriter>()) {
+  LoescheDatei(datei_);
 }
 
 Profilschreiber::~Profilschreiber() = default;
 
 void Profilschreiber::Schreibe(std::string_view sektion, std::string_view schluessel, std::string_view wert) {
-  if (!ok_ || !stapel_) return;
-  if (!WriteProfileValue(sektion, schluessel, wert, datei_)) ok_ = false;
+  if (offen_) inhalt_->Set(sektion, schluessel, wert);
 }
 
 bool Profilschreiber::Abschliessen() {
-  if (!stapel_) return ok_;
-  if (ok_ && !stapel_->Commit()) ok_ = false;
-  stapel_.reset();
-  if (!ok_) ForgetProfile(datei_);
+  if (!offen_) return ok_;
+  offen_ = false;
+  ok_ = inhalt_->Empty() || SchreibeDatei(datei_, inhalt_->Take());
+  VergissProfil(datei_);
   return ok_;
 }
 

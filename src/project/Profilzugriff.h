@@ -11,6 +11,9 @@
 #include <vector>
 
 class ProfileBatch;
+namespace ini {
+class ProfileWriter;
+}
 
 namespace projekt {
 
@@ -25,7 +28,8 @@ std::string LeseProfil(const std::string& datei, std::string_view sektion, std::
 
 // Writes the keys of one file in memory and puts the file on disk once, at
 // Abschliessen(). A file that is written anew is first removed, so that it
-// holds exactly the keys written.
+// holds exactly the keys written; with no key written no file is made. The
+// writers give it a temporary name and rename it into place themselves.
 class Profilschreiber {
  public:
   explicit Profilschreiber(const std::string& datei);
@@ -38,8 +42,9 @@ class Profilschreiber {
   bool Abschliessen();
 
  private:
-  std::filesystem::path datei_;
-  std::unique_ptr<ProfileBatch> stapel_;
+  std::string datei_;
+  std::unique_ptr<ini::ProfileWriter> inhalt_;
+  bool offen_ = true;
   bool ok_ = true;
 };
 

@@ -507,18 +507,10 @@ bool SchreibeProjektdatei(const std::string& datei, const Projektinhalt& inhalt)
     return false;
   }
   // The previous version becomes "Bak.bak", then the new file takes its place.
-  if (DateiVorhanden(datei)) {
-    std::string backup = datei;
-    const std::string endung = ".prj";
-    if (backup.size() >= endung.size()) backup.resize(backup.size() - endung.size());
-    KopiereDatei(datei, backup + "Bak.bak");
-  }
-  VergissProfil(datei);
-  if (!BenenneDateiUm(tmp, datei)) {
-    LoescheDatei(tmp);
-    return false;
-  }
-  return true;
+  std::string backup = datei;
+  const std::string endung = ".prj";
+  if (backup.size() >= endung.size()) backup.resize(backup.size() - endung.size());
+  return ErsetzeMitBackup(tmp, datei, backup + "Bak.bak");
 }
 
 Projektinhalt ErfasseProjekt() {

@@ -15,6 +15,7 @@
 #include "project/Dateizugriff.h"
 #include "project/IniSatzformat.h"
 #include "project/Profilzugriff.h"
+#include "project/Satzdatei.h"
 
 namespace projekt {
 
@@ -84,6 +85,8 @@ bool SpeicherStation(int station, const std::string& datei) {
   auto schreibe = [&](const char* sektion, const std::string& schluessel, const std::string& wert) {
     w.Schreibe(sektion, schluessel, wert);
   };
+  // One text for every record line: thousands of lines make no string each.
+  std::string zeile;
 
   for (const auto& k : Kamerawerte) schreibe(SektionKamera, k.schluessel, text::FormatInt(KameraGanzzahl(s.*k.feld)));
 
@@ -94,11 +97,14 @@ bool SpeicherStation(int station, const std::string& datei) {
     Koerperdaten& k = s.Koerperliste[i];
     // A mesh model keeps no shape parameters in the station file, nor in memory.
     if (Formfamilie(k.Form) == FormfamilieMeshdatei) k.Parameteranzahl = 0;
-    schreibe(SektionKoerper, Satzschluessel('K', i), Koerperzeile(k, false));
+    Koerperzeile(k, false, zeile);
+    schreibe(SektionKoerper, Satzschluessel('K', i), zeile);
   }
   schreibe(SektionKomponenten, AnzahlSchluessel, text::FormatInt(komponenten < 0 ? 0 : komponenten));
-  for (int i = 0; i < komponenten; ++i)
-    schreibe(SektionKomponenten, Satzschluessel('K', i), Komponentenzeile(s.Komponentenliste[i]));
+  for (int i = 0; i < komponenten; ++i) {
+    Komponentenzeile(s.Komponentenliste[i], zeile);
+    schreibe(SektionKomponenten, Satzschluessel('K', i), zeile);
+  }
 
   // The count written is the number of lines that follow, so a reader finds them all.
   int eigenschaften = 0;
@@ -108,15 +114,17 @@ bool SpeicherStation(int station, const std::string& datei) {
   int e = 0;
   for (int i = 0; i < koerper; ++i) {
     const Koerperdaten& k = s.Koerperliste[i];
-    for (int j = 0; j < Eigenschaftszahl(k); ++j)
-      schreibe(SektionEigenschaften, Satzschluessel('E', e++),
-               Eigenschaftszeile(i, k.Eigenschaften[j].Kennung, k.Eigenschaften[j]));
+    for (int j = 0; j < Eigenschaftszahl(k); ++j) {
+      Eigenschaftszeile(i, k.Eigenschaften[j].Kennung, k.Eigenschaften[j], zeile);
+      schreibe(SektionEigenschaften, Satzschluessel('E', e++), zeile);
+    }
   }
   for (int i = 0; i < komponenten; ++i) {
     const Komponentendaten& k = s.Komponentenliste[i];
-    for (int j = 0; j < Eigenschaftszahl(k); ++j)
-      schreibe(SektionEigenschaften, Satzschluessel('E', e++),
-               Eigenschaftszeile(KomponentenVerweis(i), k.Eigenschaften[j].Kennung, k.Eigenschaften[j]));
+    for (int j = 0; j < Eigenschaftszahl(k); ++j) {
+      Eigenschaftszeile(KomponentenVerweis(i), k.Eigenschaften[j].Kennung, k.Eigenschaften[j], zeile);
+      schreibe(SektionEigenschaften, Satzschluessel('E', e++), zeile);
+    }
   }
 
   int texturen = 0;
@@ -128,7 +136,8 @@ bool SpeicherStation(int station, const std::string& datei) {
     const Koerperdaten& k = s.Koerperliste[i];
     const int slots = TexturslotsZumSchreiben(k);
     if (slots < 0) continue;
-    schreibe(SektionTexturen, Satzschluessel('T', t++), Texturzeilentext(i, slots, k.Render.Subsettexturnamen.get()));
+    Texturzeilentext(i, slots, k.Render.Subsettexturnamen.get(), zeile);
+    schreibe(SektionTexturen, Satzschluessel('T', t++), zeile);
   }
   s.Texturanzahl = texturen;
   s.Eigenschaftsanzahl = eigenschaften;
@@ -140,13 +149,7 @@ bool SpeicherStation(int station, const std::string& datei) {
     return false;
   }
   // The previous version becomes the backup; then the new file takes its place.
-  if (DateiVorhanden(datei)) KopiereDatei(datei, MitBackupVorsatz(datei, "Station"));
-  VergissProfil(datei);
-  if (!BenenneDateiUm(tmp, datei)) {
-    LoescheDatei(tmp);
-    return false;
-  }
-  return true;
+  return ErsetzeMitBackup(tmp, datei, MitBackupVorsatz(datei, "Station"));
 }
 
 int SpeicherSimulation() {
@@ -206,17 +209,17 @@ int BereinigeVerweise(int station) {
   return geaendert;
 }
 
-int LadeKomponenten(int station, const std::string& datei) {
+static int LadeKomponenten(int station, const Satzdatei& datei, const std::string& name) {
   Stationsdaten& s = Stationstabelle[station];
   s.Komponentenanzahl = 0;
   long long anzahl = 0;
-  if (!LeseAnzahl(datei, SektionKomponenten, anzahl)) return 0;
+  if (!datei.Anzahl(SektionKomponenten, anzahl)) return 0;
   if (anzahl < 0 || anzahl > MaxKomponenten || anzahl > s.Komponentenliste.Groesse()) return 0;
   int ergebnis = 1;
   for (int i = 0; i < anzahl; ++i) {
-    const std::string zeile = LeseSatz(datei, SektionKomponenten, Satzschluessel('K', i));
+    const std::string_view zeile = datei.Satz(SektionKomponenten, Satzschluessel('K', i));
     if (IstFehlend(zeile)) {
-      MeldeVorzeitigesEnde(datei, i, anzahl, "Komponenten");
+      MeldeVorzeitigesEnde(name, i, anzahl, "Komponenten");
       ergebnis = 0;
       break;
     }
@@ -234,19 +237,19 @@ int LadeKomponenten(int station, const std::string& datei) {
   return ergebnis;
 }
 
-int LadeEigenschaften(int station, const std::string& datei) {
+static int LadeEigenschaften(int station, const Satzdatei& datei, const std::string& name) {
   Stationsdaten& s = Stationstabelle[station];
   s.Eigenschaftsanzahl = 0;
   long long anzahl = 0;
-  if (!LeseAnzahl(datei, SektionEigenschaften, anzahl)) return 0;
+  if (!datei.Anzahl(SektionEigenschaften, anzahl)) return 0;
   // No station can hold more than 16 properties per element.
   const long long grenze = static_cast<long long>(MaxEigenschaften) * (MaxKoerper + MaxKomponenten);
   if (anzahl < 0 || anzahl > grenze) return 0;
   int ergebnis = 1;
   for (long long n = 0; n < anzahl; ++n) {
-    const std::string zeile = LeseSatz(datei, SektionEigenschaften, Satzschluessel('E', static_cast<int>(n)));
+    const std::string_view zeile = datei.Satz(SektionEigenschaften, Satzschluessel('E', static_cast<int>(n)));
     if (IstFehlend(zeile)) {
-      MeldeVorzeitigesEnde(datei, n, anzahl, "Eigenschaften");
+      MeldeVorzeitigesEnde(name, n, anzahl, "Eigenschaften");
       ergebnis = 0;
       break;
     }
@@ -280,17 +283,17 @@ int LadeEigenschaften(int station, const std::string& datei) {
   return ergebnis;
 }
 
-int LadeTexturen(int station, const std::string& datei) {
+static int LadeTexturen(int station, const Satzdatei& datei, const std::string& name) {
   Stationsdaten& s = Stationstabelle[station];
   s.Texturanzahl = 0;
   long long anzahl = 0;
-  if (!LeseAnzahl(datei, SektionTexturen, anzahl)) return 0;
+  if (!datei.Anzahl(SektionTexturen, anzahl)) return 0;
   if (anzahl < 0 || anzahl > MaxKoerper) return 0;
   int ergebnis = 1;
   for (int n = 0; n < anzahl; ++n) {
-    const std::string zeile = LeseSatz(datei, SektionTexturen, Satzschluessel('T', n));
+    const std::string_view zeile = datei.Satz(SektionTexturen, Satzschluessel('T', n));
     if (IstFehlend(zeile)) {
-      MeldeVorzeitigesEnde(datei, n, anzahl, "Texturzeilen");
+      MeldeVorzeitigesEnde(name, n, anzahl, "Texturzeilen");
       ergebnis = 0;
       break;
     }
@@ -321,12 +324,12 @@ int LadeStation(int station, const std::string& dateiname) {
     datei = dateiname;
     VergissProfil(datei);
   }
-  // Thousands of keys of one file: its disk state is looked at once.
-  ProfileBatch lesen(datei);
+  // Thousands of keys of one file: it is read once.
+  const Satzdatei inhalt(datei);
 
   // The camera: eye, look-at and sign are needed, the user view falls back to them.
   std::string werte[14];
-  for (int i = 0; i < 14; ++i) werte[i] = LeseProfil(datei, SektionKamera, Kamerawerte[i].schluessel, FehltWert);
+  for (int i = 0; i < 14; ++i) werte[i] = inhalt.Wert(SektionKamera, Kamerawerte[i].schluessel, FehltWert);
   const int pflicht[7] = {0, 1, 2, 3, 4, 5, 6};
   for (int i : pflicht)
     if (IstFehlend(werte[i])) {
@@ -346,10 +349,10 @@ int LadeStation(int station, const std::string& dateiname) {
 
   LeereStationsszene(station);
   long long anzahl = 0;
-  if (!LeseAnzahl(datei, SektionKoerper, anzahl)) return 0;
+  if (!inhalt.Anzahl(SektionKoerper, anzahl)) return 0;
   if (anzahl < 0 || anzahl > MaxKoerper || anzahl > s.Koerperliste.Groesse()) return 0;
   for (int k = 0; k < anzahl; ++k) {
-    const std::string zeile = LeseSatz(datei, SektionKoerper, Satzschluessel('K', k));
+    const std::string_view zeile = inhalt.Satz(SektionKoerper, Satzschluessel('K', k));
     if (IstFehlend(zeile)) {
       MeldeVorzeitigesEnde(datei, k, anzahl, "Körpern");
       BereinigeVerweise(station);
@@ -368,12 +371,18 @@ int LadeStation(int station, const std::string& dateiname) {
   s.Stapelanzahl = 0;
 
   // A later part that stops keeps what was read before it; the load goes on.
-  LadeKomponenten(station, datei);
+  LadeKomponenten(station, inhalt, datei);
   BereinigeVerweise(station);
-  LadeEigenschaften(station, datei);
-  LadeTexturen(station, datei);
+  LadeEigenschaften(station, inhalt, datei);
+  LadeTexturen(station, inhalt, datei);
   return 1;
 }
+
+int LadeKomponenten(int station, const std::string& datei) { return LadeKomponenten(station, Satzdatei(datei), datei); }
+int LadeEigenschaften(int station, const std::string& datei) {
+  return LadeEigenschaften(station, Satzdatei(datei), datei);
+}
+int LadeTexturen(int station, const std::string& datei) { return LadeTexturen(station, Satzdatei(datei), datei); }
 
 int LadeSimulation() {
   const int n = Stationszahl();

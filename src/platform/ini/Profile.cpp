@@ -79,19 +79,25 @@ const std::string& KeyOf(const fs::path& file) {
   return lastKey;
 }
 
+// Straight into the buffer, sized by the file; a file that grows meanwhile
+// is read to its end.
 bool ReadWholeFile(const std::string& path, std::string& out) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  out.clear();
-  char buf[65536];
+  struct stat st;
+  std::size_t size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  out.resize(size + 1);
+  std::size_t done = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (done == out.size()) out.resize(out.size() * 2 + 4096);
+    const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ::close(fd);
+      out.resize(done);
       return n == 0;
     }
-    out.append(buf, static_cast<std::size_t>(n));
+    done += static_cast<std::size_t>(n);
   }
 }
 
@@ -175,25 +181,7 @@ bool Changed(const std::string& key, CachedFile& f) {
   return f.batchDepth > 0 ? true : Flush(key, f);
 }
 
-// A C string's text (up to a NUL) with line breaks as blanks; the copy is
-// made only where there is a break to replace.
-std::string_view OneLine(std::string_view s, std::string& copy) {
-  std::size_t ende = 0;
-  bool umbruch = false;
-  for (; ende < s.size() && s[ende] != '\0'; ++ende) umbruch = umbruch || s[ende] == '\r' || s[ende] == '\n';
-  s = s.substr(0, ende);
-  if (!umbruch) return s;
-  copy.assign(s);
-  for (char& c : copy)
-    if (c == '\r' || c == '\n') c = ' ';
-  return copy;
-}
-
-std::string DefaultOf(std::string_view d) {
-  d = d.substr(0, d.find('\0'));
-  while (!d.empty() && d.back() == ' ') d.remove_suffix(1);
-  return std::string(d);
-}
+std::string DefaultOf(std::string_view d) { return std::string(ini::ProfileDefaultOf(d)); }
 std::string DefaultOf(const char* defaultValue) {
   return DefaultOf(std::string_view(defaultValue ? defaultValue : ""));
 }
@@ -244,15 +232,7 @@ std::string Lookup(const char* section, const char* key, const char* defaultValu
                 file);
 }
 
-// A value cut to the caller's size loses the blanks the cut left at its end:
-// the next read would trim them, so a text written back would not read as
-// itself.
-void CutToFit(std::string& value, std::size_t limit) {
-  if (value.size() <= limit) return;
-  value.resize(limit);
-  const std::string_view kept = ini::TrimProfileSpace(value);
-  value.resize(static_cast<std::size_t>(kept.data() - value.data()) + kept.size());
-}
+void CutToFit(std::string& value, std::size_t limit) { value.resize(ini::CutProfileValue(value, limit).size()); }
 
 }  // namespace
 
@@ -340,7 +320,8 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
 
 bool WriteProfileValue(std::string_view section, std::string_view key, std::string_view value, const fs::path& file) {
   std::string s, k, v;
-  const std::string_view ss = OneLine(section, s), kk = OneLine(key, k), vv = OneLine(value, v);
+  const std::string_view ss = ini::ProfileOneLine(section, s), kk = ini::ProfileOneLine(key, k),
+                         vv = ini::ProfileOneLine(value, v);
   std::lock_guard lock(g_mutex);
   const std::string& pfad = KeyOf(file);
   CachedFile& f = Access(pfad);
@@ -412,6 +393,21 @@ bool FlushAllProfiles() {
   for (auto& [k, f] : g_files)
     if (!Flush(k, *f)) ok = false;
   return ok;
+}
+
+bool ReadProfileBytes(const fs::path& file, std::string& bytes) {
+  bytes.clear();
+  std::lock_guard lock(g_mutex);
+  const std::string& key = KeyOf(file);
+  const auto it = g_files.find(key);
+  if (it != g_files.end() && it->second->dirty) {
+    bytes = it->second->data.Serialize();
+    return true;
+  }
+  if (!StampOf(key).exists) return false;
+  if (ReadWholeFile(key, bytes)) return true;
+  bytes.clear();
+  return false;
 }
 
 void ForgetProfile(const fs::path& file) {

@@ -114,6 +114,11 @@ class ProfileBatch {
 // Writes pending changes of one file / of every file; false on a failure.
 bool FlushProfile(const std::filesystem::path& file);
 bool FlushAllProfiles();
+// The file's bytes as the functions above read them, pending writes of a
+// batch included, for a reader that takes a whole file apart at once (see
+// ini::ProfileReader). False, with no bytes, when the file is absent or
+// cannot be read: every key then reads as absent.
+bool ReadProfileBytes(const std::filesystem::path& file, std::string& bytes);
 // Drops the cached copy (pending writes included) so the next call reads the
 // disk; for code that replaces or deletes INI files behind this layer's back
 // while a batch is open. Outside batches changes on disk are noticed anyway.

@@ -23,8 +23,19 @@ const Faltung& Faltungstabelle() {
   return f;
 }
 
-// FNV-1a over the folded bytes of a trimmed name.
-std::uint32_t NamensHash(std::string_view name) {
+// The trimmed key of a key line, or an empty view for a line that holds none.
+bool SchluesselVon(std::string_view line, std::string_view& key) {
+  std::string_view value;
+  return SplitKeyLine(line, key, value);
+}
+
+bool IsBlank(std::string_view line) { return TrimProfileSpace(line).empty(); }
+
+std::string ValueOf(std::string_view raw) { return std::string(ProfileValueOf(raw)); }
+
+}  // namespace
+
+std::uint32_t ProfileNameHash(std::string_view name) {
   const unsigned char* g = Faltungstabelle().gross;
   std::uint32_t h = 2166136261u;
   for (char c : name) {
@@ -34,7 +45,7 @@ std::uint32_t NamensHash(std::string_view name) {
   return h;
 }
 
-bool GleichGefaltet(std::string_view a, std::string_view b) {
+bool ProfileNamesEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   const unsigned char* g = Faltungstabelle().gross;
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -42,13 +53,6 @@ bool GleichGefaltet(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The trimmed key of a key line, or an empty view for a line that holds none.
-bool SchluesselVon(std::string_view line, std::string_view& key) {
-  std::string_view value;
-  return SplitKeyLine(line, key, value);
-}
-
-// "[name]" -> name; false when the line is no section header.
 bool SectionHeaderName(std::string_view line, std::string_view& name) {
   const std::string_view t = TrimProfileSpace(line);
   if (t.empty() || t.front() != '[') return false;
@@ -58,17 +62,40 @@ bool SectionHeaderName(std::string_view line, std::string_view& name) {
   return true;
 }
 
-// A NUL ends the value: every writer stops there, so the bytes after it
-// would not survive a save.
-std::string ValueOf(std::string_view raw) {
+std::string_view ProfileValueOf(std::string_view raw) {
   std::string_view v = TrimProfileSpace(raw.substr(0, raw.find('\0')));
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
-  return std::string(v);
+  return v;
 }
 
-bool IsBlank(std::string_view line) { return TrimProfileSpace(line).empty(); }
+std::string_view ProfileDefaultOf(std::string_view d) {
+  d = d.substr(0, d.find('\0'));
+  while (!d.empty() && d.back() == ' ') d.remove_suffix(1);
+  return d;
+}
 
-}  // namespace
+std::string_view CutProfileValue(std::string_view value, std::size_t limit) {
+  if (value.size() <= limit) return value;
+  const std::string_view kept = TrimProfileSpace(value.substr(0, limit));
+  return value.substr(0, static_cast<std::size_t>(kept.data() - value.data()) + kept.size());
+}
+
+std::string_view ProfileOneLine(std::string_view s, std::string& copy) {
+  std::size_t ende = 0;
+  bool umbruch = false;
+  for (; ende < s.size(); ++ende) {
+    const unsigned char c = static_cast<unsigned char>(s[ende]);
+    if (c > '\r') continue;
+    if (c == '\0') break;
+    if (c == '\r' || c == '\n') umbruch = true;
+  }
+  s = s.substr(0, ende);
+  if (!umbruch) return s;
+  copy.assign(s);
+  for (char& c : copy)
+    if (c == '\r' || c == '\n') c = ' ';
+  return copy;
+}
 
 std::string_view TrimProfileSpace(std::string_view s) {
   std::size_t b = 0;
@@ -91,12 +118,7 @@ bool SplitKeyLine(std::string_view line, std::string_view& key, std::string_view
 void ProfileFile::Parse(std::string_view bytes) {
   m_preamble.clear();
   m_sections.clear();
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::size_t nl = bytes.find('\n', pos);
-    std::string_view line = nl == std::string_view::npos ? bytes.substr(pos) : bytes.substr(pos, nl - pos);
-    pos = nl == std::string_view::npos ? bytes.size() : nl + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  ForEachProfileLine(bytes, [this](std::string_view line) {
     std::string_view name;
     if (SectionHeaderName(line, name)) {
       Section s;
@@ -108,7 +130,7 @@ void ProfileFile::Parse(std::string_view bytes) {
     } else {
       m_sections.back().lines.emplace_back(line);
     }
-  }
+  });
   for (Section& s : m_sections) IndexKeys(s);
   IndexSections();
 }
@@ -134,62 +156,14 @@ std::string ProfileFile::Serialize() const {
   return out;
 }
 
-void ProfileFile::Namensindex::Clear() {
-  slots_.clear();
-  count_ = 0;
-}
-
-template <class Gleich>
-std::size_t ProfileFile::Namensindex::Find(std::uint32_t hash, const Gleich& gleich) const {
-  if (slots_.empty()) return std::string::npos;
-  const std::size_t maske = slots_.size() - 1;
-  for (std::size_t i = hash & maske;; i = (i + 1) & maske) {
-    const std::uint64_t slot = slots_[i];
-    if (slot == 0) return std::string::npos;
-    if (static_cast<std::uint32_t>(slot >> 32) != hash) continue;
-    const std::size_t p = static_cast<std::size_t>(slot & 0xFFFFFFFFu) - 1;
-    if (gleich(p)) return p;
-  }
-}
-
-template <class Gleich>
-void ProfileFile::Namensindex::Add(std::uint32_t hash, std::size_t p, const Gleich& gleich) {
-  if ((count_ + 1) * 2 > slots_.size()) Grow();
-  const std::size_t maske = slots_.size() - 1;
-  for (std::size_t i = hash & maske;; i = (i + 1) & maske) {
-    const std::uint64_t slot = slots_[i];
-    if (slot == 0) {
-      slots_[i] = (static_cast<std::uint64_t>(hash) << 32) | (static_cast<std::uint64_t>(p) + 1);
-      ++count_;
-      return;
-    }
-    // The first entry of a name stays.
-    if (static_cast<std::uint32_t>(slot >> 32) == hash && gleich(static_cast<std::size_t>(slot & 0xFFFFFFFFu) - 1))
-      return;
-  }
-}
-
-void ProfileFile::Namensindex::Grow() {
-  std::vector<std::uint64_t> alt;
-  alt.swap(slots_);
-  slots_.assign(std::max<std::size_t>(16, alt.size() * 2), 0);
-  const std::size_t maske = slots_.size() - 1;
-  for (const std::uint64_t slot : alt) {
-    if (slot == 0) continue;
-    std::size_t i = static_cast<std::uint32_t>(slot >> 32) & maske;
-    while (slots_[i] != 0) i = (i + 1) & maske;
-    slots_[i] = slot;
-  }
-}
-
 void ProfileFile::IndexKeys(Section& s) {
   s.keys.Clear();
   for (std::size_t i = 0; i < s.lines.size(); ++i) {
     std::string_view key;
     if (!SchluesselVon(s.lines[i], key)) continue;
-    s.keys.Add(NamensHash(key), i, [&s, key](std::size_t p) {
+    s.keys.Add(ProfileNameHash(key), i, [&s, key](std::size_t p) {
       std::string_view k;
-      return SchluesselVon(s.lines[p], k) && GleichGefaltet(k, key);
+      return SchluesselVon(s.lines[p], k) && ProfileNamesEqual(k, key);
     });
   }
 }
@@ -198,15 +172,15 @@ void ProfileFile::IndexSections() {
   m_sectionIndex.Clear();
   for (std::size_t i = 0; i < m_sections.size(); ++i) {
     const std::string_view name = m_sections[i].name;
-    m_sectionIndex.Add(NamensHash(name), i,
-                       [this, name](std::size_t p) { return GleichGefaltet(m_sections[p].name, name); });
+    m_sectionIndex.Add(ProfileNameHash(name), i,
+                       [this, name](std::size_t p) { return ProfileNamesEqual(m_sections[p].name, name); });
   }
 }
 
 const ProfileFile::Section* ProfileFile::FindSection(std::string_view section) const {
   const std::string_view name = TrimProfileSpace(section);
   const std::size_t p = m_sectionIndex.Find(
-      NamensHash(name), [this, name](std::size_t i) { return GleichGefaltet(m_sections[i].name, name); });
+      ProfileNameHash(name), [this, name](std::size_t i) { return ProfileNamesEqual(m_sections[i].name, name); });
   return p == std::string::npos ? nullptr : &m_sections[p];
 }
 
@@ -216,9 +190,9 @@ ProfileFile::Section* ProfileFile::FindSection(std::string_view section) {
 
 std::size_t ProfileFile::FindKey(const Section& s, std::string_view key) {
   const std::string_view name = TrimProfileSpace(key);
-  return s.keys.Find(NamensHash(name), [&s, name](std::size_t p) {
+  return s.keys.Find(ProfileNameHash(name), [&s, name](std::size_t p) {
     std::string_view k;
-    return SchluesselVon(s.lines[p], k) && GleichGefaltet(k, name);
+    return SchluesselVon(s.lines[p], k) && ProfileNamesEqual(k, name);
   });
 }
 
@@ -245,8 +219,8 @@ void ProfileFile::Set(std::string_view section, std::string_view key, std::strin
     n.header = "[" + n.name + "]";
     m_sections.push_back(std::move(n));
     const std::string_view name = m_sections.back().name;
-    m_sectionIndex.Add(NamensHash(name), m_sections.size() - 1,
-                       [this, name](std::size_t p) { return GleichGefaltet(m_sections[p].name, name); });
+    m_sectionIndex.Add(ProfileNameHash(name), m_sections.size() - 1,
+                       [this, name](std::size_t p) { return ProfileNamesEqual(m_sections[p].name, name); });
     s = &m_sections.back();
   }
   const std::size_t p = FindKey(*s, trimmedKey);
@@ -272,7 +246,7 @@ void ProfileFile::Set(std::string_view section, std::string_view key, std::strin
   line += value;
   s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
   // Only blank lines moved, and they are not indexed.
-  s->keys.Add(NamensHash(trimmedKey), at, [](std::size_t) { return false; });
+  s->keys.Add(ProfileNameHash(trimmedKey), at, [](std::size_t) { return false; });
 }
 
 bool ProfileFile::DeleteKey(std::string_view section, std::string_view key) {

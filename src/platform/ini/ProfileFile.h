@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ini/Namensindex.h"
+
 namespace ini {
 
 class ProfileFile {
@@ -46,27 +48,6 @@ class ProfileFile {
   bool Empty() const { return m_preamble.empty() && m_sections.empty(); }
 
  private:
-  // Names (trimmed, compared under the 1252 folding) to their first
-  // position, by open addressing. A slot holds the name's hash and its
-  // position + 1 (0 marks a free slot); the names themselves are read where
-  // they stand, so looking one up folds and copies nothing.
-  class Namensindex {
-   public:
-    void Clear();
-    // The position of the first entry the name matches, or npos; gleich(p)
-    // tells whether the entry at position p has the name.
-    template <class Gleich>
-    std::size_t Find(std::uint32_t hash, const Gleich& gleich) const;
-    // Adds position p for the name unless an entry matches it already.
-    template <class Gleich>
-    void Add(std::uint32_t hash, std::size_t p, const Gleich& gleich);
-
-   private:
-    void Grow();
-    std::vector<std::uint64_t> slots_;
-    std::size_t count_ = 0;
-  };
-
   struct Section {
     std::string header;  // the header line as it stands
     std::string name;    // trimmed name
@@ -86,10 +67,38 @@ class ProfileFile {
   Namensindex m_sectionIndex;  // name -> first section
 };
 
-// Helpers shared with the tests: the trimming and key parsing of one line.
+// The reading of one line, shared by the readers and writers of profiles.
 std::string_view TrimProfileSpace(std::string_view s);
 // Splits a key line into trimmed key and raw value text; false for lines
 // that hold no key (blank, comment, section header, no '=').
 bool SplitKeyLine(std::string_view line, std::string_view& key, std::string_view& value);
+// "[name]" -> trimmed name; false when the line is no section header.
+bool SectionHeaderName(std::string_view line, std::string_view& name);
+// The value a raw value text reads as: up to a NUL (no writer keeps what
+// follows one), trimmed, one pair of surrounding quotes removed.
+std::string_view ProfileValueOf(std::string_view raw);
+// A default as the profile functions give it: up to a NUL, its trailing
+// blanks cut.
+std::string_view ProfileDefaultOf(std::string_view d);
+// A value cut to limit bytes loses the blanks the cut left at its end: the
+// next read would trim them, so a text written back would not read as itself.
+std::string_view CutProfileValue(std::string_view value, std::size_t limit);
+// A name or value as a C string would give it (up to a NUL), with line
+// breaks as blanks, which would break the file's structure; the copy is made
+// only where there is a break to replace.
+std::string_view ProfileOneLine(std::string_view s, std::string& copy);
+
+// Calls f(line) for every line of bytes, its LF or CRLF cut off.
+template <class F>
+void ForEachProfileLine(std::string_view bytes, F&& f) {
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const std::size_t nl = bytes.find('\n', pos);
+    std::string_view line = nl == std::string_view::npos ? bytes.substr(pos) : bytes.substr(pos, nl - pos);
+    pos = nl == std::string_view::npos ? bytes.size() : nl + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    f(line);
+  }
+}
 
 }  // namespace ini

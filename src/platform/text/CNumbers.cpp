@@ -103,8 +103,62 @@ bool OnlySpaceFrom(std::string_view s, std::size_t i) {
   return true;
 }
 
+// Powers of ten that a double holds exactly.
+constexpr double Zehnerpotenz[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The plain decimals the program's files hold ("-12.50"): up to 15 digits
+// make an exact integer, and one division by an exact power of ten gives the
+// correctly rounded double strtod gives. False for anything else (exponents,
+// hex, inf, nan, long digit runs), which strtod reads.
+bool ScanPlainDecimal(std::string_view s, double& value, std::size_t& consumed) {
+  std::size_t i = 0;
+  while (i < s.size() && IsSpace(s[i])) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    negative = s[i] == '-';
+    ++i;
+  }
+  std::uint64_t mantisse = 0;
+  int ziffern = 0;
+  int nachkomma = 0;
+  const std::size_t start = i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+    mantisse = mantisse * 10 + static_cast<unsigned>(s[i] - '0');
+    ++ziffern;
+    ++i;
+  }
+  const bool ganz = i > start;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+      mantisse = mantisse * 10 + static_cast<unsigned>(s[i] - '0');
+      ++ziffern;
+      ++nachkomma;
+      ++i;
+    }
+  }
+  if (ziffern == 0 || ziffern > 15) return false;
+  if (i < s.size()) {
+    const char c = s[i];
+    // "0x" starts a hex number, "e" an exponent: strtod reads those.
+    if (c == 'e' || c == 'E' || ((c == 'x' || c == 'X') && ganz && nachkomma == 0 && i == start + 1)) return false;
+  }
+  const double q = static_cast<double>(mantisse) / Zehnerpotenz[nachkomma];
+  value = negative ? -q : q;
+  consumed = i;
+  return true;
+}
+
 // strtod needs a terminated copy; short texts stay on the stack.
 double ScanDouble(std::string_view s, std::size_t* consumed, bool* range) {
+  double schnell = 0.0;
+  std::size_t gelesen = 0;
+  if (ScanPlainDecimal(s, schnell, gelesen)) {
+    if (range) *range = false;
+    if (consumed) *consumed = gelesen;
+    return schnell;
+  }
   char small[64];
   std::vector<char> big;
   char* p = small;
@@ -166,6 +220,31 @@ void AppendInt(std::string& out, long long value) {
 }
 
 void AppendFixed(std::string& out, double value, int decimals) {
+  // A float (what the files hold) times a power of ten up to 10^12 needs at
+  // most 24 + 28 bits, so the product is exact; rounding that integer to
+  // nearest, ties to even, gives printf's digits without its machinery.
+  if (decimals >= 0 && decimals <= 12 && static_cast<double>(static_cast<float>(value)) == value) {
+    const double skaliert = std::fabs(value) * Zehnerpotenz[decimals];
+    if (skaliert < 4503599627370496.0) {  // 2^52: every double below is an integer or half of one apart
+      const auto ganz = static_cast<std::uint64_t>(std::nearbyint(skaliert));
+      char b[40];
+      char* e = b + sizeof b;
+      char* p = e;
+      std::uint64_t rest = ganz;
+      for (int d = 0; d < decimals; ++d) {
+        *--p = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+      }
+      if (decimals > 0) *--p = '.';
+      do {
+        *--p = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+      } while (rest != 0);
+      if (std::signbit(value)) *--p = '-';
+      out.append(p, e);
+      return;
+    }
+  }
   // Room for 309 integer digits, the sign, the point and the decimals.
   if (decimals < 0 || decimals > 60) {
     out += FormatC("%.*f", decimals, value);

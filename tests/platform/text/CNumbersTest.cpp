@@ -76,6 +76,27 @@ TEST(AppendNumbers, SameDigitsAsPrintf) {
     AppendFixed(s, static_cast<double>(f), 2);
     ASSERT_EQ(s, printfFixed(static_cast<double>(f), 2)) << f;
   }
+  // Floats at every precision the exact integer path takes, and just past it.
+  for (int i = 0; i < 20000; ++i) {
+    bits = bits * 1664525u + 1013904223u;
+    float f = 0.0f;
+    const std::uint32_t roh = bits * 2654435761u;
+    std::memcpy(&f, &roh, sizeof f);
+    if (!std::isfinite(f)) continue;
+    const int d = static_cast<int>(bits % 14);
+    std::string s;
+    AppendFixed(s, static_cast<double>(f), d);
+    ASSERT_EQ(s, printfFixed(static_cast<double>(f), d)) << f << " " << d;
+  }
+  // Ties of the scaled value round to even, as printf does; 2^52 / 100 is
+  // where the integer path ends.
+  for (const double v : {0.5, 1.5, 2.5, -0.5, -2.5, 0.125, 0.625, -0.375, 45035996273704.96, 45035996273705.0,
+                         4503599627370496.0, 16777216.0, 16777217.0, 1e-45, -1e-45})
+    for (int d : {0, 1, 2, 3}) {
+      std::string s;
+      AppendFixed(s, v, d);
+      EXPECT_EQ(s, printfFixed(v, d)) << v << " " << d;
+    }
   for (long long v : {0LL, -1LL, 7LL, LLONG_MAX, LLONG_MIN, static_cast<long long>(INT_MIN)}) {
     std::string s = "#";
     AppendInt(s, v);
@@ -192,6 +213,67 @@ INSTANTIATE_TEST_SUITE_P(Table, Atof,
                                            AtofCase{"1,5", 1.0, 1}, AtofCase{".5", 0.5, 2}, AtofCase{"abc", 0.0, 0},
                                            AtofCase{"", 0.0, 0}, AtofCase{"+3", 3.0, 2},
                                            AtofCase{"20000.0#", 20000.0, 7}));
+
+// Whatever path reads a number, it must give strtod's bits and end.
+TEST(Atof, SameBitsAndEndAsStrtod) {
+  auto pruefe = [](const std::string& t) {
+    char* ende = nullptr;
+    const double erwartet = std::strtod(t.c_str(), &ende);
+    std::size_t used = 99;
+    const double v = StrtodC(t, &used);
+    ASSERT_EQ(std::memcmp(&v, &erwartet, sizeof v), 0) << t;
+    ASSERT_EQ(used, static_cast<std::size_t>(ende - t.c_str())) << t;
+  };
+  for (const char* t : {"0",
+                        "-0",
+                        "-0.00",
+                        "+0.0",
+                        "5.",
+                        ".",
+                        "-.",
+                        "-.5",
+                        "0x1A",
+                        "0X1p3",
+                        "00x1",
+                        "0.x",
+                        "1e5",
+                        "1.5E-3",
+                        "1.5e",
+                        "2.5f",
+                        "inf",
+                        "-nan",
+                        "999999999999999",
+                        "9999999999999999",
+                        "0.000000000000001",
+                        "123456789012345.6",
+                        "0.1",
+                        "0.3",
+                        "4503599627370497",
+                        " \t\n-12.75#",
+                        "1.5.5",
+                        "--1",
+                        "+-1"})
+    pruefe(t);
+  std::uint32_t bits = 0x9E3779B9u;
+  for (int i = 0; i < 20000; ++i) {
+    bits = bits * 1664525u + 1013904223u;
+    std::string t = (bits & 1) ? "-" : "";
+    const int vorne = static_cast<int>(bits >> 8) % 12;
+    const int hinten = static_cast<int>(bits >> 16) % 12;
+    std::uint32_t z = bits;
+    for (int k = 0; k < vorne; ++k) {
+      z = z * 1103515245u + 12345u;
+      t += static_cast<char>('0' + (z >> 16) % 10);
+    }
+    if (bits & 2) t += '.';
+    for (int k = 0; k < hinten; ++k) {
+      z = z * 1103515245u + 12345u;
+      t += static_cast<char>('0' + (z >> 16) % 10);
+    }
+    if (bits & 4) t += '#';
+    pruefe(t);
+  }
+}
 
 TEST(Atof, LongTextIsRead) {
   const std::string s = std::string(100, ' ') + "12.5" + std::string(100, 'x');

@@ -1,0 +1,47 @@
+#pragma once
+// A profile file taken apart once for reading many keys of it: its lines
+// stay in one text and are indexed where they stand, so a load of thousands
+// of record lines makes no line objects. Reads as ProfileFile::Find does.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ini/Namensindex.h"
+
+namespace ini {
+
+class ProfileReader {
+ public:
+  ProfileReader() = default;
+  // The index holds views of the text.
+  ProfileReader(const ProfileReader&) = delete;
+  ProfileReader& operator=(const ProfileReader&) = delete;
+
+  // Replaces the content; LF or CRLF line ends.
+  void Parse(std::string bytes);
+  // The value of the first matching key in the first matching section,
+  // trimmed and with one pair of surrounding quotes removed, as a view into
+  // the reader's text; false when there is none.
+  bool Find(std::string_view section, std::string_view key, std::string_view& value) const;
+
+ private:
+  struct Entry {
+    std::string_view key;  // trimmed
+    std::string_view raw;  // the value text as it stands
+  };
+  struct Section {
+    std::string_view name;
+    std::size_t first = 0;  // its key lines in entries_
+    std::size_t end = 0;
+    Namensindex keys;
+  };
+
+  std::string bytes_;
+  std::vector<Entry> entries_;
+  std::vector<Section> sections_;
+  Namensindex sectionIndex_;
+};
+
+}  // namespace ini

@@ -1,0 +1,87 @@
+#include "platform/ini/ProfileWriter.h"
+
+#include "platform/ini/ProfileFile.h"
+
+namespace ini {
+
+namespace {
+
+// A key that reads back as another key, as a comment or as a header.
+bool KeyReadsBackAsItself(std::string_view key) {
+  return !key.empty() && key.front() != ';' && key.front() != '[' && key.find('=') == std::string_view::npos;
+}
+
+}  // namespace
+
+ProfileWriter::ProfileWriter() = default;
+ProfileWriter::~ProfileWriter() = default;
+
+void ProfileWriter::HandOver() {
+  file_ = std::make_unique<ProfileFile>();
+  file_->Parse(bytes_);
+  bytes_ = std::string();
+}
+
+void ProfileWriter::Set(std::string_view section, std::string_view key, std::string_view value) {
+  written_ = true;
+  const std::string_view s = TrimProfileSpace(ProfileOneLine(section, copies_[0]));
+  const std::string_view k = TrimProfileSpace(ProfileOneLine(key, copies_[1]));
+  const std::string_view v = ProfileOneLine(value, copies_[2]);
+  if (file_) {
+    file_->Set(s, k, v);
+    return;
+  }
+  if (s.find(']') != std::string_view::npos || !KeyReadsBackAsItself(k)) {
+    HandOver();
+    file_->Set(s, k, v);
+    return;
+  }
+  if (!inSection_ || !ProfileNamesEqual(s, section_)) {
+    const std::uint32_t h = ProfileNameHash(s);
+    if (!sectionIndex_.Add(h, sections_.size(),
+                           [this, s](std::size_t p) { return ProfileNamesEqual(sections_[p], s); })) {
+      HandOver();
+      file_->Set(s, k, v);
+      return;
+    }
+    sections_.emplace_back(s);
+    section_.assign(s);
+    inSection_ = true;
+    keys_.clear();
+    keyIndex_.Clear();
+    bytes_ += '[';
+    bytes_ += s;
+    bytes_ += "]\r\n";
+  }
+  const std::uint32_t h = ProfileNameHash(k);
+  const bool neu = keyIndex_.Add(h, keys_.size(), [this, k](std::size_t p) {
+    return ProfileNamesEqual(std::string_view(bytes_).substr(keys_[p].first, keys_[p].second), k);
+  });
+  if (!neu) {
+    HandOver();
+    file_->Set(s, k, v);
+    return;
+  }
+  keys_.emplace_back(static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(k.size()));
+  bytes_.reserve(bytes_.size() + k.size() + v.size() + 3);
+  bytes_ += k;
+  bytes_ += '=';
+  bytes_ += v;
+  bytes_ += "\r\n";
+}
+
+std::string ProfileWriter::Take() {
+  std::string out = file_ ? file_->Serialize() : std::move(bytes_);
+  file_.reset();
+  bytes_.clear();
+  keys_.clear();
+  keyIndex_.Clear();
+  sections_.clear();
+  sectionIndex_.Clear();
+  section_.clear();
+  inSection_ = false;
+  written_ = false;
+  return out;
+}
+
+}  // namespace ini

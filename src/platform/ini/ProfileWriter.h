@@ -1,0 +1,52 @@
+#pragma once
+// A new profile file built from a run of writes, byte for byte as
+// ProfileFile::Set would build it from an empty file, but in one text: a
+// station file of thousands of keys gets no line object per key. A write
+// that goes back to a section or key written before, or a name that would
+// not read back as itself, hands what was written to a ProfileFile, which
+// takes every further write.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/ini/Namensindex.h"
+
+namespace ini {
+
+class ProfileFile;
+
+class ProfileWriter {
+ public:
+  ProfileWriter();
+  ~ProfileWriter();
+  ProfileWriter(const ProfileWriter&) = delete;
+  ProfileWriter& operator=(const ProfileWriter&) = delete;
+
+  // As WriteProfileValue: names and value up to a NUL, line breaks as blanks.
+  void Set(std::string_view section, std::string_view key, std::string_view value);
+  // True until the first write.
+  bool Empty() const { return !written_; }
+  // The file with CRLF after every line; the writer starts empty again.
+  std::string Take();
+
+ private:
+  void HandOver();
+
+  bool written_ = false;
+  std::string bytes_;
+  std::unique_ptr<ProfileFile> file_;
+  std::string section_;  // trimmed name of the section written last
+  bool inSection_ = false;
+  std::vector<std::string> sections_;
+  Namensindex sectionIndex_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> keys_;  // where the last section's keys stand in bytes_
+  Namensindex keyIndex_;
+  std::string copies_[3];
+};
+
+}  // namespace ini
