@@ -1,6 +1,9 @@
 #include "project/IniSatzformat.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "model/Pfade.h"
@@ -10,22 +13,26 @@
 namespace projekt {
 
 void Satzzeile::Ganzzahl(std::int32_t wert) {
-  text::AppendInt(*zeile_, wert);
-  *zeile_ += '#';
+  char* p = text::FormatIntTo(Platz(text::IntRoom + 1), wert);
+  *p++ = '#';
+  laenge_ = static_cast<std::size_t>(p - zeile_->data());
 }
 
 void Satzzeile::Real(float wert) {
-  text::AppendFixed(*zeile_, static_cast<double>(wert), 2);
-  *zeile_ += '#';
+  char* p = text::FormatFixedTo(Platz(text::FixedRoom + 1), static_cast<double>(wert), 2);
+  *p++ = '#';
+  laenge_ = static_cast<std::size_t>(p - zeile_->data());
 }
 
 void Satzzeile::Text(std::string_view t) {
+  char* p = Platz(t.size() + 1);
+  if (!t.empty()) std::memcpy(p, t.data(), t.size());
   // A "#" inside a text would shift every later field of the line.
-  std::string& z = *zeile_;
-  const std::size_t a = z.size();
-  z.append(t);
-  for (std::size_t i = z.find('#', a); i != std::string::npos; i = z.find('#', i + 1)) z[i] = '_';
-  z += '#';
+  for (char* h = static_cast<char*>(std::memchr(p, '#', t.size())); h != nullptr;
+       h = static_cast<char*>(std::memchr(h + 1, '#', static_cast<std::size_t>(p + t.size() - h - 1))))
+    *h = '_';
+  p[t.size()] = '#';
+  laenge_ += t.size() + 1;
 }
 
 std::string_view Satzleser::Text() {
@@ -36,9 +43,28 @@ std::string_view Satzleser::Text() {
   return feld;
 }
 
-std::int32_t Satzleser::Ganzzahl() { return text::AtoiC(Text()); }
+std::int32_t Satzleser::Ganzzahl() {
+  // A plain whole number right before its "#" is read where it stands;
+  // anything else goes the lenient way.
+  long long wert = 0;
+  std::size_t n = 0;
+  if (text::ScanPlainInt(rest_, wert, n) && n < rest_.size() && rest_[n] == '#' && wert >= INT32_MIN &&
+      wert <= INT32_MAX) {
+    rest_.remove_prefix(n + 1);
+    return static_cast<std::int32_t>(wert);
+  }
+  return text::AtoiC(Text());
+}
 
-float Satzleser::Real() { return RealAusText(Text()); }
+float Satzleser::Real() {
+  double wert = 0.0;
+  std::size_t n = 0;
+  if (text::ScanPlainDecimal(rest_, wert, n) && n < rest_.size() && rest_[n] == '#') {
+    rest_.remove_prefix(n + 1);
+    return static_cast<float>(wert);
+  }
+  return RealAusText(Text());
+}
 
 float RealAusText(std::string_view t) {
   const double d = text::AtofC(t);
@@ -79,14 +105,12 @@ void LeseLage(Satzleser& l, float pos[3], float dreh[3], float punkt[3], float s
 }  // namespace
 
 std::string Koerperzeile(const Koerperdaten& k, bool parameterWieGehalten) {
-  std::string zeile;
-  Koerperzeile(k, parameterWieGehalten, zeile);
-  return zeile;
+  std::string puffer;
+  return std::string(Koerperzeile(k, parameterWieGehalten, puffer));
 }
 
-void Koerperzeile(const Koerperdaten& k, bool parameterWieGehalten, std::string& zeile) {
-  zeile.clear();
-  Satzzeile z(zeile);
+std::string_view Koerperzeile(const Koerperdaten& k, bool parameterWieGehalten, std::string& puffer) {
+  Satzzeile z(puffer);
   const bool meshmodell = Formfamilie(k.Form) == FormfamilieMeshdatei;
   z.Text(Feldtext(k.Name));
   z.Text("");
@@ -104,6 +128,7 @@ void Koerperzeile(const Koerperdaten& k, bool parameterWieGehalten, std::string&
   z.Ganzzahl(k.Farbe);
   z.Ganzzahl(static_cast<std::int32_t>(k.Flags));
   z.Text(meshmodell ? Feldtext(k.Modellname) : std::string_view());
+  return z.Zeile();
 }
 
 void LeseKoerperzeile(std::string_view zeile, Koerperdaten& k) {
@@ -130,14 +155,12 @@ void LeseKoerperzeile(std::string_view zeile, Koerperdaten& k) {
 }
 
 std::string Komponentenzeile(const Komponentendaten& k) {
-  std::string zeile;
-  Komponentenzeile(k, zeile);
-  return zeile;
+  std::string puffer;
+  return std::string(Komponentenzeile(k, puffer));
 }
 
-void Komponentenzeile(const Komponentendaten& k, std::string& zeile) {
-  zeile.clear();
-  Satzzeile z(zeile);
+std::string_view Komponentenzeile(const Komponentendaten& k, std::string& puffer) {
+  Satzzeile z(puffer);
   for (const auto& t : k.Texte) z.Text(Feldtext(t));
   z.Ganzzahl(k.Basis);
   z.Ganzzahl(k.Mutter);
@@ -148,6 +171,7 @@ void Komponentenzeile(const Komponentendaten& k, std::string& zeile) {
   for (int i = 0; i < m; ++i) z.Ganzzahl(k.Mitglieder[i]);
   SchreibeLage(z, k.Position, k.Drehung, k.Drehpunkt);
   z.Ganzzahl(static_cast<std::int32_t>(k.Flags));
+  return z.Zeile();
 }
 
 bool LeseKomponentenzeile(std::string_view zeile, Komponentendaten& k) {
@@ -157,8 +181,9 @@ bool LeseKomponentenzeile(std::string_view zeile, Komponentendaten& k) {
   k.Mutter = l.Ganzzahl();
   const std::int32_t m = l.Ganzzahl();
   int platz = m < 0 ? 0 : (m > MaxMitglieder ? MaxMitglieder : m);
-  std::vector<Elementverweis> mitglieder;
-  mitglieder.reserve(static_cast<std::size_t>(platz < 64 ? platz : 64));
+  // Kept from line to line: a station has thousands of components.
+  thread_local std::vector<Elementverweis> mitglieder;
+  mitglieder.clear();
   for (int i = 0; i < platz && l.HatFeld(); ++i) mitglieder.push_back(l.Ganzzahl());
   if (m > platz) l.Ueberspringe(static_cast<long long>(m) - platz);
   k.Mitgliederanzahl = 0;
@@ -171,14 +196,13 @@ bool LeseKomponentenzeile(std::string_view zeile, Komponentendaten& k) {
 }
 
 std::string Eigenschaftszeile(std::int32_t besitzer, Signalkennung kennung, const Eigenschaft& e) {
-  std::string zeile;
-  Eigenschaftszeile(besitzer, kennung, e, zeile);
-  return zeile;
+  std::string puffer;
+  return std::string(Eigenschaftszeile(besitzer, kennung, e, puffer));
 }
 
-void Eigenschaftszeile(std::int32_t besitzer, Signalkennung kennung, const Eigenschaft& e, std::string& zeile) {
-  zeile.clear();
-  Satzzeile z(zeile);
+std::string_view Eigenschaftszeile(std::int32_t besitzer, Signalkennung kennung, const Eigenschaft& e,
+                                   std::string& puffer) {
+  Satzzeile z(puffer);
   z.Ganzzahl(besitzer);
   z.Ganzzahl(kennung);
   z.Text(Feldtext(e.Bezeichnung));
@@ -196,6 +220,7 @@ void Eigenschaftszeile(std::int32_t besitzer, Signalkennung kennung, const Eigen
   z.Ganzzahl(e.PosGrenzeGesetzt);
   z.Ganzzahl(e.Laufverweis);
   z.Ganzzahl(e.Takten);
+  return z.Zeile();
 }
 
 void LeseEigenschaftszeile(std::string_view zeile, std::int32_t& besitzer, Eigenschaft& e) {
@@ -226,20 +251,19 @@ bool Texturzeile::HatNamen() const {
 }
 
 std::string Texturzeilentext(std::int32_t koerper, int slotanzahl, const Texturname* namen) {
-  std::string zeile;
-  Texturzeilentext(koerper, slotanzahl, namen, zeile);
-  return zeile;
+  std::string puffer;
+  return std::string(Texturzeilentext(koerper, slotanzahl, namen, puffer));
 }
 
-void Texturzeilentext(std::int32_t koerper, int slotanzahl, const Texturname* namen, std::string& zeile) {
-  zeile.clear();
-  Satzzeile z(zeile);
+std::string_view Texturzeilentext(std::int32_t koerper, int slotanzahl, const Texturname* namen, std::string& puffer) {
+  Satzzeile z(puffer);
   z.Ganzzahl(koerper);
   z.Ganzzahl(slotanzahl);
   for (int i = 0; i < slotanzahl; ++i) {
     const Texturname& n = namen[i];
     z.Text(std::string_view(n.data(), strnlen(n.data(), n.size())));
   }
+  return z.Zeile();
 }
 
 Texturzeile LeseTexturzeile(std::string_view zeile) {

@@ -16,22 +16,38 @@
 
 namespace projekt {
 
-// Builds one value line field by field, in its own text or appended to a
-// text the caller keeps (a writer of thousands of lines reuses one).
+// Builds one value line field by field. The fields are written straight
+// into the text, which holds room ahead of the line: a writer of thousands of
+// lines passes one buffer that keeps its storage from line to line.
 class Satzzeile {
  public:
   Satzzeile() = default;
-  explicit Satzzeile(std::string& ziel) : zeile_(&ziel) {}
+  // Builds in puffer from its start; the line is Zeile(), what follows it in
+  // puffer is room.
+  explicit Satzzeile(std::string& puffer) : zeile_(&puffer) {}
   Satzzeile(const Satzzeile&) = delete;
   Satzzeile& operator=(const Satzzeile&) = delete;
   void Ganzzahl(std::int32_t wert);
   void Real(float wert);
   void Text(std::string_view text);
-  const std::string& Wert() const { return *zeile_; }
+  std::string_view Zeile() const { return std::string_view(zeile_->data(), laenge_); }
+  // The text cut to the line.
+  const std::string& Wert() const {
+    zeile_->resize(laenge_);
+    return *zeile_;
+  }
 
  private:
+  // Room for n more bytes after the line.
+  char* Platz(std::size_t n) {
+    std::string& z = *zeile_;
+    if (z.size() < laenge_ + n) z.resize(laenge_ + n > 2 * z.size() ? laenge_ + n : 2 * z.size());
+    return z.data() + laenge_;
+  }
+
   std::string eigen_;
   std::string* zeile_ = &eigen_;
+  std::size_t laenge_ = 0;
 };
 
 // Takes a value line apart from the left. A field is the text up to the next
@@ -82,21 +98,22 @@ inline constexpr int MaxMitglieder = MaxKoerper + MaxKomponenten;
 // parameters unless parameterWieGehalten is set (component files keep them);
 // its last field carries the mesh-model name, every other body's is empty.
 std::string Koerperzeile(const Koerperdaten& k, bool parameterWieGehalten);
-// The same lines into a text the caller keeps (its content is replaced).
-void Koerperzeile(const Koerperdaten& k, bool parameterWieGehalten, std::string& zeile);
+// The same line built in the caller's buffer (see Satzzeile).
+std::string_view Koerperzeile(const Koerperdaten& k, bool parameterWieGehalten, std::string& puffer);
 // Fills the saved fields of the body (and Startlage); text fields are cut to
 // their size, parameters beyond 10 are skipped.
 void LeseKoerperzeile(std::string_view zeile, Koerperdaten& k);
 
 std::string Komponentenzeile(const Komponentendaten& k);
-void Komponentenzeile(const Komponentendaten& k, std::string& zeile);
+std::string_view Komponentenzeile(const Komponentendaten& k, std::string& puffer);
 // Fills the saved fields and a new member list. A line that ends inside the
 // member list keeps the members that are there. False when the member list
 // cannot be allocated.
 bool LeseKomponentenzeile(std::string_view zeile, Komponentendaten& k);
 
 std::string Eigenschaftszeile(std::int32_t besitzer, Signalkennung kennung, const Eigenschaft& e);
-void Eigenschaftszeile(std::int32_t besitzer, Signalkennung kennung, const Eigenschaft& e, std::string& zeile);
+std::string_view Eigenschaftszeile(std::int32_t besitzer, Signalkennung kennung, const Eigenschaft& e,
+                                   std::string& puffer);
 // Fills the saved fields of the property; the run-time words stay as they are.
 void LeseEigenschaftszeile(std::string_view zeile, std::int32_t& besitzer, Eigenschaft& e);
 
@@ -107,7 +124,7 @@ struct Texturzeile {
   bool HatNamen() const;           // at least one name not empty
 };
 std::string Texturzeilentext(std::int32_t koerper, int slotanzahl, const Texturname* namen);
-void Texturzeilentext(std::int32_t koerper, int slotanzahl, const Texturname* namen, std::string& zeile);
+std::string_view Texturzeilentext(std::int32_t koerper, int slotanzahl, const Texturname* namen, std::string& puffer);
 Texturzeile LeseTexturzeile(std::string_view zeile);
 
 // Gives the body the line's slot count and, when a name is there, a texture

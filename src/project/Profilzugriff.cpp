@@ -40,7 +40,7 @@ void Profilschreiber::Schreibe(std::string_view sektion, std::string_view schlue
 bool Profilschreiber::Abschliessen() {
   if (!offen_) return ok_;
   offen_ = false;
-  ok_ = inhalt_->Empty() || SchreibeDatei(datei_, inhalt_->Take());
+  ok_ = inhalt_->Empty() || SchreibeDatei(datei_, inhalt_->Bytes());
   VergissProfil(datei_);
   return ok_;
 }

@@ -1,17 +1,12 @@
 #include "project/Satzdatei.h"
 
-#include "platform/ini/Profile.h"
 #include "platform/ini/ProfileFile.h"
 #include "platform/text/CNumbers.h"
 #include "project/IniSatzformat.h"
 
 namespace projekt {
 
-Satzdatei::Satzdatei(const std::string& datei) {
-  std::string bytes;
-  ReadProfileBytes(datei, bytes);
-  leser_.Parse(std::move(bytes));
-}
+void Satzdatei::Lies(const std::string& datei) { leser_.Load(datei); }
 
 std::string Satzdatei::Wert(std::string_view sektion, std::string_view schluessel, std::string_view vorgabe,
                             std::size_t puffer) const {

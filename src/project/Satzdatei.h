@@ -15,7 +15,10 @@ namespace projekt {
 
 class Satzdatei {
  public:
-  explicit Satzdatei(const std::string& datei);
+  Satzdatei() = default;
+  explicit Satzdatei(const std::string& datei) { Lies(datei); }
+  // Takes the next file; one Satzdatei for file after file keeps its storage.
+  void Lies(const std::string& datei);
 
   // As LeseProfil: the value cut to puffer - 1 bytes, or the default.
   std::string Wert(std::string_view sektion, std::string_view schluessel, std::string_view vorgabe,

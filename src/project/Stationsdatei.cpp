@@ -82,10 +82,10 @@ bool SpeicherStation(int station, const std::string& datei) {
   Stationsdaten& s = Stationstabelle[station];
   const std::string tmp = TemporaererName(datei);
   Profilschreiber w(tmp);
-  auto schreibe = [&](const char* sektion, const std::string& schluessel, const std::string& wert) {
+  auto schreibe = [&](const char* sektion, const std::string& schluessel, std::string_view wert) {
     w.Schreibe(sektion, schluessel, wert);
   };
-  // One text for every record line: thousands of lines make no string each.
+  // One buffer for every record line: thousands of lines make no string each.
   std::string zeile;
 
   for (const auto& k : Kamerawerte) schreibe(SektionKamera, k.schluessel, text::FormatInt(KameraGanzzahl(s.*k.feld)));
@@ -97,13 +97,11 @@ bool SpeicherStation(int station, const std::string& datei) {
     Koerperdaten& k = s.Koerperliste[i];
     // A mesh model keeps no shape parameters in the station file, nor in memory.
     if (Formfamilie(k.Form) == FormfamilieMeshdatei) k.Parameteranzahl = 0;
-    Koerperzeile(k, false, zeile);
-    schreibe(SektionKoerper, Satzschluessel('K', i), zeile);
+    schreibe(SektionKoerper, Satzschluessel('K', i), Koerperzeile(k, false, zeile));
   }
   schreibe(SektionKomponenten, AnzahlSchluessel, text::FormatInt(komponenten < 0 ? 0 : komponenten));
   for (int i = 0; i < komponenten; ++i) {
-    Komponentenzeile(s.Komponentenliste[i], zeile);
-    schreibe(SektionKomponenten, Satzschluessel('K', i), zeile);
+    schreibe(SektionKomponenten, Satzschluessel('K', i), Komponentenzeile(s.Komponentenliste[i], zeile));
   }
 
   // The count written is the number of lines that follow, so a reader finds them all.
@@ -115,15 +113,15 @@ bool SpeicherStation(int station, const std::string& datei) {
   for (int i = 0; i < koerper; ++i) {
     const Koerperdaten& k = s.Koerperliste[i];
     for (int j = 0; j < Eigenschaftszahl(k); ++j) {
-      Eigenschaftszeile(i, k.Eigenschaften[j].Kennung, k.Eigenschaften[j], zeile);
-      schreibe(SektionEigenschaften, Satzschluessel('E', e++), zeile);
+      schreibe(SektionEigenschaften, Satzschluessel('E', e++),
+               Eigenschaftszeile(i, k.Eigenschaften[j].Kennung, k.Eigenschaften[j], zeile));
     }
   }
   for (int i = 0; i < komponenten; ++i) {
     const Komponentendaten& k = s.Komponentenliste[i];
     for (int j = 0; j < Eigenschaftszahl(k); ++j) {
-      Eigenschaftszeile(KomponentenVerweis(i), k.Eigenschaften[j].Kennung, k.Eigenschaften[j], zeile);
-      schreibe(SektionEigenschaften, Satzschluessel('E', e++), zeile);
+      schreibe(SektionEigenschaften, Satzschluessel('E', e++),
+               Eigenschaftszeile(KomponentenVerweis(i), k.Eigenschaften[j].Kennung, k.Eigenschaften[j], zeile));
     }
   }
 
@@ -136,8 +134,8 @@ bool SpeicherStation(int station, const std::string& datei) {
     const Koerperdaten& k = s.Koerperliste[i];
     const int slots = TexturslotsZumSchreiben(k);
     if (slots < 0) continue;
-    Texturzeilentext(i, slots, k.Render.Subsettexturnamen.get(), zeile);
-    schreibe(SektionTexturen, Satzschluessel('T', t++), zeile);
+    schreibe(SektionTexturen, Satzschluessel('T', t++),
+             Texturzeilentext(i, slots, k.Render.Subsettexturnamen.get(), zeile));
   }
   s.Texturanzahl = texturen;
   s.Eigenschaftsanzahl = eigenschaften;
@@ -311,7 +309,7 @@ static int LadeTexturen(int station, const Satzdatei& datei, const std::string& 
   return ergebnis;
 }
 
-int LadeStation(int station, const std::string& dateiname) {
+static int LadeStation(int station, const std::string& dateiname, Satzdatei& inhalt) {
   if (!StationGueltig(station)) return 0;
   Stationsdaten& s = Stationstabelle[station];
   std::string datei = FindeVorhandenenPfad(dateiname);
@@ -325,7 +323,7 @@ int LadeStation(int station, const std::string& dateiname) {
     VergissProfil(datei);
   }
   // Thousands of keys of one file: it is read once.
-  const Satzdatei inhalt(datei);
+  inhalt.Lies(datei);
 
   // The camera: eye, look-at and sign are needed, the user view falls back to them.
   std::string werte[14];
@@ -378,6 +376,11 @@ int LadeStation(int station, const std::string& dateiname) {
   return 1;
 }
 
+int LadeStation(int station, const std::string& datei) {
+  Satzdatei inhalt;
+  return LadeStation(station, datei, inhalt);
+}
+
 int LadeKomponenten(int station, const std::string& datei) { return LadeKomponenten(station, Satzdatei(datei), datei); }
 int LadeEigenschaften(int station, const std::string& datei) {
   return LadeEigenschaften(station, Satzdatei(datei), datei);
@@ -386,8 +389,9 @@ int LadeTexturen(int station, const std::string& datei) { return LadeTexturen(st
 
 int LadeSimulation() {
   const int n = Stationszahl();
+  Satzdatei inhalt;
   for (int i = 0; i < n; ++i) {
-    if (!LadeStation(i, Stationsdateipfad(i))) {
+    if (!LadeStation(i, Stationsdateipfad(i), inhalt)) {
       for (int j = i + 1; j < MaxStationen; ++j) LeereStationsszene(j);
       return 0;
     }

@@ -1,6 +1,7 @@
 #include "platform/ini/ProfileFile.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/text/Windows1252.h"
 
@@ -47,6 +48,8 @@ std::uint32_t ProfileNameHash(std::string_view name) {
 
 bool ProfileNamesEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  // Names are mostly asked for as they are spelt.
+  if (a == b) return true;
   const unsigned char* g = Faltungstabelle().gross;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (g[static_cast<unsigned char>(a[i])] != g[static_cast<unsigned char>(b[i])]) return false;
@@ -81,7 +84,16 @@ std::string_view CutProfileValue(std::string_view value, std::size_t limit) {
 }
 
 std::string_view ProfileOneLine(std::string_view s, std::string& copy) {
+  // NUL, CR and LF are below 14, which ordinary text hardly holds: eight
+  // bytes at a time are passed over while none of them is that low.
+  constexpr std::uint64_t eins = 0x0101010101010101u;
+  constexpr std::uint64_t hoch = 0x8080808080808080u;
   std::size_t ende = 0;
+  for (; ende + 8 <= s.size(); ende += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + ende, sizeof w);
+    if (((w - eins * 14) & ~w & hoch) != 0) break;
+  }
   bool umbruch = false;
   for (; ende < s.size(); ++ende) {
     const unsigned char c = static_cast<unsigned char>(s[ende]);

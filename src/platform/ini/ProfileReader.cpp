@@ -1,11 +1,22 @@
 #include "platform/ini/ProfileReader.h"
 
+#include "platform/ini/Profile.h"
 #include "platform/ini/ProfileFile.h"
 
 namespace ini {
 
 void ProfileReader::Parse(std::string bytes) {
   bytes_ = std::move(bytes);
+  Index();
+}
+
+void ProfileReader::Load(const std::filesystem::path& file) {
+  ReadProfileBytes(file, bytes_);
+  Index();
+}
+
+void ProfileReader::Index() {
+  lastSectionAt_ = Namensindex::npos;
   entries_.clear();
   sections_.clear();
   sectionIndex_.Clear();
@@ -37,9 +48,14 @@ void ProfileReader::Parse(std::string bytes) {
 }
 
 bool ProfileReader::Find(std::string_view section, std::string_view key, std::string_view& value) const {
-  const std::string_view name = TrimProfileSpace(section);
-  const std::size_t p = sectionIndex_.Find(
-      ProfileNameHash(name), [this, name](std::size_t i) { return ProfileNamesEqual(sections_[i].name, name); });
+  std::size_t p = lastSectionAt_;
+  if (p == Namensindex::npos || section != lastSection_) {
+    const std::string_view name = TrimProfileSpace(section);
+    p = sectionIndex_.Find(ProfileNameHash(name),
+                           [this, name](std::size_t i) { return ProfileNamesEqual(sections_[i].name, name); });
+    lastSection_.assign(section);
+    lastSectionAt_ = p;
+  }
   if (p == Namensindex::npos) return false;
   const Section& s = sections_[p];
   const std::string_view k = TrimProfileSpace(key);

@@ -4,6 +4,7 @@
 // of record lines makes no line objects. Reads as ProfileFile::Find does.
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,10 @@ class ProfileReader {
 
   // Replaces the content; LF or CRLF line ends.
   void Parse(std::string bytes);
+  // Takes the file as the profile functions read it (ReadProfileBytes); an
+  // absent or unreadable file holds no key. One reader that loads file after
+  // file keeps its storage.
+  void Load(const std::filesystem::path& file);
   // The value of the first matching key in the first matching section,
   // trimmed and with one pair of surrounding quotes removed, as a view into
   // the reader's text; false when there is none.
@@ -38,10 +43,15 @@ class ProfileReader {
     Namensindex keys;
   };
 
+  void Index();
+
   std::string bytes_;
   std::vector<Entry> entries_;
   std::vector<Section> sections_;
   Namensindex sectionIndex_;
+  // Loads read key after key of one section: it is found once.
+  mutable std::string lastSection_;
+  mutable std::size_t lastSectionAt_ = Namensindex::npos;
 };
 
 }  // namespace ini

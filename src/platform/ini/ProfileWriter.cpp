@@ -13,13 +13,23 @@ bool KeyReadsBackAsItself(std::string_view key) {
 
 }  // namespace
 
-ProfileWriter::ProfileWriter() = default;
-ProfileWriter::~ProfileWriter() = default;
+namespace {
+thread_local std::string vorrat;  // the storage of the last writer's text
+}  // namespace
+
+ProfileWriter::ProfileWriter() {
+  bytes_.swap(vorrat);
+  bytes_.clear();
+}
+
+ProfileWriter::~ProfileWriter() {
+  if (bytes_.capacity() > vorrat.capacity()) vorrat.swap(bytes_);
+}
 
 void ProfileWriter::HandOver() {
   file_ = std::make_unique<ProfileFile>();
   file_->Parse(bytes_);
-  bytes_ = std::string();
+  bytes_.clear();
 }
 
 void ProfileWriter::Set(std::string_view section, std::string_view key, std::string_view value) {
@@ -70,18 +80,9 @@ void ProfileWriter::Set(std::string_view section, std::string_view key, std::str
   bytes_ += "\r\n";
 }
 
-std::string ProfileWriter::Take() {
-  std::string out = file_ ? file_->Serialize() : std::move(bytes_);
-  file_.reset();
-  bytes_.clear();
-  keys_.clear();
-  keyIndex_.Clear();
-  sections_.clear();
-  sectionIndex_.Clear();
-  section_.clear();
-  inSection_ = false;
-  written_ = false;
-  return out;
+const std::string& ProfileWriter::Bytes() {
+  if (file_) bytes_ = file_->Serialize();
+  return bytes_;
 }
 
 }  // namespace ini

@@ -4,7 +4,9 @@
 // station file of thousands of keys gets no line object per key. A write
 // that goes back to a section or key written before, or a name that would
 // not read back as itself, hands what was written to a ProfileFile, which
-// takes every further write.
+// takes every further write. Its text keeps its storage for the next
+// writer on the thread: saving a project writes file after file of the same
+// size.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,8 +33,8 @@ class ProfileWriter {
   void Set(std::string_view section, std::string_view key, std::string_view value);
   // True until the first write.
   bool Empty() const { return !written_; }
-  // The file with CRLF after every line; the writer starts empty again.
-  std::string Take();
+  // The file with CRLF after every line; valid until the next write.
+  const std::string& Bytes();
 
  private:
   void HandOver();

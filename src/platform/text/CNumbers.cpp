@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace text {
@@ -103,52 +105,94 @@ bool OnlySpaceFrom(std::string_view s, std::size_t i) {
   return true;
 }
 
+constexpr char Ziffernpaare[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+constexpr std::uint64_t Zehner64[17] = {1,
+                                        10,
+                                        100,
+                                        1000,
+                                        10000,
+                                        100000,
+                                        1000000,
+                                        10000000,
+                                        100000000,
+                                        1000000000,
+                                        10000000000,
+                                        100000000000,
+                                        1000000000000,
+                                        10000000000000,
+                                        100000000000000,
+                                        1000000000000000,
+                                        10000000000000000};
+
 // Powers of ten that a double holds exactly.
 constexpr double Zehnerpotenz[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The plain decimals the program's files hold ("-12.50"): up to 15 digits
-// make an exact integer, and one division by an exact power of ten gives the
-// correctly rounded double strtod gives. False for anything else (exponents,
-// hex, inf, nan, long digit runs), which strtod reads.
-bool ScanPlainDecimal(std::string_view s, double& value, std::size_t& consumed) {
-  std::size_t i = 0;
-  while (i < s.size() && IsSpace(s[i])) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-    negative = s[i] == '-';
-    ++i;
-  }
+}  // namespace
+
+// The plain decimals the program's files hold: up to 15 digits make an exact
+// integer, and one division by an exact power of ten gives the correctly
+// rounded double strtod gives. Exponents, hex, inf, nan and long digit runs
+// are strtod's.
+namespace {
+
+// The digit run at p (before e) appended to mantisse; the number of digits.
+// More than 19 digits wrap around, which the callers refuse anyway.
+std::ptrdiff_t LiesZiffern(const char*& p, const char* e, std::uint64_t& mantisse) {
+  const char* const start = p;
+  while (p < e && static_cast<unsigned char>(*p - '0') < 10)
+    mantisse = mantisse * 10 + static_cast<unsigned>(*p++ - '0');
+  return p - start;
+}
+
+}  // namespace
+
+bool ScanPlainInt(std::string_view s, long long& value, std::size_t& consumed) {
+  const char* p = s.data();
+  const char* const e = p + s.size();
+  while (p < e && IsSpace(*p)) ++p;
+  const bool negative = p < e && *p == '-';
+  if (p < e && (*p == '-' || *p == '+')) ++p;
   std::uint64_t mantisse = 0;
-  int ziffern = 0;
-  int nachkomma = 0;
-  const std::size_t start = i;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-    mantisse = mantisse * 10 + static_cast<unsigned>(s[i] - '0');
-    ++ziffern;
-    ++i;
-  }
-  const bool ganz = i > start;
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-      mantisse = mantisse * 10 + static_cast<unsigned>(s[i] - '0');
-      ++ziffern;
-      ++nachkomma;
-      ++i;
-    }
-  }
-  if (ziffern == 0 || ziffern > 15) return false;
-  if (i < s.size()) {
-    const char c = s[i];
-    // "0x" starts a hex number, "e" an exponent: strtod reads those.
-    if (c == 'e' || c == 'E' || ((c == 'x' || c == 'X') && ganz && nachkomma == 0 && i == start + 1)) return false;
-  }
-  const double q = static_cast<double>(mantisse) / Zehnerpotenz[nachkomma];
-  value = negative ? -q : q;
-  consumed = i;
+  const std::ptrdiff_t ziffern = LiesZiffern(p, e, mantisse);
+  if (ziffern == 0 || ziffern > 18) return false;
+  value = negative ? -static_cast<long long>(mantisse) : static_cast<long long>(mantisse);
+  consumed = static_cast<std::size_t>(p - s.data());
   return true;
 }
+
+bool ScanPlainDecimal(std::string_view s, double& value, std::size_t& consumed) {
+  const char* p = s.data();
+  const char* const e = p + s.size();
+  while (p < e && IsSpace(*p)) ++p;
+  const bool negative = p < e && *p == '-';
+  if (p < e && (*p == '-' || *p == '+')) ++p;
+  std::uint64_t mantisse = 0;
+  const std::ptrdiff_t ganz = LiesZiffern(p, e, mantisse);
+  std::ptrdiff_t nachkomma = 0;
+  if (p < e && *p == '.') {
+    ++p;
+    nachkomma = LiesZiffern(p, e, mantisse);
+  }
+  const std::ptrdiff_t ziffern = ganz + nachkomma;
+  if (ziffern == 0 || ziffern > 15) return false;
+  if (p < e) {
+    const char c = *p;
+    // "0x" starts a hex number, "e" an exponent: strtod reads those.
+    if (c == 'e' || c == 'E' || ((c == 'x' || c == 'X') && ganz == 1 && nachkomma == 0 && p[-1] == '0')) return false;
+  }
+  const double q =
+      nachkomma == 0 ? static_cast<double>(mantisse) : static_cast<double>(mantisse) / Zehnerpotenz[nachkomma];
+  value = negative ? -q : q;
+  consumed = static_cast<std::size_t>(p - s.data());
+  return true;
+}
+
+namespace {
 
 // strtod needs a terminated copy; short texts stay on the stack.
 double ScanDouble(std::string_view s, std::size_t* consumed, bool* range) {
@@ -213,50 +257,68 @@ int FormatCInto(char* buffer, std::size_t size, const char* format, ...) {
   return n;
 }
 
-void AppendInt(std::string& out, long long value) {
-  char b[24];
-  const auto r = std::to_chars(b, b + sizeof b, value);
-  out.append(b, r.ptr);
-}
+char* FormatIntTo(char* out, long long value) { return std::to_chars(out, out + IntRoom, value).ptr; }
 
-void AppendFixed(std::string& out, double value, int decimals) {
+char* FormatFixedTo(char* out, double value, int decimals) {
   // A float (what the files hold) times a power of ten up to 10^12 needs at
   // most 24 + 28 bits, so the product is exact; rounding that integer to
   // nearest, ties to even, gives printf's digits without its machinery.
-  if (decimals >= 0 && decimals <= 12 && static_cast<double>(static_cast<float>(value)) == value) {
+  if (decimals <= 12 && static_cast<double>(static_cast<float>(value)) == value) {
     const double skaliert = std::fabs(value) * Zehnerpotenz[decimals];
-    if (skaliert < 4503599627370496.0) {  // 2^52: every double below is an integer or half of one apart
-      const auto ganz = static_cast<std::uint64_t>(std::nearbyint(skaliert));
-      char b[40];
-      char* e = b + sizeof b;
-      char* p = e;
-      std::uint64_t rest = ganz;
-      for (int d = 0; d < decimals; ++d) {
-        *--p = static_cast<char>('0' + rest % 10);
-        rest /= 10;
+    // Below 2^52 adding and taking away 2^52 rounds to an integer, ties to even.
+    constexpr double zwei52 = 4503599627370496.0;
+    if (skaliert < zwei52) {
+      const auto ganz = static_cast<std::uint64_t>((skaliert + zwei52) - zwei52);
+      const std::uint64_t teiler = Zehner64[decimals];
+      std::uint64_t vorne = ganz / teiler;
+      std::uint64_t hinten = ganz % teiler;
+      int stellen = 1;
+      while (stellen < 16 && vorne >= Zehner64[stellen]) ++stellen;
+      char* p = out;
+      if (std::signbit(value)) *p++ = '-';
+      // Written from the last digit, two at a time.
+      char* const ende = p + stellen + (decimals > 0 ? decimals + 1 : 0);
+      char* q = ende;
+      int d = decimals;
+      for (; d >= 2; d -= 2) {
+        q -= 2;
+        std::memcpy(q, Ziffernpaare + 2 * (hinten % 100), 2);
+        hinten /= 100;
       }
-      if (decimals > 0) *--p = '.';
-      do {
-        *--p = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-      } while (rest != 0);
-      if (std::signbit(value)) *--p = '-';
-      out.append(p, e);
-      return;
+      if (d == 1) *--q = static_cast<char>('0' + hinten);
+      if (decimals > 0) *--q = '.';
+      for (; vorne >= 100; vorne /= 100) {
+        q -= 2;
+        std::memcpy(q, Ziffernpaare + 2 * (vorne % 100), 2);
+      }
+      if (vorne >= 10) {
+        q -= 2;
+        std::memcpy(q, Ziffernpaare + 2 * vorne, 2);
+      } else {
+        *--q = static_cast<char>('0' + vorne);
+      }
+      return ende;
     }
   }
-  // Room for 309 integer digits, the sign, the point and the decimals.
+  // 309 integer digits, the sign, the point and 60 decimals fit.
+  const auto r = std::to_chars(out, out + FixedRoom, value, std::chars_format::fixed, decimals);
+  if (r.ec == std::errc()) return r.ptr;
+  const int n = FormatCInto(out, FixedRoom, "%.*f", decimals, value);
+  return out + (n < 0 ? 0 : std::min(n, FixedRoom - 1));
+}
+
+void AppendInt(std::string& out, long long value) {
+  char b[IntRoom];
+  out.append(b, FormatIntTo(b, value));
+}
+
+void AppendFixed(std::string& out, double value, int decimals) {
   if (decimals < 0 || decimals > 60) {
     out += FormatC("%.*f", decimals, value);
     return;
   }
-  char b[400];
-  const auto r = std::to_chars(b, b + sizeof b, value, std::chars_format::fixed, decimals);
-  if (r.ec != std::errc()) {
-    out += FormatC("%.*f", decimals, value);
-    return;
-  }
-  out.append(b, r.ptr);
+  char b[FixedRoom];
+  out.append(b, FormatFixedTo(b, value, decimals));
 }
 
 std::string FormatInt(long long value) {

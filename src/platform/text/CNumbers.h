@@ -30,6 +30,13 @@ int FormatCInto(char* buffer, std::size_t size, const char* format, ...) __attri
 void AppendInt(std::string& out, long long value);
 void AppendFixed(std::string& out, double value, int decimals);
 
+// The same into a buffer of at least IntRoom / FixedRoom bytes (decimals
+// 0..60); the end of what was written is returned. No terminating zero.
+inline constexpr int IntRoom = 24;
+inline constexpr int FixedRoom = 400;
+char* FormatIntTo(char* out, long long value);
+char* FormatFixedTo(char* out, double value, int decimals);
+
 // Short forms of the common formats.
 std::string FormatInt(long long value);               // "%lld"
 std::string FormatFixed(double value, int decimals);  // "%.*f"
@@ -44,6 +51,14 @@ std::int32_t StrtolC(std::string_view s, int base = 10, std::size_t* consumed = 
 // As strtoul: a leading '-' negates modulo 2^32, overflow gives 0xFFFFFFFF.
 std::uint32_t StrtoulC(std::string_view s, int base = 10, std::size_t* consumed = nullptr);
 double StrtodC(std::string_view s, std::size_t* consumed = nullptr);
+
+// The plain decimal ("-12.50", leading blanks and a sign allowed, at most 15
+// digits, no exponent, not hex) at the start of s, with the characters it
+// took; false for anything else. Where it is true, value is what AtofC gives.
+bool ScanPlainDecimal(std::string_view s, double& value, std::size_t& consumed);
+// The same for a plain whole number of at most 18 digits; where it is true,
+// value is what StrtolC would give before its cut to 32 bits.
+bool ScanPlainInt(std::string_view s, long long& value, std::size_t& consumed);
 
 // Strict.
 bool ParseInt(std::string_view s, int& out, int base = 10);

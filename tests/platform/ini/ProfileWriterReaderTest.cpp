@@ -57,8 +57,7 @@ TEST(ProfileWriter, SameBytesAsProfileFileOnRandomRuns) {
       SetzeWieDasProfil(f, sektion, key, wert);
     }
     ASSERT_EQ(w.Empty(), n == 0);
-    ASSERT_EQ(w.Take(), f.Serialize()) << "run " << lauf;
-    EXPECT_TRUE(w.Empty());
+    ASSERT_EQ(w.Bytes(), f.Serialize()) << "run " << lauf;
   }
 }
 
@@ -68,9 +67,23 @@ TEST(ProfileWriter, GoingBackUpdatesInPlace) {
   w.Set("B", "y", "2");
   w.Set("a", " X ", "3");  // the first section again, its key in another case
   w.Set("B", "z", "4");
-  EXPECT_EQ(w.Take(), "[A]\r\nx=3\r\n[B]\r\ny=2\r\nz=4\r\n");
-  w.Set("S", "k", "v");
-  EXPECT_EQ(w.Take(), "[S]\r\nk=v\r\n");  // a taken writer starts anew
+  EXPECT_EQ(w.Bytes(), "[A]\r\nx=3\r\n[B]\r\ny=2\r\nz=4\r\n");
+  w.Set("B", "y", "5");
+  EXPECT_EQ(w.Bytes(), "[A]\r\nx=3\r\n[B]\r\ny=5\r\nz=4\r\n");
+}
+
+// A writer takes over the storage of the one before it, never its content.
+TEST(ProfileWriter, NextWriterStartsEmpty) {
+  {
+    ini::ProfileWriter w;
+    w.Set("S", "k", std::string(5000, 'x'));
+    ASSERT_EQ(w.Bytes().size(), 5000u + 9u);
+  }
+  ini::ProfileWriter w;
+  EXPECT_TRUE(w.Empty());
+  EXPECT_EQ(w.Bytes(), "");
+  w.Set("T", "a", "1");
+  EXPECT_EQ(w.Bytes(), "[T]\r\na=1\r\n");
 }
 
 std::string ZufallsDatei(std::mt19937& zufall) {
