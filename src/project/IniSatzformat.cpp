@@ -77,9 +77,9 @@ void Satzleser::Ueberspringe(long long n) {
 }
 
 std::string Satzschluessel(char buchstabe, int n) {
-  std::string s(1, buchstabe);
-  text::AppendInt(s, n);
-  return s;
+  char b[1 + text::IntRoom];
+  b[0] = buchstabe;
+  return std::string(b, text::FormatIntTo(b + 1, n));
 }
 
 namespace {

@@ -34,16 +34,17 @@ void ProfileWriter::HandOver() {
 
 void ProfileWriter::Set(std::string_view section, std::string_view key, std::string_view value) {
   written_ = true;
-  const std::string_view s = TrimProfileSpace(ProfileOneLine(section, copies_[0]));
-  const std::string_view k = TrimProfileSpace(ProfileOneLine(key, copies_[1]));
-  const std::string_view v = ProfileOneLine(value, copies_[2]);
-  if (file_) {
-    file_->Set(s, k, v);
+  // A file is written section after section: the section of the last write
+  // is taken as it was made then.
+  if (!file_ && inSection_ && section == rawSection_) {
+    WriteKey(section_, key, value);
     return;
   }
-  if (s.find(']') != std::string_view::npos || !KeyReadsBackAsItself(k)) {
-    HandOver();
-    file_->Set(s, k, v);
+  rawSection_.assign(section);
+  const std::string_view s = TrimProfileSpace(ProfileOneLine(section, copies_[0]));
+  if (file_ || s.find(']') != std::string_view::npos) {
+    if (!file_) HandOver();
+    file_->Set(s, ProfileOneLine(key, copies_[1]), ProfileOneLine(value, copies_[2]));
     return;
   }
   if (!inSection_ || !ProfileNamesEqual(s, section_)) {
@@ -51,7 +52,7 @@ void ProfileWriter::Set(std::string_view section, std::string_view key, std::str
     if (!sectionIndex_.Add(h, sections_.size(),
                            [this, s](std::size_t p) { return ProfileNamesEqual(sections_[p], s); })) {
       HandOver();
-      file_->Set(s, k, v);
+      file_->Set(s, ProfileOneLine(key, copies_[1]), ProfileOneLine(value, copies_[2]));
       return;
     }
     sections_.emplace_back(s);
@@ -62,6 +63,17 @@ void ProfileWriter::Set(std::string_view section, std::string_view key, std::str
     bytes_ += '[';
     bytes_ += s;
     bytes_ += "]\r\n";
+  }
+  WriteKey(s, key, value);
+}
+
+void ProfileWriter::WriteKey(std::string_view s, std::string_view key, std::string_view value) {
+  const std::string_view k = TrimProfileSpace(ProfileOneLine(key, copies_[1]));
+  const std::string_view v = ProfileOneLine(value, copies_[2]);
+  if (!KeyReadsBackAsItself(k)) {
+    HandOver();
+    file_->Set(s, k, v);
+    return;
   }
   const std::uint32_t h = ProfileNameHash(k);
   const bool neu = keyIndex_.Add(h, keys_.size(), [this, k](std::size_t p) {

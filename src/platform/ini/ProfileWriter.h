@@ -38,11 +38,14 @@ class ProfileWriter {
 
  private:
   void HandOver();
+  // The key line in the section just written (or the hand-over).
+  void WriteKey(std::string_view section, std::string_view key, std::string_view value);
 
   bool written_ = false;
   std::string bytes_;
   std::unique_ptr<ProfileFile> file_;
-  std::string section_;  // trimmed name of the section written last
+  std::string section_;     // trimmed name of the section written last
+  std::string rawSection_;  // and as it was passed
   bool inSection_ = false;
   std::vector<std::string> sections_;
   Namensindex sectionIndex_;

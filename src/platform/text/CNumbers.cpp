@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace text {
@@ -128,69 +129,7 @@ constexpr std::uint64_t Zehner64[17] = {1,
                                         1000000000000000,
                                         10000000000000000};
 
-// Powers of ten that a double holds exactly.
-constexpr double Zehnerpotenz[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 }  // namespace
-
-// The plain decimals the program's files hold: up to 15 digits make an exact
-// integer, and one division by an exact power of ten gives the correctly
-// rounded double strtod gives. Exponents, hex, inf, nan and long digit runs
-// are strtod's.
-namespace {
-
-// The digit run at p (before e) appended to mantisse; the number of digits.
-// More than 19 digits wrap around, which the callers refuse anyway.
-std::ptrdiff_t LiesZiffern(const char*& p, const char* e, std::uint64_t& mantisse) {
-  const char* const start = p;
-  while (p < e && static_cast<unsigned char>(*p - '0') < 10)
-    mantisse = mantisse * 10 + static_cast<unsigned>(*p++ - '0');
-  return p - start;
-}
-
-}  // namespace
-
-bool ScanPlainInt(std::string_view s, long long& value, std::size_t& consumed) {
-  const char* p = s.data();
-  const char* const e = p + s.size();
-  while (p < e && IsSpace(*p)) ++p;
-  const bool negative = p < e && *p == '-';
-  if (p < e && (*p == '-' || *p == '+')) ++p;
-  std::uint64_t mantisse = 0;
-  const std::ptrdiff_t ziffern = LiesZiffern(p, e, mantisse);
-  if (ziffern == 0 || ziffern > 18) return false;
-  value = negative ? -static_cast<long long>(mantisse) : static_cast<long long>(mantisse);
-  consumed = static_cast<std::size_t>(p - s.data());
-  return true;
-}
-
-bool ScanPlainDecimal(std::string_view s, double& value, std::size_t& consumed) {
-  const char* p = s.data();
-  const char* const e = p + s.size();
-  while (p < e && IsSpace(*p)) ++p;
-  const bool negative = p < e && *p == '-';
-  if (p < e && (*p == '-' || *p == '+')) ++p;
-  std::uint64_t mantisse = 0;
-  const std::ptrdiff_t ganz = LiesZiffern(p, e, mantisse);
-  std::ptrdiff_t nachkomma = 0;
-  if (p < e && *p == '.') {
-    ++p;
-    nachkomma = LiesZiffern(p, e, mantisse);
-  }
-  const std::ptrdiff_t ziffern = ganz + nachkomma;
-  if (ziffern == 0 || ziffern > 15) return false;
-  if (p < e) {
-    const char c = *p;
-    // "0x" starts a hex number, "e" an exponent: strtod reads those.
-    if (c == 'e' || c == 'E' || ((c == 'x' || c == 'X') && ganz == 1 && nachkomma == 0 && p[-1] == '0')) return false;
-  }
-  const double q =
-      nachkomma == 0 ? static_cast<double>(mantisse) : static_cast<double>(mantisse) / Zehnerpotenz[nachkomma];
-  value = negative ? -q : q;
-  consumed = static_cast<std::size_t>(p - s.data());
-  return true;
-}
 
 namespace {
 
@@ -259,45 +198,57 @@ int FormatCInto(char* buffer, std::size_t size, const char* format, ...) {
 
 char* FormatIntTo(char* out, long long value) { return std::to_chars(out, out + IntRoom, value).ptr; }
 
+namespace {
+
+// The scaled integer with its point before the last `decimals` digits,
+// written from the last digit, two at a time. A constant divisor (the files'
+// two decimals) is a multiplication, a variable one a division.
+template <class Teiler>
+char* SchreibeFestkomma(char* out, std::uint64_t ganz, bool negativ, int decimals, Teiler teiler) {
+  std::uint64_t vorne = ganz / teiler;
+  std::uint64_t hinten = ganz % teiler;
+  int stellen = 1;
+  while (stellen < 16 && vorne >= Zehner64[stellen]) ++stellen;
+  char* p = out;
+  if (negativ) *p++ = '-';
+  char* const ende = p + stellen + (decimals > 0 ? decimals + 1 : 0);
+  char* q = ende;
+  int d = decimals;
+  for (; d >= 2; d -= 2) {
+    q -= 2;
+    std::memcpy(q, Ziffernpaare + 2 * (hinten % 100), 2);
+    hinten /= 100;
+  }
+  if (d == 1) *--q = static_cast<char>('0' + hinten);
+  if (decimals > 0) *--q = '.';
+  for (; vorne >= 100; vorne /= 100) {
+    q -= 2;
+    std::memcpy(q, Ziffernpaare + 2 * (vorne % 100), 2);
+  }
+  if (vorne >= 10) {
+    q -= 2;
+    std::memcpy(q, Ziffernpaare + 2 * vorne, 2);
+  } else {
+    *--q = static_cast<char>('0' + vorne);
+  }
+  return ende;
+}
+
+}  // namespace
+
 char* FormatFixedTo(char* out, double value, int decimals) {
   // A float (what the files hold) times a power of ten up to 10^12 needs at
   // most 24 + 28 bits, so the product is exact; rounding that integer to
   // nearest, ties to even, gives printf's digits without its machinery.
-  if (decimals <= 12 && static_cast<double>(static_cast<float>(value)) == value) {
-    const double skaliert = std::fabs(value) * Zehnerpotenz[decimals];
+  if (decimals >= 0 && decimals <= 12 && static_cast<double>(static_cast<float>(value)) == value) {
+    const double skaliert = std::fabs(value) * detail::Zehnerpotenz[decimals];
     // Below 2^52 adding and taking away 2^52 rounds to an integer, ties to even.
     constexpr double zwei52 = 4503599627370496.0;
     if (skaliert < zwei52) {
-      const auto ganz = static_cast<std::uint64_t>((skaliert + zwei52) - zwei52);
-      const std::uint64_t teiler = Zehner64[decimals];
-      std::uint64_t vorne = ganz / teiler;
-      std::uint64_t hinten = ganz % teiler;
-      int stellen = 1;
-      while (stellen < 16 && vorne >= Zehner64[stellen]) ++stellen;
-      char* p = out;
-      if (std::signbit(value)) *p++ = '-';
-      // Written from the last digit, two at a time.
-      char* const ende = p + stellen + (decimals > 0 ? decimals + 1 : 0);
-      char* q = ende;
-      int d = decimals;
-      for (; d >= 2; d -= 2) {
-        q -= 2;
-        std::memcpy(q, Ziffernpaare + 2 * (hinten % 100), 2);
-        hinten /= 100;
-      }
-      if (d == 1) *--q = static_cast<char>('0' + hinten);
-      if (decimals > 0) *--q = '.';
-      for (; vorne >= 100; vorne /= 100) {
-        q -= 2;
-        std::memcpy(q, Ziffernpaare + 2 * (vorne % 100), 2);
-      }
-      if (vorne >= 10) {
-        q -= 2;
-        std::memcpy(q, Ziffernpaare + 2 * vorne, 2);
-      } else {
-        *--q = static_cast<char>('0' + vorne);
-      }
-      return ende;
+      const auto ganz = static_cast<std::uint64_t>(static_cast<std::int64_t>((skaliert + zwei52) - zwei52));
+      const bool negativ = std::signbit(value);
+      if (decimals == 2) return SchreibeFestkomma(out, ganz, negativ, 2, std::integral_constant<std::uint64_t, 100>());
+      return SchreibeFestkomma(out, ganz, negativ, decimals, Zehner64[decimals]);
     }
   }
   // 309 integer digits, the sign, the point and 60 decimals fit.
