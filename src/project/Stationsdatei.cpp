@@ -1,9 +1,13 @@
 #include "project/Stationsdatei.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <thread>
+#include <vector>
 
 #include "model/Globals.h"
 #include "model/Meldung.h"
@@ -77,10 +81,13 @@ std::string StationsBackuppfad(int station) {
 
 // ---- writing -----------------------------------------------------------------
 
-bool SpeicherStation(int station, const std::string& datei) {
-  if (!StationGueltig(station)) return false;
+namespace {
+
+// Writes the station's scene into the file tmp; false (and no file) when it
+// could not be written. Touches nothing but the station's own records, so
+// stations are written side by side.
+bool SchreibeStationsdatei(int station, const std::string& tmp) {
   Stationsdaten& s = Stationstabelle[station];
-  const std::string tmp = TemporaererName(datei);
   Profilschreiber w(tmp);
   auto schreibe = [&](const char* sektion, const std::string& schluessel, std::string_view wert) {
     w.Schreibe(sektion, schluessel, wert);
@@ -142,21 +149,58 @@ bool SpeicherStation(int station, const std::string& datei) {
 
   const bool ok = w.Abschliessen();
   VergissProfil(tmp);
-  if (!ok) {
-    LoescheDatei(tmp);
-    return false;
-  }
-  // The previous version becomes the backup; then the new file takes its place.
+  if (!ok) LoescheDatei(tmp);
+  return ok;
+}
+
+// The previous version becomes the backup; then the new file takes its place.
+bool SetzeStationsdateiEin(const std::string& tmp, const std::string& datei) {
   return ErsetzeMitBackup(tmp, datei, MitBackupVorsatz(datei, "Station"));
+}
+
+// Runs arbeit(0 .. n-1) on up to as many threads as the machine has cores.
+template <class Arbeit>
+void Nebeneinander(int n, const Arbeit& arbeit) {
+  const int faeden = std::min<int>(n, std::clamp<int>(static_cast<int>(std::thread::hardware_concurrency()), 1, 8));
+  if (faeden <= 1) {
+    for (int i = 0; i < n; ++i) arbeit(i);
+    return;
+  }
+  std::atomic<int> naechste{0};
+  auto lauf = [&] {
+    for (int i = naechste++; i < n; i = naechste++) arbeit(i);
+  };
+  std::vector<std::thread> helfer;
+  helfer.reserve(static_cast<std::size_t>(faeden - 1));
+  for (int f = 1; f < faeden; ++f) helfer.emplace_back(lauf);
+  lauf();
+  for (std::thread& t : helfer) t.join();
+}
+
+}  // namespace
+
+bool SpeicherStation(int station, const std::string& datei) {
+  if (!StationGueltig(station)) return false;
+  const std::string tmp = TemporaererName(datei);
+  return SchreibeStationsdatei(station, tmp) && SetzeStationsdateiEin(tmp, datei);
 }
 
 int SpeicherSimulation() {
   if (!Anwendungsdaten.ProjektGeladen()) return 0;
-  int ergebnis = 1;
   const int n = Stationszahl();
+  std::vector<std::string> dateien(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) dateien[static_cast<std::size_t>(i)] = FindeVorhandenenPfad(Stationsdateipfad(i));
+  // The files are built side by side and put in place one after the other,
+  // with the messages in station order.
+  std::vector<char> gebaut(static_cast<std::size_t>(n), 0);
+  Nebeneinander(n, [&](int i) {
+    const auto k = static_cast<std::size_t>(i);
+    gebaut[k] = SchreibeStationsdatei(i, TemporaererName(dateien[k]));
+  });
+  int ergebnis = 1;
   for (int i = 0; i < n; ++i) {
-    const std::string datei = FindeVorhandenenPfad(Stationsdateipfad(i));
-    if (!SpeicherStation(i, datei)) {
+    const std::string& datei = dateien[static_cast<std::size_t>(i)];
+    if (!gebaut[static_cast<std::size_t>(i)] || !SetzeStationsdateiEin(TemporaererName(datei), datei)) {
       MeldeFehler(SchreibfehlerText(datei));
       ergebnis = 0;
     }
@@ -357,7 +401,9 @@ static int LadeStation(int station, const std::string& dateiname, Satzdatei& inh
       return 0;
     }
     Koerperdaten& b = s.Koerperliste[k];
-    b = Koerperdaten();
+    // Made anew in place: a fresh record copied over costs twice as much.
+    b.~Koerperdaten();
+    ::new (&b) Koerperdaten();
     b.Index = k;
     LeseKoerperzeile(zeile, b);
     b.Freistation = (b.Flags & FlagFrei) ? station : -1;

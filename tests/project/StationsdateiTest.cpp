@@ -311,6 +311,26 @@ TEST_F(StationsdateiTest, FailedWriteIsReportedAndKeepsThePreviousFile) {
   EXPECT_EQ(Meldungen()[0].caption, "Simulation Korvanta");
 }
 
+// The files are built side by side; what could not be written is reported in
+// station order, and every other station is saved.
+TEST_F(StationsdateiTest, FailedWritesAreReportedInStationOrder) {
+  ASSERT_EQ(LadeSimulation(), 1);
+  const std::string station2 = LiesBytes(Datei("AnlageStation2.sim"));
+  Stationstabelle[1].ViewportX = 7.0f;
+  Stationstabelle[2].ViewportX = 9.0f;
+  fs::create_directories(Datei("AnlageStation3.sim.~neu") / "x");
+  fs::create_directories(Datei("AnlageStation1.sim.~neu") / "x");
+  EXPECT_EQ(SpeicherSimulation(), 0);
+  ASSERT_EQ(Meldungen().size(), 2u);
+  EXPECT_NE(Meldungen()[0].text.find("AnlageStation1.sim"), std::string::npos);
+  EXPECT_NE(Meldungen()[1].text.find("AnlageStation3.sim"), std::string::npos);
+  EXPECT_EQ(LiesBytes(Datei("AnlageStation1.sim")), station1_);
+  EXPECT_NE(LiesBytes(Datei("AnlageStation2.sim")), station2);
+  EXPECT_EQ(LiesBytes(Datei("AnlageBakStation2.sim")), station2);
+  EXPECT_NE(LiesBytes(Datei("AnlageStation2.sim")).find("ViewportX=7"), std::string::npos);
+  EXPECT_FALSE(fs::exists(Datei("AnlageStation2.sim.~neu")));
+}
+
 TEST_F(StationsdateiTest, NoProjectNoWrite) {
   WaehleProjekt("Unknown");
   EXPECT_EQ(SpeicherSimulation(), 0);
