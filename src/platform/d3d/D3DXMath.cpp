@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "platform/d3d/D3DXSimd.h"
 
 D3DXMATRIX::D3DXMATRIX(float a11, float a12, float a13, float a14, float a21, float a22, float a23, float a24,
                        float a31, float a32, float a33, float a34, float a41, float a42, float a43, float a44)
@@ -43,6 +46,19 @@ bool D3DXMATRIX::operator==(const D3DXMATRIX& o) const {
 }
 
 namespace {
+// One row of a matrix in one store: a matrix built row by row is read back
+// whole by the multiplication without waiting for single floats.
+void Zeile(float* z, float a, float b, float c, float d) {
+#ifdef __SSE2__
+  _mm_storeu_ps(z, _mm_setr_ps(a, b, c, d));
+#else
+  z[0] = a;
+  z[1] = b;
+  z[2] = c;
+  z[3] = d;
+#endif
+}
+
 float Clamp01(float f) { return std::clamp(f, 0.0f, 1.0f); }
 unsigned ToByte(float f) { return static_cast<unsigned>(Clamp01(f) * 255.0f + 0.5f); }
 }  // namespace
@@ -137,6 +153,35 @@ D3DXVECTOR3* D3DXVec3TransformCoord(D3DXVECTOR3* out, const D3DXVECTOR3* v, cons
   return out;
 }
 
+D3DXVECTOR3* D3DXVec3TransformCoordArray(D3DXVECTOR3* out, UINT outStride, const D3DXVECTOR3* v, UINT vStride,
+                                         const D3DXMATRIX* m, UINT n) {
+  auto* ziel = reinterpret_cast<unsigned char*>(out);
+  const auto* quelle = reinterpret_cast<const unsigned char*>(v);
+#ifdef __SSE2__
+  // One point per register: lane j sums x m1j + y m2j + z m3j + m4j in the
+  // order the single-point routine does, so every float is the same.
+  const __m128 z1 = _mm_loadu_ps(m->m[0]), z2 = _mm_loadu_ps(m->m[1]);
+  const __m128 z3 = _mm_loadu_ps(m->m[2]), z4 = _mm_loadu_ps(m->m[3]);
+  for (UINT i = 0; i < n; ++i, ziel += outStride, quelle += vStride) {
+    const __m128 p = d3dxsimd::LadePunkt(quelle);
+    const __m128 x = d3dxsimd::Verteile<0>(p), y = d3dxsimd::Verteile<1>(p), z = d3dxsimd::Verteile<2>(p);
+    __m128 r = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, z1), _mm_mul_ps(y, z2)), _mm_mul_ps(z, z3)), z4);
+    const __m128 w = d3dxsimd::Verteile<3>(r);
+    const float wert = _mm_cvtss_f32(w);
+    if (wert != 0.0f && wert != 1.0f) r = _mm_div_ps(r, w);
+    d3dxsimd::SpeicherePunkt(ziel, r);
+  }
+#else
+  for (UINT i = 0; i < n; ++i, ziel += outStride, quelle += vStride) {
+    D3DXVECTOR3 p;
+    std::memcpy(&p.x, quelle, sizeof(float) * 3);
+    D3DXVec3TransformCoord(&p, &p, m);
+    std::memcpy(ziel, &p.x, sizeof(float) * 3);
+  }
+#endif
+  return out;
+}
+
 D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DXMATRIX* m) {
   D3DXVECTOR3 r(v->x * m->_11 + v->y * m->_21 + v->z * m->_31, v->x * m->_12 + v->y * m->_22 + v->z * m->_32,
                 v->x * m->_13 + v->y * m->_23 + v->z * m->_33);
@@ -204,8 +249,10 @@ D3DXVECTOR4* D3DXVec4Transform(D3DXVECTOR4* out, const D3DXVECTOR4* v, const D3D
 
 // --- matrices ---------------------------------------------------------------
 D3DXMATRIX* D3DXMatrixIdentity(D3DXMATRIX* out) {
-  *out = D3DXMATRIX();
-  out->_11 = out->_22 = out->_33 = out->_44 = 1.0f;
+  Zeile(out->m[0], 1, 0, 0, 0);
+  Zeile(out->m[1], 0, 1, 0, 0);
+  Zeile(out->m[2], 0, 0, 1, 0);
+  Zeile(out->m[3], 0, 0, 0, 1);
   return out;
 }
 
@@ -216,11 +263,25 @@ BOOL D3DXMatrixIsIdentity(const D3DXMATRIX* m) {
 }
 
 D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* out, const D3DXMATRIX* a, const D3DXMATRIX* b) {
+#ifdef __SSE2__
+  // A row of the product at a time: lane j sums a_i0 b_0j + a_i1 b_1j +
+  // a_i2 b_2j + a_i3 b_3j in that order, as the plain loop below does.
+  const __m128 b0 = _mm_loadu_ps(b->m[0]), b1 = _mm_loadu_ps(b->m[1]);
+  const __m128 b2 = _mm_loadu_ps(b->m[2]), b3 = _mm_loadu_ps(b->m[3]);
+  __m128 r[4];
+  for (int i = 0; i < 4; ++i) {
+    const __m128 summe = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(a->m[i][0]), b0), _mm_mul_ps(_mm_set1_ps(a->m[i][1]), b1));
+    r[i] =
+        _mm_add_ps(_mm_add_ps(summe, _mm_mul_ps(_mm_set1_ps(a->m[i][2]), b2)), _mm_mul_ps(_mm_set1_ps(a->m[i][3]), b3));
+  }
+  for (int i = 0; i < 4; ++i) _mm_storeu_ps(out->m[i], r[i]);
+#else
   D3DXMATRIX r;
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j)
       r.m[i][j] = a->m[i][0] * b->m[0][j] + a->m[i][1] * b->m[1][j] + a->m[i][2] * b->m[2][j] + a->m[i][3] * b->m[3][j];
   *out = r;
+#endif
   return out;
 }
 
@@ -290,49 +351,64 @@ D3DXMATRIX* D3DXMatrixInverse(D3DXMATRIX* out, float* determinant, const D3DXMAT
   return out;
 }
 
-D3DXMATRIX* D3DXMatrixTranslation(D3DXMATRIX* out, float x, float y, float z) {
-  D3DXMatrixIdentity(out);
-  out->_41 = x;
-  out->_42 = y;
-  out->_43 = z;
-  return out;
+namespace {
+// cos and sin of an angle; a zero angle (the usual case of a pose) skips the
+// calls: cos(±0) is 1 and sin(±0) the zero itself.
+void KosinusSinus(float angle, float& c, float& s) {
+  if (angle == 0.0f) {
+    c = 1.0f;
+    s = angle;
+    return;
+  }
+  c = std::cos(angle);
+  s = std::sin(angle);
 }
 
-D3DXMATRIX* D3DXMatrixScaling(D3DXMATRIX* out, float sx, float sy, float sz) {
-  D3DXMatrixIdentity(out);
-  out->_11 = sx;
-  out->_22 = sy;
-  out->_33 = sz;
-  return out;
-}
+}  // namespace
 
 D3DXMATRIX* D3DXMatrixRotationX(D3DXMATRIX* out, float angle) {
-  float c = std::cos(angle), s = std::sin(angle);
-  D3DXMatrixIdentity(out);
-  out->_22 = c;
-  out->_23 = s;
-  out->_32 = -s;
-  out->_33 = c;
+  float c, s;
+  KosinusSinus(angle, c, s);
+  Zeile(out->m[0], 1, 0, 0, 0);
+  Zeile(out->m[1], 0, c, s, 0);
+  Zeile(out->m[2], 0, -s, c, 0);
+  Zeile(out->m[3], 0, 0, 0, 1);
   return out;
 }
 
 D3DXMATRIX* D3DXMatrixRotationY(D3DXMATRIX* out, float angle) {
-  float c = std::cos(angle), s = std::sin(angle);
-  D3DXMatrixIdentity(out);
-  out->_11 = c;
-  out->_13 = -s;
-  out->_31 = s;
-  out->_33 = c;
+  float c, s;
+  KosinusSinus(angle, c, s);
+  Zeile(out->m[0], c, 0, -s, 0);
+  Zeile(out->m[1], 0, 1, 0, 0);
+  Zeile(out->m[2], s, 0, c, 0);
+  Zeile(out->m[3], 0, 0, 0, 1);
   return out;
 }
 
 D3DXMATRIX* D3DXMatrixRotationZ(D3DXMATRIX* out, float angle) {
-  float c = std::cos(angle), s = std::sin(angle);
-  D3DXMatrixIdentity(out);
-  out->_11 = c;
-  out->_12 = s;
-  out->_21 = -s;
-  out->_22 = c;
+  float c, s;
+  KosinusSinus(angle, c, s);
+  Zeile(out->m[0], c, s, 0, 0);
+  Zeile(out->m[1], -s, c, 0, 0);
+  Zeile(out->m[2], 0, 0, 1, 0);
+  Zeile(out->m[3], 0, 0, 0, 1);
+  return out;
+}
+
+D3DXMATRIX* D3DXMatrixTranslation(D3DXMATRIX* out, float x, float y, float z) {
+  Zeile(out->m[0], 1, 0, 0, 0);
+  Zeile(out->m[1], 0, 1, 0, 0);
+  Zeile(out->m[2], 0, 0, 1, 0);
+  Zeile(out->m[3], x, y, z, 1);
+  return out;
+}
+
+D3DXMATRIX* D3DXMatrixScaling(D3DXMATRIX* out, float sx, float sy, float sz) {
+  Zeile(out->m[0], sx, 0, 0, 0);
+  Zeile(out->m[1], 0, sy, 0, 0);
+  Zeile(out->m[2], 0, 0, sz, 0);
+  Zeile(out->m[3], 0, 0, 0, 1);
   return out;
 }
 

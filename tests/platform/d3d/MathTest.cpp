@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
 
+#include "ReferenceSupport.h"
 #include "platform/d3d/D3DXMath.h"
 
 namespace {
@@ -271,6 +276,136 @@ TEST(D3DXMath, PlanesAndColours) {
   EXPECT_FLOAT_EQ(col.b, 0.2f);
   EXPECT_EQ(static_cast<D3DCOLOR>(col), 0xFFFF0033u);
   EXPECT_EQ(static_cast<D3DCOLOR>(D3DXCOLOR(2.0f, -1.0f, 0.5f, 1.0f)), 0xFFFF0080u);
+}
+
+// ---- the fast routines against the plain computation, bit for bit ---------
+
+using referenz::GleicheBits;
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+D3DXMATRIX Zeilen(std::initializer_list<float> werte) {
+  D3DXMATRIX m;
+  int i = 0;
+  for (float w : werte) (&m._11)[i++] = w;
+  return m;
+}
+
+struct Matrixfall {
+  std::string name;
+  D3DXMATRIX m;
+};
+
+// Affine and projective matrices, ones giving w = 0 or a negative w, signed
+// zeros, huge factors that overflow and one holding a NaN.
+std::vector<Matrixfall> Matrixfaelle() {
+  D3DXMATRIX r, t, perspektive;
+  D3DXMatrixPerspectiveFovLH(&perspektive, D3DX_PI / 4, 4.0f / 3.0f, 1.0f, 1000.0f);
+  std::vector<Matrixfall> f = {
+      {"identity", referenz::Einheit()},
+      {"rotation X then translation",
+       referenz::Produkt(referenz::Drehung(0, 0.3f), referenz::Verschiebung(-1e3f, 0.25f, 3.0f))},
+      {"rotation Y of -2.1", referenz::Drehung(1, -2.1f)},
+      {"rotation Z of -0", referenz::Drehung(2, -0.0f)},
+      {"scaling and translation",
+       referenz::Produkt(referenz::Skalierung(2.0f, -0.5f, 1e7f), referenz::Verschiebung(-1e3f, 0.25f, 3.0f))},
+      {"perspective", perspektive},
+      {"w is x", Zeilen({1, 2, 3, 1, 4, 5, 6, 0, 7, 8, 9, 0, 1, 1, 1, 0})},
+      {"w is always 0", Zeilen({1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0})},
+      {"w is -2", Zeilen({0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 3, -0.0f, 1, -2})},
+      {"overflowing", referenz::Skalierung(1e30f, -1e30f, 1e-30f)},
+      {"holding a NaN", Zeilen({1, 0, 0, 0, kNaN, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1})},
+  };
+  D3DXMatrixRotationY(&r, 0.7f);
+  D3DXMatrixTranslation(&t, 1, -2, 3);
+  f.push_back({"rotation Y and translation", r * t});
+  return f;
+}
+
+const D3DXVECTOR3 kPunkte[] = {
+    {0, 0, 0},
+    {-0.0f, -0.0f, -0.0f},
+    {1, 2, 3},
+    {-1, 0, 0},
+    {0.1f, -7.25f, 1e-3f},
+    {1e-40f, -1e-41f, 3e-39f},
+    {1e20f, -1e20f, 3},
+    {0, 1, 0},
+    {kInf, 0, 1},
+    {-4, 0.5f, 1e6f},
+};
+
+TEST(D3DXMath, TransformCoordArrayGivesThePointRoutinesFloats) {
+  for (const Matrixfall& f : Matrixfaelle()) {
+    SCOPED_TRACE(f.name);
+    const UINT n = static_cast<UINT>(std::size(kPunkte));
+    std::vector<D3DXVECTOR3> erwartet(n);
+    for (UINT i = 0; i < n; ++i) D3DXVec3TransformCoord(&erwartet[i], &kPunkte[i], &f.m);
+
+    // From one packed array into another (of exactly n points: a read or
+    // write past the last one is an error the sanitizer sees).
+    std::vector<D3DXVECTOR3> ein(std::begin(kPunkte), std::end(kPunkte)), aus(n);
+    EXPECT_EQ(D3DXVec3TransformCoordArray(aus.data(), sizeof(D3DXVECTOR3), ein.data(), sizeof(D3DXVECTOR3), &f.m, n),
+              aus.data());
+    for (UINT i = 0; i < n; ++i) EXPECT_TRUE(GleicheBits(aus[i], erwartet[i])) << "point " << i;
+
+    // In place, inside vertices of 32 bytes: the other bytes stay.
+    struct Vertex {
+      D3DXVECTOR3 p;
+      float rest[5];
+    };
+    std::vector<Vertex> v(n);
+    for (UINT i = 0; i < n; ++i) v[i] = {kPunkte[i], {9, 8, 7, 6, float(i)}};
+    D3DXVec3TransformCoordArray(&v[0].p, sizeof(Vertex), &v[0].p, sizeof(Vertex), &f.m, n);
+    for (UINT i = 0; i < n; ++i) {
+      EXPECT_TRUE(GleicheBits(v[i].p, erwartet[i])) << "vertex " << i;
+      EXPECT_EQ(v[i].rest[0], 9.0f);
+      EXPECT_EQ(v[i].rest[4], float(i));
+    }
+  }
+  // No points: nothing is read or written.
+  D3DXMATRIX id;
+  D3DXMatrixIdentity(&id);
+  EXPECT_EQ(D3DXVec3TransformCoordArray(nullptr, 12, nullptr, 12, &id, 0), nullptr);
+}
+
+TEST(D3DXMath, MultiplyGivesThePlainSumsAlsoInPlace) {
+  const std::vector<Matrixfall> f = Matrixfaelle();
+  for (const Matrixfall& a : f)
+    for (const Matrixfall& b : f) {
+      SCOPED_TRACE(a.name + " x " + b.name);
+      const D3DXMATRIX erwartet = referenz::Produkt(a.m, b.m);
+      D3DXMATRIX r;
+      EXPECT_TRUE(GleicheBits(*D3DXMatrixMultiply(&r, &a.m, &b.m), erwartet));
+      D3DXMATRIX links = a.m, rechts = b.m;
+      D3DXMatrixMultiply(&links, &links, &b.m);
+      D3DXMatrixMultiply(&rechts, &a.m, &rechts);
+      EXPECT_TRUE(GleicheBits(links, erwartet));
+      EXPECT_TRUE(GleicheBits(rechts, erwartet));
+    }
+  D3DXMATRIX q = Matrixfaelle()[1].m;
+  const D3DXMATRIX quadrat = referenz::Produkt(q, q);
+  EXPECT_TRUE(GleicheBits(*D3DXMatrixMultiply(&q, &q, &q), quadrat));
+}
+
+// A zero angle skips cos and sin; the matrix is still the one they give:
+// cos(±0) = 1, sin(-0) = -0, so -s at -0 is +0.
+TEST(D3DXMath, AxisRotationsAreThoseOfCosAndSinOfTheAngle) {
+  D3DXMATRIX* (*const bauer[3])(D3DXMATRIX*, float) = {D3DXMatrixRotationX, D3DXMatrixRotationY, D3DXMatrixRotationZ};
+  const float winkel[] = {0.0f, -0.0f, 1e-30f, -1e-42f, 0.5f, -1.25f, D3DX_PI, 100.0f, kNaN, kInf};
+  for (int achse = 0; achse < 3; ++achse)
+    for (float w : winkel) {
+      SCOPED_TRACE(::testing::Message() << "axis " << achse << " angle " << w << (std::signbit(w) ? " (-)" : ""));
+      D3DXMATRIX m;
+      std::memset(m.m, 0x7F, sizeof m.m);  // every element is written
+      bauer[achse](&m, w);
+      EXPECT_TRUE(GleicheBits(m, referenz::Drehung(achse, w)));
+    }
+  D3DXMATRIX m;
+  D3DXMatrixRotationX(&m, -0.0f);
+  EXPECT_TRUE(std::signbit(m._23));
+  EXPECT_FALSE(std::signbit(m._32));
 }
 
 }  // namespace
