@@ -7,6 +7,7 @@
 #include <new>
 #include <numeric>
 
+#include "platform/d3d/D3DXSimd.h"
 #include "platform/d3d/FvfLayout.h"
 
 // --- test hooks ---------------------------------------------------------------
@@ -115,12 +116,18 @@ std::atomic<std::uint64_t> g_naechsterStand{1};
 
 void ID3DXMesh::NeuerStand() { stand_ = g_naechsterStand.fetch_add(1, std::memory_order_relaxed); }
 
+void ID3DXMesh::NeueFlaechen() {
+  NeuerStand();
+  flaechenStand_ = g_naechsterStand.fetch_add(1, std::memory_order_relaxed);
+  flaechenQuelle_ = 0;
+}
+
 DWORD ID3DXMesh::GroessteAttributId() const {
-  if (attributStand_ != stand_) {
+  if (attributStand_ != flaechenStand_) {
     DWORD g = 0;
     for (DWORD a : attributes_) g = std::max(g, a);
     groessteAttribut_ = g;
-    attributStand_ = stand_;
+    attributStand_ = flaechenStand_;
   }
   return groessteAttribut_;
 }
@@ -146,7 +153,7 @@ HRESULT CreateMeshInternal(DWORD faces, DWORD vertices, DWORD options, DWORD fvf
     m->vertices_.assign(std::size_t(vertices) * layout.size, 0);
     m->indices_.assign(std::size_t(faces) * 3 * (wide ? 4 : 2), 0);
     m->attributes_.assign(faces, 0);
-    m->NeuerStand();
+    m->NeueFlaechen();
   } catch (const std::bad_alloc&) {
     delete m;
     return E_OUTOFMEMORY;
@@ -195,7 +202,7 @@ HRESULT ID3DXMesh::UnlockVertexBuffer() {
 
 HRESULT ID3DXMesh::LockIndexBuffer(DWORD flags, void** data) {
   if (!data) return D3DERR_INVALIDCALL;
-  if (!(flags & D3DLOCK_READONLY)) NeuerStand();
+  if (!(flags & D3DLOCK_READONLY)) NeueFlaechen();
   ++ibLocks_;
   *data = indices_.data();
   return S_OK;
@@ -209,7 +216,7 @@ HRESULT ID3DXMesh::UnlockIndexBuffer() {
 
 HRESULT ID3DXMesh::LockAttributeBuffer(DWORD flags, DWORD** data) {
   if (!data) return D3DERR_INVALIDCALL;
-  if (!(flags & D3DLOCK_READONLY)) NeuerStand();
+  if (!(flags & D3DLOCK_READONLY)) NeueFlaechen();
   ++abLocks_;
   *data = attributes_.data();
   return S_OK;
@@ -219,6 +226,12 @@ HRESULT ID3DXMesh::UnlockAttributeBuffer() {
   if (abLocks_ == 0) return D3DERR_INVALIDCALL;
   --abLocks_;
   return S_OK;
+}
+
+void ID3DXMesh::LadeVorab() const {
+  constexpr std::size_t Zeile = 64;
+  for (std::size_t i = 0; i < vertices_.size(); i += Zeile) __builtin_prefetch(vertices_.data() + i);
+  for (std::size_t i = 0; i < indices_.size(); i += Zeile) __builtin_prefetch(indices_.data() + i);
 }
 
 DWORD ID3DXMesh::Index(DWORD face, int corner) const {
@@ -239,12 +252,18 @@ HRESULT ID3DXMesh::CopyContentFrom(const ID3DXMesh& source) {
       source.numVertices_ != numVertices_ || source.stride_ != stride_)
     return D3DERR_INVALIDCALL;
   if (vbLocks_ != 0 || ibLocks_ != 0 || abLocks_ != 0) return D3DERR_INVALIDCALL;
-  // Same sizes: the assignments copy into the buffers already held.
-  vertices_ = source.vertices_;
+  // Same sizes: the copies go into the buffers already held. A moving body
+  // refills its world mesh every frame, its faces being those of its model.
+  std::copy(source.vertices_.begin(), source.vertices_.end(), vertices_.begin());
+  if (flaechenQuelle_ != 0 && flaechenQuelle_ == source.flaechenStand_) {
+    NeuerStand();
+    return S_OK;
+  }
   indices_ = source.indices_;
   attributes_ = source.attributes_;
   attributeTable_ = source.attributeTable_;
-  NeuerStand();
+  NeueFlaechen();
+  flaechenQuelle_ = source.flaechenStand_;
   return S_OK;
 }
 
@@ -328,7 +347,7 @@ HRESULT ID3DXMesh::OptimizeInplace(DWORD flags, const DWORD* adjacencyIn, DWORD*
   }
   indices_ = std::move(newIndices);
   attributes_ = std::move(newAttributes);
-  NeuerStand();
+  NeueFlaechen();
   if (faceRemap) std::copy(order.begin(), order.end(), faceRemap);
 
   if (flags & D3DXMESHOPT_ATTRSORT) {
@@ -369,6 +388,7 @@ HRESULT ID3DXMesh::SetAttributeTable(const D3DXATTRIBUTERANGE* table, DWORD size
       return D3DERR_INVALIDCALL;
   }
   attributeTable_.assign(table, table + size);
+  NeueFlaechen();
   return S_OK;
 }
 
@@ -404,11 +424,104 @@ D3DXVECTOR3 MeshPosition(const ID3DXMesh& m, DWORD i) {
   std::memcpy(&p.x, m.VertexData() + std::size_t(i) * m.GetNumBytesPerVertex(), 12);
   return p;
 }
+
+#ifdef __SSE2__
+using d3dxsimd::AlsVektor;
+using d3dxsimd::LadePunkt;
+
+// (a.y b.z - a.z b.y, a.z b.x - a.x b.z, a.x b.y - a.y b.x), lane by lane as D3DXVec3Cross.
+__m128 Kreuz(__m128 a, __m128 b) {
+  const __m128 a1 = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1)), b1 = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 1, 0, 2));
+  const __m128 a2 = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 1, 0, 2)), b2 = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1));
+  return _mm_sub_ps(_mm_mul_ps(a1, b1), _mm_mul_ps(a2, b2));
+}
+#endif
+
+// Sums the face normals (v1-v0) x (v2-v0) of every face whose indices are in
+// range into its three vertices, face by face in order.
+template <class Index>
+void SummiereFlaechennormalen(const unsigned char* vertices, DWORD stride, const Index* ix, DWORD nf, DWORD nv,
+                              float* sum) {
+  for (DWORD f = 0; f < nf; ++f, ix += 3) {
+    const DWORD i0 = ix[0], i1 = ix[1], i2 = ix[2];
+    if (i0 >= nv || i1 >= nv || i2 >= nv) continue;
+#ifdef __SSE2__
+    const __m128 p0 = LadePunkt(vertices + std::size_t(i0) * stride);
+    const __m128 e1 = _mm_sub_ps(LadePunkt(vertices + std::size_t(i1) * stride), p0);
+    const __m128 e2 = _mm_sub_ps(LadePunkt(vertices + std::size_t(i2) * stride), p0);
+    const __m128 n = Kreuz(e1, e2);
+    for (DWORD i : {i0, i1, i2}) {
+      float* s = sum + std::size_t(i) * 4;
+      _mm_storeu_ps(s, _mm_add_ps(_mm_loadu_ps(s), n));
+    }
+#else
+    D3DXVECTOR3 p0, p1, p2, n;
+    std::memcpy(&p0.x, vertices + std::size_t(i0) * stride, 12);
+    std::memcpy(&p1.x, vertices + std::size_t(i1) * stride, 12);
+    std::memcpy(&p2.x, vertices + std::size_t(i2) * stride, 12);
+    const D3DXVECTOR3 e1 = p1 - p0, e2 = p2 - p0;
+    D3DXVec3Cross(&n, &e1, &e2);
+    for (DWORD i : {i0, i1, i2}) {
+      float* s = sum + std::size_t(i) * 4;
+      s[0] += n.x;
+      s[1] += n.y;
+      s[2] += n.z;
+    }
+#endif
+  }
+}
+
+// Each sum normalised as D3DXVec3Normalize does it (zero when its length is
+// not above zero) into the normal of its vertex.
+void SchreibeNormalen(const float* sum, DWORD nv, unsigned char* normalen, DWORD stride) {
+  DWORD i = 0;
+#ifdef __SSE2__
+  // Four vertices at a time, x, y and z each in a register of its own: the
+  // length sqrt((x x + y y) + z z) and the quotients are the same floats.
+  for (; i + 4 <= nv; i += 4) {
+    __m128 x = _mm_loadu_ps(sum + std::size_t(i) * 4), y = _mm_loadu_ps(sum + std::size_t(i + 1) * 4);
+    __m128 z = _mm_loadu_ps(sum + std::size_t(i + 2) * 4), w = _mm_loadu_ps(sum + std::size_t(i + 3) * 4);
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    const __m128 laenge = _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z)));
+    const __m128 positiv = _mm_cmpgt_ps(laenge, _mm_setzero_ps());
+    x = _mm_and_ps(_mm_div_ps(x, laenge), positiv);
+    y = _mm_and_ps(_mm_div_ps(y, laenge), positiv);
+    z = _mm_and_ps(_mm_div_ps(z, laenge), positiv);
+    w = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    const __m128 n[4] = {x, y, z, w};
+    for (int k = 0; k < 4; ++k) {
+      float f[4];
+      _mm_storeu_ps(f, n[k]);
+      std::memcpy(normalen + std::size_t(i + k) * stride, f, 12);
+    }
+  }
+#endif
+  for (; i < nv; ++i) {
+    const D3DXVECTOR3 s(sum[std::size_t(i) * 4], sum[std::size_t(i) * 4 + 1], sum[std::size_t(i) * 4 + 2]);
+    D3DXVECTOR3 n;
+    D3DXVec3Normalize(&n, &s);
+    std::memcpy(normalen + std::size_t(i) * stride, &n.x, 12);
+  }
+}
 }  // namespace
 
 HRESULT D3DXComputeBoundingBox(const D3DXVECTOR3* first, DWORD numVertices, DWORD stride, D3DXVECTOR3* min,
                                D3DXVECTOR3* max) {
   if (!first || !min || !max || numVertices == 0 || stride < sizeof(float) * 3) return D3DERR_INVALIDCALL;
+#ifdef __SSE2__
+  // minps(p, lo) is (p < lo ? p : lo), std::min(lo, p) lane by lane; maxps likewise.
+  const auto* p = reinterpret_cast<const unsigned char*>(first);
+  __m128 lo = LadePunkt(p), hi = lo;
+  for (DWORD i = 1; i < numVertices; ++i) {
+    p += stride;
+    const __m128 v = LadePunkt(p);
+    lo = _mm_min_ps(v, lo);
+    hi = _mm_max_ps(v, hi);
+  }
+  *min = AlsVektor(lo);
+  *max = AlsVektor(hi);
+#else
   D3DXVECTOR3 lo = PositionAt(first, 0, stride), hi = lo;
   for (DWORD i = 1; i < numVertices; ++i) {
     const D3DXVECTOR3& p = PositionAt(first, i, stride);
@@ -417,6 +530,7 @@ HRESULT D3DXComputeBoundingBox(const D3DXVECTOR3* first, DWORD numVertices, DWOR
   }
   *min = lo;
   *max = hi;
+#endif
   return S_OK;
 }
 
@@ -438,29 +552,23 @@ HRESULT D3DXComputeBoundingSphere(const D3DXVECTOR3* first, DWORD numVertices, D
 
 HRESULT D3DXComputeNormals(ID3DXMesh* mesh, const DWORD*) {
   if (!mesh) return D3DERR_INVALIDCALL;
-  FvfLayout l = FvfLayout::Of(mesh->GetFVF());
-  if (l.normal < 0 || l.rhw) return D3DERR_INVALIDCALL;
+  // The only formats with a normal that meshes have (pretransformed ones have none to compute).
+  if (!PositionUndNormale(mesh->GetFVF())) return D3DERR_INVALIDCALL;
   DWORD nv = mesh->GetNumVertices(), nf = mesh->GetNumFaces(), stride = mesh->GetNumBytesPerVertex();
   // Called for every moving body every frame: the sums keep their storage.
-  thread_local std::vector<D3DXVECTOR3> sum;
-  sum.assign(nv, D3DXVECTOR3(0, 0, 0));
-  for (DWORD f = 0; f < nf; ++f) {
-    DWORD i0 = mesh->Index(f, 0), i1 = mesh->Index(f, 1), i2 = mesh->Index(f, 2);
-    if (i0 >= nv || i1 >= nv || i2 >= nv) continue;
-    D3DXVECTOR3 p0 = MeshPosition(*mesh, i0), e1 = MeshPosition(*mesh, i1) - p0, e2 = MeshPosition(*mesh, i2) - p0, n;
-    D3DXVec3Cross(&n, &e1, &e2);
-    sum[i0] += n;
-    sum[i1] += n;
-    sum[i2] += n;
-  }
+  // Four floats a vertex, the fourth unused, so a sum is one register.
+  thread_local std::vector<float> sum;
+  sum.assign(std::size_t(nv) * 4, 0.0f);
+  void* indices = nullptr;
+  mesh->LockIndexBuffer(D3DLOCK_READONLY, &indices);
+  if (mesh->GetOptions() & D3DXMESH_32BIT)
+    SummiereFlaechennormalen(mesh->VertexData(), stride, static_cast<const DWORD*>(indices), nf, nv, sum.data());
+  else
+    SummiereFlaechennormalen(mesh->VertexData(), stride, static_cast<const WORD*>(indices), nf, nv, sum.data());
+  mesh->UnlockIndexBuffer();
   void* data = nullptr;
   mesh->LockVertexBuffer(0, &data);
-  auto* bytes = static_cast<unsigned char*>(data);
-  for (DWORD i = 0; i < nv; ++i) {
-    D3DXVECTOR3 n;
-    D3DXVec3Normalize(&n, &sum[i]);
-    std::memcpy(bytes + std::size_t(i) * stride + l.normal, &n.x, 12);
-  }
+  SchreibeNormalen(sum.data(), nv, static_cast<unsigned char*>(data) + NormaleNachPosition, stride);
   mesh->UnlockVertexBuffer();
   return S_OK;
 }

@@ -149,8 +149,11 @@ class ID3DXMesh {
 
   // Copies vertices, indices, attributes and the attribute table of a mesh of
   // the same vertex format, options and counts into this one, keeping its
-  // buffers: a clone of the source without a new mesh. Fails (and changes
-  // nothing) for a mesh that differs or while a buffer is locked.
+  // buffers: a clone of the source without a new mesh. Faces this mesh already
+  // holds from the source (the source's FlaechenStand() when they were copied,
+  // not changed here since) are not copied again, and its FlaechenStand()
+  // stays. Fails (and changes nothing) for a mesh that differs or while a
+  // buffer is locked.
   HRESULT CopyContentFrom(const ID3DXMesh& source);
 
   // Only D3DXMESHOPT_ATTRSORT has an effect (the other flags are accepted).
@@ -168,12 +171,22 @@ class ID3DXMesh {
   DWORD DrawSubsetCalls() const { return drawCalls_; }
 
   // A value no other content of any mesh ever had: set at creation and renewed
-  // by every lock that may write (any lock without D3DLOCK_READONLY) and every
-  // reordering of faces. A renderer keeping a copy of the mesh compares it to
-  // tell whether its copy is still current.
+  // by every lock that may write (any lock without D3DLOCK_READONLY), every
+  // copy, every reordering of faces and every new attribute table. A renderer
+  // keeping a copy of the mesh compares it to tell whether its copy is still
+  // current.
   std::uint64_t Stand() const { return stand_; }
+  // The same for the faces alone (indices, attributes, attribute table):
+  // renewed at creation, by a lock of the index or attribute buffer that may
+  // write, a reordering of faces, a new attribute table and a copy of faces.
+  // Stand() changes whenever this does, not the other way round: a renderer
+  // whose copy has the faces of this value needs the vertices only.
+  std::uint64_t FlaechenStand() const { return flaechenStand_; }
   // The highest attribute id of any face (0 for none), kept until the mesh changes.
   DWORD GroessteAttributId() const;
+
+  // Asks the processor for the vertex and index bytes ahead of their use.
+  void LadeVorab() const;
 
   // Convenience accessors for code that reads without locking.
   const unsigned char* VertexData() const { return vertices_.data(); }
@@ -198,8 +211,11 @@ class ID3DXMesh {
   int vbLocks_ = 0, ibLocks_ = 0, abLocks_ = 0;
   DWORD drawCalls_ = 0;
   void NeuerStand();
+  void NeueFlaechen();  // new faces: both stamps
   std::uint64_t stand_ = 0;
-  mutable std::uint64_t attributStand_ = 0;  // stand_ when groessteAttribut_ was found
+  std::uint64_t flaechenStand_ = 0;
+  std::uint64_t flaechenQuelle_ = 0;         // the source's face stamp while this mesh holds its faces, else 0
+  mutable std::uint64_t attributStand_ = 0;  // flaechenStand_ when groessteAttribut_ was found
   mutable DWORD groessteAttribut_ = 0;
 };
 

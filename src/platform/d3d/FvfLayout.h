@@ -16,3 +16,10 @@ struct FvfLayout {
 
   static FvfLayout Of(DWORD fvf);
 };
+
+// A plain position (D3DFVF_XYZ) with a normal: the normal follows the position
+// at byte 12. Asked per mesh where Of would be too much.
+inline bool PositionUndNormale(DWORD fvf) {
+  return (fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZ && (fvf & D3DFVF_NORMAL) != 0;
+}
+inline constexpr int NormaleNachPosition = 12;

@@ -3,10 +3,14 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "D3DXPrint.h"
+#include "ReferenceSupport.h"
 #include "platform/d3d/D3DXMesh.h"
 
 namespace {
@@ -61,13 +65,15 @@ ID3DXMesh* MakeMesh(DWORD options = D3DXMESH_MANAGED) {
 
 // The change stamp: new for every mesh and after every lock that may write or
 // reordering of faces, kept by read-only locks; the highest attribute id
-// follows the attribute buffer.
+// follows the attribute buffer. The face stamp alike for the faces alone:
+// kept by vertex writes, new with indices, attributes or attribute table.
 TEST_F(D3DXMeshTest, StandChangesWithEveryWriteAndNeverRepeats) {
   ID3DXMesh* a = MakeMesh();
   ID3DXMesh* b = MakeMesh();
   EXPECT_NE(a->Stand(), b->Stand());
+  EXPECT_NE(a->FlaechenStand(), b->FlaechenStand());
   EXPECT_EQ(a->GroessteAttributId(), 2u);
-  std::uint64_t s = a->Stand();
+  std::uint64_t s = a->Stand(), f = a->FlaechenStand();
   void* p = nullptr;
   DWORD* attr = nullptr;
   ASSERT_EQ(a->LockVertexBuffer(D3DLOCK_READONLY, &p), S_OK);
@@ -77,28 +83,38 @@ TEST_F(D3DXMeshTest, StandChangesWithEveryWriteAndNeverRepeats) {
   ASSERT_EQ(a->LockAttributeBuffer(D3DLOCK_READONLY, &attr), S_OK);
   a->UnlockAttributeBuffer();
   EXPECT_EQ(a->Stand(), s);
-  const auto schreibend = [&](auto lock) {
+  EXPECT_EQ(a->FlaechenStand(), f);
+  const auto schreibend = [&](bool flaechen, auto lock) {
     lock();
     EXPECT_GT(a->Stand(), s);
     EXPECT_NE(a->Stand(), b->Stand());
+    if (flaechen) {
+      EXPECT_NE(a->FlaechenStand(), f);
+      EXPECT_NE(a->FlaechenStand(), b->FlaechenStand());
+    } else {
+      EXPECT_EQ(a->FlaechenStand(), f);
+    }
     s = a->Stand();
+    f = a->FlaechenStand();
   };
-  schreibend([&] {
+  schreibend(false, [&] {
     a->LockVertexBuffer(0, &p);
     a->UnlockVertexBuffer();
   });
-  schreibend([&] {
+  schreibend(true, [&] {
     a->LockIndexBuffer(D3DLOCK_DISCARD, &p);
     a->UnlockIndexBuffer();
   });
-  schreibend([&] {
+  schreibend(true, [&] {
     a->LockAttributeBuffer(0, &attr);
     attr[4] = 7;
     a->UnlockAttributeBuffer();
   });
   EXPECT_EQ(a->GroessteAttributId(), 7u);
-  schreibend([&] { a->OptimizeInplace(D3DXMESHOPT_ATTRSORT, nullptr, nullptr, nullptr, nullptr); });
+  schreibend(true, [&] { a->OptimizeInplace(D3DXMESHOPT_ATTRSORT, nullptr, nullptr, nullptr, nullptr); });
   EXPECT_EQ(a->GroessteAttributId(), 7u);
+  const D3DXATTRIBUTERANGE tabelle{0, 0, 6, 0, 5};
+  schreibend(true, [&] { ASSERT_EQ(a->SetAttributeTable(&tabelle, 1), S_OK); });
   ID3DXMesh* c = nullptr;
   ASSERT_EQ(a->CloneMeshFVF(a->GetOptions(), kSceneFvf, &c), S_OK);
   EXPECT_GT(c->Stand(), s);
@@ -440,6 +456,207 @@ TEST_F(D3DXMeshTest, NormalsOfADegenerateFaceStayZero) {
   EXPECT_EQ(n[0], 0.0f);
   EXPECT_FALSE(std::isnan(n[1]));
   m->Release();
+}
+
+// ---- fast routines against the plain per-face computation ----------------
+
+using referenz::GleicheBits;
+
+struct Normalenfall {
+  std::string name;
+  DWORD fvf;
+  DWORD options;
+  DWORD vertices;
+  std::vector<DWORD> indices;  // three per face
+  float groesse = 10.0f;       // of the positions
+};
+
+// Index layouts: a box of quads, a fan sharing one vertex (7 vertices, not a
+// multiple of the four normalised together), faces repeating a vertex, a
+// degenerate face, faces with an index out of range (left out), unused
+// vertices, fewer than four vertices, 32-bit indices, other vertex sizes and
+// positions so large that the sums overflow.
+std::vector<Normalenfall> Normalenfaelle() {
+  std::vector<DWORD> kiste;
+  for (DWORD f = 0; f < 6; ++f)
+    for (DWORD k : {0u, 1u, 2u, 1u, 3u, 2u}) kiste.push_back(4 * f + k);
+  std::vector<DWORD> facher;
+  for (DWORD i = 1; i < 6; ++i) facher.insert(facher.end(), {0, i, i + 1});
+  facher.insert(facher.end(), {0, 6, 1});
+  const DWORD xyzn = D3DFVF_XYZ | D3DFVF_NORMAL;
+  return {
+      {"box of quads", kSceneFvf, D3DXMESH_MANAGED, 24, kiste},
+      {"fan, 32-bit indices", xyzn, D3DXMESH_32BIT, 7, facher},
+      {"repeated and degenerate", kSceneFvf, 0, 5, {0, 0, 1, 1, 2, 2, 0, 1, 2, 3, 3, 3, 2, 3, 4, 4, 3, 2}},
+      {"indices out of range", xyzn | D3DFVF_DIFFUSE, 0, 6, {0, 1, 2, 0, 1, 6, 9, 0, 1, 3, 4, 5, 5, 4, 0xFFFF}},
+      {"unused vertices", xyzn | D3DFVF_TEX2, D3DXMESH_32BIT, 9, {0, 1, 2, 2, 1, 0xFFFFFFFFu}},
+      {"one vertex", xyzn, 0, 1, {0, 0, 0}},
+      {"three vertices", kSceneFvf, 0, 3, {0, 1, 2, 0, 2, 1, 2, 1, 0}},
+      {"overflowing sums", kSceneFvf, 0, 24, kiste, 1e19f},
+  };
+}
+
+// Positions from a fixed sequence (signed, of every size up to groesse), and
+// a marker in every other byte of a vertex.
+ID3DXMesh* Normalenmesh(const Normalenfall& f) {
+  ID3DXMesh* m = nullptr;
+  EXPECT_EQ(D3DXCreateMeshFVF(static_cast<DWORD>(f.indices.size() / 3), f.vertices, f.options, f.fvf, &m), S_OK);
+  if (!m) return nullptr;
+  unsigned char* v = nullptr;
+  m->LockVertexBuffer(0, reinterpret_cast<void**>(&v));
+  std::memset(v, 0x5A, std::size_t(f.vertices) * m->GetNumBytesPerVertex());
+  std::uint32_t zufall = 12345;
+  for (DWORD i = 0; i < f.vertices; ++i) {
+    float p[3];
+    for (float& c : p) {
+      zufall = zufall * 1664525u + 1013904223u;
+      c = (static_cast<float>(zufall >> 8) / 16777216.0f - 0.5f) * f.groesse;
+    }
+    std::memcpy(v + std::size_t(i) * m->GetNumBytesPerVertex(), p, sizeof p);
+  }
+  m->UnlockVertexBuffer();
+  void* ib = nullptr;
+  m->LockIndexBuffer(0, &ib);
+  for (std::size_t i = 0; i < f.indices.size(); ++i) {
+    if (f.options & D3DXMESH_32BIT)
+      static_cast<DWORD*>(ib)[i] = f.indices[i];
+    else
+      static_cast<WORD*>(ib)[i] = static_cast<WORD>(f.indices[i]);
+  }
+  m->UnlockIndexBuffer();
+  return m;
+}
+
+TEST_F(D3DXMeshTest, NormalsAreThoseOfThePlainPerFaceSums) {
+  for (const Normalenfall& f : Normalenfaelle()) {
+    SCOPED_TRACE(f.name);
+    ID3DXMesh* m = Normalenmesh(f);
+    ASSERT_NE(m, nullptr);
+    const std::vector<D3DXVECTOR3> erwartet = referenz::Normalen(*m);
+    const DWORD stride = m->GetNumBytesPerVertex();
+    std::vector<unsigned char> vorher(m->VertexData(), m->VertexData() + std::size_t(f.vertices) * stride);
+    ASSERT_EQ(D3DXComputeNormals(m, nullptr), S_OK);
+    for (DWORD i = 0; i < f.vertices; ++i) {
+      const unsigned char* v = m->VertexData() + std::size_t(i) * stride;
+      D3DXVECTOR3 n;
+      std::memcpy(&n.x, v + 12, 12);
+      EXPECT_TRUE(GleicheBits(n, erwartet[i]))
+          << "vertex " << i << ": " << ::testing::PrintToString(n) << " vs " << ::testing::PrintToString(erwartet[i]);
+      // Only the normal was written.
+      EXPECT_EQ(std::memcmp(v, vorher.data() + std::size_t(i) * stride, 12), 0);
+      EXPECT_EQ(std::memcmp(v + 24, vorher.data() + std::size_t(i) * stride + 24, stride - 24), 0);
+    }
+    m->Release();
+  }
+}
+
+TEST_F(D3DXMeshTest, BoundingBoxIsThatOfMinimizeAndMaximizePointByPoint) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<std::vector<D3DXVECTOR3>> faelle = {
+      {{1, -2, 3}, {-4, 5, 0}, {2, 2, -7}},
+      {{0, -0.0f, 0}, {-0.0f, 0, -0.0f}},  // which zero stays: the first of equals
+      {{-0.0f, 0, 0}, {0, -0.0f, 0}, {-0.0f, 0, -0.0f}},
+      {{nan, 1, 2}, {0, nan, 5}, {-3, 4, nan}},  // a NaN met later is passed over, a first one stays
+      {{1e30f, -1e-40f, 7}},
+  };
+  for (const auto& punkte : faelle) {
+    SCOPED_TRACE(::testing::PrintToString(punkte));
+    // Packed and exactly as long as the points: nothing past them is read.
+    std::vector<D3DXVECTOR3> dicht(punkte);
+    D3DXVECTOR3 lo, hi, elo = punkte[0], ehi = punkte[0];
+    for (const D3DXVECTOR3& p : punkte) {
+      D3DXVec3Minimize(&elo, &elo, &p);
+      D3DXVec3Maximize(&ehi, &ehi, &p);
+    }
+    ASSERT_EQ(D3DXComputeBoundingBox(dicht.data(), static_cast<DWORD>(dicht.size()), sizeof(D3DXVECTOR3), &lo, &hi),
+              S_OK);
+    EXPECT_TRUE(GleicheBits(lo, elo)) << ::testing::PrintToString(lo);
+    EXPECT_TRUE(GleicheBits(hi, ehi)) << ::testing::PrintToString(hi);
+    std::vector<SceneVertex> weit;
+    for (const D3DXVECTOR3& p : punkte) weit.push_back({p, {9, 9, 9}, 0, 0});
+    ASSERT_EQ(D3DXComputeBoundingBox(&weit[0].p, static_cast<DWORD>(weit.size()), sizeof(SceneVertex), &lo, &hi), S_OK);
+    EXPECT_TRUE(GleicheBits(lo, elo));
+    EXPECT_TRUE(GleicheBits(hi, ehi));
+  }
+}
+
+// A mesh refilled again and again from the same source copies the faces
+// once: after that the vertices only, its face stamp kept. Any change of
+// the faces on either side, or another source, copies them again; the
+// content is always the source's.
+TEST_F(D3DXMeshTest, CopyContentFromCopiesFacesOnlyWhenTheyDiffer) {
+  ID3DXMesh* quelle = MakeMesh();
+  ID3DXMesh* ziel = MakeMesh();
+  auto gleichWieQuelle = [&](const ID3DXMesh& q) {
+    EXPECT_EQ(std::memcmp(ziel->VertexData(), q.VertexData(), 5 * sizeof(SceneVertex)), 0);
+    for (DWORD f = 0; f < 6; ++f)
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(ziel->Index(f, k), q.Index(f, k)) << f << "," << k;
+    EXPECT_EQ(std::vector<DWORD>(ziel->AttributeData(), ziel->AttributeData() + 6),
+              std::vector<DWORD>(q.AttributeData(), q.AttributeData() + 6));
+    DWORD n = 0, m = 0;
+    ziel->GetAttributeTable(nullptr, &n);
+    q.GetAttributeTable(nullptr, &m);
+    EXPECT_EQ(n, m);
+  };
+  auto schreibeIndex = [](ID3DXMesh* m, WORD wert) {
+    WORD* ib = nullptr;
+    m->LockIndexBuffer(0, reinterpret_cast<void**>(&ib));
+    ib[0] = wert;
+    m->UnlockIndexBuffer();
+  };
+  ASSERT_EQ(ziel->CopyContentFrom(*quelle), S_OK);
+  gleichWieQuelle(*quelle);
+  std::uint64_t flaechen = ziel->FlaechenStand();
+
+  // Moved vertices, same faces: the faces are not copied again.
+  SceneVertex* v = nullptr;
+  ziel->LockVertexBuffer(0, reinterpret_cast<void**>(&v));
+  v[1].p = {5, 5, 5};
+  ziel->UnlockVertexBuffer();
+  const std::uint64_t stand = ziel->Stand();
+  ASSERT_EQ(ziel->CopyContentFrom(*quelle), S_OK);
+  EXPECT_EQ(ziel->FlaechenStand(), flaechen);
+  EXPECT_NE(ziel->Stand(), stand);
+  gleichWieQuelle(*quelle);
+
+  struct Fall {
+    const char* name;
+    std::function<void()> aenderung;
+    ID3DXMesh* von;
+  };
+  ID3DXMesh* andere = MakeMesh();
+  schreibeIndex(andere, 4);
+  const D3DXATTRIBUTERANGE tabelle{2, 0, 6, 0, 5};
+  const Fall faelle[] = {
+      {"the source's indices", [&] { schreibeIndex(quelle, 3); }, quelle},
+      {"the target's own indices", [&] { schreibeIndex(ziel, 2); }, quelle},
+      {"the source's attributes",
+       [&] {
+         DWORD* a = nullptr;
+         quelle->LockAttributeBuffer(0, &a);
+         a[2] = 1;
+         quelle->UnlockAttributeBuffer();
+       },
+       quelle},
+      {"the source's attribute table", [&] { quelle->SetAttributeTable(&tabelle, 1); }, quelle},
+      {"the target's order", [&] { ziel->OptimizeInplace(D3DXMESHOPT_ATTRSORT, nullptr, nullptr, nullptr, nullptr); },
+       quelle},
+      {"another source", [] {}, andere},
+      {"the first source again", [] {}, quelle},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    f.aenderung();
+    ASSERT_EQ(ziel->CopyContentFrom(*f.von), S_OK);
+    gleichWieQuelle(*f.von);
+    EXPECT_NE(ziel->FlaechenStand(), flaechen) << "the faces were copied";
+    flaechen = ziel->FlaechenStand();
+    ASSERT_EQ(ziel->CopyContentFrom(*f.von), S_OK);
+    EXPECT_EQ(ziel->FlaechenStand(), flaechen) << "and not again";
+  }
+  andere->Release();
+  ziel->Release();
+  quelle->Release();
 }
 
 }  // namespace
