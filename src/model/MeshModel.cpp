@@ -139,10 +139,14 @@ HRESULT LoadMeshFromFile(int station, Koerperdaten& koerper) {
 
 void TransformiereMeshInWelt(int station, Koerperdaten& koerper, bool lokal, int aktualisierungsfreigabe) {
   if (aktualisierungsfreigabe == 0) return;
+  Renderdaten& r = koerper.Render;
+  // The meshes of a moving station are rarely still cached: their bytes are
+  // asked for before the matrix is computed.
+  if (r.Modellmesh) r.Modellmesh->LadeVorab();
+  if (r.Weltmesh) r.Weltmesh->LadeVorab();
   D3DXMATRIX w;
   BerechneWeltmatrix(station, LageVon(koerper), koerper.Index, lokal ? MitBewegung : OhneBewegung, w);
 
-  Renderdaten& r = koerper.Render;
   if (!r.Modellmesh) {
     r.Weltmesh.Freigeben();
     return;
@@ -163,7 +167,8 @@ void TransformiereMeshInWelt(int station, Koerperdaten& koerper, bool lokal, int
   welt->LockVertexBuffer(0, &daten);
   auto* v = static_cast<MeshModellVertex*>(daten);
   const DWORD n = welt->GetNumVertices();
-  for (DWORD i = 0; i < n; ++i) D3DXVec3TransformCoord(&v[i].Position, &v[i].Position, &w);
+  D3DXVec3TransformCoordArray(&v[0].Position, sizeof(MeshModellVertex), &v[0].Position, sizeof(MeshModellVertex), &w,
+                              n);
   const float achsen[9] = {w._11, w._12, w._13, w._21, w._22, w._23, w._31, w._32, w._33};
   std::memcpy(koerper.Weltachsen, achsen, sizeof achsen);
   D3DXVECTOR3 lo, hi;
@@ -183,7 +188,8 @@ void TransformiereMeshInWelt(int station, Koerperdaten& koerper, bool lokal, int
       MeldeSpeicherfehler(1, "TransformiereMeshInWelt:1");
       return;
     }
-    for (int i = 0; i < ecken; ++i) D3DXVec3TransformCoord(&r.Welteckpunkte[i], &r.Eckpunkte[i], &w);
+    D3DXVec3TransformCoordArray(&r.Welteckpunkte[0], sizeof(D3DXVECTOR3), &r.Eckpunkte[0], sizeof(D3DXVECTOR3), &w,
+                                static_cast<UINT>(ecken));
     r.Welteckpunktanzahl = ecken;
   }
   D3DXComputeNormals(welt, nullptr);

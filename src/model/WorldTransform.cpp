@@ -1,10 +1,13 @@
 #include "model/WorldTransform.h"
 
+#include <cstring>
 #include <functional>
 
 #include "model/Globals.h"
 
-D3DXMATRIX BerechneElementMatrix(const float s[3], const float t[3], const float p[3], float ax, float ay, float az) {
+namespace {
+
+D3DXMATRIX RechneElementMatrix(const float s[3], const float t[3], const float p[3], float ax, float ay, float az) {
   D3DXMATRIX m, r;
   D3DXMatrixTranslation(&m, -p[0], -p[1], -p[2]);
   D3DXMatrixMultiply(&m, &m, D3DXMatrixRotationX(&r, ax));
@@ -14,6 +17,38 @@ D3DXMATRIX BerechneElementMatrix(const float s[3], const float t[3], const float
   D3DXMatrixMultiply(&m, &m, D3DXMatrixScaling(&r, s[0], s[1], s[2]));
   D3DXMatrixMultiply(&m, &m, D3DXMatrixTranslation(&r, t[0], t[1], t[2]));
   return m;
+}
+
+// Poses repeat across a station (most motion parts are zero, parts of a
+// component share theirs), and each level of every chain is computed again
+// for every body that moves: the last matrices met are kept, keyed by the
+// bits of their inputs, so a kept one is the very matrix computed anew.
+struct Elementmatrixspeicher {
+  static constexpr int Eintraege = 32;
+  struct Eintrag {
+    std::uint32_t schluessel[12];
+    D3DXMATRIX matrix;
+    bool belegt = false;
+  };
+  Eintrag eintraege[Eintraege];
+};
+
+}  // namespace
+
+D3DXMATRIX BerechneElementMatrix(const float s[3], const float t[3], const float p[3], float ax, float ay, float az) {
+  const float eingaben[12] = {s[0], s[1], s[2], t[0], t[1], t[2], p[0], p[1], p[2], ax, ay, az};
+  std::uint32_t schluessel[12];
+  std::memcpy(schluessel, eingaben, sizeof schluessel);
+  std::uint32_t h = 0;
+  for (std::uint32_t w : schluessel) h = (h ^ w) * 0x9E3779B1u;
+  thread_local Elementmatrixspeicher speicher;
+  Elementmatrixspeicher::Eintrag& e = speicher.eintraege[h >> 27];
+  static_assert(Elementmatrixspeicher::Eintraege == 32);
+  if (e.belegt && std::memcmp(e.schluessel, schluessel, sizeof schluessel) == 0) return e.matrix;
+  e.matrix = RechneElementMatrix(s, t, p, ax, ay, az);
+  std::memcpy(e.schluessel, schluessel, sizeof schluessel);
+  e.belegt = true;
+  return e.matrix;
 }
 
 Elementlage LageVon(const Koerperdaten& k) {

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "../../platform/d3d/ReferenceSupport.h"
 #include "model/Globals.h"
 #include "model/MeshModel.h"
 #include "model/WorldTransform.h"
@@ -350,6 +352,177 @@ TEST_F(WeltTest, WorldTransformOfACyclicChainEnds) {
   ASSERT_TRUE(b0.Render.Weltmesh);
   // Mounted on itself: its own level counts once.
   ExpectNear(Weltvertices(b0)[0].Position, 16, 1, 0);
+}
+
+using referenz::GleicheBits;
+
+// A box model as the box builder makes it (24 vertices, 12 faces, a subset
+// per side) with texture pairs and marker normals, and its eight corners.
+void GibKiste(Koerperdaten& k) {
+  ID3DXMesh* m = nullptr;
+  ASSERT_EQ(D3DXCreateMeshFVF(12, 24, D3DXMESH_MANAGED, MeshModellFVF, &m), S_OK);
+  MeshModellVertex* v = nullptr;
+  m->LockVertexBuffer(0, reinterpret_cast<void**>(&v));
+  for (int i = 0; i < 24; ++i)
+    v[i] = {{(i % 2 ? 30.0f : -30.0f), ((i / 2) % 2 ? 12.5f : -12.5f), ((i / 4) % 2 ? 0.1f : -7.0f)},
+            {9, 9, 9},
+            0.125f * static_cast<float>(i % 4),
+            1.0f - 0.25f * static_cast<float>(i % 3)};
+  m->UnlockVertexBuffer();
+  WORD* ib = nullptr;
+  m->LockIndexBuffer(0, reinterpret_cast<void**>(&ib));
+  DWORD* attr = nullptr;
+  m->LockAttributeBuffer(0, &attr);
+  for (int f = 0; f < 12; ++f) {
+    const int quad[2][3] = {{0, 1, 2}, {1, 3, 2}};
+    for (int e = 0; e < 3; ++e) ib[f * 3 + e] = static_cast<WORD>((f / 2) * 4 + quad[f % 2][e]);
+    attr[f] = static_cast<DWORD>(f / 2);
+  }
+  m->UnlockAttributeBuffer();
+  m->UnlockIndexBuffer();
+  k.Render.Modellmesh = m;
+  ASSERT_TRUE(k.Render.Eckpunkte.Anlegen(8));
+  for (int e = 0; e < 8; ++e)
+    k.Render.Eckpunkte[e] = {(e & 1) ? 30.0f : -30.0f, (e & 2) ? 12.5f : -12.5f, (e & 4) ? 0.1f : -7.0f};
+  k.Render.Eckpunktanzahl = 8;
+}
+
+// What a world transform leaves in the body, byte for byte.
+struct Weltstand {
+  std::vector<unsigned char> vertices;
+  std::vector<DWORD> indices, attribute;
+  std::vector<D3DXVECTOR3> ecken;
+  float box[6], achsen[9];
+};
+
+Weltstand Lies(const Koerperdaten& k) {
+  Weltstand w;
+  const ID3DXMesh& m = *k.Render.Weltmesh;
+  w.vertices.assign(m.VertexData(), m.VertexData() + std::size_t{m.GetNumVertices()} * m.GetNumBytesPerVertex());
+  for (DWORD f = 0; f < m.GetNumFaces(); ++f)
+    for (int e = 0; e < 3; ++e) w.indices.push_back(m.Index(f, e));
+  w.attribute.assign(m.AttributeData(), m.AttributeData() + m.GetNumFaces());
+  w.ecken.assign(k.Render.Welteckpunkte.get(), k.Render.Welteckpunkte.get() + k.Render.Welteckpunktanzahl);
+  std::memcpy(w.box, k.Weltbox, sizeof w.box);
+  std::memcpy(w.achsen, k.Weltachsen, sizeof w.achsen);
+  return w;
+}
+
+void ErwarteGleich(const Weltstand& a, const Weltstand& b) {
+  EXPECT_EQ(a.vertices, b.vertices);
+  EXPECT_EQ(a.indices, b.indices);
+  EXPECT_EQ(a.attribute, b.attribute);
+  ASSERT_EQ(a.ecken.size(), b.ecken.size());
+  for (std::size_t i = 0; i < a.ecken.size(); ++i) EXPECT_TRUE(GleicheBits(a.ecken[i], b.ecken[i])) << "corner " << i;
+  EXPECT_EQ(std::memcmp(a.box, b.box, sizeof a.box), 0);
+  EXPECT_EQ(std::memcmp(a.achsen, b.achsen, sizeof a.achsen), 0);
+}
+
+// The kept world mesh of a body moved pose after pose holds what a new
+// clone of the model gives, and both are the plain computation: every point
+// through the single-point routine with the world matrix, normals face by
+// face, the box point by point.
+TEST_F(WeltTest, KeptWorldMeshIsAFreshCloneAndThePlainComputationForEveryPose) {
+  struct Lage {
+    const char* name;
+    float position[3], drehung[3], drehpunkt[3], versatz[3], eigendrehung[3];
+    bool aufKomponente, lokal;
+  };
+  const Lage lagen[] = {
+      {"at the origin", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, false, true},
+      {"moved only", {250, -40, 1e4f}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, false, true},
+      {"signed zeros", {-0.0f, 0, -0.0f}, {-0.0f, 0, 0}, {0, -0.0f, 0}, {-0.0f, 0, 0}, {0, 0, -0.0f}, false, true},
+      {"turned about all axes", {10, 20, 30}, {15, -100, 33.3f}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, false, true},
+      {"turning about a pivot", {-5, 0, 5}, {0, 90, 0}, {7, -3, 1}, {2, 0, -1}, {0, 0, -45}, false, true},
+      {"the motion left out", {-5, 0, 5}, {0, 90, 0}, {7, -3, 1}, {2, 0, -1}, {0, 0, -45}, false, false},
+      {"on a component on a body", {3, 1, 4}, {1, 5, 9}, {2, 6, 5}, {3, 5, 8}, {9, 7, 9}, true, true},
+      {"far away and tiny turns", {1e6f, -1e6f, 3e5f}, {1e-3f, 0, -1e-4f}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, true, true},
+  };
+  Koerperdaten& k = *Koerper(0, 2);
+  GibKiste(k);
+  for (const Lage& l : lagen) {
+    SCOPED_TRACE(l.name);
+    std::memcpy(k.Position, l.position, sizeof k.Position);
+    std::memcpy(k.Drehung, l.drehung, sizeof k.Drehung);
+    std::memcpy(k.Drehpunkt, l.drehpunkt, sizeof k.Drehpunkt);
+    std::memcpy(k.Versatz, l.versatz, sizeof k.Versatz);
+    std::memcpy(k.Eigendrehung, l.eigendrehung, sizeof k.Eigendrehung);
+    k.Basis = l.aufKomponente ? KomponentenVerweis(0) : KeinVerweis;
+    TransformiereMeshInWelt(0, k, l.lokal);
+    ASSERT_TRUE(k.Render.Weltmesh);
+    const Weltstand behalten = Lies(k);
+
+    D3DXMATRIX w;
+    BerechneWeltmatrix(0, LageVon(k), k.Index, l.lokal ? MitBewegung : OhneBewegung, w);
+    const ID3DXMesh& modell = *k.Render.Modellmesh;
+    const auto* mv = reinterpret_cast<const MeshModellVertex*>(modell.VertexData());
+    const auto* wv = reinterpret_cast<const MeshModellVertex*>(k.Render.Weltmesh->VertexData());
+    const std::vector<D3DXVECTOR3> normalen = referenz::Normalen(*k.Render.Weltmesh);
+    D3DXVECTOR3 lo, hi;
+    for (DWORD i = 0; i < 24; ++i) {
+      D3DXVECTOR3 p;
+      D3DXVec3TransformCoord(&p, &mv[i].Position, &w);
+      EXPECT_TRUE(GleicheBits(wv[i].Position, p)) << "vertex " << i;
+      EXPECT_TRUE(GleicheBits(wv[i].Normale, normalen[i])) << "normal " << i;
+      EXPECT_EQ(wv[i].tu, mv[i].tu);
+      EXPECT_EQ(wv[i].tv, mv[i].tv);
+      if (i == 0) lo = hi = p;
+      D3DXVec3Minimize(&lo, &lo, &p);
+      D3DXVec3Maximize(&hi, &hi, &p);
+    }
+    const float box[6] = {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
+    EXPECT_EQ(std::memcmp(k.Weltbox, box, sizeof box), 0);
+    for (int e = 0; e < 8; ++e) {
+      D3DXVECTOR3 p;
+      D3DXVec3TransformCoord(&p, &k.Render.Eckpunkte[e], &w);
+      EXPECT_TRUE(GleicheBits(k.Render.Welteckpunkte[e], p)) << "corner " << e;
+    }
+
+    k.Render.Weltmesh.Freigeben();
+    k.Render.Welteckpunkte.Freigeben();
+    TransformiereMeshInWelt(0, k, l.lokal);
+    ASSERT_TRUE(k.Render.Weltmesh);
+    ErwarteGleich(Lies(k), behalten);
+  }
+}
+
+// Element matrices are kept for inputs met before; a kept one is the plain
+// product, for inputs met again, for ones that pushed others out, and for
+// inputs differing only in the sign of a zero.
+TEST_F(WeltTest, ElementMatrixIsThePlainProductAlsoWhenMetAgain) {
+  struct Eingabe {
+    float s[3], t[3], p[3], a[3];
+  };
+  std::vector<Eingabe> eingaben = {
+      {{1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+      {{1, 1, 1}, {-0.0f, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+      {{1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {-0.0f, -0.0f, -0.0f}},
+      {{1, 1, 1}, {0, 0, 0}, {0, -0.0f, 0}, {0, 0, 0}},
+      {{2, 3, 4}, {10, 0, 0}, {1, 0, 0}, {0, 0, D3DX_PI / 2}},
+  };
+  for (int i = 0; i < 60; ++i) {
+    const float f = static_cast<float>(i);
+    eingaben.push_back({{1, 1, 1}, {f * 200, 50, -f}, {f, 0, 0}, {Transformwinkel(f * 15), 0, Transformwinkel(10)}});
+  }
+  for (int i = 0; i < 6; ++i) {  // the same place, other turns
+    const float f = static_cast<float>(i);
+    const float a[3] = {0.25f * f, i % 2 ? 0.5f : 0.0f, -0.125f * f};
+    eingaben.push_back({{1, 1, 1}, {5, -5, 5}, {1, 2, 3}, {a[0], a[1], a[2]}});
+    eingaben.push_back({{2, 1, 1}, {5, -5, 5}, {1, 2, 3}, {a[0], a[1], a[2]}});
+  }
+  for (int runde = 0; runde < 3; ++runde)
+    for (const Eingabe& e : eingaben) {
+      using namespace referenz;
+      D3DXMATRIX m = Verschiebung(-e.p[0], -e.p[1], -e.p[2]);
+      m = Produkt(m, Drehung(0, e.a[0]));
+      m = Produkt(m, Drehung(1, e.a[1]));
+      m = Produkt(m, Drehung(2, e.a[2]));
+      m = Produkt(m, Verschiebung(e.p[0], e.p[1], e.p[2]));
+      m = Produkt(m, Skalierung(e.s[0], e.s[1], e.s[2]));
+      m = Produkt(m, Verschiebung(e.t[0], e.t[1], e.t[2]));
+      EXPECT_TRUE(GleicheBits(BerechneElementMatrix(e.s, e.t, e.p, e.a[0], e.a[1], e.a[2]), m))
+          << "round " << runde << " input " << (&e - eingaben.data());
+    }
 }
 
 }  // namespace
