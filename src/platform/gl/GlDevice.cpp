@@ -101,7 +101,25 @@ void FuellePuffer(GLenum ziel, unsigned name, std::size_t& kapazitaet, const voi
                     static_cast<const unsigned char*>(daten) + von);
 }
 
-constexpr std::size_t FarbFloats = 10;  // x y z, nx ny nz, r g b a
+constexpr std::size_t LagenFloats = 6;  // x y z, nx ny nz
+constexpr std::size_t FarbFloats = 4;   // r g b a
+
+// The part of an array written since the last upload, in elements.
+struct Bereich {
+  std::size_t von = SIZE_MAX, bis = 0;
+  void Nimm(std::size_t start, std::size_t anzahl) {
+    von = std::min(von, start);
+    bis = std::max(bis, start + anzahl);
+  }
+};
+
+template <class T>
+void FuelleBereich(GLenum ziel, unsigned name, std::size_t& kapazitaet, const std::vector<T>& daten,
+                   std::size_t proElement, const Bereich& b) {
+  if (b.bis <= b.von) return;
+  const std::size_t e = proElement * sizeof(T);
+  FuellePuffer(ziel, name, kapazitaet, daten.data(), daten.size() * sizeof(T), b.von * e, b.bis * e);
+}
 
 void LoeseVertexArrays() {
   glDisableClientState(GL_VERTEX_ARRAY);
@@ -218,6 +236,7 @@ IDirect3DDevice9::IDirect3DDevice9(const D3DPRESENT_PARAMETERS& pp) : pp_(pp) {
 IDirect3DDevice9::~IDirect3DDevice9() {
   RaeumeMeshpufferAuf(true);
   if (farbVbo_ != 0) glDeleteBuffers(1, &farbVbo_);
+  if (farbCbo_ != 0) glDeleteBuffers(1, &farbCbo_);
   if (farbIbo_ != 0) glDeleteBuffers(1, &farbIbo_);
   if (texture_ != nullptr) texture_->Release();
   if (chain0_ != nullptr) chain0_->Release();
@@ -709,11 +728,9 @@ IDirect3DDevice9::GpuMesh* IDirect3DDevice9::PufferFuer(ID3DXMesh& mesh) {
       return nullptr;
     }
   }
-  void* indices = nullptr;
-  if (FAILED(mesh.LockIndexBuffer(D3DLOCK_READONLY, &indices)) || indices == nullptr) return nullptr;
-  const std::size_t groesse = (mesh.GetOptions() & D3DXMESH_32BIT) != 0 ? 4 : 2;
   // A mesh refilled in place (a moving body) keeps its sizes: the buffers
-  // keep their storage and only the bytes go over.
+  // keep their storage and only the bytes go over, the indices only when
+  // the faces changed.
   auto lade = [](GLenum ziel, unsigned name, std::size_t& bytes, std::size_t neu, const void* daten) {
     glBindBuffer(ziel, name);
     if (neu == bytes) {
@@ -723,10 +740,16 @@ IDirect3DDevice9::GpuMesh* IDirect3DDevice9::PufferFuer(ID3DXMesh& mesh) {
       bytes = neu;
     }
   };
+  if (g.flaechen != mesh.FlaechenStand()) {
+    void* indices = nullptr;
+    if (FAILED(mesh.LockIndexBuffer(D3DLOCK_READONLY, &indices)) || indices == nullptr) return nullptr;
+    const std::size_t groesse = (mesh.GetOptions() & D3DXMESH_32BIT) != 0 ? 4 : 2;
+    lade(GL_ELEMENT_ARRAY_BUFFER, g.ibo, g.iboBytes, std::size_t{mesh.GetNumFaces()} * 3 * groesse, indices);
+    mesh.UnlockIndexBuffer();
+    g.flaechen = mesh.FlaechenStand();
+  }
   lade(GL_ARRAY_BUFFER, g.vbo, g.vboBytes, std::size_t{mesh.GetNumVertices()} * mesh.GetNumBytesPerVertex(),
        mesh.VertexData());
-  lade(GL_ELEMENT_ARRAY_BUFFER, g.ibo, g.iboBytes, std::size_t{mesh.GetNumFaces()} * 3 * groesse, indices);
-  mesh.UnlockIndexBuffer();
   g.stand = mesh.Stand();
   return &g;
 }
@@ -768,29 +791,36 @@ HRESULT IDirect3DDevice9::DrawMeshFaces(ID3DXMesh& mesh, DWORD faceStart, DWORD 
 
 bool IDirect3DDevice9::FarbstapelTauglich(const ID3DXMesh& mesh) {
   // Plain positions (no blend weights, not pretransformed) and normals; asked for every body every frame.
-  const DWORD fvf = mesh.GetFVF();
-  return (fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZ && (fvf & D3DFVF_NORMAL) != 0 && mesh.GetNumFaces() > 0;
+  return PositionUndNormale(mesh.GetFVF()) && mesh.GetNumFaces() > 0;
 }
 
-// The entry's vertices (with its colour) and indices (moved by its first
-// vertex) into the arrays behind the shared buffer objects.
-void IDirect3DDevice9::SchreibeFarbeintrag(const Farbeintrag& e, ID3DXMesh& mesh) {
-  const FvfLayout l = FvfLayout::Of(mesh.GetFVF());
+// The entry's positions and normals, its colour and its indices (moved by
+// its first vertex) into the arrays behind the shared buffer objects.
+void IDirect3DDevice9::SchreibeLagen(const Farbeintrag& e, const ID3DXMesh& mesh) {
+  // A mesh fit for the runs has its normal right after its position.
+  static_assert(NormaleNachPosition == 3 * sizeof(float));
   const std::size_t stride = mesh.GetNumBytesPerVertex();
   const unsigned char* v = mesh.VertexData();
+  float* ziel = farbLagen_.data() + std::size_t{e.vStart} * LagenFloats;
+  for (std::uint32_t i = 0; i < e.vAnzahl; ++i, v += stride, ziel += LagenFloats)
+    std::memcpy(ziel, v, LagenFloats * sizeof(float));
+}
+
+void IDirect3DDevice9::SchreibeFarben(const Farbeintrag& e) {
   // The same floats as a plain material of that colour.
   const float r = static_cast<float>((e.farbe >> 16) & 0xFF) / 255.0f;
   const float g = static_cast<float>((e.farbe >> 8) & 0xFF) / 255.0f;
   const float b = static_cast<float>(e.farbe & 0xFF) / 255.0f;
-  float* ziel = farbVertices_.data() + std::size_t{e.vStart} * FarbFloats;
-  for (std::uint32_t i = 0; i < e.vAnzahl; ++i, v += stride, ziel += FarbFloats) {
-    std::memcpy(ziel, v + l.position, 3 * sizeof(float));
-    std::memcpy(ziel + 3, v + l.normal, 3 * sizeof(float));
-    ziel[6] = r;
-    ziel[7] = g;
-    ziel[8] = b;
-    ziel[9] = 1.0f;
+  float* ziel = farbFarben_.data() + std::size_t{e.vStart} * FarbFloats;
+  for (std::uint32_t i = 0; i < e.vAnzahl; ++i, ziel += FarbFloats) {
+    ziel[0] = r;
+    ziel[1] = g;
+    ziel[2] = b;
+    ziel[3] = 1.0f;
   }
+}
+
+void IDirect3DDevice9::SchreibeIndices(const Farbeintrag& e, ID3DXMesh& mesh) {
   std::uint32_t* ix = farbIndices_.data() + e.iStart;
   void* quelle = nullptr;
   if (FAILED(mesh.LockIndexBuffer(D3DLOCK_READONLY, &quelle)) || quelle == nullptr) {
@@ -812,43 +842,53 @@ HRESULT IDirect3DDevice9::SetzeFarbstapel(const Farbmesh* liste, std::size_t anz
   for (std::size_t i = 0; i < anzahl; ++i)
     if (liste[i].Mesh == nullptr) return D3DERR_INVALIDCALL;
   if (farbVbo_ == 0) glGenBuffers(1, &farbVbo_);
+  if (farbCbo_ == 0) glGenBuffers(1, &farbCbo_);
   if (farbIbo_ == 0) glGenBuffers(1, &farbIbo_);
-  if (farbVbo_ == 0 || farbIbo_ == 0) return E_OUTOFMEMORY;
-  // The same sizes in the same places: only the changed entries are written.
+  if (farbVbo_ == 0 || farbCbo_ == 0 || farbIbo_ == 0) return E_OUTOFMEMORY;
+  // The same sizes in the same places: only the changed parts of the changed entries are written.
   bool gleicheLage = anzahl == farbEintraege_.size();
   for (std::size_t i = 0; gleicheLage && i < anzahl; ++i)
     gleicheLage = farbEintraege_[i].vAnzahl == liste[i].Mesh->GetNumVertices() &&
                   farbEintraege_[i].iAnzahl == liste[i].Mesh->GetNumFaces() * 3;
+  Bereich lagen, farben, indices;
   if (gleicheLage) {
-    std::size_t vVon = SIZE_MAX, vBis = 0, iVon = SIZE_MAX, iBis = 0;
+    // After a world pass over a large station the vertices of the first
+    // bodies are out of the cache again: those of changed meshes a few
+    // entries ahead are asked for early.
+    constexpr std::size_t Vorlauf = 4;
     for (std::size_t i = 0; i < anzahl; ++i) {
+      if (i + Vorlauf < anzahl && farbEintraege_[i + Vorlauf].stand != liste[i + Vorlauf].Mesh->Stand())
+        liste[i + Vorlauf].Mesh->LadeVorab();
       Farbeintrag& e = farbEintraege_[i];
       ID3DXMesh& m = *liste[i].Mesh;
       const DWORD farbe = liste[i].Farbe & 0xFFFFFFu;
-      if (e.mesh == &m && e.stand == m.Stand() && e.farbe == farbe) continue;  // written, and checked, before
+      const bool andererMesh = e.mesh != &m;
+      const bool neueLagen = andererMesh || e.stand != m.Stand();
+      if (!neueLagen && e.farbe == farbe) continue;  // written, and checked, before
       if (!FarbstapelTauglich(m)) {
         farbEintraege_.clear();
         return D3DERR_INVALIDCALL;
       }
       e.mesh = &m;
-      e.stand = m.Stand();
-      e.farbe = farbe;
-      SchreibeFarbeintrag(e, m);
-      vVon = std::min<std::size_t>(vVon, e.vStart);
-      vBis = std::max<std::size_t>(vBis, std::size_t{e.vStart} + e.vAnzahl);
-      iVon = std::min<std::size_t>(iVon, e.iStart);
-      iBis = std::max<std::size_t>(iBis, std::size_t{e.iStart} + e.iAnzahl);
-    }
-    if (vBis > vVon) {
-      constexpr std::size_t v = FarbFloats * sizeof(float), i = sizeof(std::uint32_t);
-      FuellePuffer(GL_ARRAY_BUFFER, farbVbo_, farbVboBytes_, farbVertices_.data(), farbVertices_.size() * sizeof(float),
-                   vVon * v, vBis * v);
-      FuellePuffer(GL_ELEMENT_ARRAY_BUFFER, farbIbo_, farbIboBytes_, farbIndices_.data(), farbIndices_.size() * i,
-                   iVon * i, iBis * i);
+      if (neueLagen) {
+        e.stand = m.Stand();
+        SchreibeLagen(e, m);
+        lagen.Nimm(e.vStart, e.vAnzahl);
+      }
+      if (andererMesh || e.flaechen != m.FlaechenStand()) {
+        e.flaechen = m.FlaechenStand();
+        SchreibeIndices(e, m);
+        indices.Nimm(e.iStart, e.iAnzahl);
+      }
+      if (e.farbe != farbe) {
+        e.farbe = farbe;
+        SchreibeFarben(e);
+        farben.Nimm(e.vStart, e.vAnzahl);
+      }
     }
   } else {
     farbEintraege_.resize(anzahl);
-    std::size_t vertices = 0, indices = 0;
+    std::size_t vertices = 0, indexzahl = 0;
     for (std::size_t i = 0; i < anzahl; ++i) {
       Farbeintrag& e = farbEintraege_[i];
       ID3DXMesh& m = *liste[i].Mesh;
@@ -858,28 +898,34 @@ HRESULT IDirect3DDevice9::SetzeFarbstapel(const Farbmesh* liste, std::size_t anz
       }
       e = {&m,
            m.Stand(),
+           m.FlaechenStand(),
            liste[i].Farbe & 0xFFFFFFu,
            static_cast<std::uint32_t>(vertices),
            m.GetNumVertices(),
-           static_cast<std::uint32_t>(indices),
+           static_cast<std::uint32_t>(indexzahl),
            m.GetNumFaces() * 3};
       vertices += e.vAnzahl;
-      indices += e.iAnzahl;
-      if (vertices > 0xFFFFFFFFu || indices > 0xFFFFFFFFu) {
+      indexzahl += e.iAnzahl;
+      if (vertices > 0xFFFFFFFFu || indexzahl > 0xFFFFFFFFu) {
         farbEintraege_.clear();
         return E_OUTOFMEMORY;
       }
     }
-    farbVertices_.resize(vertices * FarbFloats);
-    farbIndices_.resize(indices);
-    for (std::size_t i = 0; i < anzahl; ++i) SchreibeFarbeintrag(farbEintraege_[i], *liste[i].Mesh);
-    if (vertices > 0) {
-      const std::size_t vBytes = farbVertices_.size() * sizeof(float);
-      const std::size_t iBytes = farbIndices_.size() * sizeof(std::uint32_t);
-      FuellePuffer(GL_ARRAY_BUFFER, farbVbo_, farbVboBytes_, farbVertices_.data(), vBytes, 0, vBytes);
-      FuellePuffer(GL_ELEMENT_ARRAY_BUFFER, farbIbo_, farbIboBytes_, farbIndices_.data(), iBytes, 0, iBytes);
+    farbLagen_.resize(vertices * LagenFloats);
+    farbFarben_.resize(vertices * FarbFloats);
+    farbIndices_.resize(indexzahl);
+    for (std::size_t i = 0; i < anzahl; ++i) {
+      SchreibeLagen(farbEintraege_[i], *liste[i].Mesh);
+      SchreibeFarben(farbEintraege_[i]);
+      SchreibeIndices(farbEintraege_[i], *liste[i].Mesh);
     }
+    lagen.Nimm(0, vertices);
+    farben.Nimm(0, vertices);
+    indices.Nimm(0, indexzahl);
   }
+  FuelleBereich(GL_ARRAY_BUFFER, farbVbo_, farbVboBytes_, farbLagen_, LagenFloats, lagen);
+  FuelleBereich(GL_ARRAY_BUFFER, farbCbo_, farbCboBytes_, farbFarben_, FarbFloats, farben);
+  FuelleBereich(GL_ELEMENT_ARRAY_BUFFER, farbIbo_, farbIboBytes_, farbIndices_, 1, indices);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   return D3D_OK;
@@ -899,15 +945,16 @@ HRESULT IDirect3DDevice9::DrawFarbstapel(std::size_t von, std::size_t bis) {
   glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0.0f);
   glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
   glEnable(GL_COLOR_MATERIAL);
-  glBindBuffer(GL_ARRAY_BUFFER, farbVbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, farbIbo_);
-  constexpr GLsizei stride = FarbFloats * sizeof(float);
+  glBindBuffer(GL_ARRAY_BUFFER, farbCbo_);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glColorPointer(4, GL_FLOAT, FarbFloats * sizeof(float), Adresse(0, 0));
+  glBindBuffer(GL_ARRAY_BUFFER, farbVbo_);
+  constexpr GLsizei stride = LagenFloats * sizeof(float);
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, stride, Adresse(0, 0));
   glEnableClientState(GL_NORMAL_ARRAY);
   glNormalPointer(GL_FLOAT, stride, Adresse(0, 3 * sizeof(float)));
-  glEnableClientState(GL_COLOR_ARRAY);
-  glColorPointer(4, GL_FLOAT, stride, Adresse(0, 6 * sizeof(float)));
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(anzahl), GL_UNSIGNED_INT,
                  reinterpret_cast<const void*>(std::uintptr_t{erster.iStart} * sizeof(std::uint32_t)));

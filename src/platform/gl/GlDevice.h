@@ -229,7 +229,8 @@ struct IDirect3DDevice9 {
   HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* vertices, UINT stride);
   // Faces faceStart .. faceStart + faceCount - 1 of a CPU mesh, from buffer
   // objects the device keeps for the mesh and fills again only when the
-  // mesh's Stand() changed. Buffers of meshes not drawn for a few frames go.
+  // mesh's Stand() changed (the indices only when its FlaechenStand() did).
+  // Buffers of meshes not drawn for a few frames go.
   HRESULT DrawMeshFaces(ID3DXMesh& mesh, DWORD faceStart, DWORD faceCount);
 
   // Colour runs: meshes that each get a plain material of one colour
@@ -243,7 +244,9 @@ struct IDirect3DDevice9 {
   // Meshes with positions and normals and 16- or 32-bit indices.
   static bool FarbstapelTauglich(const ID3DXMesh& mesh);
   // This frame's meshes in drawing order. The shared buffer objects are
-  // written again only where a mesh, its Stand() or its colour changed.
+  // written again only where a mesh, its Stand() or its colour changed:
+  // positions and normals, colours and indices each in a buffer of their own,
+  // so a mesh that moved sends its positions and normals only.
   HRESULT SetzeFarbstapel(const Farbmesh* liste, std::size_t anzahl);
   // Entries von .. bis - 1 of the list in one draw call (texture off).
   HRESULT DrawFarbstapel(std::size_t von, std::size_t bis);
@@ -286,7 +289,7 @@ struct IDirect3DDevice9 {
   struct GpuMesh {
     unsigned vbo = 0, ibo = 0;
     std::size_t vboBytes = 0, iboBytes = 0;  // sizes of their storage
-    std::uint64_t stand = 0;
+    std::uint64_t stand = 0, flaechen = 0;
     long long bild = 0;  // frame it was last drawn in
   };
   GpuMesh* PufferFuer(ID3DXMesh& mesh);
@@ -296,16 +299,19 @@ struct IDirect3DDevice9 {
 
   struct Farbeintrag {
     const ID3DXMesh* mesh = nullptr;
-    std::uint64_t stand = 0;
+    std::uint64_t stand = 0, flaechen = 0;
     DWORD farbe = 0;
     std::uint32_t vStart = 0, vAnzahl = 0, iStart = 0, iAnzahl = 0;
   };
-  void SchreibeFarbeintrag(const Farbeintrag& e, ID3DXMesh& mesh);
+  void SchreibeLagen(const Farbeintrag& e, const ID3DXMesh& mesh);
+  void SchreibeFarben(const Farbeintrag& e);
+  void SchreibeIndices(const Farbeintrag& e, ID3DXMesh& mesh);
   std::vector<Farbeintrag> farbEintraege_;
-  std::vector<float> farbVertices_;  // position, normal, colour (r g b 1) per vertex
+  std::vector<float> farbLagen_;   // position, normal per vertex
+  std::vector<float> farbFarben_;  // colour (r g b 1) per vertex
   std::vector<std::uint32_t> farbIndices_;
-  unsigned farbVbo_ = 0, farbIbo_ = 0;
-  std::size_t farbVboBytes_ = 0, farbIboBytes_ = 0;
+  unsigned farbVbo_ = 0, farbCbo_ = 0, farbIbo_ = 0;
+  std::size_t farbVboBytes_ = 0, farbCboBytes_ = 0, farbIboBytes_ = 0;
   int failFrame_ = 0;
   DWORD refs_ = 1;
 };

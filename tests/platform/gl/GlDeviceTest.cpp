@@ -217,6 +217,102 @@ TEST_F(GlDeviceTest, ColourRunsDrawEachMeshInItsColour) {
   b->Release();
 }
 
+// Four vertices: 0, 1, 2 cover the centre, 3 lies far right; indices naming
+// 3, 1, 2 draw a thin sliver away from it.
+ID3DXMesh* Viereckmesh(bool breit) {
+  ID3DXMesh* m = nullptr;
+  EXPECT_EQ(D3DXCreateMeshFVF(1, 4, D3DXMESH_MANAGED | (breit ? D3DXMESH_32BIT : 0),
+                              D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1, &m),
+            S_OK);
+  Vertex* v = nullptr;
+  m->LockVertexBuffer(0, reinterpret_cast<void**>(&v));
+  v[0] = {{-2, -2, 0}, {0, 0, -1}, 0, 0};
+  v[1] = {{0, 3, 0}, {0, 0, -1}, 0, 0};
+  v[2] = {{2, -2, 0}, {0, 0, -1}, 0, 0};
+  v[3] = {{30, 3, 0}, {0, 0, -1}, 0, 0};
+  m->UnlockVertexBuffer();
+  return m;
+}
+
+void SetzeIndices(ID3DXMesh* m, DWORD a, DWORD b, DWORD c) {
+  void* ix = nullptr;
+  m->LockIndexBuffer(0, &ix);
+  const DWORD werte[3] = {a, b, c};
+  for (int i = 0; i < 3; ++i) {
+    if (m->GetOptions() & D3DXMESH_32BIT)
+      static_cast<DWORD*>(ix)[i] = werte[i];
+    else
+      static_cast<WORD*>(ix)[i] = static_cast<WORD>(werte[i]);
+  }
+  m->UnlockIndexBuffer();
+}
+
+// Faces, vertices and colours go to the device each on their own: a change
+// of the indices alone, of the vertices alone, of the colour alone, and a
+// mesh of the same counts taking another one's place each show.
+TEST_F(GlDeviceTest, ColourRunsFollowEachPartOfAMeshThatChanges) {
+  dev->SetRenderState(D3DRS_LIGHTING, 1);
+  dev->SetRenderState(D3DRS_AMBIENT, 0xFFFFFFFFu);
+  dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  for (bool breit : {false, true}) {
+    SCOPED_TRACE(breit ? "32-bit indices" : "16-bit indices");
+    ID3DXMesh* a = Viereckmesh(breit);
+    ID3DXMesh* b = Viereckmesh(breit);
+    SetzeIndices(a, 0, 1, 2);
+    SetzeIndices(b, 3, 1, 2);
+    auto zeichne = [&](ID3DXMesh* m, DWORD farbe) {
+      const IDirect3DDevice9::Farbmesh liste[2] = {{b, 0x0000FFu}, {m, farbe}};
+      EXPECT_EQ(dev->SetzeFarbstapel(liste, 2), D3D_OK);
+      dev->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+      EXPECT_EQ(dev->DrawFarbstapel(0, 2), D3D_OK);
+      return Rgb(32, 32);
+    };
+    EXPECT_EQ(zeichne(a, 0x00FF00u), 0x00FF00u);
+    SetzeIndices(a, 3, 1, 2);  // the faces alone
+    EXPECT_EQ(zeichne(a, 0x00FF00u), 0u);
+    SetzeIndices(a, 0, 1, 2);
+    EXPECT_EQ(zeichne(a, 0x00FF00u), 0x00FF00u);
+    EXPECT_EQ(zeichne(a, 0xFF0000u), 0xFF0000u);  // the colour alone
+    Vertex* v = nullptr;
+    a->LockVertexBuffer(0, reinterpret_cast<void**>(&v));
+    v[0].p.x = 40.0f;  // the vertices alone: 0 leaves, the face no longer covers the centre
+    a->UnlockVertexBuffer();
+    EXPECT_EQ(zeichne(a, 0xFF0000u), 0u);
+    ID3DXMesh* c = Viereckmesh(breit);
+    SetzeIndices(c, 0, 1, 2);
+    EXPECT_EQ(zeichne(c, 0xFF0000u), 0xFF0000u);  // another mesh in the same place
+    EXPECT_EQ(zeichne(b, 0xFF0000u), 0u);         // one with other faces
+    c->Release();
+    b->Release();
+    a->Release();
+  }
+}
+
+// A mesh drawn from its own buffer objects: new indices alone show too.
+TEST_F(GlDeviceTest, MeshBuffersFollowNewFacesOfUnchangedVertices) {
+  dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  ID3DXMesh* m = Viereckmesh(false);
+  SetzeIndices(m, 0, 1, 2);
+  auto zeichne = [&] {
+    dev->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    EXPECT_EQ(dev->BeginScene(), D3D_OK);
+    EXPECT_EQ(dev->DrawMeshFaces(*m, 0, 1), D3D_OK);
+    EXPECT_EQ(dev->EndScene(), D3D_OK);
+    return Rgb(32, 32);
+  };
+  EXPECT_EQ(zeichne(), 0xFFFFFFu);
+  EXPECT_EQ(dev->MeshpufferAnzahl(), 1u);
+  SetzeIndices(m, 3, 1, 2);
+  EXPECT_EQ(zeichne(), 0u);
+  Vertex* v = nullptr;
+  m->LockVertexBuffer(0, reinterpret_cast<void**>(&v));
+  v[3].p.x = -3.0f;  // the sliver now reaches over the centre
+  v[3].p.y = -3.0f;
+  m->UnlockVertexBuffer();
+  EXPECT_EQ(zeichne(), 0xFFFFFFu);
+  m->Release();
+}
+
 TEST(GlKontext, NoContextNoInformation) {
   GlKontextinfo info;
   EXPECT_FALSE(LiesGlKontext(info));
