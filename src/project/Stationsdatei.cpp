@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -172,7 +173,14 @@ void Nebeneinander(int n, const Arbeit& arbeit) {
   };
   std::vector<std::thread> helfer;
   helfer.reserve(static_cast<std::size_t>(faeden - 1));
-  for (int f = 1; f < faeden; ++f) helfer.emplace_back(lauf);
+  for (int f = 1; f < faeden; ++f) {
+    // A machine that has no thread to spare leaves the work to this one.
+    try {
+      helfer.emplace_back(lauf);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
   lauf();
   for (std::thread& t : helfer) t.join();
 }
