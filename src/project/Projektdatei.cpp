@@ -501,7 +501,6 @@ bool SchreibeProjektdatei(const std::string& datei, const Projektinhalt& inhalt)
     s.Text("Wire_" + Nr(w), Verbindungstext(v));
   }
   const bool ok = s.Abschliessen();
-  VergissProfil(tmp);
   if (!ok) {
     LoescheDatei(tmp);
     return false;

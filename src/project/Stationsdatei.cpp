@@ -149,7 +149,6 @@ bool SchreibeStationsdatei(int station, const std::string& tmp) {
   s.Eigenschaftsanzahl = eigenschaften;
 
   const bool ok = w.Abschliessen();
-  VergissProfil(tmp);
   if (!ok) LoescheDatei(tmp);
   return ok;
 }

@@ -37,7 +37,8 @@ class ProfileWriter {
   const std::string& Bytes();
 
  private:
-  void HandOver();
+  // The write through the ProfileFile, which from now on holds the file.
+  void SetInFile(std::string_view section, std::string_view key, std::string_view value);
   // The key line in the section just written (or the hand-over).
   void WriteKey(std::string_view section, std::string_view key, std::string_view value);
 

@@ -129,10 +129,6 @@ constexpr std::uint64_t Zehner64[17] = {1,
                                         1000000000000000,
                                         10000000000000000};
 
-}  // namespace
-
-namespace {
-
 // strtod needs a terminated copy; short texts stay on the stack.
 double ScanDouble(std::string_view s, std::size_t* consumed, bool* range) {
   double schnell = 0.0;
