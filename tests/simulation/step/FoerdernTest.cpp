@@ -1,6 +1,6 @@
-// Belts beyond the straight run: the curved belt, leaving it, tipping over
-// the end of a 90-degree belt, the belt found beneath a part that rests on a
-// rail, and the turn of a component against an obstacle.
+// Belts: the straight run and its step length, the curved belt, leaving it,
+// tipping over the end of a 90-degree belt, the belt found beneath a part
+// that rests on a rail, and the lateral pose of a component.
 
 #include <cmath>
 
@@ -318,6 +318,84 @@ TEST_F(Band, KomponenteMerktSichIhreLaufpose) {
   sim->FoerdereAufBand(KomponentenVerweis(0), band);
   EXPECT_EQ(c.Versatz[0], c.Laufpose[4]);
   EXPECT_EQ(c.Versatz[2], c.Laufpose[5]);
+}
+
+// ---- belt snapping ----------------------------------------------------------------------------
+struct Rastfall {
+  float winkel, erwartet;
+};
+class Gleitwinkel : public ::testing::TestWithParam<Rastfall> {};
+TEST_P(Gleitwinkel, NaechstesVielfachesVonDreissig) {
+  EXPECT_FLOAT_EQ(RasteGleitwinkel(GetParam().winkel), GetParam().erwartet);
+}
+INSTANTIATE_TEST_SUITE_P(Werte, Gleitwinkel,
+                         ::testing::Values(Rastfall{44, 30}, Rastfall{46, 60}, Rastfall{-44, -30}, Rastfall{-46, -60},
+                                           Rastfall{15, 0}, Rastfall{-15, 0}, Rastfall{0, 0}, Rastfall{90, 90},
+                                           Rastfall{359, 360}));
+
+TEST_F(Szene, KurzesBandFoerdertEinViertelSoWeit) {
+  float weg[2] = {0, 0};
+  const float laengen[2] = {100, 101};
+  for (int i = 0; i < 2; ++i) {
+    TearDown();
+    SetUp();
+    const int band = Quader(0, 10, 0, laengen[i], 20, 100);
+    Mit(band, KategorieAktor, ArtFuehrenPlusX0, 6);
+    const int teil = Quader(0, 40, 0, 20, 40, 20, FlagFrei);
+    Bilder(2);
+    const float vorher = MinX(teil);
+    Bilder(4);
+    weg[i] = MinX(teil) - vorher;
+  }
+  EXPECT_NEAR(weg[0], 0.25f * 8.0f, 1e-3f);
+  EXPECT_NEAR(weg[1], 8.0f, 1e-3f);
+}
+
+TEST_F(Szene, BandMitBeidenLaufrichtungenUndFalscherArtFoerdertNicht) {
+  const int band = Quader(0, 10, 0, 1000, 20, 100);
+  Mit(band, KategorieAktor, ArtFuehrenMinusX0, 0);
+  const int teil = Quader(0, 40, 0, 20, 40, 20, FlagFrei);
+  Bilder(2);
+  ASSERT_EQ(K(teil).Basis, band);
+  K(band).FuehrungPlusX = 1;  // forward running, but only a backward property
+  const float x = MinX(teil);
+  sim->FoerdereAufBand(teil, band);
+  EXPECT_EQ(MinX(teil), x);
+  K(band).FuehrungMinusX = 1;  // both directions: nothing
+  sim->FoerdereAufBand(teil, band);
+  EXPECT_EQ(MinX(teil), x);
+  EXPECT_EQ(sim->SchiebenErlaubt, 1);
+}
+
+TEST_F(Szene, BandTraegtTeilBisZumAnschlag) {
+  const int band = Quader(0, 10, 0, 1000, 20, 100);
+  Mit(band, KategorieAktor, ArtFuehrenPlusX0, 6);  // permanent
+  const int anschlag = Quader(200, 60, 0, 20, 60, 120);
+  const int teil = Quader(-400, 40, 0, 40, 40, 40, FlagFrei);
+  Bilder(2);
+  EXPECT_EQ(K(teil).Basis, band);
+  EXPECT_EQ(K(band).FuehrungPlusX, 1);
+  const float vorher = MinX(teil);
+  Bilder(10);
+  // Belt step: Linearfaktor 1 x lead speed 2.
+  EXPECT_NEAR(MinX(teil) - vorher, 20.0f, 0.01f);
+  Bilder(400);
+  EXPECT_NEAR(MaxX(teil), MinX(anschlag), 0.05f);
+  EXPECT_NEAR(MinY(teil), 20.0f, 0.01f);
+  EXPECT_FLOAT_EQ(K(anschlag).Position[0], 200.0f);
+  // The texture of a 1000 long belt moves back by 0.002 per frame and wraps.
+  EXPECT_GE(K(band).Bandtexturversatz, 0.0f);
+  EXPECT_LT(K(band).Bandtexturversatz, 1.0f);
+}
+
+TEST_F(Szene, AngehaltenesTeilWirdNichtGefoerdert) {
+  const int band = Quader(0, 10, 0, 1000, 20, 100);
+  Mit(band, KategorieAktor, ArtFuehrenPlusX0, 6);
+  const int teil = Quader(0, 40, 0, 40, 40, 40, FlagFrei);
+  Mit(teil, KategorieAktor, 128, 6);  // "Führen anhalten"
+  Bilder(20);
+  EXPECT_EQ(K(teil).Basis, band);
+  EXPECT_NEAR(MinX(teil), -20.0f, 0.01f);
 }
 
 }  // namespace
