@@ -92,7 +92,7 @@ bool InitInstance(Startumgebung& u, const Befehlszeile& zeile) {
   if (u.PruefePLCSim()) u.FuegeSchnittstelleHinzu("PLCSim ©");
   u.FuegeSchnittstelleHinzu("Ethernet");
   for (const std::string& server : Links().ErmittleOPCServer()) u.FuegeSchnittstelleHinzu(server);
-  Links().StarteOPCUAClient();
+  for (const std::string& server : Links().StarteOPCUAClient()) u.FuegeSchnittstelleHinzu(server);
   u.ZeigeInfo();
   if (n > 0 && Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 0] != 0) u.ZeigeSimulation(0);
   return true;

@@ -4,6 +4,7 @@
 #include "catalog/CatalogService.h"
 #include "model/Globals.h"
 #include "model/Shellhaken.h"
+#include "platform/opc/UaDiscovery.h"
 #include "plclinks/LinkService.h"
 #include "project/Anbindung.h"
 #include "robotops/RobotService.h"
@@ -20,7 +21,9 @@ class Linkkern : public ILinkService {
   void SucheEZUSBGeraete() override { LinkService::SucheEZUSBGeraete(); }
   void OrdneInterfacesZu(int flag) override { LinkService::OrdneInterfacesZu(flag); }
   std::vector<std::string> ErmittleOPCServer() override { return LinkService::ErmittleOPCServer(); }
-  void StarteOPCUAClient() override { LinkService::StarteOPCUAClient(); }
+  std::vector<std::string> StarteOPCUAClient() override {
+    return LinkService::StarteOPCUAClient(opcua::kStandardDiscoveryUrl);
+  }
   void AktualisiereInterfaces() override { LinkService::AktualisiereInterfaces(); }
   void OnAnhalten() override { LinkService::OnAnhalten(); }
   bool OnStarten() override { return LinkService::OnStarten(); }

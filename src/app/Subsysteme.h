@@ -17,7 +17,7 @@ class ILinkService {
   virtual void SucheEZUSBGeraete() = 0;
   virtual void OrdneInterfacesZu(int flag) = 0;
   virtual std::vector<std::string> ErmittleOPCServer() = 0;
-  virtual void StarteOPCUAClient() = 0;
+  virtual std::vector<std::string> StarteOPCUAClient() = 0;
   virtual void AktualisiereInterfaces() = 0;
   virtual void OnAnhalten() = 0;
   virtual bool OnStarten() = 0;

@@ -1,6 +1,7 @@
 #include "plclinks/LinkService.h"
 
 #include "model/Globals.h"
+#include "platform/opc/UaDiscovery.h"
 #include "plclinks/Linksteuerung.h"
 #include "plclinks/Linkumgebung.h"
 
@@ -14,7 +15,9 @@ void OrdneInterfacesZu(int) {}
 
 std::vector<std::string> ErmittleOPCServer() { return {}; }
 
-void StarteOPCUAClient() {}
+std::vector<std::string> StarteOPCUAClient(const std::string& url) {
+  return opcua::Servernamen(opcua::FrageEndpunkte(url).endpunkte);
+}
 
 void AktualisiereInterfaces() {}
 

@@ -11,7 +11,9 @@ void SucheEZUSBGeraete();
 void OrdneInterfacesZu(int flag);
 // Program identifiers of the registered OPC DA servers.
 std::vector<std::string> ErmittleOPCServer();
-void StarteOPCUAClient();
+// Names of the OPC UA servers the local discovery endpoint reports, one per
+// server endpoint; empty when nothing answers.
+std::vector<std::string> StarteOPCUAClient(const std::string& url);
 // Once per frame pump pass: hardware exchange of the stations with a visible bar.
 void AktualisiereInterfaces();
 // Stops every PLC link and clears Laeuft.

@@ -29,7 +29,7 @@ class StilleLinks : public ILinkService {
   void SucheEZUSBGeraete() override {}
   void OrdneInterfacesZu(int) override {}
   std::vector<std::string> ErmittleOPCServer() override { return {"Fake"}; }
-  void StarteOPCUAClient() override {}
+  std::vector<std::string> StarteOPCUAClient() override { return {}; }
   void AktualisiereInterfaces() override { ++aufrufe; }
   void OnAnhalten() override {}
   bool OnStarten() override { return true; }
