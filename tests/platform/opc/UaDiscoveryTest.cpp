@@ -8,6 +8,7 @@
 #include "platform/opc/UaBinaer.h"
 #include "platform/opc/UaDiscovery.h"
 #include "platform/opc/support/LoopbackUaServer.h"
+#include "support/Loopback.h"
 
 namespace {
 
@@ -29,19 +30,6 @@ std::vector<Endpunkt> DreiModi(const std::string& name) {
     e.push_back(p);
   }
   return e;
-}
-
-// A port on which nothing listens: bound, then closed again.
-int FreierPort() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t l = sizeof a;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &l);
-  ::close(s);
-  return ntohs(a.sin_port);
 }
 
 TEST(UaDiscovery, ServerMitDreiModiWirdDreimalGelistet) {
@@ -83,7 +71,7 @@ TEST(UaDiscovery, AntwortInTeilstueckenWirdZusammengesetzt) {
 
 TEST(UaDiscovery, OhneZuhoererNichtsGelistet) {
   const auto vorher = std::chrono::steady_clock::now();
-  const opcua::Ergebnis r = opcua::FrageEndpunkte("opc.tcp://127.0.0.1:" + std::to_string(FreierPort()));
+  const opcua::Ergebnis r = opcua::FrageEndpunkte("opc.tcp://127.0.0.1:" + std::to_string(testnetz::FreierPort()));
   EXPECT_EQ(r.ausgang, Ausgang::KeineVerbindung);
   EXPECT_TRUE(r.endpunkte.empty());
   EXPECT_LT(std::chrono::steady_clock::now() - vorher, std::chrono::seconds(2));

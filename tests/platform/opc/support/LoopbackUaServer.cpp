@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/opc/UaBinaer.h"
+#include "support/Loopback.h"
 
 namespace uatest {
 namespace {
@@ -80,18 +81,7 @@ std::vector<std::uint8_t> Fehlermeldung() {
 }  // namespace
 
 LoopbackUaServer::LoopbackUaServer() {
-  m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const int eins = 1;
-  ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &eins, sizeof eins);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = 0;
-  if (::bind(m_listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(m_listener, 4) != 0)
-    throw std::runtime_error("loopback UA server: no listener");
-  socklen_t l = sizeof a;
-  ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&a), &l);
-  m_port = ntohs(a.sin_port);
+  m_listener = testnetz::OeffneZuhoerer(m_port);
   if (::pipe(m_stopp) != 0) throw std::runtime_error("loopback UA server: no pipe");
   m_thread = std::thread([this] { Lauf(); });
 }
