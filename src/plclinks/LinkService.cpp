@@ -4,6 +4,9 @@
 #include "platform/opc/UaDiscovery.h"
 #include "plclinks/Linksteuerung.h"
 #include "plclinks/Linkumgebung.h"
+#include "plclinks/OPClink.h"
+#include "plclinks/PLCSimlink.h"
+#include "plclinks/WinSPSlink.h"
 
 namespace LinkService {
 
@@ -13,7 +16,11 @@ void SucheEZUSBGeraete() { Anwendungsdaten.Geraeteanzahl = 0; }
 
 void OrdneInterfacesZu(int) {}
 
-std::vector<std::string> ErmittleOPCServer() { return {}; }
+bool LadeWinSPS() { return TheWinSPSlink().Geladen(); }
+
+bool PruefePLCSim() { return ThePLCSimlink().Pruefe(); }
+
+std::vector<std::string> ErmittleOPCServer() { return TheOPClink().Fabrik().Server(); }
 
 std::vector<std::string> StarteOPCUAClient(const std::string& url) {
   return opcua::Servernamen(opcua::FrageEndpunkte(url).endpunkte);

@@ -9,6 +9,9 @@ namespace LinkService {
 int FuelleInterfacetabelle();
 void SucheEZUSBGeraete();
 void OrdneInterfacesZu(int flag);
+// The start-up probes of the links with outside peers.
+bool LadeWinSPS();
+bool PruefePLCSim();
 // Program identifiers of the registered OPC DA servers.
 std::vector<std::string> ErmittleOPCServer();
 // Names of the OPC UA servers the local discovery endpoint reports, one per

@@ -9,6 +9,9 @@
 #include "plclinks/Ethernetlink.h"
 #include "plclinks/Interfacetypen.h"
 #include "plclinks/Linkumgebung.h"
+#include "plclinks/OPClink.h"
+#include "plclinks/PLCSimlink.h"
+#include "plclinks/WinSPSlink.h"
 #include "project/Projektdatei.h"
 
 namespace {
@@ -232,6 +235,9 @@ void OnTimer(int id) {
 void SetzeLinksZurueck() {
   services::Timers().KillTimers(Zeitgeberbesitzer());
   TheEthernetlink().Zuruecksetzen();
+  ThePLCSimlink().Zuruecksetzen();
+  TheOPClink().Zuruecksetzen();
+  TheWinSPSlink().SetzeBibliothek(nullptr);
 }
 
 namespace {

@@ -44,22 +44,25 @@ class Linkumgebung {
 
   // Serves waiting window messages between stations of an exchange.
   virtual void Pumpe();
+  // The pauses of the PLCSIM and WinSPS-S7 starts and stops.
+  virtual void Warte(int ms);
 };
 
-// The links that come through their own peers.
+// The links that come through their own peers; by default our own WinSPS-S7
+// and PLCSIM links on the system's peers.
 class Aussenlinks {
  public:
   virtual ~Aussenlinks() = default;
-  virtual bool StarteWinSPS(int station) { return false; }
-  virtual bool StartePLCSim(int station, int instanz) { return false; }
-  virtual bool StarteOPC(int station, const std::string& server) { return false; }
-  virtual void StoppeWinSPS() {}
-  virtual void StoppePLCSim() {}
-  virtual void StoppeOPC(int station) {}
-  virtual bool HatOPCVerbindung(int station) { return false; }
-  virtual void TauscheWinSPS() {}
-  virtual void TauschePLCSim() {}
-  virtual void TauscheOPC(int station) {}
+  virtual bool StarteWinSPS(int station);
+  virtual bool StartePLCSim(int station, int instanz);
+  virtual bool StarteOPC(int station, const std::string& server);
+  virtual void StoppeWinSPS();
+  virtual void StoppePLCSim();
+  virtual void StoppeOPC(int station);
+  virtual bool HatOPCVerbindung(int station);
+  virtual void TauscheWinSPS();
+  virtual void TauschePLCSim();
+  virtual void TauscheOPC(int station);
 };
 
 namespace linkdienste {

@@ -53,6 +53,11 @@ class Aufzeichnungsumgebung : public Linkumgebung {
     ++pumpen;
     if (beimPumpen) beimPumpen();
   }
+  std::function<void(int)> beimWarten;
+  void Warte(int ms) override {
+    Notiere("Warte", ms);
+    if (beimWarten) beimWarten(ms);
+  }
 
   void Notiere(const std::string& was, int wert) { log.push_back(was + " " + std::to_string(wert)); }
   int Zaehle(const std::string& eintrag) const { return static_cast<int>(std::count(log.begin(), log.end(), eintrag)); }

@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "platform/ui/WinApp.h"
+#include "plclinks/LinkService.h"
 
 class CMainFrame;
 class ServiceTimerBackend;
@@ -28,7 +29,7 @@ class CTessarundApp : public CWinApp, public Startumgebung {
   bool InitialisiereOLE() override { return true; }
   void LadeProfil(const std::string& schluessel, int letzteDateien) override;
   std::optional<std::uint32_t> Grafikversion() override;
-  bool LadeWinSPS() override { return false; }
+  bool LadeWinSPS() override { return LinkService::LadeWinSPS(); }
   void RegistriereVorlagen() override;
   bool ErzeugeHauptrahmen() override;
   bool VerarbeiteShellBefehl() override { return true; }
@@ -40,7 +41,7 @@ class CTessarundApp : public CWinApp, public Startumgebung {
   bool LadeIcon(const std::string& pfad) override;
   void SetzeTitel(const std::string& titel) override;
   void ZeigeMaximiert() override;
-  bool PruefePLCSim() override { return false; }
+  bool PruefePLCSim() override { return LinkService::PruefePLCSim(); }
   void FuegeSchnittstelleHinzu(const std::string& name) override;
   void ZeigeSimulation(int station) override;
 
