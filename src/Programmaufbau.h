@@ -14,6 +14,7 @@
 #include "catalog/ui/Katalogdialoge.h"
 #include "catalog/ui/KoerperKatalog.h"
 #include "model/Modellschleifen.h"
+#include "plclinks/ui/OPCPropsDlg.h"
 #include "plclinks/ui/SonderbausteinDlg.h"
 #include "plclinks/ui/StationParametrierenDlg.h"
 #include "project/Anbindung.h"
@@ -157,6 +158,7 @@ inline void RegistriereFenster() {
   Fremddialoge().WaehleProjektdatei = WaehleProjektdateiImDialog;
   Fremddialoge().WaehleStationsfenster = WaehleStationsfensterImDialog;
   Fremddialoge().ParametriereStation = ParametriereStationImDialog;
+  Fremddialoge().BearbeiteOPCEinstellungen = BearbeiteOPCEinstellungenImDialog;
   Vorlagen().Strukturinhalt = [] { return new CSimulationStructure; };
   // What the project files hand to an open scene window.
   projekt::Anbindungen& bindung = projekt::Anbindung();

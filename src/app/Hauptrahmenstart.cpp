@@ -20,11 +20,6 @@ const bool projektanbindungGemeldet = MeldeRuecksetzer([] { projektanbindung = P
 
 Projektanbindung& Projektdateien() { return projektanbindung; }
 
-int OPCRefreshAusText(const std::string& text) {
-  const long long wert = text::AtoiC(text);
-  return static_cast<int>(std::clamp(wert, 100LL, 2000LL));
-}
-
 std::string Hauptrahmentext() {
   if (!Anwendungsdaten.ProjektGeladen()) return std::string(ShellTitel) + KeinProjektText;
   return std::string(ShellTitel) + " - " + Anwendungsdaten.Projektname;

@@ -33,8 +33,5 @@ Hauptrahmenstart ErzeugeHauptrahmenDaten(const std::string& programmordner);
 // done) without a project.
 bool LadeFensterlayout(const Hauptrahmenstart& start);
 
-// The OPC exchange period from the OPC dialog's text, kept to 100 ... 2000 ms.
-int OPCRefreshAusText(const std::string& text);
-
 // Window text of the main frame for the loaded project (or none).
 std::string Hauptrahmentext();

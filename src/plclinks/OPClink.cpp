@@ -9,6 +9,7 @@
 #include "plclinks/Analogpackung.h"
 #include "plclinks/Linksteuerung.h"
 #include "plclinks/Linkumgebung.h"
+#include "plclinks/OpcEinstellungen.h"
 #include "project/Projektdatei.h"
 
 namespace {
@@ -20,12 +21,6 @@ class KeinOpcServer : public OpcDaFabrik {
   std::vector<std::string> Server() override { return {}; }
   std::unique_ptr<OpcDaServer> Verbinde(const std::string&) override { return nullptr; }
 };
-
-std::string Getrimmt(const std::string& s) {
-  const std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 void EntferneAlle(std::string& s, const std::string& teil) {
   if (teil.empty()) return;

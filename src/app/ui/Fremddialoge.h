@@ -21,6 +21,8 @@ struct Fremddialogtabelle {
   std::function<bool(int station, QWidget* eltern)> ParametriereStation;
   // "Öffne Dialog ...": true for OK, the choice then holds the wishes.
   std::function<bool(projekt::Stationsfensterwahl& wahl, QWidget* eltern)> WaehleStationsfenster;
+  // "OPC DCOM ...": true for OK.
+  std::function<bool(QWidget* eltern)> BearbeiteOPCEinstellungen;
 };
 
 Fremddialogtabelle& Fremddialoge();

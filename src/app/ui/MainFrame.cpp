@@ -19,9 +19,9 @@
 #include "app/ui/AnpassenDlg.h"
 #include "app/ui/Fenstervorlagen.h"
 #include "app/ui/Fremdbefehle.h"
+#include "app/ui/Fremddialoge.h"
 #include "app/ui/Hilfefenster.h"
 #include "app/ui/Linkanbindung.h"
-#include "app/ui/OpcPeriodeDlg.h"
 #include "app/ui/Projektfenster.h"
 #include "app/ui/SplashWnd.h"
 #include "app/ui/StationLoeschenDlg.h"
@@ -221,11 +221,7 @@ void CMainFrame::RegistriereBefehle() {
   OnCommand(Cmd::Verdrahtung, [this] { FuehreVerdrahtungAus(m_window.get()); });
   OnCommand(Cmd::DialogeWaehlen, [this] { FuehreFensterwahlAus(*this); });
   OnCommand(Cmd::OpcDcom, [this] {
-    COpcPeriodeDlg dlg(OPC_Refresh(), m_window.get());
-    if (dlg.DoModal() == IDOK && dlg.Periode() != OPC_Refresh()) {
-      projekt::ProjektLinks.OPCRefresh = dlg.Periode();
-      Flag(Zustand::ProjektGeaendert) = 1;
-    }
+    if (Fremddialoge().BearbeiteOPCEinstellungen) Fremddialoge().BearbeiteOPCEinstellungen(m_window.get());
   });
   OnCommand(Cmd::Zuruecksetzen, [] { OnSimulationZuruecksetzen(); });
   auto anhalten = [] { Links().OnAnhalten(); };

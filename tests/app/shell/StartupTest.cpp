@@ -130,14 +130,6 @@ TEST_F(Start, StationWindowsFromTheLayoutOpenAndLaterOnesMinimise) {
   EXPECT_EQ(Stationstabelle[1].Klonanzahl, 0);
 }
 
-TEST(OPCRefresh, ClampedToItsRange) {
-  EXPECT_EQ(OPCRefreshAusText("50"), 100);
-  EXPECT_EQ(OPCRefreshAusText("5000"), 2000);
-  EXPECT_EQ(OPCRefreshAusText("750"), 750);
-  EXPECT_EQ(OPCRefreshAusText("abc"), 100);
-  EXPECT_EQ(OPCRefreshAusText("-2147483648"), 100);
-}
-
 TEST(Befehlszeile, Switches) {
   Befehlszeile z = ZerlegeBefehlszeile({"-nosplash", "/AUTOMATION", "demo.udf", "-platform"});
   EXPECT_FALSE(z.splash);

@@ -33,7 +33,6 @@
 #include "app/ui/Hilfefenster.h"
 #include "app/ui/Linkanbindung.h"
 #include "app/ui/MainFrame.h"
-#include "app/ui/OpcPeriodeDlg.h"
 #include "app/ui/ProgressDlg.h"
 #include "app/ui/SplashWnd.h"
 #include "app/ui/StationLoeschenDlg.h"
@@ -155,26 +154,16 @@ TEST_F(Hauptrahmen, UpdatePassDisablesProjectCommandsWithoutProject) {
   EXPECT_FALSE(frame->Aktion(Cmd::Verdrahtung)->isEnabled());
 }
 
-TEST_F(Hauptrahmen, OpcDialogShowsTheProjectsPeriodAndStoresItClamped) {
-  projekt::ProjektLinks.OPCRefresh = 250;  // as the demo project sets it
-  QTimer::singleShot(0, [] {
-    auto* dlg = static_cast<COpcPeriodeDlg*>(QApplication::activeModalWidget());
-    ASSERT_NE(dlg, nullptr);
-    EXPECT_EQ(dlg->feld->text().toStdString(), "250");
-    SpeichereBild(dlg, "opc_periode.png");
-    ASSERT_NE(dlg->feld->validator(), nullptr);
-    for (const char* falsch : {"25x", "1e3", "-5", "2,5"}) {
-      QString t = QString::fromLatin1(falsch);
-      int pos = 0;
-      EXPECT_EQ(dlg->feld->validator()->validate(t, pos), QValidator::Invalid) << falsch;
-    }
-    dlg->feld->setText(QStringLiteral("50"));
-    dlg->OnOK();
-  });
+TEST_F(Hauptrahmen, OpcCommandOpensTheOpcDialogTheProgramSupplies) {
+  int aufrufe = 0;
+  Fremddialoge().BearbeiteOPCEinstellungen = [&](QWidget* eltern) {
+    ++aufrufe;
+    EXPECT_NE(eltern, nullptr);
+    return true;
+  };
   frame->ExecuteCommand(Cmd::OpcDcom);
-  EXPECT_EQ(frame->OPC_Refresh(), 100);
-  EXPECT_EQ(projekt::ProjektLinks.OPCRefresh, 100);
-  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::ProjektGeaendert], 1);
+  Fremddialoge().BearbeiteOPCEinstellungen = nullptr;
+  EXPECT_EQ(aufrufe, 1);
 }
 
 TEST_F(Hauptrahmen, CollisionCommandOpensTheCollisionDialogTheProgramSupplies) {
