@@ -245,6 +245,37 @@ TEST_F(OPClinkTest, AustauschNormal) {
   EXPECT_FALSE(TheOPClink().Verbunden(0));
 }
 
+TEST_F(OPClinkTest, AustauschHmiMitWortenUndASiNibbles) {
+  Station(2, 0, 1, 0, 6);
+  Stationsdaten& st = Stationstabelle[0];
+  st.SimulationName = OPCServerHMI;
+  st.AdrAnaIn[0] = 2;
+  st.BildDE[0] = 0x34;
+  st.BildDE[1] = 0x12;
+  st.WertAE[0] = 5.0;
+  for (int k = 0; k < 6; ++k) st.ASiSlaves[k] = static_cast<std::uint8_t>(0xA0 | (k + 1));
+  fabrik.einrichten = [](OpcSkriptServer& s) {
+    s.ids = {"PLC_PRG.PEW0", "PLC_PRG.PEW2", "PLC_PRG.PEW20", "PLC_PRG.PEW22", "PLC_PRG.PAW20", "PLC_PRG.PAW22"};
+  };
+  ASSERT_TRUE(TheOPClink().Starte(0, OPCServerHMI));
+  OpcSkriptServer& s = *fabrik.letzter;
+  EXPECT_EQ(s.hinzugefuegt[0].id, "PLC_PRG.PEW0");  // no prefix for this server
+  // Outputs: nibble (k + 1) mod 4 of word (k + 1) / 4 becomes slave k's high nibble.
+  s.ausgaenge[s.Handle("PLC_PRG.PAW20")] = 0x0123;
+  s.ausgaenge[s.Handle("PLC_PRG.PAW22")] = 0x4567;
+  TheOPClink().Tausche(0);
+  ASSERT_EQ(s.geschrieben.size(), 4u);
+  EXPECT_EQ(s.geschrieben[0].wert, 0x1234);
+  EXPECT_EQ(s.geschrieben[1].wert, 13824);
+  EXPECT_EQ(s.geschrieben[2].wert, 0x0123);
+  EXPECT_EQ(s.geschrieben[3].wert, 0x4560);
+  const int hoch[] = {0x1, 0x2, 0x3, 0x4, 0x5, 0x6};
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(st.ASiSlaves[k] >> 4, hoch[k]) << k;
+    EXPECT_EQ(st.ASiSlaves[k] & 0x0F, k + 1) << k;
+  }
+}
+
 TEST_F(OPClinkTest, FehlendesAnalogitemEndetVorDemSchreiben) {
   Station(0, 0, 1, 0);
   Stationstabelle[0].AdrAnaIn[0] = 6;  // no PEW6 among the items
