@@ -10,6 +10,8 @@ Hardwareaustausch AustauschFuer(int typ) {
     case 6:
     case 8:
     case 10:
+    case 11:
+    case 12:
       return Hardwareaustausch::NurVerdrahtung;
     case 2:
       return Hardwareaustausch::EZUSBPlatine;

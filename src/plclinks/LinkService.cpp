@@ -2,6 +2,7 @@
 
 #include "model/Globals.h"
 #include "platform/opc/UaDiscovery.h"
+#include "plclinks/Hardwareaustausch.h"
 #include "plclinks/Linksteuerung.h"
 #include "plclinks/Linkumgebung.h"
 #include "plclinks/OPClink.h"
@@ -12,9 +13,9 @@ namespace LinkService {
 
 int FuelleInterfacetabelle() { return ::FuelleInterfacetabelle(Anwendungsdaten.Interfacetabelle); }
 
-void SucheEZUSBGeraete() { Anwendungsdaten.Geraeteanzahl = 0; }
+void SucheEZUSBGeraete() { ::SucheEZUSBGeraete(); }
 
-void OrdneInterfacesZu(int) {}
+void OrdneInterfacesZu(int flag) { ::OrdneInterfacesZu(flag != 0); }
 
 bool LadeWinSPS() { return TheWinSPSlink().Geladen(); }
 
@@ -26,7 +27,7 @@ std::vector<std::string> StarteOPCUAClient(const std::string& url) {
   return opcua::Servernamen(opcua::FrageEndpunkte(url).endpunkte);
 }
 
-void AktualisiereInterfaces() {}
+void AktualisiereInterfaces() { ::AktualisiereInterfaces(); }
 
 void OnAnhalten() { ::OnAnhalten(); }
 
@@ -41,8 +42,8 @@ void SetzeStandardSchnittstelle(int auswahl) {
   Anwendungsdaten.SetzeStandardschnittstelle(static_cast<std::uint8_t>(auswahl < 0 ? 0 : auswahl));
 }
 
-void LeseStationsdaten(int) {}
+void LeseStationsdaten(int station) { hardware::Balken().LeseStationsdaten(station); }
 
-void ErzeugeTooltips(int) {}
+void ErzeugeTooltips(int station) { hardware::Balken().ErzeugeTooltips(station); }
 
 }  // namespace LinkService

@@ -7,6 +7,7 @@
 #include "model/Globals.h"
 #include "platform/services/Services.h"
 #include "plclinks/Ethernetlink.h"
+#include "plclinks/Hardwareaustausch.h"
 #include "plclinks/Interfacetypen.h"
 #include "plclinks/Linkumgebung.h"
 #include "plclinks/OPClink.h"
@@ -235,6 +236,7 @@ void OnTimer(int id) {
 void SetzeLinksZurueck() {
   services::Timers().KillTimers(Zeitgeberbesitzer());
   TheEthernetlink().Zuruecksetzen();
+  hardware::Zuruecksetzen();
   ThePLCSimlink().Zuruecksetzen();
   TheOPClink().Zuruecksetzen();
   TheWinSPSlink().SetzeBibliothek(nullptr);

@@ -690,6 +690,7 @@ void UebernehmeProjekt(const Projektinhalt& p) {
     s.Stationname = "S" + Nr(i + 1) + ": " + st.Name;
     s.Signalanzahl = 0;
     s.Online = 0;
+    s.GeraetFehlt = 0;
     s.Koerperanzahl = 0;
     s.Komponentenanzahl = 0;
     s.Eigenschaftsanzahl = 0;
