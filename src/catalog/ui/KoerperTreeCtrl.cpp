@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -207,7 +208,7 @@ void CKoerperTreeCtrl::FuegeEin(QTreeWidgetItem* item) {
 
 void CKoerperTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
   // The click before it must not open the editor afterwards.
-  m_doppelklick = true;
+  m_doppelklick = std::chrono::steady_clock::now();
   if (VorDoppelklick) VorDoppelklick();
   QTreeWidgetItem* item = itemAt(event->pos());
   // While the station's property dialog is open nothing happens at all.
@@ -359,7 +360,9 @@ void CKoerperTreeCtrl::VerschiebeItem(QTreeWidgetItem* item, QTreeWidgetItem* gr
 }
 
 bool CKoerperTreeCtrl::OnBeginLabelEdit(QTreeWidgetItem* item) {
-  if (item == nullptr || ErmittleEintragsart(item, true, true) == -1) return false;
+  // Built-in parts have no name of their own to change.
+  const int art = ErmittleEintragsart(item, true, true);
+  if (item == nullptr || (art != 1 && art != 2)) return false;
   m_bezeichnungVorher = Text(item);
   m_editiert = true;
   return true;
@@ -380,7 +383,11 @@ bool CKoerperTreeCtrl::OnEndLabelEdit(QTreeWidgetItem* item, const QString& text
 bool CKoerperTreeCtrl::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
   const bool startet = trigger == AllEditTriggers || (editTriggers() & trigger);
   if (!startet || state() == EditingState) return QTreeWidget::edit(index, trigger, event);
-  if (trigger == AllEditTriggers && event == nullptr && m_doppelklick) return false;
+  // The delayed edit of a click that turned out to start a double click.
+  if (trigger == AllEditTriggers && event == nullptr &&
+      std::chrono::steady_clock::now() - m_doppelklick <
+          2 * std::chrono::milliseconds(QApplication::doubleClickInterval()))
+    return false;
   if (!OnBeginLabelEdit(itemFromIndex(index))) return false;
   const bool ok = QTreeWidget::edit(index, trigger, event);
   if (!ok) m_editiert = false;
@@ -393,7 +400,6 @@ void CKoerperTreeCtrl::keyPressEvent(QKeyEvent* event) {
 }
 
 void CKoerperTreeCtrl::mousePressEvent(QMouseEvent* event) {
-  m_doppelklick = false;
   if (event->button() == Qt::LeftButton) {
     m_gedrueckt = itemAt(event->pos());
     m_druckpunkt = event->pos();

@@ -6,6 +6,7 @@
 // group keep the catalogue's files in order (catalog/Katalogpflege).
 #include <QPointer>
 #include <QTreeWidget>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,5 +95,5 @@ class CKoerperTreeCtrl : public QTreeWidget {
   int m_gezogeneArt = -1;
   QTreeWidgetItem* m_gedrueckt = nullptr;
   QPoint m_druckpunkt;
-  bool m_doppelklick = false;
+  std::chrono::steady_clock::time_point m_doppelklick{};
 };
