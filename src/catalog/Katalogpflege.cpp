@@ -60,6 +60,8 @@ std::string LiesDatei(const fs::path& p, bool& ok) {
 
 // Writes the bytes beside the file and renames them over it.
 bool SchreibeDateiErsetzend(const fs::path& p, const std::string& bytes) {
+  // Whatever the write below does, the next read looks at the disk.
+  ForgetProfile(p);
   const fs::path tmp = p.parent_path() / ("." + p.filename().string() + ".zurueck");
   {
     std::ofstream f(tmp, std::ios::binary | std::ios::trunc);

@@ -500,6 +500,9 @@ TEST_F(KatalogpflegeTest, SchreibgeschuetzteBenutzerdateiNimmtDieSystemdateiZuru
   EXPECT_EQ(Bestand(p), bestand);
   EXPECT_EQ(Info("Components/greifer.cmp", "Gruppe"), "Greifen");
   EXPECT_EQ(Komponententext(), StartKomponenten);
+  // Nor does the profile layer remember the write that failed.
+  Scanne(p);
+  EXPECT_EQ(Komponententext(), StartKomponenten);
 }
 
 TEST_F(KatalogpflegeTest, SchreibgeschuetzterProgrammordnerMeldetDieSystemdatei) {

@@ -212,6 +212,17 @@ TEST_F(KatalogpflegeFensterTest, MeshInAndereGruppeGezogen) {
   EXPECT_EQ(Kinder(Baum()->FindeGruppe(WurzelCadFiles, "Halter")), (std::vector<std::string>{"Winkel", "Klaue"}));
   EXPECT_TRUE(fs::exists(p / "MyFilesX/Halter/Klaue.x"));
   EXPECT_FALSE(fs::exists(p / "MyFilesX/Greifen"));
+  // A group or a built-in part is not dragged.
+  for (QTreeWidgetItem* i : {Baum()->FindeGruppe(WurzelCadFiles, "Halter"), Baum()->topLevelItem(0)->child(0)}) {
+    if (i == nullptr) continue;
+    const QPoint c = Baum()->visualItemRect(i).center();
+    QTest::mousePress(vp, Qt::LeftButton, {}, c);
+    QMouseEvent zug(QEvent::MouseMove, c + QPoint(0, 10), vp->mapToGlobal(c + QPoint(0, 10)), Qt::NoButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &zug);
+    EXPECT_FALSE(Baum()->Zieht());
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, c + QPoint(0, 10));
+  }
 }
 
 }  // namespace
