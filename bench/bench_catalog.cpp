@@ -1,6 +1,9 @@
 // The catalogue scan at start-up over a full catalogue: 32 groups of 64
 // component files and 32 group folders of 64 mesh files. Beside it, a bare
 // listing of the same folders as the yardstick for the file system's share.
+// Upkeep: renaming a group of each catalogue (and a mesh file, which looks
+// through every component file) followed by a new scan, over catalogues of
+// 4 to 32 groups, to show the cost grows with the number of files.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,7 +12,9 @@
 #include <fstream>
 #include <string>
 
+#include "catalog/Katalogpflege.h"
 #include "catalog/Katalogtabellen.h"
+#include "model/Globals.h"
 #include "platform/ini/Profile.h"
 
 namespace fs = std::filesystem;
@@ -90,6 +95,92 @@ void BM_ListeUndLies(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ListeUndLies)->Unit(benchmark::kMillisecond);
+
+// n groups of 64 component files (four bodies each, one on a mesh) and n
+// group folders of 64 mesh files, in the files' own format.
+fs::path Pflegekatalog(int gruppen) {
+  std::string vorlage = (fs::temp_directory_path() / "korvanta-katalogpflege-XXXXXX").string();
+  if (mkdtemp(vorlage.data()) == nullptr) std::abort();
+  const fs::path p(vorlage);
+  for (int g = 0; g < gruppen; ++g) {
+    const fs::path cad = p / (g % 2 ? "MyFilesX" : "FilesX") / ("Gruppe " + std::to_string(g));
+    fs::create_directories(cad);
+    fs::create_directories(p / "Components");
+    fs::create_directories(p / "MyComponents");
+    for (int e = 0; e < MaxKatalogeintraege; ++e) {
+      const int n = g * MaxKatalogeintraege + e;
+      char name[32];
+      std::snprintf(name, sizeof name, "U%08x.cmp", n);
+      std::ofstream f(p / (g % 2 ? "MyComponents" : "Components") / (g % 2 ? name : name + 1), std::ios::binary);
+      f << "[Info]\r\nGruppe=Gruppe " << g << "\r\nBezeichnung=Komponente " << n << "\r\nKommentar=\r\nIcon=" << g
+        << "\r\n[Koerperdaten]\r\nAnzahl=4\r\n";
+      for (int k = 0; k < 3; ++k)
+        f << "K" << k
+          << "=Block##0#0#0#3#60.00#20.00#60.00#0.00#100.00#0.00#0.00#0.00#0.00#0.00#0.00#0.00#1#-1#0##\r\n";
+      f << "K3=Napf##0#0#327680#0#30.00#20.00#30.00#0.00#0.00#0.00#0.00#0.00#0.00#-1#-1#0#Modell " << e << "#\r\n";
+      f << "[Komponentendaten]\r\nAnzahl=0\r\n";
+      std::ofstream(cad / ("Modell " + std::to_string(e) + ".x")) << "xof 0303txt 0032\n";
+      fs::create_directories(cad / ("Modell " + std::to_string(e)));
+    }
+  }
+  return p;
+}
+
+// Renames group 0 of both catalogues there and back, each followed by a scan.
+void BM_GruppeUmbenennenUndScan(benchmark::State& state) {
+  const fs::path p = Pflegekatalog(static_cast<int>(state.range(0)));
+  Anwendungsdaten.Programmordner = p.string();
+  FuelleCadDateitabelle(p);
+  FuelleKomponententabelle(p);
+  bool hin = true;
+  for (auto _ : state) {
+    const std::string alt = hin ? "Gruppe 0" : "Gruppe 0 neu", neu = hin ? "Gruppe 0 neu" : "Gruppe 0";
+    if (BenenneKomponentengruppeUm(alt, neu) != 1 || BenenneCadGruppeUm(alt, neu) != 1) {
+      state.SkipWithError("rename refused");
+      break;
+    }
+    FuelleCadDateitabelle(p);
+    FuelleKomponententabelle(p);
+    hin = !hin;
+  }
+  state.counters["Dateien"] = 2.0 * static_cast<double>(state.range(0)) * MaxKatalogeintraege;
+  state.SetComplexityN(state.range(0) * 2 * MaxKatalogeintraege);
+  std::error_code ec;
+  fs::remove_all(p, ec);
+}
+BENCHMARK(BM_GruppeUmbenennenUndScan)
+    ->RangeMultiplier(2)
+    ->Range(4, MaxKataloggruppen)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// Renames a mesh file there and back: every component file is looked through
+// for bodies using it; then a scan.
+void BM_MeshUmbenennenUndScan(benchmark::State& state) {
+  const fs::path p = Pflegekatalog(static_cast<int>(state.range(0)));
+  Anwendungsdaten.Programmordner = p.string();
+  FuelleCadDateitabelle(p);
+  FuelleKomponententabelle(p);
+  bool hin = true;
+  for (auto _ : state) {
+    const std::string alt = hin ? "Modell 5" : "Modell 5 neu", neu = hin ? "Modell 5 neu" : "Modell 5";
+    if (BenenneCadFileUm("Gruppe 0", alt, neu) != 1) {
+      state.SkipWithError("rename refused");
+      break;
+    }
+    FuelleCadDateitabelle(p);
+    FuelleKomponententabelle(p);
+    hin = !hin;
+  }
+  state.SetComplexityN(state.range(0) * 2 * MaxKatalogeintraege);
+  std::error_code ec;
+  fs::remove_all(p, ec);
+}
+BENCHMARK(BM_MeshUmbenennenUndScan)
+    ->RangeMultiplier(2)
+    ->Range(4, MaxKataloggruppen)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 

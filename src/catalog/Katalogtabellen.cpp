@@ -31,26 +31,6 @@ bool EndetAufNocase(const std::string& name, const std::string& endung) {
                     });
 }
 
-// The names of the folder's files (or folders) in name order, so a scan
-// sees the same order on every file system.
-std::vector<std::string> Eintraege(const fs::path& ordner, bool ordnerGesucht, const std::string& endung) {
-  std::vector<std::string> namen;
-  std::error_code ec;
-  fs::directory_iterator it(ordner, ec);
-  if (ec) return namen;
-  for (const fs::directory_entry& e : it) {
-    std::error_code ec2;
-    const bool istOrdner = e.is_directory(ec2);
-    const bool istDatei = e.is_regular_file(ec2);
-    const std::string name = e.path().filename().string();
-    if (ordnerGesucht ? !istOrdner : !istDatei) continue;
-    if (!endung.empty() && !EndetAufNocase(name, endung)) continue;
-    namen.push_back(name);
-  }
-  std::sort(namen.begin(), namen.end());
-  return namen;
-}
-
 // prefix + n in eight lower-case hex digits + suffix. Appended piece by
 // piece: gcc 12 warns (-Wrestrict) about "text" + std::string&& at -O2.
 std::string Nummernname(std::string_view praefix, int n, std::string_view endung) {
@@ -64,7 +44,7 @@ std::string Nummernname(std::string_view praefix, int n, std::string_view endung
 
 void LiesKomponenten(const fs::path& ordner, const char* ordnername) {
   KomponententabelleSatz& t = Komponententabelle;
-  for (const std::string& name : Eintraege(ordner / ordnername, false, ".cmp")) {
+  for (const std::string& name : Katalogeintraege(ordner / ordnername, false, ".cmp")) {
     const fs::path datei = ordner / ordnername / name;
     // 64-byte buffers, as the files were written for.
     const std::string gruppe = GetProfileStringUtf8("Info", "Gruppe", "Unknown", datei, 64);
@@ -96,7 +76,7 @@ void LiesKomponenten(const fs::path& ordner, const char* ordnername) {
 
 void LiesCadDateien(const fs::path& ordner) {
   CadDateitabelleSatz& t = CadDateitabelle;
-  for (const std::string& gruppenordner : Eintraege(ordner, true, "")) {
+  for (const std::string& gruppenordner : Katalogeintraege(ordner, true, "")) {
     int g = 0;
     while (g < t.Gruppenanzahl && t.Gruppenname[g] != gruppenordner) ++g;
     if (g == t.Gruppenanzahl) {
@@ -105,7 +85,7 @@ void LiesCadDateien(const fs::path& ordner) {
       t.Gruppenname[g] = gruppenordner;
       t.Symbol[g] = CadGruppensymbol;
     }
-    for (const std::string& name : Eintraege(ordner / gruppenordner, false, ".x")) {
+    for (const std::string& name : Katalogeintraege(ordner / gruppenordner, false, ".x")) {
       if (t.Eintragsanzahl[g] >= MaxKatalogeintraege) break;
       t.Eintrag[g][t.Eintragsanzahl[g]++] = CadEintragsname(name);
     }
@@ -113,6 +93,26 @@ void LiesCadDateien(const fs::path& ordner) {
 }
 
 }  // namespace
+
+// The names of the folder's files (or folders) in name order, so a scan
+// sees the same order on every file system.
+std::vector<std::string> Katalogeintraege(const fs::path& ordner, bool ordnerGesucht, const std::string& endung) {
+  std::vector<std::string> namen;
+  std::error_code ec;
+  fs::directory_iterator it(ordner, ec);
+  if (ec) return namen;
+  for (const fs::directory_entry& e : it) {
+    std::error_code ec2;
+    const bool istOrdner = e.is_directory(ec2);
+    const bool istDatei = e.is_regular_file(ec2);
+    const std::string name = e.path().filename().string();
+    if (ordnerGesucht ? !istOrdner : !istDatei) continue;
+    if (!endung.empty() && !EndetAufNocase(name, endung)) continue;
+    namen.push_back(name);
+  }
+  std::sort(namen.begin(), namen.end());
+  return namen;
+}
 
 int KatalogsymbolAusText(const std::string& text) {
   long wert = 0;
@@ -146,8 +146,8 @@ void FuelleCadDateitabelle(const fs::path& programmordner) {
 int NummeriereKomponenten(const fs::path& ordner, const std::string& praefix) {
   static const std::string zwischenendung = ".cmp.nummer";
   // Files left half-way by an interrupted run are numbered with the rest.
-  std::vector<std::string> namen = Eintraege(ordner, false, ".cmp");
-  for (const std::string& rest : Eintraege(ordner, false, zwischenendung)) namen.push_back(rest);
+  std::vector<std::string> namen = Katalogeintraege(ordner, false, ".cmp");
+  for (const std::string& rest : Katalogeintraege(ordner, false, zwischenendung)) namen.push_back(rest);
   std::vector<fs::path> zwischen;
   int n = 0;
   for (const std::string& name : namen) {

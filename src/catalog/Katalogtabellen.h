@@ -4,6 +4,7 @@
 // user component files. Texts UTF-8.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 inline constexpr int MaxKataloggruppen = 32;
 inline constexpr int MaxKatalogeintraege = 64;
@@ -59,6 +60,12 @@ int NummeriereKomponenten(const std::filesystem::path& ordner, const std::string
 // "U" + eight lower-case hex digits + ".cmp" of the next user component, and
 // counts the number on.
 std::string NaechsterKomponentenname();
+
+// The names of the folder's files (or, with ordnerGesucht, its folders) whose
+// names end in endung (any case; "" for all), in name order as the scans
+// see them.
+std::vector<std::string> Katalogeintraege(const std::filesystem::path& ordner, bool ordnerGesucht,
+                                          const std::string& endung);
 
 // The file of an entry, in the folder it was found in.
 std::filesystem::path Komponentendatei(const std::filesystem::path& programmordner, int gruppe, int eintrag);

@@ -1,15 +1,22 @@
 #pragma once
 // The catalogue tree: roots "Teile", "Komponenten" and "CAD-Files", their
 // groups and entries. Items carry no data; everything is found again by
-// the texts along an item's path (catalog/Katalogbaum decides).
+// the texts along an item's path (catalog/Katalogbaum decides). The context
+// menu, the Delete key, in-place editing and dragging an entry into another
+// group keep the catalogue's files in order (catalog/Katalogpflege).
+#include <QPointer>
 #include <QTreeWidget>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
+class QLabel;
+
 class CKoerperTreeCtrl : public QTreeWidget {
  public:
   explicit CKoerperTreeCtrl(QWidget* parent = nullptr);
+  ~CKoerperTreeCtrl() override;
 
   void FuelleBaum();
   void SortiereBaum();
@@ -20,8 +27,31 @@ class CKoerperTreeCtrl : public QTreeWidget {
   // Selects the entry when it is in the tree; false when not.
   bool SelektiereEintrag(const std::string& wurzel, const std::string& gruppe, const std::string& eintrag);
   QTreeWidgetItem* FindeEintrag(const std::string& wurzel, const std::string& gruppe, const std::string& eintrag) const;
-  // The menu items enabled for an item, built as the context menu shows them.
-  QMenu* ErzeugeKontextmenue(const QTreeWidgetItem* item, QWidget* eltern) const;
+  QTreeWidgetItem* FindeGruppe(const std::string& wurzel, const std::string& gruppe) const;
+  // The menu for an item, its commands acting on the selected item.
+  QMenu* ErzeugeKontextmenue(const QTreeWidgetItem* item, QWidget* eltern);
+
+  // The context menu's commands on the selected item.
+  void OnUmbenennen();               // 32842
+  void OnSymbolAendern();            // 32843
+  void OnEntfernen();                // 32844
+  void OnInNeueGruppeVerschieben();  // 32845
+  void OnCadFileImportieren();       // 32849
+
+  // Renames the group or entry of either catalogue: 1 done, 0 refused, -1
+  // an item of no catalogue. The label before editing names the table entry.
+  int BenenneUm(const std::string& neu, QTreeWidgetItem* item);
+  // A copy of the item with its children as the last child of eltern.
+  QTreeWidgetItem* CopyBranch(QTreeWidgetItem* item, QTreeWidgetItem* eltern);
+
+  // In-place editing, as the editor starts and ends.
+  bool OnBeginLabelEdit(QTreeWidgetItem* item);
+  bool OnEndLabelEdit(QTreeWidgetItem* item, const QString& text);
+  bool Editiert() const { return m_editiert; }
+
+  // Dragging an entry into another group.
+  bool Zieht() const { return m_zieht; }
+  QTreeWidgetItem* Ablageziel() const { return m_ablageziel; }
 
   // Set by the bar just before a double click is handled.
   int Zielstation = -1;
@@ -36,8 +66,34 @@ class CKoerperTreeCtrl : public QTreeWidget {
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void startDrag(Qt::DropActions actions) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
  private:
   void OnSelChanged();
+  void OnBeginDrag(QTreeWidgetItem* item, const QPoint& globalPos);
+  void BeendeZiehen();
+  void MarkiereAblageziel(QTreeWidgetItem* item);
+  // After the entry went into the group: moves its item there, removes an
+  // emptied old group item and selects the copy.
+  void VerschiebeItem(QTreeWidgetItem* item, QTreeWidgetItem* gruppe);
+  // Asks and deletes the entry (the menu asks Yes/No, the key OK/Cancel).
+  void LoescheEintrag(QTreeWidgetItem* item, int fragestil, int jaAntwort);
+  // Drops the items whose groups or entries the tables no longer hold.
+  void GleicheAn();
+  QTreeWidgetItem* Auswahl() const;
+
+  std::string m_bezeichnungVorher;
+  bool m_editiert = false;
+  bool m_zieht = false;
+  QPointer<QLabel> m_ziehbild;
+  QTreeWidgetItem* m_gezogen = nullptr;
+  QTreeWidgetItem* m_ablageziel = nullptr;
+  int m_gezogeneArt = -1;
+  QTreeWidgetItem* m_gedrueckt = nullptr;
+  QPoint m_druckpunkt;
+  std::chrono::steady_clock::time_point m_doppelklick{};
 };
