@@ -380,8 +380,11 @@ bool Stationssimulation::BewegeKoerperCircular(Elementverweis e, float grad, int
   if (!gedreht || !(r > 0.0f)) return MerkeSchieber(t, e, true);
   const D3DXVECTOR3 q = InRahmen(wt.Ursprung - w.Ursprung, w);
   D3DXVECTOR3 weg = nachher.Ursprung + nachher.X * q.x + nachher.Y * q.y + nachher.Z * q.z - wt.Ursprung;
+  // Across the radius and along no part of the axis.
   const D3DXVECTOR3 ru = radius * (1.0f / r);
   weg = weg - ru * Punkt(weg, ru);
+  const D3DXVECTOR3 au = V(welt);
+  if (const float al = Laenge(au); al > 0.0f) weg = weg - au * (Punkt(weg, au) / (al * al));
   const float wl = Laenge(weg);
   if (!(wl > 0.0f)) return MerkeSchieber(t, e, true);
   weg = weg * (1.0f / wl);

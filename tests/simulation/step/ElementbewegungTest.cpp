@@ -471,4 +471,47 @@ TEST_F(Bewegung, RuecksetzenLoestKlemmeUndSchieber) {
   EXPECT_EQ(C(zylinder).HaeltFest, 0);
 }
 
+// ---- rays and contact -------------------------------------------------------------------------
+// The sink and its part touch when the ray up from the sink meets the part,
+// or the ray down from the part meets the sink; a box gap does not count.
+struct Kontaktfall {
+  float x, y;
+  bool kontakt;
+};
+class Kontakt : public Bewegung, public ::testing::WithParamInterface<Kontaktfall> {};
+TEST_P(Kontakt, UeberDieStrahlen) {
+  const int senke = Quader(0, 0, 0, 40, 10, 40);
+  const int teil = Quader(GetParam().x, GetParam().y, 0, 20, 20, 20);
+  EXPECT_EQ(sim->PruefeKontakt(senke, teil), GetParam().kontakt);
+  EXPECT_FALSE(sim->PruefeKontakt(senke, KeinVerweis));
+}
+INSTANTIATE_TEST_SUITE_P(Lagen, Kontakt,
+                         ::testing::Values(Kontaktfall{0, 15, true}, Kontaktfall{0, 200, true},
+                                           Kontaktfall{15, 15, true}, Kontaktfall{31, 0, false},
+                                           Kontaktfall{0, -30, false}));
+
+// A component's rays for infrared count only emitting hits.
+struct Sendefall {
+  int art;
+  bool infrarot, magnetfeld;
+  bool treffer;
+};
+class Sendende : public Bewegung, public ::testing::WithParamInterface<Sendefall> {};
+TEST_P(Sendende, NurSendendeTreffer) {
+  const int glied = Quader(0, 50, 0, 10, 10, 10);
+  const int sensor = Komponente(0, 0, 0, {glied});
+  const int ziel = Quader(50, 50, 0, 10, 10, 10);
+  K(ziel).Infrarot = GetParam().infrarot;
+  K(ziel).Magnetfeld = GetParam().magnetfeld;
+  const float r[3] = {1, 0, 0};
+  float d = 0.0f;
+  const int b = sim->ErmittleAbstandKomponente(sensor, r, d, GetParam().art);
+  EXPECT_EQ(b, GetParam().treffer ? ziel : -1);
+  EXPECT_EQ(d, GetParam().treffer ? 45.0f : Unendlich);
+}
+INSTANTIATE_TEST_SUITE_P(Arten, Sendende,
+                         ::testing::Values(Sendefall{4, true, false, true}, Sendefall{4, false, true, false},
+                                           Sendefall{5, false, true, true}, Sendefall{5, true, false, false},
+                                           Sendefall{StrahlartAlle, false, false, true}));
+
 }  // namespace

@@ -169,4 +169,47 @@ TEST_F(DrehendeKomponente, OhneHindernisDrehtSieWeiter) {
   EXPECT_FLOAT_EQ(St().Komponentenliste[c].Verdrehung[1], 100.0f);
 }
 
+// A turning arm meets a free part standing on a floor: it pushes the part
+// along its arc and turns on, never carrying it.
+TEST_F(DrehendeKomponente, SchiebtEinFreiesTeilAufSeinemBogen) {
+  const int c = Arm();
+  St().Komponentenliste[c].Position[1] = 52.0f;
+  sim->Beziehungen.TransformiereKomponenteInWelt(c);
+  const int boden = Quader(80, 30, 40, 200, 20, 200);
+  const int teil = Quader(80, 50.5f, 40, 20, 20, 20, FlagFrei);
+  Bilder(3);
+  ASSERT_EQ(K(teil).Basis, boden);
+  const float z = MinZ(teil);
+  Bilder(12);
+  EXPECT_GT(St().Komponentenliste[c].Verdrehung[1], 45.0f);
+  EXPECT_GT(MinZ(teil), z + 10.0f);
+  EXPECT_NE(K(teil).Basis, KomponentenVerweis(c));
+  EXPECT_EQ(K(teil).Geklemmt, 0);
+}
+
+// The same turn against a wall: the part is held between arm and wall; at
+// the first failed push it is clamped under the arm's owner, which still
+// turns (a turn sets no hold).
+TEST_F(DrehendeKomponente, GegenDieWandGeklemmt) {
+  const int c = Arm();
+  St().Komponentenliste[c].Position[1] = 52.0f;
+  const int sockel = St().Komponentenanzahl++;
+  Komponentendaten& s = St().Komponentenliste[sockel];
+  s.Index = sockel;
+  ASSERT_TRUE(s.Mitglieder.Anlegen(1));
+  s.Mitglieder[s.Mitgliederanzahl++] = KomponentenVerweis(c);
+  St().Komponentenliste[c].Mutter = St().Komponentenliste[c].Basis = KomponentenVerweis(sockel);
+  sim->Beziehungen.TransformiereKomponenteInWelt(sockel);
+  Quader(80, 30, 40, 200, 20, 200);
+  const int teil = Quader(80, 50.5f, 40, 20, 20, 20, FlagFrei);
+  const int wand = Quader(80, 50, 62, 60, 40, 20);
+  Bilder(15);
+  EXPECT_LT(St().Komponentenliste[c].Verdrehung[1], 45.0f);
+  EXPECT_LE(MaxZ(teil), MinZ(wand) + 1e-3f);
+  EXPECT_EQ(K(teil).Geklemmt, 1);
+  EXPECT_EQ(K(teil).Halter, KomponentenVerweis(sockel));
+  EXPECT_GE(K(teil).Schieberanzahl, 1);
+  EXPECT_EQ(St().Komponentenliste[sockel].HaeltFest, 0);
+}
+
 }  // namespace
