@@ -213,3 +213,37 @@ TEST_F(DrehendeKomponente, GegenDieWandGeklemmt) {
 }
 
 }  // namespace
+namespace {
+
+// A proximity sensor looks at the cut face of a quarter cylinder: the face
+// counts only while the general epsilon of the collision settings is below
+// its normal's share of the ray.
+struct Epsilonfall {
+  float epsilon;
+  bool gesehen;
+};
+class Allgemeinepsilon : public EchteKollision, public ::testing::WithParamInterface<Epsilonfall> {};
+TEST_P(Allgemeinepsilon, EntscheidetUeberDieSchnittflaeche) {
+  const int i = St().Koerperanzahl++;
+  Koerperdaten& k = K(i);
+  k.Index = i;
+  k.Form = FormWort(0, 1);
+  k.Parameteranzahl = 4;
+  k.Parameter[0] = 20, k.Parameter[1] = 40, k.Parameter[2] = 0, k.Parameter[3] = 90;
+  k.Position[0] = 200;
+  ASSERT_EQ(CreatePartMesh(0, i), S_OK);
+  ASSERT_EQ(sim->Beziehungen.TransformiereKoerperInWelt(i), S_OK);
+  const int sensor = Quader(210, 0, -50, 4, 4, 4);
+  K(sensor).Drehung[1] = 90.0f;  // its X axis along world +Z
+  ASSERT_EQ(sim->Beziehungen.TransformiereKoerperInWelt(sensor), S_OK);
+  Eigenschaft& s = Mit(sensor, KategorieSensor, 16, SignalausgabeEingangSPS);
+  s.NegGrenze = 150.0f;
+  Verdrahte(s, Eingang(0, 2));
+  Anwendungsdaten.LinearAllgemeinEpsilon = GetParam().epsilon;
+  Bilder(1);
+  EXPECT_EQ(EingangGesetzt(0, 2), GetParam().gesehen);
+}
+INSTANTIATE_TEST_SUITE_P(Werte, Allgemeinepsilon,
+                         ::testing::Values(Epsilonfall{0.0001f, true}, Epsilonfall{100.0f, true},
+                                           Epsilonfall{1000.0f, false}));
+}  // namespace
