@@ -146,6 +146,12 @@ int Stationssimulation::PruefeLinearbewegungKomponente(int komponente, const flo
 int Stationssimulation::PruefeMitgefuehrte(Elementverweis mover, const float v[3], int treffer, float& frei,
                                            bool komponente) {
   if (schiebetiefe_ >= Kettengrenze) return treffer;
+  // Most movers carry nothing: look for one element mounted on it before
+  // the list is built.
+  const int basen = std::min(Beziehungen.Basislistenanzahl, Beziehungen.Basisliste.Groesse());
+  bool traegt = false;
+  for (int i = 0; i < basen && !traegt; ++i) traegt = BasisVon(station_, Beziehungen.Basisliste[i]) == mover;
+  if (!traegt) return treffer;
   Beziehungen.GetAssociatedElements(mover);
   const int n = std::min(Beziehungen.Assoziiertenanzahl, Beziehungen.Assoziiertenliste.Groesse());
   if (n <= 0) return treffer;

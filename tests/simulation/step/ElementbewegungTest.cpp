@@ -256,6 +256,34 @@ TEST_F(Bewegung, GliederEinerKlemmendenKomponenteFahrenNicht) {
   EXPECT_FLOAT_EQ(C(unter).Versatz[0], 5.0f);
 }
 
+// A chain copy that cannot be had: reported with the move's tag, the part
+// not clamped, the move refused.
+TEST_F(Bewegung, KettenkopieOhneSpeicherMeldetUndKlemmtNicht) {
+  Fallsperre();
+  int kolben = -1;
+  Zylinder(0, 50, 0, kolben);
+  const int kiste = Quader(20, 50, 0, 20, 20, 20, FlagFrei);
+  Quader(40, 50, 0, 20, 40, 40);
+  const float welt[3] = {1, 0, 0}, lokal[3] = {1, 0, 0};
+  bool gemeldet = false;
+  for (unsigned ueberspringen = 0; ueberspringen < 12 && !gemeldet; ++ueberspringen) {
+    K(kiste).Schieberanzahl = 1;
+    K(kiste).Schieber[0] = kolben;
+    K(kiste).Geklemmt = 0;
+    boxen.ForgetCalls();
+    D3DXTestFailCreations(1, ueberspringen);
+    EXPECT_FALSE(sim->BewegeKoerperLinear(kolben, 5.0f, welt, lokal));
+    D3DXTestResetCreations();
+    for (const auto& c : boxen.Calls()) {
+      if (c.text.find("BewegeKoerperLinear:4") == std::string::npos) continue;
+      gemeldet = true;
+      EXPECT_EQ(K(kiste).Geklemmt, 0);
+      EXPECT_EQ(K(kolben).Versatz[0], 0.0f);
+    }
+  }
+  EXPECT_TRUE(gemeldet);
+}
+
 // ---- what rides on the mover ----------------------------------------------------------------
 // A workpiece on a slide meets a stopper: it is stripped off and stays,
 // unless it is held, which stops the slide.
