@@ -3,7 +3,8 @@
 // sensors), at three sizes up to the full 4096 bodies with 512 properties;
 // the collision queries through the broad phase (Breitphase:1) and by the
 // walk over every body (Breitphase:0). Reference: one pass over every body's
-// world frame.
+// world frame. BM_Schiebeschritt: the full station with 64 pushers and
+// 256 free parts in contact.
 
 #include <benchmark/benchmark.h>
 
@@ -102,6 +103,71 @@ BENCHMARK(BM_Simulationsschritt)
     ->ArgsProduct({{1024, 2048, 4096}, {0, 1}})
     ->ArgNames({"Koerper", "Breitphase"})
     ->Unit(benchmark::kMillisecond);
+
+// The full station with pushing: 4096 bodies, of them 64 pushers on PLC
+// outputs, each touching a free part in front of it, and 192 more free
+// parts resting on the fixed bodies; the pushers go out and back every 60
+// frames, pushing their parts along.
+void BaueSchiebestation() {
+  BaueStation(4096);
+  Stationsdaten& s = Stationstabelle[0];
+  Stationssimulation& sim = Simulation(0);
+  // The last body becomes the floor the parts stand on.
+  Koerperdaten& boden = s.Koerperliste[4095];
+  boden.Parameter[0] = boden.Parameter[1] = 6500, boden.Parameter[2] = 10;
+  boden.Position[0] = boden.Position[2] = 3150, boden.Position[1] = -5;
+  CreateQuaderMesh(0, 4095);
+  sim.Beziehungen.TransformiereKoerperInWelt(4095);
+  int frei = 0;
+  for (int i = 0; i < 4095 && frei < 256; ++i) {
+    Koerperdaten& k = s.Koerperliste[i];
+    if (k.Eigenschaftsanzahl != 0) continue;
+    k.Flags = FlagFrei;
+    k.Parameter[0] = k.Parameter[1] = k.Parameter[2] = 20;
+    if (frei < 64) {
+      // A pusher right behind the part: the fixed body before it in the row.
+      Koerperdaten& p = s.Koerperliste[i - 1];
+      k.Position[0] = p.Position[0] + 30.0f;
+      Eigenschaft e;
+      e.Taktzahl = 1;
+      e.Kategorie = KategorieTranslation;
+      e.Art = 1;
+      e.Ausloesung = AusloesungAusgangSPS;
+      e.Rueckstellung = 2;
+      e.PosGrenze = 30.0f;
+      e.PosGrenzeGesetzt = 1;
+      e.Geschwindigkeit = 1.0f;
+      e.Kennung = BildeKennung(SignalartListe, 0, 400 + frei);
+      if (p.Eigenschaftsanzahl == 0 && FuegeEigenschaftHinzu(p, e)) {
+        Verbindung v;
+        v.KennungA = e.Kennung;
+        v.KennungB = BildeKennung(SignalartStationsIO, 0, 96 + frei % 96);
+        FuegeVerbindungHinzu(v);
+      }
+    } else {
+      k.Position[1] = 30.0f;  // resting on the body below it
+    }
+    CreateQuaderMesh(0, i);
+    sim.Beziehungen.TransformiereKoerperInWelt(i);
+    ++frei;
+  }
+}
+
+void BM_Schiebeschritt(benchmark::State& state) {
+  BaueSchiebestation();
+  Stationssimulation& sim = Simulation(0);
+  int bild = 0;
+  for (auto _ : state) {
+    for (int b = 0; b < 12; ++b) Stationstabelle[0].BildDA[b] = (bild / 30) % 2 ? 0xFF : 0x00;
+    sim.AktualisiereSimulation();
+    ++bild;
+  }
+  state.counters["Schieber"] = 64;
+  state.counters["Freie"] = 256;
+  SetzeSimulationenZurueck();
+  ResetGlobals();
+}
+BENCHMARK(BM_Schiebeschritt)->Unit(benchmark::kMillisecond);
 
 void BM_ReferenzWeltlagen(benchmark::State& state) {
   BaueStation(static_cast<int>(state.range(0)));

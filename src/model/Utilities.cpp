@@ -302,6 +302,8 @@ void ResetFirstProperty(Element& e) {
 void ResetComponent(Komponentendaten& c, int station, int depth) {
   ClearRunTimeState(c);
   c.HaeltFest = 0;
+  c.LaufposeGesetzt = 0;
+  std::fill(std::begin(c.Laufpose), std::end(c.Laufpose), 0.0f);
   // A damaged file can make components members of each other; no walk
   // goes deeper than there can be components.
   if (depth > MaxKomponenten || !StationGueltig(station)) return;

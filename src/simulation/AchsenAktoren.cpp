@@ -46,6 +46,7 @@ int Stationssimulation::Ausloesung(E& e, Elementverweis ref, Eigenschaft& p, con
       return LeseDigitalAusgang(p.Kennung) == 0 ? 1 : 0;
     case 3: {
       Kontaktmodus = 1;
+      Tastbetrieb = 1;
       Abfrage().IgnoriereFreie = 1;
       int aktiv = 0;
       for (int r = 0; r < 6; ++r) {
@@ -68,6 +69,7 @@ int Stationssimulation::Ausloesung(E& e, Elementverweis ref, Eigenschaft& p, con
         }
       }
       Kontaktmodus = 0;
+      Tastbetrieb = 0;
       Abfrage().IgnoriereFreie = 0;
       return aktiv;
     }

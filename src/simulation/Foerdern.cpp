@@ -66,7 +66,7 @@ bool LokaleRichtung(const D3DXVECTOR3& d, const Einheitsvektoren& r, float fakto
 
 }  // namespace
 
-void Stationssimulation::Bahnlage(Komponentendaten& e, const Einheitsvektoren& el1, const Einheitsvektoren& wb,
+bool Stationssimulation::Bahnlage(Komponentendaten& e, const Einheitsvektoren& el1, const Einheitsvektoren& wb,
                                   float schritt) {
   // A component keeps its lateral pose: taken on its first belt frame,
   // given back when it passes its start position along the belt.
@@ -74,14 +74,15 @@ void Stationssimulation::Bahnlage(Komponentendaten& e, const Einheitsvektoren& e
   if (!e.LaufposeGesetzt) {
     for (int i = 0; i < 4; ++i) e.Laufpose[2 * i] = werte[i][0], e.Laufpose[2 * i + 1] = werte[i][2];
     e.LaufposeGesetzt = 1;
-    return;
+    return false;
   }
   const D3DXVECTOR3 a{e.Startlage[0] - el1.Ursprung.x, 0.0f, e.Startlage[2] - el1.Ursprung.z};
   const float l = Laenge(a);
   // An undefined angle (no distance) counts as cosine 0.
   const float cosinus = l > 0.0f ? Punkt(a, wb.X) / l : 0.0f;
-  if (RundeEineStelle(cosinus) == 1.0f && schritt > l)
-    for (int i = 0; i < 4; ++i) werte[i][0] = e.Laufpose[2 * i], werte[i][2] = e.Laufpose[2 * i + 1];
+  if (RundeEineStelle(cosinus) != 1.0f || !(schritt > l)) return false;
+  for (int i = 0; i < 4; ++i) werte[i][0] = e.Laufpose[2 * i], werte[i][2] = e.Laufpose[2 * i + 1];
+  return true;
 }
 
 bool Stationssimulation::Foerderbeginn(Elementverweis e, int band, Foerderlage& l) {
@@ -131,8 +132,9 @@ void Stationssimulation::FoerdereAufBand(Elementverweis e, int band) {
     const D3DXVECTOR3 v = (f - el1.Ursprung) + xb * (richtung * schritt);
     if (schritt > 0.0f && LokaleRichtung(v, el0, p0 <= 100.0f ? 0.25f : 1.0f, lokal))
       BewegeKoerperLinear(e, schritt, welt, lokal);
+    // Drawn and in the way of the next checks where its pose was given back.
+    if (auto* c = KomponenteVon(station_, e); c && Bahnlage(*c, el1, wb, schritt)) Neuzeichnen(e);
   }
-  if (auto* c = KomponenteVon(station_, e)) Bahnlage(*c, el1, wb, schritt);
   SchiebenErlaubt = 1;
 }
 

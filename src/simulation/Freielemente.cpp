@@ -106,7 +106,10 @@ void Stationssimulation::FreiesElement(E& e, Elementverweis ref) {
   } else {
     const float senkrecht[3] = {0.0f, -Unendlich, 0.0f};
     float frei = Unendlich;
+    // A probe: what is mounted on the element stays where it is.
+    Tastbetrieb = 1;
     int unter = PruefeElementLinear(ref, senkrecht, frei, IstKomponente(ref) ? 1 : 0);
+    Tastbetrieb = 0;
     bool weiter = unter >= 0 && frei <= Kontaktabstand + 1.0f;
     if (weiter) {
       const Elementverweis ut = Oberste(station_, unter);

@@ -1,7 +1,18 @@
+#include "scene3d/D3DrawSystem.h"
 #include "simulation/Schritthilfen.h"
 #include "simulation/Stationssimulation.h"
 
 using namespace schritt;
+
+namespace {
+// The collision settings of the application state: the "Kollision" dialog
+// and the project's values take effect on the next query.
+void Einstellen(CCollisionDetection& k, int station) {
+  k.Station = station;
+  k.SetzeParameter(Kollisionseinstellungen{Anwendungsdaten.LinearAllgemeinEpsilon, Anwendungsdaten.LinearBasicBary,
+                                           Anwendungsdaten.LinearErweitertEpsilon});
+}
+}  // namespace
 
 int Boxkollision::PruefeLinear(int station, int koerper, const float schritt[3], float& frei, int /*filter*/) {
   frei = Unendlich;
@@ -22,7 +33,6 @@ int Boxkollision::PruefeLinear(int station, int koerper, const float schritt[3],
     if (b.Verborgen || ((b.Flags | m->Flags) & FlagKollidiertNie)) continue;
     if (IgnoriereFreie && (b.Flags & FlagFrei)) continue;
     if (oben != koerper && Oberste(station, i) == oben) continue;
-    if (GetragenVon(station, i, koerper) || GetragenVon(station, i, oben)) continue;
     float blo[3], bhi[3];
     OrdneBox(b.Weltbox, blo, bhi);
     float ein = -Unendlich, aus = Unendlich;
@@ -88,7 +98,7 @@ int Boxkollision::RayCast(int station, int quelle, const float richtung[3], cons
 
 int Szenenkollision::PruefeLinear(int station, int koerper, const float schritt[3], float& frei, int filter) {
   static constexpr float keineAchse[3] = {0.0f, 0.0f, 0.0f};
-  Erkennung.Station = station;
+  Einstellen(Erkennung, station);
   Erkennung.IgnoreFreeBodies = IgnoriereFreie;
   const int b = Erkennung.CheckMotion(KoerperVerweis(koerper), filter, schritt, keineAchse);
   frei = Erkennung.FreeValue;
@@ -97,7 +107,7 @@ int Szenenkollision::PruefeLinear(int station, int koerper, const float schritt[
 
 int Szenenkollision::PruefeCircular(int station, int koerper, const float achse[3], float& frei, int filter) {
   static constexpr float keinSchritt[3] = {0.0f, 0.0f, 0.0f};
-  Erkennung.Station = station;
+  Einstellen(Erkennung, station);
   Erkennung.IgnoreFreeBodies = IgnoriereFreie;
   Erkennung.PivotInBodyAxes = DrehpunktInKoerperachsen;
   const int b = Erkennung.CheckMotion(KoerperVerweis(koerper), filter, keinSchritt, achse);
@@ -108,6 +118,6 @@ int Szenenkollision::PruefeCircular(int station, int koerper, const float achse[
 
 int Szenenkollision::RayCast(int station, int quelle, const float richtung[3], const float ursprung[3], float& abstand,
                              int art) {
-  Erkennung.Station = station;
+  Einstellen(Erkennung, station);
   return Erkennung.RayCastBodies(quelle, 1, richtung, ursprung, abstand, art);
 }

@@ -36,8 +36,8 @@ class Kollisionsabfrage {
 };
 
 // Queries on the bodies' world boxes: a swept box for moves, slabs for rays
-// (distance from the ray's origin). Bodies mounted on the mover move with it
-// and are no obstacles.
+// (distance from the ray's origin). As in the station's detection, bodies
+// mounted on the mover are in its way; the move itself lets them pass.
 class Boxkollision : public Kollisionsabfrage {
  public:
   int PruefeLinear(int station, int koerper, const float schritt[3], float& frei, int filter) override;
@@ -46,7 +46,8 @@ class Boxkollision : public Kollisionsabfrage {
               int art) override;
 };
 
-// The station's collision detection behind the queries.
+// The station's collision detection behind the queries, with the collision
+// settings of the application state.
 class Szenenkollision : public Kollisionsabfrage {
  public:
   int PruefeLinear(int station, int koerper, const float schritt[3], float& frei, int filter) override;
@@ -122,6 +123,11 @@ class Stationssimulation {
   int SchiebenErlaubt = 1;
   int Fallsperre = 0;
   int Kontaktmodus = 0;
+  // Set while the step probes contacts: the body check then leaves the
+  // elements mounted on the body alone.
+  int Tastbetrieb = 0;
+  // Pushes nested deeper than this, and retries nested deeper, are refused.
+  static constexpr int Schubgrenze = 16;
 
   Elementbeziehungen Beziehungen;
   // The queries of the step; the station's collision detection unless set.
@@ -133,10 +139,24 @@ class Stationssimulation {
   std::function<void()> StrukturGeaendert;
 
   // ---- routines of the step, open for the tests ----
+  // Moves the element by s along the world direction welt (lokal: the same
+  // direction in its placement frame) as far as nothing is in the way,
+  // pushing free elements it touches; false when refused.
   bool BewegeKoerperLinear(Elementverweis e, float s, const float welt[3], const float lokal[3]);
+  // Turns the element by grad about its axis achse (welt: that axis in the
+  // world) as far as nothing is in the way, pushing free elements along the arc.
   bool BewegeKoerperCircular(Elementverweis e, float grad, int achse, const float welt[3]);
   int Strahl(Elementverweis e, const float richtung[3], const float ursprung[3], float& abstand, int art);
+  // The check of the element's kind: a body or a component.
   int PruefeElementLinear(Elementverweis e, const float schritt[3], float& frei, int filter);
+  // Nearest body in the way of the body moving by v, with the free elements
+  // mounted on it (stripped off when they are stopped, blocking when held).
+  int PruefeLinearbewegungKoerper(int koerper, const float v[3], float& frei, int filter);
+  int PruefeLinearbewegungKomponente(int komponente, const float v[3], float& frei, int filter);
+  int PruefeCircularbewegung(int koerper, const float achse[3], float& frei, int filter);
+  // Nearest hit of the members' rays; kind 4 (infrared) and 5 (magnetic)
+  // count only hits on emitting elements.
+  int ErmittleAbstandKomponente(int komponente, const float richtung[3], float& abstand, int art);
   // Free angle (degrees) of the component's members turning about the world
   // axis (length: the angle) through the world point zentrum.
   int PruefeCircularKomponente(int komponente, const float zentrum[3], const float achse[3], float& frei, int filter);
@@ -151,6 +171,8 @@ class Stationssimulation {
   float ErmittleAusdehnungUndMasse(int komponente, float box[6]);
   float Hoehe(Elementverweis e);
   void SetzeQuelleSenkeTeil(Elementverweis teil, Elementverweis element, int setzen);
+  // Whether the element and its partner touch: the ray up from the element
+  // meets the partner, or the ray down from the partner meets the element.
   bool PruefeKontakt(Elementverweis e, Elementverweis teil);
   // Puts the part (of height teilhoehe) centred on top of the element ziel
   // and mounts it there.
@@ -177,6 +199,12 @@ class Stationssimulation {
   template <class E>
   void Freigabe(E& e, Elementverweis ref);
   void Umhaengen(Elementverweis e, Elementverweis basis);
+  // The free elements mounted on the mover, checked for its move by v.
+  int PruefeMitgefuehrte(Elementverweis mover, const float v[3], int treffer, float& frei, bool komponente);
+  // Enters the pusher in the list of t (when there is room) and clamps t
+  // once the owners of its pushers meet; false when a list could not be had.
+  bool MerkeSchieber(Elementverweis t, Elementverweis schieber, bool drehung);
+  void Protokolliere(Elementverweis haupt, Elementverweis objekt, float abstand, const float richtung[3]);
   Kollisionsabfrage& Abfrage();
   // Direction of the running belt body (1 forward, -1 backward, 0 none).
   int Bandrichtung(const Koerperdaten& band) const;
@@ -186,8 +214,9 @@ class Stationssimulation {
   // The body below the element as the ray straight down sees it.
   int Unterlage(Elementverweis e, int unter);
   float GroessteAusdehnung(Elementverweis e);
-  // A component on a belt keeps its lateral pose.
-  void Bahnlage(Komponentendaten& e, const Einheitsvektoren& el1, const Einheitsvektoren& wb, float schritt);
+  // A component on a straight belt keeps its lateral pose; true when it
+  // was given back.
+  bool Bahnlage(Komponentendaten& e, const Einheitsvektoren& el1, const Einheitsvektoren& wb, float schritt);
   struct Foerderlage {
     Koerperdaten* Band = nullptr;
     int Richtung = 0;
@@ -200,6 +229,8 @@ class Stationssimulation {
   int letzteAnzahlen_[2] = {-1, -1};
   bool bewegt_ = false;
   int schiebetiefe_ = 0;
+  int schubtiefe_ = 0;
+  int wiederholtiefe_ = 0;
   int letzterKlick_[2] = {-1, -1};
   Szenenkollision kollision_;
   struct Umzug {

@@ -18,6 +18,7 @@
 #include "project/Anbindung.h"
 #include "project/Projektdatei.h"
 #include "scene3d/DeviceSetup.h"
+#include "scene3d/MeshBuilder.h"
 #include "simulation/Stationssimulation.h"
 #include "simwindow/SceneWindowService.h"
 
@@ -237,9 +238,17 @@ TEST(Subsysteme, StartUpInstallsTheSimulationHooks) {
   Stationsdaten& st = Stationstabelle[0];
   ASSERT_TRUE(st.Koerperliste.Anlegen(4));
   st.Koerperanzahl = 2;
+  // The part lies on the sink: the contact rays meet it.
+  Elementbeziehungen welt(0);
   for (int i = 0; i < 2; ++i) {
-    st.Koerperliste[i].Index = i;
-    st.Koerperliste[i].Weltbox[3] = st.Koerperliste[i].Weltbox[4] = st.Koerperliste[i].Weltbox[5] = 10.0f;
+    Koerperdaten& k = st.Koerperliste[i];
+    k.Index = i;
+    k.Form = FormWort(0, 0);
+    k.Parameteranzahl = 3;
+    k.Parameter[0] = k.Parameter[1] = k.Parameter[2] = 10.0f;
+    k.Position[1] = 10.0f * i;
+    ASSERT_EQ(CreateQuaderMesh(0, i), S_OK);
+    ASSERT_EQ(welt.TransformiereKoerperInWelt(i), S_OK);
   }
   Eigenschaft senke;
   senke.Kategorie = KategorieQuelleSenke;

@@ -26,21 +26,7 @@
 
 namespace {
 
-// The program's own timers, so that the soft PLC cycles every 100 ms while
-// the scene runs.
-class DemoLauf : public AufDemoordner {
- protected:
-  void SetUp() override {
-    AufDemoordner::SetUp();
-    vorherTimer = services::SetTimers(&timer);
-  }
-  void TearDown() override {
-    AufDemoordner::TearDown();
-    services::SetTimers(vorherTimer);
-  }
-  QtTimers timer;
-  ITimerService* vorherTimer = nullptr;
-};
+using DemoLauf = AufDemoordnerMitTimern;
 
 int Suche(const char* utf8) {
   const std::string name = text::Utf8ToCp1252(utf8);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Szene.h"
+#include "model/Utilities.h"
 #include "model/WorldTransform.h"
 
 namespace {
@@ -318,6 +319,37 @@ TEST_F(Band, KomponenteMerktSichIhreLaufpose) {
   sim->FoerdereAufBand(KomponentenVerweis(0), band);
   EXPECT_EQ(c.Versatz[0], c.Laufpose[4]);
   EXPECT_EQ(c.Versatz[2], c.Laufpose[5]);
+  // Drawn and tested at the pose given back in the same frame.
+  Koerperdaten frisch = K(glied);
+  ASSERT_EQ(sim->Beziehungen.TransformiereKoerperInWelt(glied), S_OK);
+  for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(frisch.Weltbox[i], K(glied).Weltbox[i]);
+  // The reset forgets the pose.
+  SetzeKomponenteZurueck(c, 0);
+  EXPECT_EQ(c.LaufposeGesetzt, 0);
+  for (const float w : c.Laufpose) EXPECT_EQ(w, 0.0f);
+}
+
+// A curved belt notes no lateral pose and gives none back.
+TEST_F(Band, BogenSchreibtKeineLaufposeZurueck) {
+  const int bogen = Bogen();
+  Mit(bogen, KategorieAktor, ArtFuehrenPlusX0, 6);
+  K(bogen).FuehrungPlusX = 1;
+  const int glied = Quader(0, 0, 0, 20, 20, 20);
+  St().Komponentenanzahl = 1;
+  Komponentendaten& c = St().Komponentenliste[0];
+  c.Flags = FlagFrei;
+  c.Position[0] = 250.0f * std::cos(0.2f), c.Position[1] = 40.0f, c.Position[2] = 250.0f * std::sin(0.2f);
+  ASSERT_TRUE(c.Mitglieder.Anlegen(1));
+  c.Mitglieder[0] = glied;
+  c.Mitgliederanzahl = 1;
+  K(glied).Mutter = K(glied).Basis = KomponentenVerweis(0);
+  sim->Beziehungen.TransformiereKomponenteInWelt(0);
+  sim->Beziehungen.SetzeBasis(KomponentenVerweis(0), bogen);
+  c.Startlage[0] = c.Position[0] + 1.0f;
+  c.Startlage[2] = c.Position[2];
+  for (int i = 0; i < 3; ++i) sim->FoerdereAufBand(KomponentenVerweis(0), bogen);
+  EXPECT_EQ(c.LaufposeGesetzt, 0);
+  EXPECT_GT(Winkel(glied), 0.2f * 180.0f / Pi + 0.5f);
 }
 
 // ---- belt snapping ----------------------------------------------------------------------------

@@ -64,4 +64,39 @@ TEST_F(Szene, AuflageNurMitGenauemNamen) {
   EXPECT_EQ(s.Kennung, KeinVerweis);
 }
 
+// The support of a pile moved after the pile formed: the parts above follow
+// it by the same amount, in the same direction.
+struct Auflageweg {
+  float dx, dy, dz;
+};
+class VerschobeneAuflage : public Szene, public ::testing::WithParamInterface<Auflageweg> {};
+TEST_P(VerschobeneAuflage, ObereTeileFolgen) {
+  const int auflage = Quader(0, 0, 0, 100, 10, 100);
+  std::snprintf(K(auflage).Name, sizeof K(auflage).Name, "AUFLAGE");
+  const int a = Quader(0, 15, 0, 20, 20, 20, FlagFrei);
+  const int b = Quader(0, 35, 0, 20, 20, 20, FlagFrei);
+  St().Stapelanzahl = 1;
+  Stapel& s = St().Stapelliste[0];
+  s.Gliederanzahl = 2;
+  s.Teilung = 20.0f;
+  const float fuss[3] = {0, 15, 0};
+  std::memcpy(s.Fusspunkt, fuss, sizeof fuss);
+  s.Glieder[0] = a, s.Glieder[1] = b;
+  for (int m = 0; m < 2; ++m) s.Abstaende[m][0] = 0, s.Abstaende[m][1] = 15.0f + 20.0f * m, s.Abstaende[m][2] = 0;
+  s.Grundflaeche[0] = -50, s.Grundflaeche[1] = -50, s.Grundflaeche[2] = 50, s.Grundflaeche[3] = 50;
+  Bilder(2);
+  ASSERT_EQ(s.Kennung, auflage);
+  const float x = MinX(b), y = MinY(b), z = MinZ(b);
+  const Auflageweg& w = GetParam();
+  K(auflage).Versatz[0] = w.dx, K(auflage).Versatz[1] = w.dy, K(auflage).Versatz[2] = w.dz;
+  ASSERT_EQ(sim->Beziehungen.TransformiereKoerperInWelt(auflage), S_OK);
+  Bilder(1);
+  EXPECT_FLOAT_EQ(MinX(b), x + w.dx);
+  EXPECT_FLOAT_EQ(MinY(b), y + w.dy);
+  EXPECT_FLOAT_EQ(MinZ(b), z + w.dz);
+  EXPECT_FLOAT_EQ(K(b).Verschiebung[1], w.dy);
+}
+INSTANTIATE_TEST_SUITE_P(Wege, VerschobeneAuflage,
+                         ::testing::Values(Auflageweg{7, 3, 0}, Auflageweg{-4, -2, 5}, Auflageweg{0, 6, -3}));
+
 }  // namespace

@@ -169,4 +169,81 @@ TEST_F(DrehendeKomponente, OhneHindernisDrehtSieWeiter) {
   EXPECT_FLOAT_EQ(St().Komponentenliste[c].Verdrehung[1], 100.0f);
 }
 
+// A turning arm meets a free part standing on a floor: it pushes the part
+// along its arc and turns on, never carrying it.
+TEST_F(DrehendeKomponente, SchiebtEinFreiesTeilAufSeinemBogen) {
+  const int c = Arm();
+  St().Komponentenliste[c].Position[1] = 52.0f;
+  sim->Beziehungen.TransformiereKomponenteInWelt(c);
+  const int boden = Quader(80, 30, 40, 200, 20, 200);
+  const int teil = Quader(80, 50.5f, 40, 20, 20, 20, FlagFrei);
+  Bilder(3);
+  ASSERT_EQ(K(teil).Basis, boden);
+  const float z = MinZ(teil);
+  Bilder(12);
+  EXPECT_GT(St().Komponentenliste[c].Verdrehung[1], 45.0f);
+  EXPECT_GT(MinZ(teil), z + 10.0f);
+  EXPECT_NE(K(teil).Basis, KomponentenVerweis(c));
+  EXPECT_EQ(K(teil).Geklemmt, 0);
+}
+
+// The same turn against a wall: the part is held between arm and wall; at
+// the first failed push it is clamped under the arm's owner, which still
+// turns (a turn sets no hold).
+TEST_F(DrehendeKomponente, GegenDieWandGeklemmt) {
+  const int c = Arm();
+  St().Komponentenliste[c].Position[1] = 52.0f;
+  const int sockel = St().Komponentenanzahl++;
+  Komponentendaten& s = St().Komponentenliste[sockel];
+  s.Index = sockel;
+  ASSERT_TRUE(s.Mitglieder.Anlegen(1));
+  s.Mitglieder[s.Mitgliederanzahl++] = KomponentenVerweis(c);
+  St().Komponentenliste[c].Mutter = St().Komponentenliste[c].Basis = KomponentenVerweis(sockel);
+  sim->Beziehungen.TransformiereKomponenteInWelt(sockel);
+  Quader(80, 30, 40, 200, 20, 200);
+  const int teil = Quader(80, 50.5f, 40, 20, 20, 20, FlagFrei);
+  const int wand = Quader(80, 50, 62, 60, 40, 20);
+  Bilder(15);
+  EXPECT_LT(St().Komponentenliste[c].Verdrehung[1], 45.0f);
+  EXPECT_LE(MaxZ(teil), MinZ(wand) + 1e-3f);
+  EXPECT_EQ(K(teil).Geklemmt, 1);
+  EXPECT_EQ(K(teil).Halter, KomponentenVerweis(sockel));
+  EXPECT_GE(K(teil).Schieberanzahl, 1);
+  EXPECT_EQ(St().Komponentenliste[sockel].HaeltFest, 0);
+}
+
+}  // namespace
+namespace {
+
+// A proximity sensor looks at the cut face of a quarter cylinder: the face
+// counts only while the general epsilon of the collision settings is below
+// its normal's share of the ray.
+struct Epsilonfall {
+  float epsilon;
+  bool gesehen;
+};
+class Allgemeinepsilon : public EchteKollision, public ::testing::WithParamInterface<Epsilonfall> {};
+TEST_P(Allgemeinepsilon, EntscheidetUeberDieSchnittflaeche) {
+  const int i = St().Koerperanzahl++;
+  Koerperdaten& k = K(i);
+  k.Index = i;
+  k.Form = FormWort(0, 1);
+  k.Parameteranzahl = 4;
+  k.Parameter[0] = 20, k.Parameter[1] = 40, k.Parameter[2] = 0, k.Parameter[3] = 90;
+  k.Position[0] = 200;
+  ASSERT_EQ(CreatePartMesh(0, i), S_OK);
+  ASSERT_EQ(sim->Beziehungen.TransformiereKoerperInWelt(i), S_OK);
+  const int sensor = Quader(210, 0, -50, 4, 4, 4);
+  K(sensor).Drehung[1] = 90.0f;  // its X axis along world +Z
+  ASSERT_EQ(sim->Beziehungen.TransformiereKoerperInWelt(sensor), S_OK);
+  Eigenschaft& s = Mit(sensor, KategorieSensor, 16, SignalausgabeEingangSPS);
+  s.NegGrenze = 150.0f;
+  Verdrahte(s, Eingang(0, 2));
+  Anwendungsdaten.LinearAllgemeinEpsilon = GetParam().epsilon;
+  Bilder(1);
+  EXPECT_EQ(EingangGesetzt(0, 2), GetParam().gesehen);
+}
+INSTANTIATE_TEST_SUITE_P(Werte, Allgemeinepsilon,
+                         ::testing::Values(Epsilonfall{0.0001f, true}, Epsilonfall{100.0f, true},
+                                           Epsilonfall{1000.0f, false}));
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,36 @@ class Szene : public ::testing::Test {
     EXPECT_EQ(sim->Beziehungen.TransformiereKoerperInWelt(i), S_OK);
     return i;
   }
+  Komponentendaten& C(int i) { return St().Komponentenliste[i]; }
+  // A component at (x, y, z) whose members are the bodies, placed relative to it.
+  int Komponente(float x, float y, float z, std::initializer_list<int> glieder, std::uint32_t flags = 0) {
+    const int c = St().Komponentenanzahl++;
+    Komponentendaten& k = C(c);
+    k.Index = c;
+    k.Position[0] = x, k.Position[1] = y, k.Position[2] = z;
+    k.Flags = flags;
+    EXPECT_TRUE(k.Mitglieder.Anlegen(static_cast<int>(glieder.size())));
+    for (const int g : glieder) {
+      k.Mitglieder[k.Mitgliederanzahl++] = g;
+      if (IstKoerper(g)) {
+        K(g).Mutter = K(g).Basis = KomponentenVerweis(c);
+      } else {
+        C(KomponentenIndex(g)).Mutter = C(KomponentenIndex(g)).Basis = KomponentenVerweis(c);
+      }
+    }
+    sim->Beziehungen.ErzeugeBaseArray();
+    EXPECT_EQ(sim->Beziehungen.TransformiereKomponenteInWelt(c), S_OK);
+    return c;
+  }
+  Eigenschaft& Mit(Komponentendaten& k, std::int16_t kategorie, std::int16_t art, std::int16_t ausloesung) {
+    Eigenschaft e;
+    e.Kategorie = kategorie;
+    e.Art = art;
+    e.Ausloesung = ausloesung;
+    e.Taktzahl = 1;
+    EXPECT_TRUE(FuegeEigenschaftHinzu(k, e));
+    return k.Eigenschaften[k.Eigenschaftsanzahl - 1];
+  }
   Eigenschaft& Mit(int koerper, std::int16_t kategorie, std::int16_t art, std::int16_t ausloesung) {
     Eigenschaft e;
     e.Kategorie = kategorie;
@@ -100,6 +131,8 @@ class Szene : public ::testing::Test {
       St().BildDA[byte] &= static_cast<std::uint8_t>(~(1 << bit));
   }
   bool EingangGesetzt(int byte, int bit) { return (St().BildDE[byte] >> bit) & 1; }
+  // Free elements do not fall (the property dialog's lock).
+  void Fallsperre() { sim->Fallsperre = 1; }
   void Bilder(int n) {
     for (int i = 0; i < n; ++i) sim->AktualisiereSimulation();
   }

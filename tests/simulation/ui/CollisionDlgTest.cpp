@@ -8,11 +8,15 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "../../app/ui/UiTestSupport.h"
 #include "model/Globals.h"
+#include "model/Signals.h"
 #include "platform/services/TestServices.h"
 #include "scene3d/D3DrawSystem.h"
+#include "scene3d/MeshBuilder.h"
+#include "simulation/Stationssimulation.h"
 #include "simulation/ui/CollisionDlg.h"
 
 namespace {
@@ -115,6 +119,63 @@ TEST_F(Kollisionsdialog, TextThatIsNoNumberKeepsTheDialogOpen) {
   EXPECT_FALSE(dlg.HasTimer(PumpTimer));
   EXPECT_FLOAT_EQ(dlg.Bary, 3e-6f);
   EXPECT_FLOAT_EQ(dlg.Allgemein, 0.5f);
+}
+
+// The settings confirmed in the dialog reach the running step: a proximity
+// sensor sees the cut face of a quarter cylinder only while the general
+// epsilon is below the face normal's share of the ray.
+TEST_F(Kollisionsdialog, DerLaufendeSchrittFolgtDenEinstellungen) {
+  Anwendungsdaten.Stationsanzahl = 1;
+  Stationsdaten& st = Stationstabelle[0];
+  st.AnzahlDE = 1;
+  ASSERT_TRUE(st.Koerperliste.Anlegen(4));
+  Stationssimulation& sim = Simulation(0);
+  auto koerper = [&](std::uint32_t form, std::initializer_list<float> parameter, float x, float z, float dy) {
+    const int i = st.Koerperanzahl++;
+    Koerperdaten& k = st.Koerperliste[i];
+    k.Index = i;
+    k.Form = form;
+    for (const float p : parameter) k.Parameter[k.Parameteranzahl++] = p;
+    k.Position[0] = x, k.Position[2] = z;
+    k.Drehung[1] = dy;
+    EXPECT_EQ(CreatePartMesh(0, i), S_OK);
+    EXPECT_EQ(sim.Beziehungen.TransformiereKoerperInWelt(i), S_OK);
+    return i;
+  };
+  koerper(FormWort(0, 1), {20, 40, 0, 90}, 200, 0, 0);
+  const int sensor = koerper(FormWort(0, 0), {4, 4, 4}, 210, -50, 90);
+  Eigenschaft e;
+  e.Kategorie = KategorieSensor;
+  e.Art = 16;
+  e.Signalausgabe = SignalausgabeEingangSPS;
+  e.NegGrenze = 150.0f;
+  e.Kennung = BildeKennung(SignalartListe, 0, 0);
+  ASSERT_TRUE(FuegeEigenschaftHinzu(st.Koerperliste[sensor], e));
+  Verbindung v;
+  v.KennungA = e.Kennung;
+  v.KennungB = BildeKennung(SignalartStationsIO, 0, 0);
+  ASSERT_TRUE(FuegeVerbindungHinzu(v));
+  auto bild = [&] {
+    sim.AktualisiereSimulation();
+    return (st.BildDE[0] & 1) != 0;
+  };
+  EXPECT_TRUE(bild());
+  auto setze = [&](const char* text) {
+    QTimer::singleShot(0, [&, text] {
+      auto* dlg = dynamic_cast<CCollisionDlg*>(QApplication::activeModalWidget());
+      ASSERT_NE(dlg, nullptr);
+      QLineEdit* allgemein = Feld<QLineEdit>(*dlg, "1317");
+      allgemein->selectAll();
+      QTest::keyClicks(allgemein, text);
+      QTest::mouseClick(Feld<QPushButton>(*dlg, "1"), Qt::LeftButton);
+    });
+    FuehreKollisionAus(nullptr, Verteile());
+  };
+  setze("1000");
+  EXPECT_FALSE(bild());
+  setze("0.0001");
+  EXPECT_TRUE(bild());
+  SetzeSimulationenZurueck();
 }
 
 TEST(Kollisionswerte, SixSignificantDigitsInTheCLocale) {

@@ -14,6 +14,7 @@
 #include "platform/ini/UserProfile.h"
 #include "platform/services/Services.h"
 #include "platform/services/TestServices.h"
+#include "platform/ui/QtServices.h"
 
 struct AufDemoordner : testing::Test {
   void SetUp() override {
@@ -50,4 +51,19 @@ struct AufDemoordner : testing::Test {
   RecordingMessageBoxes boxen;
   IMessageBoxService* vorher = nullptr;
   std::unique_ptr<CTessarundApp> app;
+};
+
+// The same with the program's own timers, so that the soft PLC cycles every
+// 100 ms while a test pumps the scene.
+struct AufDemoordnerMitTimern : AufDemoordner {
+  void SetUp() override {
+    AufDemoordner::SetUp();
+    vorherTimer = services::SetTimers(&timer);
+  }
+  void TearDown() override {
+    AufDemoordner::TearDown();
+    services::SetTimers(vorherTimer);
+  }
+  QtTimers timer;
+  ITimerService* vorherTimer = nullptr;
 };
