@@ -51,12 +51,12 @@ Befehlszustand BefehlszustandFuer(int befehl, const Rahmenlage& lage) {
     case Cmd::Recent1:
     case Cmd::ProjektSpeichern:
     case Cmd::ProjektSpeichernUnter:
+    case Cmd::ProjektHinzufuegen:
       z.aktiv = P && R && D;
       break;
     case Cmd::ProjektLoeschen:
     case Cmd::NeuesProjekt:
     case Cmd::ProjektOeffnen:
-    case Cmd::ProjektHinzufuegen:
     case Cmd::DateiSpeichern:
       z.aktiv = R && D;
       break;
