@@ -46,7 +46,6 @@ Befehlszustand BefehlszustandFuer(int befehl, const Rahmenlage& lage) {
     case Cmd::StartenKnopf:
       z.aktiv = P && R && D;
       break;
-    case Cmd::ProjektUmbenennen:
     case Cmd::ProjektSchliessen:
     case Cmd::Recent1:
     case Cmd::ProjektSpeichern:
@@ -54,6 +53,7 @@ Befehlszustand BefehlszustandFuer(int befehl, const Rahmenlage& lage) {
     case Cmd::ProjektHinzufuegen:
       z.aktiv = P && R && D;
       break;
+    case Cmd::ProjektUmbenennen:
     case Cmd::ProjektLoeschen:
     case Cmd::NeuesProjekt:
     case Cmd::ProjektOeffnen:

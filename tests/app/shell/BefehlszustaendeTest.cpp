@@ -76,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"save running", Mit([](Lage& l) { l.laeuft = true; }), Cmd::ProjektSpeichern, false},
         Fall{"open no project", Mit([](Lage& l) { l.projekt = false; }), Cmd::ProjektOeffnen, true},
         Fall{"open running", Mit([](Lage& l) { l.laeuft = true; }), Cmd::NeuesProjekt, false},
+        Fall{"rename no project", Mit([](Lage& l) { l.projekt = false; }), Cmd::ProjektUmbenennen, true},
+        Fall{"rename running", Mit([](Lage& l) { l.laeuft = true; }), Cmd::ProjektUmbenennen, false},
         Fall{"add", L(), Cmd::ProjektHinzufuegen, true},
         Fall{"add no project", Mit([](Lage& l) { l.projekt = false; }), Cmd::ProjektHinzufuegen, false},
         Fall{"add running", Mit([](Lage& l) { l.laeuft = true; }), Cmd::ProjektHinzufuegen, false},
