@@ -243,7 +243,7 @@ bool BaueSzene(Fehler& f) {
   if (!BaueFormen(f, quader, zylinder)) return false;
   if (!BelegeTexturen(quader, {Holztextur}, f) || !BelegeTexturen(zylinder, {Metalltextur}, f)) return false;
 
-  // The conveyor line: a belt running in +X while the PLC drives it, a
+  // The conveyor line: a belt running in +X while the PLC program runs, a
   // workpiece on it, an end stop that holds it in front of the proximity
   // switch, a guard behind. Stopped or reset, the line stands still.
   constexpr float LinieZ = 2300.0f, BandAnfang = 600.0f, BandLaenge = 1200.0f, BandHoehe = 100.0f;
@@ -350,15 +350,16 @@ Box Weltbox(const Koerperdaten& k) {
 }
 
 // The station's STL program, compiled once so that it is stored in canonical
-// form and coloured: the belt M1 (A 0.1) runs until the sensor B1 (E 0.0)
-// sees the workpiece at the end stop, which lights the lamp H1 (A 0.0).
+// form and coloured: the belt M1 (A 0.1) runs while the program runs, the
+// end stop holds the workpiece, and the sensor B1 (E 0.0) seeing it there
+// lights the lamp H1 (A 0.0).
 bool SchreibeSpsProgramm(Fehler& f) {
   StlTextModell programm;
   programm.SetzeTextUtf8(
       "// Demo: F\xC3\xB6rderstrecke und Grundformen\r\n"
       "***** OB 1 *****\r\n"
-      "// Das Band M1 l\xC3\xA4uft, bis das Teil am Anschlag liegt (B1)\r\n"
-      "UN E 0.0\r\n"
+      "// Das Band M1 l\xC3\xA4uft, solange das Programm l\xC3\xA4uft\r\n"
+      "SET\r\n"
       "= A 0.1\r\n"
       "// Die Meldeleuchte H1 zeigt das Teil am Anschlag (B1)\r\n"
       "U E 0.0\r\n"

@@ -150,7 +150,7 @@ TEST_F(DemoSzene, ResetBringsTheWorkpieceBackFromTheEndStop) {
     }
     EXPECT_GT(weltmitte()[0], weltStart[0] + 900) << "the workpiece did not reach the stop";
     EXPECT_EQ(Stationstabelle[0].BildDE[0] & 0x01, 0x01);  // B1 sees it
-    EXPECT_EQ(Stationstabelle[0].BildDA[0] & 0x03, 0x01);  // H1 on, the belt M1 off
+    EXPECT_EQ(Stationstabelle[0].BildDA[0] & 0x03, 0x03);  // H1 and the belt M1 on
   };
   laufeBisZumAnschlag();
   SpeichereBildUnter(app->MainFrame()->Fenster(), "demo_am_anschlag.png");
