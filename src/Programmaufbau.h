@@ -91,8 +91,8 @@ class Szeneneigenschaften final : public Szenendialog, public Eigenschaftsbesitz
   }
   void SelektiereElement(Elementverweis element) override { m_view.SelektiereElement(element); }
   void SetzeZweitesElement(Elementverweis element) override { m_view.System().Zweitauswahl = element; }
-  // The scene object keeps no editing flag.
-  void SetzeEigenschaftsbearbeitung(int) override {}
+  // While the dialog is open no free element of the scene falls.
+  void SetzeEigenschaftsbearbeitung(int an) override { m_view.System().Fallsperre = an; }
   void CreateItems() override { Struktur::ErzeugeEintraege(); }
   void PosteNachricht(int nachricht, int, int) override {
     if (nachricht != NachrichtEigenschaftenGeschlossen) return;

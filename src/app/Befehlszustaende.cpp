@@ -46,17 +46,17 @@ Befehlszustand BefehlszustandFuer(int befehl, const Rahmenlage& lage) {
     case Cmd::StartenKnopf:
       z.aktiv = P && R && D;
       break;
-    case Cmd::ProjektUmbenennen:
     case Cmd::ProjektSchliessen:
     case Cmd::Recent1:
     case Cmd::ProjektSpeichern:
     case Cmd::ProjektSpeichernUnter:
+    case Cmd::ProjektHinzufuegen:
       z.aktiv = P && R && D;
       break;
+    case Cmd::ProjektUmbenennen:
     case Cmd::ProjektLoeschen:
     case Cmd::NeuesProjekt:
     case Cmd::ProjektOeffnen:
-    case Cmd::ProjektHinzufuegen:
     case Cmd::DateiSpeichern:
       z.aktiv = R && D;
       break;

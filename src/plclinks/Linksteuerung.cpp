@@ -42,7 +42,17 @@ void SchliesseAlleLinks() {
     if (p.HatOPCVerbindung(s)) p.StoppeOPC(s);
 }
 
-bool StarteStation(int s, int& plcsimInstanz, const std::string& kombi) {
+// The progress dialogs a Start shows live until it returns.
+struct Startfortschritt {
+  Linkumgebung& umgebung;
+  bool gezeigt[MaxStationen] = {};
+  ~Startfortschritt() {
+    for (int s = 0; s < MaxStationen; ++s)
+      if (gezeigt[s]) umgebung.SchliesseVerbindungsfortschritt(s);
+  }
+};
+
+bool StarteStation(int s, int& plcsimInstanz, const std::string& kombi, Startfortschritt& fortschritt) {
   Aussenlinks& p = linkdienste::Peers();
   Linkumgebung& u = linkdienste::Umgebung();
   switch (LinkartDerStation(s)) {
@@ -69,9 +79,10 @@ bool StarteStation(int s, int& plcsimInstanz, const std::string& kombi) {
         return false;
       }
       u.ZeigeVerbindungsfortschritt(s, TextVerbindeMit + name);
-      const bool ok = p.StarteOPC(s, name);
-      u.SchliesseVerbindungsfortschritt(s);
-      return ok;
+      fortschritt.gezeigt[s] = true;
+      if (!p.StarteOPC(s, name)) return false;
+      u.SchreiteVerbindungsfortschrittFort(s);
+      return true;
     }
   }
   return false;
@@ -179,10 +190,11 @@ bool OnStarten() {
 
   // The busy flag keeps the exchange timers out while connects serve messages.
   Flag(Zustand::AustauschAktiv) = 1;
+  Startfortschritt fortschritt{u};
   int plcsimInstanz = 1;
   const int anhaltenVorher = anhaltezaehler;
   for (int s = 0; s < n; ++s) {
-    if (!StarteStation(s, plcsimInstanz, kombi) || anhaltezaehler != anhaltenVorher) {
+    if (!StarteStation(s, plcsimInstanz, kombi, fortschritt) || anhaltezaehler != anhaltenVorher) {
       SchliesseAlleLinks();
       Flag(Zustand::AustauschAktiv) = 0;
       return false;

@@ -38,8 +38,11 @@ class Linkumgebung {
   virtual void OeffneRoboterEditoren(int station) {}
   virtual void SchalteProgrammlauf(int station, int ein) {}
 
-  // The progress dialog of a station while an OPC server connects.
+  // The progress dialog of a station whose OPC server connects: shown
+  // before the connect, advanced once it is made, closed when the Start
+  // returns.
   virtual void ZeigeVerbindungsfortschritt(int station, const std::string& text) {}
+  virtual void SchreiteVerbindungsfortschrittFort(int station) {}
   virtual void SchliesseVerbindungsfortschritt(int station) {}
 
   // Serves waiting window messages between stations of an exchange.

@@ -31,6 +31,13 @@ namespace {
 int InUse() { return std::clamp(Anwendungsdaten.Stationsanzahl, 0, MaxStationen); }
 int& Flag(int i) { return Anwendungsdaten.Zustandsflags[i]; }
 
+// The positioning tray goes with the old project: hidden, and its shown flag
+// cleared, so that nothing takes it for open.
+void NachProjektwechsel(Projektoberflaeche& ui) {
+  Flag(Zustand::WerkzeugeAnzeigen) = 0;
+  ui.NachProjektwechsel();
+}
+
 int Roboterzahl(int s) { return std::clamp(Robotertabelle[s].Roboteranzahl, 0, MaxRoboter); }
 
 void Warnung(const std::string& text) { ZeigeMeldung(text, Meldungsart::Warnung); }
@@ -280,7 +287,7 @@ void OeffneProjekt() {
     ProjektNichtLesbar(Anwendungsdaten.Projektname);
   }
   OeffneStationsfenster(true);
-  ui.NachProjektwechsel();
+  NachProjektwechsel(ui);
   Flag(Zustand::Pause) = 0;
   Flag(Zustand::Drahtmodell) = 0;
   Flag(Zustand::SimulationEditieren) = 0;
@@ -327,7 +334,7 @@ void ProjektSpeichernUnter() {
   if (LadeProjekt() != 0) ZeigeGeladenesProjekt(false);
   LadeFensterzustand();
   OeffneStationsfenster(false);
-  ui.NachProjektwechsel();
+  NachProjektwechsel(ui);
 }
 
 namespace {
@@ -384,7 +391,7 @@ void ProjektHinzufuegen() {
   }
   LadeFensterzustand();
   OeffneStationsfenster(true);
-  ui.NachProjektwechsel();
+  NachProjektwechsel(ui);
 }
 
 bool FuehreProjektbefehlAus(int befehl) {

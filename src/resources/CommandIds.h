@@ -52,8 +52,9 @@ inline constexpr int Strukturansicht = 32836;
 inline constexpr int DialogeWaehlen = 32771;
 inline constexpr int Verdrahtung = 32772;
 inline constexpr int Sonderbausteine = 32801;
+// No handler takes these two: the items stay disabled.
 inline constexpr int UebergabestellenAnzeigen = 32892;
-inline constexpr int UebergabestellenBearbeiten = 32893;
+inline constexpr int UebergabestellenBearbeiten = 32894;
 inline constexpr int FlaechenMarkieren = 32875;
 
 // Window popup.

@@ -27,6 +27,10 @@ inline const char* Statuszeilentext(int befehl) {
       return "Fügt eine neue Station in das Projekt ein.";
     case Cmd::StationLoeschen:
       return "Löscht eine Station aus dem Projekt.";
+    case Cmd::StartenKnopf:
+      return "Startet SPS-Programm";
+    case Cmd::AnhaltenKnopf:
+      return "Stopt SPS-Programm";
     case Cmd::Kollision:
       return "Kollisionsparameter ändern";
     default:

@@ -317,9 +317,13 @@ class Leser {
     rot_ = gruen_ = blau_ = 0;
   }
 
+  // A line holds no line break: only \par and \line end one, so escaped
+  // CR and LF (and every other control byte but the tab) are passed over
+  // like raw ones.
   void zeichen(unsigned char c) {
     const Gruppe& g = stapel_.back();
     if (g.Uebergehen || g.Farbtabelle) return;
+    if (c < 0x20 && c != '\t') return;
     StlRtfZeile& z = aus_.Zeilen.back();
     const int pos = static_cast<int>(z.Text.size());
     z.Text += static_cast<char>(c);

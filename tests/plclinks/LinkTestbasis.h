@@ -49,6 +49,8 @@ class Aufzeichnungsumgebung : public Linkumgebung {
   void OeffneRoboterEditoren(int s) override { Notiere("OeffneRoboterEditoren", s); }
   void SchalteProgrammlauf(int s, int ein) override { Notiere("SchalteProgrammlauf", s * 10 + ein); }
   void ZeigeVerbindungsfortschritt(int s, const std::string& t) override { log.push_back("Fortschritt " + t); }
+  void SchreiteVerbindungsfortschrittFort(int s) override { Notiere("FortschrittSchritt", s); }
+  void SchliesseVerbindungsfortschritt(int s) override { Notiere("FortschrittZu", s); }
   void Pumpe() override {
     ++pumpen;
     if (beimPumpen) beimPumpen();

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "LinkTestbasis.h"
 #include "platform/s7/Ips7.h"
 #include "platform/s7/support/LoopbackS7Server.h"
@@ -82,6 +84,36 @@ TEST_F(Linksteuerung, FailingStationEndsStartAndClosesWhatItOpened) {
   EXPECT_EQ(peers.Zaehle("StoppeOPC 1"), 1);
   EXPECT_TRUE(peers.opcOffen.empty());
   EXPECT_EQ(umgebung.Zaehle("Fortschritt Connecting to OPC.Server"), 1);
+  // Station 1's connect was made and advanced; its window goes only when the
+  // failed Start returns.
+  EXPECT_EQ(umgebung.Zaehle("FortschrittSchritt 1"), 1);
+  EXPECT_EQ(umgebung.Zaehle("FortschrittZu 1"), 1);
+  EXPECT_EQ(umgebung.log.back(), "FortschrittZu 1");
+}
+
+// Each connect's progress window is advanced once it is made and stays
+// until the Start returns, after every later station has started.
+TEST_F(Linksteuerung, ProgressWindowsLiveUntilTheStartReturns) {
+  Stationen(3, "OPC.Eins");
+  Stationstabelle[1].SimulationName = "SoftSPS";
+  Stationstabelle[2].SimulationName = "OPC.Zwei";
+  umgebung.eintraege.push_back("opc.eins.1");
+  umgebung.eintraege.push_back("opc.zwei.1");
+  ASSERT_TRUE(OnStarten());
+  const auto& log = umgebung.log;
+  auto stelle = [&](const std::string& e) {
+    return static_cast<int>(std::find(log.begin(), log.end(), e) - log.begin());
+  };
+  const int n = static_cast<int>(log.size());
+  ASSERT_LT(stelle("FortschrittZu 0"), n);
+  ASSERT_LT(stelle("FortschrittZu 2"), n);
+  EXPECT_LT(stelle("Fortschritt Connecting to OPC.Eins"), stelle("FortschrittSchritt 0"));
+  EXPECT_LT(stelle("FortschrittSchritt 2"), stelle("FortschrittZu 0"));
+  EXPECT_GT(stelle("FortschrittZu 0"), stelle("SchalteProgrammlauf 21"));
+  EXPECT_EQ(umgebung.Zaehle("FortschrittZu 0"), 1);
+  EXPECT_EQ(umgebung.Zaehle("FortschrittZu 1"), 0);
+  EXPECT_EQ(umgebung.Zaehle("FortschrittZu 2"), 1);
+  EXPECT_EQ(log.back().rfind("FortschrittZu", 0), 0u);
 }
 
 TEST_F(Linksteuerung, StartClosesWhatAnEarlierStartLeftOpen) {

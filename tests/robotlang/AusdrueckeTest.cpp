@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "TranslatorFixture.h"
 
@@ -73,6 +75,23 @@ TEST(Literale, EveryForm) {
       default:
         break;
     }
+  }
+}
+
+// Beyond the float range a single real holds the largest float of its sign;
+// compared bit for bit, since infinity lies one unit beside it.
+TEST(Literale, SingleRealsBeyondTheFloatRangeSaturate) {
+  constexpr float grenze = std::numeric_limits<float>::max();
+  const std::pair<const char*, float> faelle[] = {
+      {"4E38!", grenze}, {"-4E38!", -grenze}, {"1E300!", grenze}, {"3.4E38!", 3.4e38f}};
+  for (const auto& [text, wert] : faelle) {
+    SCOPED_TRACE(text);
+    Uebersetzer u(Dialekt::Melfa);
+    int index = 0, typ = 0;
+    Konstantenwert w;
+    ASSERT_TRUE(u.translator->UebersetzeKonstante({text}, 1, index, typ, w));
+    EXPECT_EQ(typ, 11);
+    EXPECT_EQ(w.Real, wert);
   }
 }
 

@@ -14,7 +14,7 @@ class Stationsprogramm final : public projekt::Programmdokument {
   int Station() const override { return m_doc.Station; }
   int Roboter() const override { return m_doc.Art() == Fensterart::RoboterEditor ? m_doc.Roboter : -1; }
   std::string Pfad() const override { return m_doc.GetPathName(); }
-  void SetzePfad(const std::string& pfad) override { m_doc.SetPathName(pfad); }
+  void SetzePfad(const std::string& pfad) override { m_doc.SetPathName(pfad, true); }
   bool IstGeaendert() const override { return m_doc.IsModified(); }
   void SetzeGeaendert(bool geaendert) override { m_doc.SetModifiedFlag(geaendert); }
   bool Speichere(const std::string& pfad) override {

@@ -77,9 +77,11 @@ class Linkanbindung final : public Linkumgebung {
     }
     dlg->SetStep(100);
   }
+  void SchreiteVerbindungsfortschrittFort(int s) override {
+    if (StationGueltig(s) && m_fortschritt[s]) m_fortschritt[s]->Step();
+  }
   void SchliesseVerbindungsfortschritt(int s) override {
     if (!StationGueltig(s) || !m_fortschritt[s]) return;
-    m_fortschritt[s]->Step();
     m_fortschritt[s]->DestroyWindow();
     m_fortschritt[s].reset();
   }

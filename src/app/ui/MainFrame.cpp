@@ -307,8 +307,8 @@ void CMainFrame::BaueWerkzeugleiste() {
   knopf(Cmd::Info, QStringLiteral("Info"), {}, false);
   knopf(Cmd::Kontexthilfe, QStringLiteral("Hilfe"), {}, false);
   m_toolbar->addSeparator();
-  knopf(Cmd::StartenKnopf, QStringLiteral("Starten"), QStringLiteral("Start"), false);
-  knopf(Cmd::AnhaltenKnopf, QStringLiteral("Anhalten"), QStringLiteral("Stopp"), false);
+  knopf(Cmd::StartenKnopf, QStringLiteral("Starten"), QStringLiteral("Startet SPS-Programm."), false);
+  knopf(Cmd::AnhaltenKnopf, QStringLiteral("Anhalten"), QStringLiteral("Stopt SPS-Programm"), false);
   m_toolbar->addSeparator();
   knopf(Cmd::Zuruecksetzen, QStringLiteral("Simulation zurücksetzen"), QStringLiteral("Setzt alle Simulationen zurück"),
         false);

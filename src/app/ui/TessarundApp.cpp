@@ -126,12 +126,7 @@ void CTessarundApp::SetzeSplash(bool erlaubt) { CSplashWnd::SetEnabled(erlaubt);
 
 void CTessarundApp::LadeProfil(const std::string& schluessel, int letzteDateien) {
   UserProfile::SetKey(schluessel);
-  letzteProjekte.clear();
-  for (int i = 1; i <= letzteDateien; ++i) {
-    const std::string eintrag = "File" + std::to_string(i);
-    std::string datei = UserProfile::GetProfileString("Recent File List", eintrag.c_str(), "");
-    if (!datei.empty()) letzteProjekte.push_back(datei);
-  }
+  LoadStdProfileSettings(letzteDateien);
 }
 
 std::optional<std::uint32_t> CTessarundApp::Grafikversion() {

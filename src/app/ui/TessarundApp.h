@@ -51,8 +51,6 @@ class CTessarundApp : public CWinApp, public Startumgebung {
   // Tests keep the services they installed (message boxes, timers ...).
   bool meldungenAufBildschirm = true;
   std::vector<std::string> argumente;
-  // The recent projects of the profile (up to 4).
-  std::vector<std::string> letzteProjekte;
 
  private:
   std::unique_ptr<ServiceTimerBackend> m_timers;

@@ -79,8 +79,9 @@ std::string_view ProfileDefaultOf(std::string_view d) {
 
 std::string_view CutProfileValue(std::string_view value, std::size_t limit) {
   if (value.size() <= limit) return value;
-  const std::string_view kept = TrimProfileSpace(value.substr(0, limit));
-  return value.substr(0, static_cast<std::size_t>(kept.data() - value.data()) + kept.size());
+  std::size_t ende = limit;
+  while (ende > 0 && IsProfileSpace(value[ende - 1])) --ende;
+  return value.substr(0, ende);
 }
 
 std::string_view ProfileOneLine(std::string_view s, std::string& copy) {

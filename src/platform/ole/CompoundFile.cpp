@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -109,6 +110,61 @@ bool ValidPart(const std::string& part) {
   return true;
 }
 
+std::uint32_t Le32(const std::string& b, std::size_t at) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+std::uint16_t Le16(const std::string& b, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+}
+
+// The header and the root directory entry, looked at before libgsf sees the
+// file: libgsf reads the root's siblings as entries of no storage and never
+// frees them. Only what is plainly wrong is refused (the root has no
+// siblings, a name of at most 64 bytes, a child inside the directory); the
+// rest is left to libgsf, which also takes a root not marked as one.
+bool RootEntryUsable(const std::string& b) {
+  constexpr std::size_t header = 512, entry = 128;
+  constexpr std::uint32_t noStream = 0xFFFFFFFFu, endOfChain = 0xFFFFFFFEu, lastRegular = 0xFFFFFFFAu;
+  static const unsigned char signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+  if (b.size() < header || std::memcmp(b.data(), signature, sizeof signature) != 0) return true;  // libgsf decides
+  const unsigned shift = Le16(b, 0x1E);
+  if (shift != 9 && shift != 12) return true;
+  const std::size_t sectorSize = std::size_t{1} << shift;
+  const std::uint32_t firstDir = Le32(b, 0x30);
+  if (firstDir > lastRegular) return false;
+  const std::size_t root = (static_cast<std::size_t>(firstDir) + 1) * sectorSize;
+  if (root + entry > b.size()) return false;
+
+  // The directory's length: its sector chain, as far as the header's own
+  // table of FAT sectors reaches; else all the file could hold.
+  const std::size_t sectors = (b.size() - header + sectorSize - 1) / sectorSize;
+  std::size_t entries = sectors * (sectorSize / entry);
+  const std::size_t perFatSector = sectorSize / 4;
+  std::size_t chain = 0;
+  for (std::uint32_t s = firstDir; s != endOfChain;) {
+    if (s > lastRegular || ++chain > sectors) return false;
+    const std::size_t fatIndex = s / perFatSector;
+    if (fatIndex >= 109) {
+      chain = 0;  // beyond the header's table: no cheap answer
+      break;
+    }
+    const std::uint32_t fatSector = Le32(b, 0x4C + 4 * fatIndex);
+    if (fatSector > lastRegular) return false;
+    const std::size_t at = (static_cast<std::size_t>(fatSector) + 1) * sectorSize + 4 * (s % perFatSector);
+    if (at + 4 > b.size()) return false;
+    s = Le32(b, at);
+  }
+  if (chain > 0) entries = chain * (sectorSize / entry);
+
+  if (Le16(b, root + 64) > 64) return false;
+  if (Le32(b, root + 68) != noStream || Le32(b, root + 72) != noStream) return false;
+  const std::uint32_t child = Le32(b, root + 76);
+  return child == noStream || child < entries;
+}
+
 }  // namespace
 
 bool CompoundFile::ValidName(const std::string& name) {
@@ -148,6 +204,7 @@ CompoundFile::Result CompoundFile::Open(const std::string& path) {
 CompoundFile::Result CompoundFile::OpenBytes(const std::string& bytes) {
   InitGsf();
   if (bytes.size() > MaxFileBytes) return Result::TooLarge;
+  if (!RootEntryUsable(bytes)) return Result::NotCompound;
   GsfPtr<GsfInput> input(
       gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()), static_cast<gsf_off_t>(bytes.size()), FALSE));
   if (!input) return Result::ReadError;

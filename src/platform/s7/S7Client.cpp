@@ -172,7 +172,7 @@ int S7Client::EmpfangeRahmen(std::uint8_t* rahmen, std::size_t platz, std::size_
   return kOk;
 }
 
-int S7Client::SendePdu(const std::uint8_t* pdu, std::size_t laenge) {
+int S7Client::SendePdu(const std::uint8_t* pdu, std::size_t laenge, std::int64_t deadline) {
   std::uint8_t rahmen[kMaxRahmen];
   if (laenge + 7 > sizeof rahmen) return kFehlerArgument;
   rahmen[0] = 3;
@@ -182,21 +182,22 @@ int S7Client::SendePdu(const std::uint8_t* pdu, std::size_t laenge) {
   rahmen[5] = 0xF0;  // data
   rahmen[6] = 0x80;  // last data unit
   std::memcpy(rahmen + 7, pdu, laenge);
-  return SendeAlles(rahmen, laenge + 7, Jetzt() + m_ziel.sendenMs);
+  return SendeAlles(rahmen, laenge + 7, deadline);
 }
 
-int S7Client::EmpfangePdu(std::uint8_t* pdu, std::size_t platz, std::size_t& laenge) {
-  const std::int64_t deadline = Jetzt() + m_ziel.empfangenMs;
+int S7Client::EmpfangePdu(std::uint8_t* pdu, std::size_t platz, std::size_t& laenge, std::int64_t deadline) {
   laenge = 0;
   std::uint8_t rahmen[kMaxRahmen];
   for (;;) {
     std::size_t n = 0;
     const int r = EmpfangeRahmen(rahmen, sizeof rahmen, n, deadline);
     if (r != kOk) return r;
-    if (rahmen[0] != 2 || rahmen[1] != 0xF0) return kFehlerProtokoll;
-    const std::size_t nutz = n - 3;
+    // The data unit's header is as long as its length indicator says.
+    if (rahmen[1] != 0xF0) return kFehlerProtokoll;
+    const std::size_t kopf = static_cast<std::size_t>(rahmen[0]) + 1;
+    const std::size_t nutz = n - kopf;
     if (laenge + nutz > platz) return kFehlerProtokoll;
-    std::memcpy(pdu + laenge, rahmen + 3, nutz);
+    std::memcpy(pdu + laenge, rahmen + kopf, nutz);
     laenge += nutz;
     if ((rahmen[2] & 0x80) != 0) return kOk;
   }
@@ -209,11 +210,11 @@ std::uint16_t S7Client::NaechsteReferenz() {
 
 int S7Client::Auftrag(const std::uint8_t* pdu, std::size_t laenge, std::uint8_t rosctr, std::uint8_t* antwort,
                       std::size_t platz, const std::uint8_t*& par, std::size_t& parLaenge, const std::uint8_t*& dat,
-                      std::size_t& datLaenge) {
-  int r = SendePdu(pdu, laenge);
+                      std::size_t& datLaenge, std::int64_t deadline) {
+  int r = SendePdu(pdu, laenge, deadline);
   if (r != kOk) return r;
   std::size_t n = 0;
-  r = EmpfangePdu(antwort, platz, n);
+  r = EmpfangePdu(antwort, platz, n, deadline);
   if (r != kOk) return r;
   const std::size_t kopf = (rosctr == 2 || rosctr == 3) ? 12 : 10;
   if (n < kopf || antwort[0] != 0x32 || antwort[1] != rosctr) return kFehlerProtokoll;
@@ -233,19 +234,20 @@ int S7Client::Verbinde(const Ziel& ziel) {
   m_ziel = ziel;
   m_zielBekannt = true;
   m_inAufruf = true;
-  const int r = Verbindungsaufbau();
+  m_abgebrochen = false;
+  const int r = Verbindungsaufbau(Jetzt() + m_ziel.verbindenMs);
   m_inAufruf = false;
   return r;
 }
 
-int S7Client::Verbindungsaufbau() {
+int S7Client::Verbindungsaufbau(std::int64_t deadline) {
   m_letzterVersuch = NowMs();
-  const int r = Verbindungsschritte();
+  const int r = Verbindungsschritte(deadline);
   if (r != kOk) SchliesseSocket();
   return r;
 }
 
-int S7Client::Verbindungsschritte() {
+int S7Client::Verbindungsschritte(std::int64_t deadline) {
   sockaddr_in adresse{};
   adresse.sin_family = AF_INET;
   if (m_ziel.port <= 0 || m_ziel.port > 65535 || ::inet_pton(AF_INET, m_ziel.ip.c_str(), &adresse.sin_addr) != 1)
@@ -258,7 +260,7 @@ int S7Client::Verbindungsschritte() {
   ::setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, &eins, sizeof eins);
   if (::connect(m_socket, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0) {
     if (errno != EINPROGRESS) return Fehler(kFehlerVerbindung);
-    int r = WarteAuf(POLLOUT, Jetzt() + m_ziel.verbindenMs);
+    int r = WarteAuf(POLLOUT, deadline);
     if (r != kOk) return Fehler(r == kFehlerZeit ? kFehlerZeit : kFehlerVerbindung);
     int fehler = 0;
     socklen_t l = sizeof fehler;
@@ -269,7 +271,6 @@ int S7Client::Verbindungsschritte() {
   std::uint8_t cr[22] = {3, 0, 0, 22, 17, 0xE0, 0, 0, 0, 1, 0, 0xC1, 2, 0, 0, 0xC2, 2, 0, 0, 0xC0, 1, 0x0A};
   SetzeWort(cr + 13, m_ziel.lokalerTsap);
   SetzeWort(cr + 17, m_ziel.fernerTsap);
-  const std::int64_t deadline = Jetzt() + m_ziel.verbindenMs;
   int r = SendeAlles(cr, sizeof cr, deadline);
   if (r != kOk) return Fehler(r);
   std::uint8_t rahmen[kMaxRahmen];
@@ -290,7 +291,7 @@ int S7Client::Verbindungsschritte() {
   const std::uint8_t* p = nullptr;
   const std::uint8_t* d = nullptr;
   std::size_t pl = 0, dl = 0;
-  r = Auftrag(setup, sizeof setup, 3, antwort, sizeof antwort, p, pl, d, dl);
+  r = Auftrag(setup, sizeof setup, 3, antwort, sizeof antwort, p, pl, d, dl, deadline);
   if (r != kOk) return Fehler(r);
   if (pl < 8 || p[0] != 0xF0) return Fehler(kFehlerProtokoll);
   const int pdu = Wort(p + 6);
@@ -300,14 +301,20 @@ int S7Client::Verbindungsschritte() {
   return kOk;
 }
 
-int S7Client::SichereVerbindung() {
+int S7Client::Aufrufbeginn(std::int64_t& deadline) {
+  m_abgebrochen = false;
+  const std::int64_t beginn = Jetzt();
+  const int datenMs = m_ziel.sendenMs > m_ziel.empfangenMs ? m_ziel.sendenMs : m_ziel.empfangenMs;
+  deadline = beginn + datenMs;
   if (m_socket >= 0) return kOk;
   if (!m_zielBekannt) return kFehlerNichtVerbunden;
   if (NowMs() - m_letzterVersuch < kWiederverbindenMs) return kFehlerNichtVerbunden;
-  return Verbindungsaufbau();
+  // Connecting again first: the call's deadline lies that much later.
+  deadline += m_ziel.verbindenMs;
+  return Verbindungsaufbau(beginn + m_ziel.verbindenMs);
 }
 
-int S7Client::LeseTeil(Bereich bereich, int db, int start, int anzahl, std::uint8_t* ziel) {
+int S7Client::LeseTeil(Bereich bereich, int db, int start, int anzahl, std::uint8_t* ziel, std::int64_t deadline) {
   std::uint8_t auftrag[24];
   Kopf(auftrag, 1, NaechsteReferenz(), 14, 0);
   auftrag[10] = 0x04;
@@ -317,7 +324,7 @@ int S7Client::LeseTeil(Bereich bereich, int db, int start, int anzahl, std::uint
   const std::uint8_t* p = nullptr;
   const std::uint8_t* d = nullptr;
   std::size_t pl = 0, dl = 0;
-  int r = Auftrag(auftrag, sizeof auftrag, 3, antwort, sizeof antwort, p, pl, d, dl);
+  int r = Auftrag(auftrag, sizeof auftrag, 3, antwort, sizeof antwort, p, pl, d, dl, deadline);
   if (r != kOk) return r;
   if (pl != 2 || p[0] != 0x04 || p[1] != 1 || dl < 4) return kFehlerProtokoll;
   if (d[0] != 0xFF) return kFehlerElement;
@@ -332,7 +339,8 @@ int S7Client::LeseTeil(Bereich bereich, int db, int start, int anzahl, std::uint
   return kOk;
 }
 
-int S7Client::SchreibeTeil(Bereich bereich, int db, int start, int anzahl, const std::uint8_t* quelle) {
+int S7Client::SchreibeTeil(Bereich bereich, int db, int start, int anzahl, const std::uint8_t* quelle,
+                           std::int64_t deadline) {
   std::uint8_t auftrag[kGewuenschtePdu];
   const std::size_t laenge = static_cast<std::size_t>(kSchreibRahmen) + static_cast<std::size_t>(anzahl);
   Kopf(auftrag, 1, NaechsteReferenz(), 14, 4u + static_cast<unsigned>(anzahl));
@@ -347,7 +355,7 @@ int S7Client::SchreibeTeil(Bereich bereich, int db, int start, int anzahl, const
   const std::uint8_t* p = nullptr;
   const std::uint8_t* d = nullptr;
   std::size_t pl = 0, dl = 0;
-  int r = Auftrag(auftrag, laenge, 3, antwort, sizeof antwort, p, pl, d, dl);
+  int r = Auftrag(auftrag, laenge, 3, antwort, sizeof antwort, p, pl, d, dl, deadline);
   if (r != kOk) return r;
   if (pl != 2 || p[0] != 0x05 || p[1] != 1 || dl != 1) return kFehlerProtokoll;
   return d[0] == 0xFF ? kOk : kFehlerElement;
@@ -374,13 +382,15 @@ int S7Client::InStuecken(Bereich bereich, int db, int start, int anzahl, const v
   Aufrufsperre sperre(m_inAufruf);
   if (!sperre.frei) return kFehlerBelegt;
   if (puffer == nullptr || !GueltigerBereich(bereich) || !GueltigeAdresse(db, start, anzahl)) return kFehlerArgument;
-  int r = SichereVerbindung();
+  std::int64_t deadline = 0;
+  int r = Aufrufbeginn(deadline);
   if (r != kOk) return Fehler(r);
   if (m_pdu < kMinPdu) return Fehler(kFehlerProtokoll);
   const int stueck = m_pdu - rahmen;
+  // Every piece shares the call's one deadline.
   for (int erledigt = 0; erledigt < anzahl;) {
     const int n = anzahl - erledigt < stueck ? anzahl - erledigt : stueck;
-    r = teil(start + erledigt, n, erledigt);
+    r = teil(start + erledigt, n, erledigt, deadline);
     if (r != kOk) return Fehler(r);
     erledigt += n;
   }
@@ -389,18 +399,23 @@ int S7Client::InStuecken(Bereich bereich, int db, int start, int anzahl, const v
 
 int S7Client::Lese(Bereich bereich, int db, int start, int anzahl, std::uint8_t* ziel) {
   return InStuecken(bereich, db, start, anzahl, ziel, kLeseRahmen,
-                    [&](int ab, int n, int versatz) { return LeseTeil(bereich, db, ab, n, ziel + versatz); });
+                    [&](int ab, int n, int versatz, std::int64_t deadline) {
+                      return LeseTeil(bereich, db, ab, n, ziel + versatz, deadline);
+                    });
 }
 
 int S7Client::Schreibe(Bereich bereich, int db, int start, int anzahl, const std::uint8_t* quelle) {
   return InStuecken(bereich, db, start, anzahl, quelle, kSchreibRahmen,
-                    [&](int ab, int n, int versatz) { return SchreibeTeil(bereich, db, ab, n, quelle + versatz); });
+                    [&](int ab, int n, int versatz, std::int64_t deadline) {
+                      return SchreibeTeil(bereich, db, ab, n, quelle + versatz, deadline);
+                    });
 }
 
 int S7Client::LeseUhr(Uhrzeit& uhr) {
   Aufrufsperre sperre(m_inAufruf);
   if (!sperre.frei) return kFehlerBelegt;
-  int r = SichereVerbindung();
+  std::int64_t deadline = 0;
+  int r = Aufrufbeginn(deadline);
   if (r != kOk) return Fehler(r);
   // User data, function group 4 (time), sub-function 1 (read clock).
   std::uint8_t auftrag[22];
@@ -413,7 +428,7 @@ int S7Client::LeseUhr(Uhrzeit& uhr) {
   const std::uint8_t* p = nullptr;
   const std::uint8_t* d = nullptr;
   std::size_t pl = 0, dl = 0;
-  r = Auftrag(auftrag, sizeof auftrag, 7, antwort, sizeof antwort, p, pl, d, dl);
+  r = Auftrag(auftrag, sizeof auftrag, 7, antwort, sizeof antwort, p, pl, d, dl, deadline);
   if (r != kOk) return Fehler(r);
   if (pl < 12 || p[0] != 0x00 || p[1] != 0x01 || p[2] != 0x12 || p[4] != 0x12 || (p[5] & 0x0F) != 0x07 ||
       p[6] != 0x01 || dl < 4)

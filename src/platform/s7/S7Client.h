@@ -3,7 +3,10 @@
 // setup communication, read and write of variables split to the negotiated
 // PDU, and the clock read. Sockets are non-blocking and every wait is a poll
 // with a deadline, so a silent or broken controller only ever costs the
-// time-out. Every length a reply carries is checked against the frame, the
+// time-out: a call has one deadline for all its pieces and phases (connect:
+// the connect time-out; read, write, clock: the longer of the send and
+// receive time-outs, plus the connect time-out when it has to connect
+// again). Every length a reply carries is checked against the frame, the
 // request and the PDU before it is used.
 //
 // While a call waits, the wait hook (if any) runs every few milliseconds, so
@@ -98,7 +101,7 @@ class S7Client {
   // True while a call runs (its wait hook may be running).
   bool ImAufruf() const { return m_inAufruf; }
   // Ends the running call's wait at once (from its wait hook); the call
-  // reports the connection closed.
+  // reports the connection closed. The next call starts afresh.
   void Abbrechen() { m_abgebrochen = true; }
 
   int Lese(Bereich bereich, int db, int start, int anzahl, std::uint8_t* ziel);
@@ -110,9 +113,11 @@ class S7Client {
   static constexpr int kWiederverbindenMs = 1000;
 
  private:
-  int Verbindungsaufbau();
-  int Verbindungsschritte();
-  int SichereVerbindung();
+  int Verbindungsaufbau(std::int64_t deadline);
+  int Verbindungsschritte(std::int64_t deadline);
+  // The start of a data call: clears an abort, gives the call's deadline and
+  // connects again when the connection was dropped.
+  int Aufrufbeginn(std::int64_t& deadline);
   void SchliesseSocket();
   // Drops the connection after errors that leave the stream in an unknown state.
   int Fehler(int ergebnis);
@@ -121,14 +126,14 @@ class S7Client {
   // One TPKT frame; its COTP and payload go to rahmen (size in laenge).
   int EmpfangeRahmen(std::uint8_t* rahmen, std::size_t platz, std::size_t& laenge, std::int64_t deadline);
   // A whole S7 PDU from one or more COTP data frames.
-  int EmpfangePdu(std::uint8_t* pdu, std::size_t platz, std::size_t& laenge);
-  int SendePdu(const std::uint8_t* pdu, std::size_t laenge);
+  int EmpfangePdu(std::uint8_t* pdu, std::size_t platz, std::size_t& laenge, std::int64_t deadline);
+  int SendePdu(const std::uint8_t* pdu, std::size_t laenge, std::int64_t deadline);
   // Sends a job and checks the reply header; par/dat point into antwort.
   int Auftrag(const std::uint8_t* pdu, std::size_t laenge, std::uint8_t rosctr, std::uint8_t* antwort,
               std::size_t platz, const std::uint8_t*& par, std::size_t& parLaenge, const std::uint8_t*& dat,
-              std::size_t& datLaenge);
-  int LeseTeil(Bereich bereich, int db, int start, int anzahl, std::uint8_t* ziel);
-  int SchreibeTeil(Bereich bereich, int db, int start, int anzahl, const std::uint8_t* quelle);
+              std::size_t& datLaenge, std::int64_t deadline);
+  int LeseTeil(Bereich bereich, int db, int start, int anzahl, std::uint8_t* ziel, std::int64_t deadline);
+  int SchreibeTeil(Bereich bereich, int db, int start, int anzahl, const std::uint8_t* quelle, std::int64_t deadline);
   // Splits a transfer into pieces that fit the PDU with rahmen bytes around them.
   template <class Teil>
   int InStuecken(Bereich bereich, int db, int start, int anzahl, const void* puffer, int rahmen, Teil teil);

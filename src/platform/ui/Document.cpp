@@ -6,6 +6,7 @@
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WinApp.h"
 
 CDocument::~CDocument() {
   for (CView* view : m_views) view->m_document = nullptr;
@@ -26,6 +27,11 @@ bool CDocument::OnOpenDocument(const std::string& path) {
 bool CDocument::OnSaveDocument(const std::string& path) {
   m_modified = false;
   return !path.empty();
+}
+
+void CDocument::SetPathName(const std::string& path, bool addToRecent) {
+  m_path = path;
+  if (addToRecent && AfxGetApp() != nullptr) AfxGetApp()->AddToRecentFileList(path);
 }
 
 void CDocument::SetTitle(const std::string& title) {

@@ -34,7 +34,8 @@ class CDocument : public CCmdTarget {
   void SetModifiedFlag(bool modified = true) { m_modified = modified; }
 
   const std::string& GetPathName() const { return m_path; }
-  void SetPathName(const std::string& path) { m_path = path; }
+  // addToRecent: also enter the path in the application's recent-file list.
+  void SetPathName(const std::string& path, bool addToRecent = false);
   const std::string& GetTitle() const { return m_title; }
   void SetTitle(const std::string& title);
 

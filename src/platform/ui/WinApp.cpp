@@ -1,10 +1,15 @@
 #include "platform/ui/WinApp.h"
 
+#include <algorithm>
+
+#include "platform/ini/UserProfile.h"
 #include "platform/services/Services.h"
 
 namespace {
 CWinApp* g_app = nullptr;
-}
+constexpr const char* kRecentSection = "Recent File List";
+std::string RecentEntry(std::size_t i) { return "File" + std::to_string(i + 1); }
+}  // namespace
 
 CWinApp* AfxGetApp() { return g_app; }
 
@@ -40,4 +45,27 @@ void CWinApp::DestroyMainFrame() {
 bool CWinApp::OnIdle(long count) {
   if (count == 0 && m_mainFrame) m_mainFrame->OnUpdateCmdUI();
   return false;
+}
+
+void CWinApp::LoadStdProfileSettings(int count) {
+  m_recentCount = count > 0 ? static_cast<std::size_t>(count) : 0;
+  m_recentFiles.clear();
+  for (std::size_t i = 0; i < m_recentCount; ++i) {
+    std::string file = UserProfile::GetProfileString(kRecentSection, RecentEntry(i).c_str(), "");
+    if (!file.empty()) m_recentFiles.push_back(std::move(file));
+  }
+}
+
+void CWinApp::AddToRecentFileList(const std::string& path) {
+  if (m_recentCount == 0 || path.empty()) return;
+  m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), path), m_recentFiles.end());
+  m_recentFiles.insert(m_recentFiles.begin(), path);
+  if (m_recentFiles.size() > m_recentCount) m_recentFiles.resize(m_recentCount);
+  WriteRecentFiles();
+}
+
+void CWinApp::WriteRecentFiles() const {
+  for (std::size_t i = 0; i < m_recentCount; ++i)
+    UserProfile::WriteProfileString(kRecentSection, RecentEntry(i).c_str(),
+                                    i < m_recentFiles.size() ? m_recentFiles[i].c_str() : nullptr);
 }

@@ -31,10 +31,22 @@ class CWinApp : public CCmdTarget {
   // Returns true while more idle work is wanted.
   virtual bool OnIdle(long count);
 
+  // Reads the recent-file list ("Recent File List", File1 ..) of the user
+  // profile, keeping up to count entries; 0 keeps none.
+  void LoadStdProfileSettings(int count);
+  // Puts the path first in the recent-file list and writes the list back;
+  // nothing happens while no list was loaded.
+  void AddToRecentFileList(const std::string& path);
+  const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }
+
   // The caption of the application's message boxes.
   std::string m_pszAppName;
 
  private:
+  void WriteRecentFiles() const;
+
+  std::vector<std::string> m_recentFiles;
+  std::size_t m_recentCount = 0;
   std::vector<std::unique_ptr<CDocTemplate>> m_templates;
   std::unique_ptr<CMDIFrameWnd> m_mainFrame;
 };

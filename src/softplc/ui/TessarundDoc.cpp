@@ -69,7 +69,7 @@ void CTessarundDoc::OnCloseDocument() {
                                      Meldungsart::JaNein | Meldungsart::Frage);
     if (antwort == Antwort::Ja) {
       const std::string pfad = projekt::Projektpraefix() + projekt::SpsdateiName(station + 1);
-      SetPathName(pfad);
+      SetPathName(pfad, true);
       OnSaveDocument(pfad);
     }
   }

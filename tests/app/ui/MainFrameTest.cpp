@@ -152,6 +152,18 @@ TEST_F(Hauptrahmen, UpdatePassDisablesProjectCommandsWithoutProject) {
   EXPECT_TRUE(frame->Aktion(Cmd::ProjektOeffnen)->isEnabled());
   EXPECT_TRUE(frame->Aktion(Cmd::Info)->isEnabled());
   EXPECT_FALSE(frame->Aktion(Cmd::Verdrahtung)->isEnabled());
+  EXPECT_FALSE(frame->Aktion(Cmd::ProjektHinzufuegen)->isEnabled());
+}
+
+TEST_F(Hauptrahmen, StartAndStopButtonsSayWhatTheyDo) {
+  QAction* start = frame->Aktion(Cmd::StartenKnopf);
+  QAction* stopp = frame->Aktion(Cmd::AnhaltenKnopf);
+  ASSERT_NE(start, nullptr);
+  ASSERT_NE(stopp, nullptr);
+  EXPECT_EQ(start->toolTip().toStdString(), "Startet SPS-Programm.");
+  EXPECT_EQ(start->statusTip().toStdString(), "Startet SPS-Programm");
+  EXPECT_EQ(stopp->toolTip().toStdString(), "Stopt SPS-Programm");
+  EXPECT_EQ(stopp->statusTip().toStdString(), "Stopt SPS-Programm");
 }
 
 TEST_F(Hauptrahmen, OpcCommandOpensTheOpcDialogTheProgramSupplies) {
@@ -244,6 +256,24 @@ TEST_F(Stationsfenster, SceneWindowOpensWithTitleAndClosesAgain) {
   EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen], 0);
   EXPECT_EQ(StationWindows::FindeSimulationDokument(0), nullptr);
   EXPECT_EQ(frame->Menuleiste().size(), 5u);
+}
+
+// "Übergabestellen anzeigen" and "... bearbeiten" have ids no command
+// handles: disabled with a scene window open, and the floor grid stays.
+TEST_F(Stationsfenster, TransferPointItemsStayDisabledAndLeaveTheGrid) {
+  ASSERT_TRUE(StationWindows::OeffneSimulation(0));
+  auto* view = dynamic_cast<CSimulationView*>(StationWindows::FindeSimulationView(0));
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->Gitter);
+  frame->OnUpdateCmdUI();
+  for (int id : {Cmd::UebergabestellenAnzeigen, Cmd::UebergabestellenBearbeiten}) {
+    QAction* a = frame->Aktion(id);
+    ASSERT_NE(a, nullptr) << id;
+    EXPECT_FALSE(a->isEnabled()) << id;
+    EXPECT_FALSE(frame->ExecuteCommand(id)) << id;
+  }
+  EXPECT_TRUE(view->Gitter);
+  StationWindows::SchliesseSimulation(0);
 }
 
 TEST_F(Stationsfenster, SceneWithoutDeviceClosesAtOnceAndSetsNoFlag) {

@@ -7,6 +7,7 @@
 
 #include "../TempFolder.h"
 #include "platform/ini/Profile.h"
+#include "platform/ini/ProfileFile.h"
 
 namespace {
 
@@ -256,6 +257,29 @@ TEST(ProfileCut, CutValueReadsBackAsItself) {
   EXPECT_EQ(GetPrivateProfileString("A", "Wert", "", 256, file), wert.substr(0, 253));
   ASSERT_TRUE(WritePrivateProfileString("A", "Kurz", "a  b", file));
   EXPECT_EQ(GetPrivateProfileString("A", "Kurz", "", 256, file), "a  b");
+}
+
+// Only a value longer than the room is cut: one that just fits keeps the
+// blanks at its end, as its quotes gave them.
+TEST(ProfileCut, AValueThatJustFitsKeepsItsBlanks) {
+  struct Fall {
+    const char* wert;
+    std::size_t grenze;
+    const char* ergebnis;
+  };
+  const Fall faelle[] = {{"abc  ", 5, "abc  "}, {"abc  ", 6, "abc  "}, {"abc  x", 5, "abc"},
+                         {"abc  ", 4, "abc"},   {"  ", 2, "  "},       {"  x", 2, ""}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(std::string(f.wert) + "/" + std::to_string(f.grenze));
+    EXPECT_EQ(ini::CutProfileValue(f.wert, f.grenze), f.ergebnis);
+  }
+  TempFolder folder;
+  const std::filesystem::path file = folder / "Zitat.ini";
+  ASSERT_TRUE(WritePrivateProfileString("A", "Wert", "\"abc  \"", file));
+  EXPECT_EQ(GetPrivateProfileString("A", "Wert", "", 6, file), "abc  ");
+  char puffer[6];
+  EXPECT_EQ(GetPrivateProfileString("A", "Wert", "", puffer, sizeof puffer, file), 5u);
+  EXPECT_STREQ(puffer, "abc  ");
 }
 
 }  // namespace

@@ -158,6 +158,41 @@ TEST(ProfileReader, ManyKeysOfOneSection) {
   EXPECT_FALSE(r.Find("S", "K5000", v));
 }
 
+// A reader parsing new bytes forgets the section it found last in the old ones.
+TEST(ProfileReader, AReusedReaderFindsInItsNewText) {
+  ini::ProfileReader r;
+  std::string_view v;
+  r.Parse("[A]\r\nk=1\r\n");
+  ASSERT_TRUE(r.Find("A", "k", v));
+  EXPECT_EQ(v, "1");
+  r.Parse("[B]\r\nk=0\r\n[A]\r\nk=2\r\n");
+  ASSERT_TRUE(r.Find("A", "k", v));
+  EXPECT_EQ(v, "2");
+  r.Parse("[B]\r\nk=0\r\n");
+  EXPECT_FALSE(r.Find("A", "k", v));
+  ASSERT_TRUE(r.Find("B", "k", v));
+  EXPECT_EQ(v, "0");
+}
+
+// The empty section name is looked up on the first call as on any other.
+TEST(ProfileReader, AFreshReaderFindsTheEmptySection) {
+  std::string_view v;
+  {
+    ini::ProfileReader leer;
+    EXPECT_FALSE(leer.Find("", "k", v));
+  }
+  const std::string text = "[X]\r\nk=1\r\n[]\r\nk=2\r\n";
+  ini::ProfileFile f;
+  f.Parse(text);
+  std::string erwartet;
+  ASSERT_TRUE(f.Find("", "k", erwartet));
+  ini::ProfileReader r;
+  r.Parse(text);
+  ASSERT_TRUE(r.Find("", "k", v));
+  EXPECT_EQ(v, erwartet);
+  EXPECT_EQ(v, "2");
+}
+
 // The bytes a reader takes apart are the ones the profile functions read,
 // writes still pending in a batch included.
 TEST(ReadProfileBytes, SeesPendingWritesAndTheDisk) {

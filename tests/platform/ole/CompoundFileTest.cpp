@@ -107,6 +107,80 @@ TEST(CompoundFile, DamagedOrTruncatedFilesAreRefusedAndKeepNothing) {
   }
 }
 
+namespace {
+void SetLe(std::string& b, std::size_t at, std::uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+}
+std::uint32_t Le32(const std::string& b, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+  return v;
+}
+}  // namespace
+
+// A root directory entry that cannot be right (siblings, which the reader
+// would keep for ever, a name longer than its field, a child beyond the
+// directory) is refused before the reader takes it in; the leak check at
+// exit watches that nothing stays behind.
+TEST(CompoundFile, ADamagedRootEntryIsRefused) {
+  CompoundFile good;
+  good.SetStream("Contents", Pattern(300));
+  std::string bytes;
+  ASSERT_EQ(good.SaveBytes(bytes), CompoundFile::Result::Ok);
+  const std::size_t root = (static_cast<std::size_t>(Le32(bytes, 0x30)) + 1) * 512;
+  ASSERT_LE(root + 128, bytes.size());
+  ASSERT_EQ(Le32(bytes, root + 76), 1u);  // the stream is the root's child
+  struct Fall {
+    const char* name;
+    std::size_t at;
+    std::uint32_t wert;
+    int bytes;
+  };
+  const Fall faelle[] = {
+      {"left sibling on the stream", root + 68, 1, 4},   {"right sibling on the stream", root + 72, 1, 4},
+      {"left sibling far out", root + 68, 5000, 4},      {"right sibling far out", root + 72, 0x7FFFFFFF, 4},
+      {"child far out", root + 76, 0x00FFFFFF, 4},       {"name length 66", root + 64, 66, 2},
+      {"name length 0xFFFF", root + 64, 0xFFFF, 2},      {"directory beyond the file", 0x30, 100000, 4},
+      {"directory sector special", 0x30, 0xFFFFFFFD, 4},
+  };
+  for (const Fall& f : faelle) {
+    std::string broken = bytes;
+    SetLe(broken, f.at, f.wert, f.bytes);
+    CompoundFile c;
+    c.SetStream("Alt", "bleibt");
+    EXPECT_EQ(c.OpenBytes(broken), CompoundFile::Result::NotCompound) << f.name;
+    EXPECT_NE(c.Stream("Alt"), nullptr) << f.name;
+  }
+  // All of it at once, as a fuzzer found it.
+  std::string broken = bytes;
+  SetLe(broken, root + 64, 0x1234, 2);
+  SetLe(broken, root + 68, 1, 4);
+  SetLe(broken, root + 72, 0x22222222, 4);
+  SetLe(broken, root + 76, 0x33333333, 4);
+  EXPECT_EQ(CompoundFile().OpenBytes(broken), CompoundFile::Result::NotCompound);
+
+  // A root not marked as one is read, as the reader has always done.
+  std::string unmarked = bytes;
+  SetLe(unmarked, root + 66, 1, 1);
+  CompoundFile c;
+  ASSERT_EQ(c.OpenBytes(unmarked), CompoundFile::Result::Ok);
+  ASSERT_NE(c.Stream("Contents"), nullptr);
+  EXPECT_EQ(*c.Stream("Contents"), Pattern(300));
+}
+
+// A directory over several sectors passes the check on its chain.
+TEST(CompoundFile, ALongDirectoryStillReads) {
+  CompoundFile f;
+  for (int i = 0; i < 40; ++i) f.SetStream("Strom" + std::to_string(i), Pattern(static_cast<std::size_t>(i)));
+  std::string bytes;
+  ASSERT_EQ(f.SaveBytes(bytes), CompoundFile::Result::Ok);
+  CompoundFile g;
+  ASSERT_EQ(g.OpenBytes(bytes), CompoundFile::Result::Ok);
+  EXPECT_EQ(g.StreamNames().size(), 40u);
+  ASSERT_NE(g.Stream("Strom39"), nullptr);
+  EXPECT_EQ(*g.Stream("Strom39"), Pattern(39));
+}
+
 TEST(CompoundFile, MissingFileIsNotFound) {
   TempFolder tmp;
   EXPECT_EQ(CompoundFile().Open((tmp / "fehlt.udf").string()), CompoundFile::Result::NotFound);

@@ -260,8 +260,93 @@ INSTANTIATE_TEST_SUITE_P(
                       Antwortfall{"CotpFragmente", Fehlerart::CotpFragmente, kOk, true},
                       Antwortfall{"SchliesstMitten", Fehlerart::SchliesstMitten, kFehlerGeschlossen, false},
                       Antwortfall{"Muell", Fehlerart::Muell, kFehlerProtokoll, false},
-                      Antwortfall{"Stumm", Fehlerart::Stumm, kFehlerZeit, false}),
+                      Antwortfall{"Stumm", Fehlerart::Stumm, kFehlerZeit, false},
+                      Antwortfall{"TpktReserviert", Fehlerart::TpktReserviert, kFehlerProtokoll, false},
+                      Antwortfall{"CotpKennungEins", Fehlerart::CotpKennungEins, kFehlerProtokoll, false},
+                      Antwortfall{"PduUeberLaengen", Fehlerart::PduUeberLaengen, kFehlerProtokoll, false},
+                      Antwortfall{"DatenNachElement", Fehlerart::DatenNachElement, kFehlerProtokoll, false},
+                      Antwortfall{"BitlaengeKrumm", Fehlerart::BitlaengeKrumm, kOk, true},
+                      Antwortfall{"CotpLangerKopf", Fehlerart::CotpLangerKopf, kOk, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(S7Client, AFullPduFillsTheReplyBufferExactly) {
+  LoopbackS7Server server(kGewuenschtePdu);
+  S7Client c;
+  ASSERT_EQ(c.Verbinde(ZielFuer(server)), kOk);
+  ASSERT_EQ(c.Pdu(), kGewuenschtePdu);
+  const int lesen = kGewuenschtePdu - kLeseRahmen, schreiben = kGewuenschtePdu - kSchreibRahmen;
+  server.Schreibe(A, 0, 0, Muster(lesen, 5));
+  server.LeereProtokoll();
+  std::vector<std::uint8_t> b(static_cast<std::size_t>(lesen));
+  ASSERT_EQ(c.Lese(Bereich::Ausgaenge, 0, 0, lesen, b.data()), kOk);
+  EXPECT_EQ(b, Muster(lesen, 5));
+  const auto d = Muster(schreiben, 2);
+  ASSERT_EQ(c.Schreibe(Bereich::Eingaenge, 0, 0, schreiben, d.data()), kOk);
+  EXPECT_EQ(server.Lese(E, 0, 0, schreiben), d);
+  const auto log = server.Protokoll();
+  EXPECT_EQ(Anzahl(log, Anfrage::Lesen), 1);
+  EXPECT_EQ(Anzahl(log, Anfrage::Schreiben), 1);
+}
+
+// Ten pieces, each answered after 100 ms: within one time-out of 400 ms the
+// call gives up; with room for all of them it succeeds.
+TEST(S7Client, ASplitTransferEndsByOneDeadline) {
+  LoopbackS7Server server(64);
+  server.SetzeVerzoegerung(100);
+  const int anzahl = 10 * (64 - kLeseRahmen);
+  server.Schreibe(A, 0, 0, Muster(anzahl, 4));
+  std::vector<std::uint8_t> b(static_cast<std::size_t>(anzahl));
+  S7Client c;
+  ASSERT_EQ(c.Verbinde(ZielFuer(server, 400)), kOk);
+  server.SetzeFehler(Fehlerart::LangsameAntworten);
+  server.LeereProtokoll();
+  EXPECT_EQ(c.Lese(Bereich::Ausgaenge, 0, 0, anzahl, b.data()), kFehlerZeit);
+  EXPECT_LE(Anzahl(server.Protokoll(), Anfrage::Lesen), 5);
+
+  ASSERT_EQ(c.Verbinde(ZielFuer(server, 400)), kOk);
+  server.LeereProtokoll();
+  const auto d = Muster(10 * (64 - kSchreibRahmen));
+  EXPECT_EQ(c.Schreibe(Bereich::Eingaenge, 0, 0, static_cast<int>(d.size()), d.data()), kFehlerZeit);
+  EXPECT_LE(Anzahl(server.Protokoll(), Anfrage::Schreiben), 5);
+
+  ASSERT_EQ(c.Verbinde(ZielFuer(server, 5000)), kOk);
+  EXPECT_EQ(c.Lese(Bereich::Ausgaenge, 0, 0, anzahl, b.data()), kOk);
+  EXPECT_EQ(b, Muster(anzahl, 4));
+}
+
+// Confirm and setup reply arrive a byte each 15 ms: about 330 and 400 ms,
+// each within a time-out of 500 ms, both together not.
+TEST(S7Client, TheConnectPhasesEndByOneDeadline) {
+  LoopbackS7Server server;
+  server.SetzeFehler(Fehlerart::TropfenderAufbau);
+  server.SetzeVerzoegerung(15);
+  S7Client c;
+  EXPECT_EQ(c.Verbinde(ZielFuer(server, 500)), kFehlerZeit);
+  EXPECT_FALSE(c.Verbunden());
+  EXPECT_EQ(c.Verbinde(ZielFuer(server, 5000)), kOk);
+  EXPECT_EQ(c.Pdu(), 480);
+}
+
+TEST(S7Client, AnAbortedClientWorksAgainAfterReconnecting) {
+  LoopbackS7Server server;
+  server.Schreibe(A, 0, 0, {1, 2, 3, 4});
+  server.SetzeVerzoegerung(50);
+  S7Client c;
+  ASSERT_EQ(c.Verbinde(ZielFuer(server, 2000)), kOk);
+  server.SetzeFehler(Fehlerart::LangsameAntworten);
+  c.SetzeWarten([&] { c.Abbrechen(); });
+  std::uint8_t b[4] = {};
+  EXPECT_EQ(c.Lese(Bereich::Ausgaenge, 0, 0, 4, b), kFehlerGeschlossen);
+  EXPECT_FALSE(c.Verbunden());
+  int bilder = 0;
+  c.SetzeWarten([&] { ++bilder; });
+  ASSERT_EQ(c.Verbinde(ZielFuer(server, 2000)), kOk);
+  EXPECT_EQ(c.Lese(Bereich::Ausgaenge, 0, 0, 4, b), kOk);
+  EXPECT_GT(bilder, 0);
+  EXPECT_EQ(b[3], 4);
+  Uhrzeit u;
+  EXPECT_EQ(c.LeseUhr(u), kOk);
+}
 
 TEST(S7Client, ReconnectsAtMostOnceASecond) {
   ManualClock uhr(10000);

@@ -116,9 +116,12 @@ TEST_F(AblaufTest, NewInsertSaveRenameReopenMergeDeleteSaveAsDelete) {
   EXPECT_TRUE(fs::exists(Pfad("HalleSPS3.udf")));
   EXPECT_TRUE(fs::is_directory(Pfad("Halle/Texture")));
 
-  // Reopen it.
+  // Reopen it. Opening, merging and saving under a new name each put the
+  // positioning tray away, its shown flag included.
+  Anwendungsdaten.Zustandsflags[Zustand::WerkzeugeAnzeigen] = 1;
   waehler_.Answer(Pfad("Halle.prj"));
   OeffneProjekt();
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::WerkzeugeAnzeigen], 0);
   ASSERT_EQ(waehler_.Requests().size(), 1u);
   const FileChooserRequest& r = waehler_.Requests()[0];
   EXPECT_FALSE(r.save);
@@ -139,8 +142,10 @@ TEST_F(AblaufTest, NewInsertSaveRenameReopenMergeDeleteSaveAsDelete) {
   // Merge Zweig behind the three stations.
   waehler_.Answer(Pfad("Zweig.prj"));
   std::ofstream(Pfad("Halle/Texture/Holz.bmp"), std::ios::binary) << "BM halle holz";
+  Anwendungsdaten.Zustandsflags[Zustand::WerkzeugeAnzeigen] = 1;
   ProjektHinzufuegen();
   EXPECT_TRUE(boxen_.Calls().empty()) << Texte()[0];
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::WerkzeugeAnzeigen], 0);
   ASSERT_EQ(Anwendungsdaten.Stationsanzahl, 5);
   EXPECT_EQ(Stationstabelle[3].Stationname, "S4: Presse");
   EXPECT_EQ(Stationstabelle[4].Stationname, "S5: Lager");
@@ -173,7 +178,9 @@ TEST_F(AblaufTest, NewInsertSaveRenameReopenMergeDeleteSaveAsDelete) {
 
   // Save as Werk.
   waehler_.Answer(Pfad("Werk.prj"));
+  Anwendungsdaten.Zustandsflags[Zustand::WerkzeugeAnzeigen] = 1;
   ProjektSpeichernUnter();
+  EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::WerkzeugeAnzeigen], 0);
   ASSERT_EQ(waehler_.Requests().back().title, "Projekt speichern unter ...");
   EXPECT_TRUE(waehler_.Requests().back().save);
   EXPECT_EQ(Anwendungsdaten.Projektname, "Werk");

@@ -163,7 +163,6 @@ Eigenschaft Aktor(std::int16_t art, std::int16_t ausloesung, const char* bmk, co
 
 constexpr std::int16_t ArtLeuchten = 0x0002;
 constexpr std::int16_t ArtKapazitiv = 0x0010;
-constexpr std::int16_t AusloesungPermanent = 6;
 constexpr std::int16_t Reichweite100mm = 6;
 
 struct Formzeile {
@@ -244,8 +243,9 @@ bool BaueSzene(Fehler& f) {
   if (!BaueFormen(f, quader, zylinder)) return false;
   if (!BelegeTexturen(quader, {Holztextur}, f) || !BelegeTexturen(zylinder, {Metalltextur}, f)) return false;
 
-  // The conveyor line: a belt running in +X, a workpiece on it, an end stop
-  // that holds it in front of the proximity switch, a guard behind.
+  // The conveyor line: a belt running in +X while the PLC program runs, a
+  // workpiece on it, an end stop that holds it in front of the proximity
+  // switch, a guard behind. Stopped or reset, the line stands still.
   constexpr float LinieZ = 2300.0f, BandAnfang = 600.0f, BandLaenge = 1200.0f, BandHoehe = 100.0f;
   constexpr float BandEnde = BandAnfang + BandLaenge, BandBreite = 200.0f;
   const int band = NeuerKoerper(Bandname, 0, 0, {BandLaenge, BandBreite, BandHoehe}, Kunststoff, Farbe(58, 58, 62));
@@ -253,7 +253,7 @@ bool BaueSzene(Fehler& f) {
   // Only the top face shows the belt.
   if (!BelegeTexturen(band, {"", "", Bandtextur, "", "", ""}, f)) return false;
   if (!FuegeEigenschaftHinzu(
-          K(band), Aktor(ArtFuehrenPlusX0, AusloesungPermanent, "M1", "Bandantrieb", "Band l\xC3\xA4uft in +X")))
+          K(band), Aktor(ArtFuehrenPlusX0, AusloesungAusgangSPS, "M1", "Bandantrieb", "Band l\xC3\xA4uft in +X")))
     return f.Melde("Eigenschaft des Bandes");
 
   const int werkstueck = NeuerKoerper(Werkstueckname, 0, 0, {80, 80, 80}, Kunststoff, Farbe(200, 40, 40));
@@ -300,8 +300,13 @@ bool BaueSzene(Fehler& f) {
   Verbindung schalter;
   schalter.KennungA = K(sensor).Eigenschaften[0].Kennung;
   schalter.KennungB = BildeKennung(SignalartStationsIO, Station, io.DigitalEin + SensorEingangsbit);
-  if (lampe.KennungA == KeineKennung || schalter.KennungA == KeineKennung) return f.Melde("Keine Signale");
-  if (!FuegeVerbindungHinzu(lampe) || !FuegeVerbindungHinzu(schalter)) return f.Melde("Keine Verbindung");
+  Verbindung antrieb;
+  antrieb.KennungA = K(band).Eigenschaften[0].Kennung;
+  antrieb.KennungB = BildeKennung(SignalartStationsIO, Station, io.DigitalAus + BandAusgangsbit);
+  if (lampe.KennungA == KeineKennung || schalter.KennungA == KeineKennung || antrieb.KennungA == KeineKennung)
+    return f.Melde("Keine Signale");
+  if (!FuegeVerbindungHinzu(lampe) || !FuegeVerbindungHinzu(schalter) || !FuegeVerbindungHinzu(antrieb))
+    return f.Melde("Keine Verbindung");
   ErzeugeSignalliste(Station, -1);
   return true;
 }
@@ -345,12 +350,17 @@ Box Weltbox(const Koerperdaten& k) {
 }
 
 // The station's STL program, compiled once so that it is stored in canonical
-// form and coloured: the sensor B1 (E 0.0) lights the lamp H1 (A 0.0).
+// form and coloured: the belt M1 (A 0.1) runs while the program runs, the
+// end stop holds the workpiece, and the sensor B1 (E 0.0) seeing it there
+// lights the lamp H1 (A 0.0).
 bool SchreibeSpsProgramm(Fehler& f) {
   StlTextModell programm;
   programm.SetzeTextUtf8(
       "// Demo: F\xC3\xB6rderstrecke und Grundformen\r\n"
       "***** OB 1 *****\r\n"
+      "// Das Band M1 l\xC3\xA4uft, solange das Programm l\xC3\xA4uft\r\n"
+      "SET\r\n"
+      "= A 0.1\r\n"
       "// Die Meldeleuchte H1 zeigt das Teil am Anschlag (B1)\r\n"
       "U E 0.0\r\n"
       "= A 0.0\r\n"

@@ -36,6 +36,7 @@ inline constexpr const char* Sensorname = "N\xC3\xA4herungsschalter";
 // Byte addresses of the PLC points the lamp and the switch are wired to
 // (output A 0.0 and input E 0.0 of the station).
 inline constexpr int LeuchtenAusgangsbit = 0;
+inline constexpr int BandAusgangsbit = 1;
 inline constexpr int SensorEingangsbit = 0;
 
 // A body's world box with its corners ordered.

@@ -137,7 +137,7 @@ TEST_F(DemoTest, StartsWithTheDemoStationOpenAndNoMessage) {
   EXPECT_EQ(s.Komponentenanzahl, 0);
   EXPECT_EQ(s.Eigenschaftsanzahl, 3);
   EXPECT_EQ(s.Texturanzahl, 3);
-  EXPECT_EQ(Anwendungsdaten.Verbindungsanzahl, 2);
+  EXPECT_EQ(Anwendungsdaten.Verbindungsanzahl, 3);
   // The scene window and the STL editor of the station open with the project.
   EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen], 1);
   EXPECT_EQ(Anwendungsdaten.Zustandsflags[Zustand::EditorOffen], 1);
@@ -223,7 +223,7 @@ TEST_F(DemoTest, EveryBodyBuildsItsMeshAndStandsWhereItBelongs) {
   }
 }
 
-TEST_F(DemoTest, LampAndSwitchAreWiredToTheStationsPoints) {
+TEST_F(DemoTest, LampSwitchAndBeltAreWiredToTheStationsPoints) {
   StarteWieDasProgramm();
   const StationsIOAufteilung io = ErmittleIOAufteilung(0);
   struct Fall {
@@ -237,6 +237,8 @@ TEST_F(DemoTest, LampAndSwitchAreWiredToTheStationsPoints) {
        io.DigitalAus + demo::LeuchtenAusgangsbit},
       {demo::Sensorname, KategorieSensor, 0x0010 /* proximity */, SignalausgabeEingangSPS, "B1",
        io.DigitalEin + demo::SensorEingangsbit},
+      {demo::Bandname, KategorieAktor, ArtFuehrenPlusX0, AusloesungAusgangSPS, "M1",
+       io.DigitalAus + demo::BandAusgangsbit},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.koerper);
@@ -250,7 +252,7 @@ TEST_F(DemoTest, LampAndSwitchAreWiredToTheStationsPoints) {
     EXPECT_TRUE(IstSPSSignal(e));
     EXPECT_EQ(ErmittlePartner(e.Kennung), BildeKennung(SignalartStationsIO, 0, f.punkt));
   }
-  EXPECT_EQ(Stationstabelle[0].Signalanzahl, 2);
+  EXPECT_EQ(Stationstabelle[0].Signalanzahl, 3);
   const Koerperdaten& sensor = KoerperNamens(demo::Sensorname);
   const Eigenschaft& e = sensor.Eigenschaften[0];
   EXPECT_EQ(e.NegGrenze, 100.0f);
@@ -283,8 +285,9 @@ TEST_F(DemoTest, BeltCarriesTheWorkpieceAndShowsItsTexture) {
   ASSERT_EQ(band.Eigenschaftsanzahl, 1);
   EXPECT_EQ(band.Eigenschaften[0].Kategorie, KategorieAktor);
   EXPECT_EQ(band.Eigenschaften[0].Art, ArtFuehrenPlusX0);
-  EXPECT_EQ(band.Eigenschaften[0].Ausloesung, 6);  // runs without the PLC
-  EXPECT_EQ(band.Eigenschaften[0].Kennung, KeineKennung);
+  // It runs while the PLC drives it, so a stopped or reset line stands still.
+  EXPECT_EQ(band.Eigenschaften[0].Ausloesung, AusloesungAusgangSPS);
+  EXPECT_NE(band.Eigenschaften[0].Kennung, KeineKennung);
   ASSERT_TRUE(band.Render.Subsettexturnamen.Vorhanden());
   ASSERT_EQ(band.Render.Subsettexturnamen.Groesse(), 6);
   for (int f = 0; f < 6; ++f)

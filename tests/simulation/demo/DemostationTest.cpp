@@ -1,6 +1,7 @@
 // The shipped demo project end to end: loaded as the start-up loads it, its
-// program (lamp on while the part is at the stop) compiled and run by the
-// soft PLC on a driven clock, the scene stepped five frames per PLC tick.
+// own program (the belt runs while it runs, the lamp shows the part at the
+// stop) compiled and run by the soft PLC on a driven clock, the scene
+// stepped five frames per PLC tick.
 
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "SpsLaufUhr.h"
 #include "StlTestHilfen.h"
 #include "StlTestUmgebung.h"
+#include "model/Pfade.h"
 #include "platform/text/Windows1252.h"
 #include "project/Projekt.h"
 #include "project/Surfacedatei.h"
@@ -15,6 +17,7 @@
 #include "simulation/Stationssimulation.h"
 #include "softplc/SpsUmgebung.h"
 #include "softplc/StlCompiler.h"
+#include "softplc/StlDokument.h"
 
 using namespace projekt;
 
@@ -68,11 +71,13 @@ TEST_F(Demostation, BandFoerdertZumAnschlagUndDieLeuchteGehtAn) {
   ASSERT_GE(leuchte, 0);
   EXPECT_EQ(st.Koerperliste[leuchte].Leuchtet, 0);
 
-  const std::string programm = "***** OB 1 *****\r\nU E " + std::to_string(st.AdrDigiIn[0]) + ".0\r\n= A " +
-                               std::to_string(st.AdrDigiOut[0]) + ".0\r\nBE\r\n";
+  // Not running, the line stands still.
+  for (int b = 0; b < 20; ++b) sim.AktualisiereSimulation();
+  const float start = std::max(st.Koerperliste[werkstueck].Weltbox[0], st.Koerperliste[werkstueck].Weltbox[3]);
+
+  ASSERT_TRUE(LadeStlDokument(Projektpraefix() + SpsdateiName(1), text).Geladen);
   Anwendungsdaten.Zustandsflags[Zustand::Laeuft] = 1;
   Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen] = 1;
-  text.SetzeText(programm.c_str());
   compiler = std::make_unique<StlCompiler>(text, *sp, 0, compilerUmfeld);
   umfeld.kompilieren = [this] { return compiler->GeneriereProgrammcode(); };
   lauf = std::make_unique<SpsLauf>(0, *sp, umfeld);
@@ -89,11 +94,13 @@ TEST_F(Demostation, BandFoerdertZumAnschlagUndDieLeuchteGehtAn) {
   const Koerperdaten& a = st.Koerperliste[anschlag];
   const float wMax = std::max(w.Weltbox[0], w.Weltbox[3]);
   const float aMin = std::min(a.Weltbox[0], a.Weltbox[3]);
+  EXPECT_GT(wMax, start + 900.0f);
   EXPECT_LE(wMax, aMin + 0.01f);
   EXPECT_GE(wMax, aMin - 2.0f);
   EXPECT_GT(erstesLicht, 10);  // not before the part got there
   EXPECT_EQ(st.Koerperliste[leuchte].Leuchtet, 1);
   EXPECT_FLOAT_EQ(st.Koerperliste[leuchte].Leuchtstaerke, 4.0f);
+  EXPECT_EQ(st.BildDA[0] & 0x03, 0x03);  // lamp and belt on
 }
 
 }  // namespace

@@ -128,6 +128,42 @@ TEST(StlRtf, ForeignRichTextIsReadAsFarAsItGoes) {
   EXPECT_FALSE(LiesProgrammRtf("", l));
 }
 
+// Only \par and \line end a line: an escaped CR or LF is passed over like a
+// raw one, and so is every other control byte but the tab.
+TEST(StlRtf, EscapedLineBreaksAndControlBytesLeaveNoBreakInALine) {
+  const std::string farben = "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}";
+  struct Fall {
+    const char* name;
+    std::string rtf;
+    std::vector<std::string> zeilen;
+  } faelle[] = {
+      {"escaped CR", "{\\rtf1 a\\'0db}", {"ab"}},
+      {"escaped LF and CR, upper case", "{\\rtf1 a\\'0a\\'0D b}", {"a b"}},
+      {"unicode CR and LF", "{\\rtf1 a\\u13?b\\u10?c}", {"abc"}},
+      {"escaped tab stays", "{\\rtf1 a\\'09b\\u9?c}", {"a\tb\tc"}},
+      {"other control bytes", "{\\rtf1 a\\'01\\'1fb\\u7?\\'00c}", {"abc"}},
+      {"breaks beside paragraphs", "{\\rtf1 x\\'0d\\'0a\\par\\'0d\\par y\\'0a}", {"x", "", "y"}},
+      {"red line with a CR", farben + "\\cf1 FALSCH\\'0d\\par\\cf0 OK}", {"FALSCH", "OK"}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    StlRtfLesung l;
+    ASSERT_TRUE(LiesProgrammRtf(f.rtf, l));
+    ASSERT_EQ(l.Zeilen.size(), f.zeilen.size());
+    for (size_t z = 0; z < f.zeilen.size(); ++z) EXPECT_EQ(l.Zeilen[z].Text, f.zeilen[z]) << z;
+    StlTextModell m;
+    UebernimmLesung(l, m);
+    ASSERT_EQ(m.Zeilenanzahl(), static_cast<int>(f.zeilen.size()));
+    for (size_t z = 0; z < f.zeilen.size(); ++z) EXPECT_EQ(m.Zeile(static_cast<int>(z)), f.zeilen[z]) << z;
+  }
+  StlRtfLesung l;
+  ASSERT_TRUE(LiesProgrammRtf(farben + "\\cf1 FALSCH\\'0d\\par\\cf0 OK}", l));
+  StlTextModell m;
+  UebernimmLesung(l, m);
+  EXPECT_TRUE(m.IstRot(0));
+  EXPECT_FALSE(m.IstRot(1));
+}
+
 TEST(StlRtf, RandomDamageNeverCrashes) {
   const std::string gut = SchreibeProgrammRtf(StlTextModell(Zeilen(50)));
   std::mt19937 rng(4711);

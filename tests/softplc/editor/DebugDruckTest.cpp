@@ -117,6 +117,11 @@ TEST(DebugSpalten, Texts) {
   EXPECT_EQ(CDebugView::Spaltentext(CDebugView::AR2, s), "0xFFFFFFFF");
   EXPECT_EQ(CDebugView::Spaltentext(CDebugView::Statusbit, s), "0x0002");
   EXPECT_EQ(CDebugView::Spaltentext(CDebugView::Sonder, s), "----------");
+  // The whole low half of the status word, its high byte (BIE and above) included.
+  s[6] = 0x7BD06;
+  EXPECT_EQ(CDebugView::Spaltentext(CDebugView::Statusbit, s), "0xBD06");
+  EXPECT_EQ(CDebugView::Spaltentext(CDebugView::VKE, s), "1");
+  EXPECT_EQ(CDebugView::Spaltentext(CDebugView::STA, s), "1");
   s[5] = 0;
   EXPECT_EQ(CDebugView::Spaltentext(CDebugView::Indirekt, s), "------");
 

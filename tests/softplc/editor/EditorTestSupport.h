@@ -12,6 +12,8 @@
 
 #include "../../platform/TempFolder.h"
 #include "model/Globals.h"
+#include "platform/ini/Profile.h"
+#include "platform/ini/UserProfile.h"
 #include "platform/services/TestServices.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/QtMdiPeers.h"
@@ -52,6 +54,9 @@ struct EditorUmgebung : testing::Test {
     app.DestroyMainFrame();
     QApplication::processEvents();
     ResetGlobals();
+    // A test that gave the profile a folder of its own leaves none behind.
+    ForgetProfile(UserProfile::FilePath());
+    UserProfile::SetFolderOverride({});
   }
 
   std::string Pfad(int station) const {

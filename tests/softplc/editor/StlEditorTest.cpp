@@ -225,6 +225,9 @@ TEST_F(Editor, AMissingFileGivesAnEmptyProgramSavedUnderItsName) {
 }
 
 TEST_F(Editor, ClosingAsksOnlyAfterChangesAndStopsTheRun) {
+  // The recent-file list of a profile of its own.
+  UserProfile::SetFolderOverride(tmp.Path() / "profil");
+  app.LoadStdProfileSettings(4);
   Schreibe(0, Beispielprogramm);
   const std::string vorher = ReadBytes(Pfad(0));
   CTessarundDoc* doc = Oeffne(0);
@@ -250,6 +253,7 @@ TEST_F(Editor, ClosingAsksOnlyAfterChangesAndStopsTheRun) {
   EXPECT_EQ(boxen.Last().Buttons(), MB::YesNo);
   EXPECT_EQ(boxen.Last().Icon(), MB::IconQuestion);
   EXPECT_EQ(ReadBytes(Pfad(0)), vorher);
+  EXPECT_TRUE(app.RecentFiles().empty());
 
   // Answered Yes: saved, and the reopened editor shows the same text.
   doc = Oeffne(0);
@@ -263,6 +267,9 @@ TEST_F(Editor, ClosingAsksOnlyAfterChangesAndStopsTheRun) {
   Frame(doc)->OnClose();
   QApplication::processEvents();
   EXPECT_EQ(boxen.Count(), 2u);
+  // The saved program's path is the first recent file.
+  EXPECT_EQ(app.RecentFiles(), std::vector<std::string>{Pfad(0)});
+  EXPECT_EQ(UserProfile::GetProfileString("Recent File List", "File1", ""), Pfad(0));
   StlTextModell gespeichert;
   ASSERT_TRUE(LadeStlDokument(Pfad(0), gespeichert).Geladen);
   EXPECT_EQ(QString::fromStdString(gespeichert.TextUtf8()).replace("\r\n", "\n"), text);

@@ -62,6 +62,7 @@ TEST_F(EigenschaftenImSzenenfenster, BefehlOeffnetUndNachricht1030Zerstoert) {
   ASSERT_EQ(OffeneDialoge().size(), 1u);
   CEigenschaftenDlg* dlg = OffeneDialoge()[0];
   EXPECT_EQ(EigenschaftsdialogOffen, 1);
+  EXPECT_EQ(v->System().Fallsperre, 1);
   EXPECT_EQ(dlg->Modell().z.Station, 0);
   ASSERT_EQ(dlg->Baum()->topLevelItemCount(), 1);
   EXPECT_EQ(dlg->Baum()->topLevelItem(0)->text(0).toStdString(), "Greifer");
@@ -83,6 +84,7 @@ TEST_F(EigenschaftenImSzenenfenster, BefehlOeffnetUndNachricht1030Zerstoert) {
   EXPECT_TRUE(beenden->isEnabled());
   qobject_cast<QPushButton*>(beenden)->click();
   EXPECT_EQ(EigenschaftsdialogOffen, 0);
+  EXPECT_EQ(v->System().Fallsperre, 0);
   EXPECT_EQ(v->System().Zweitauswahl, KeinVerweis);
   EXPECT_EQ(Stationstabelle[0].Koerperliste[2].Nebenmarkiert, 0);
   ASSERT_TRUE(v->Eigenschaftsdialog() != nullptr);

@@ -101,6 +101,29 @@ void LoopbackS7Server::SetzeFehler(Fehlerart f, int abAnfrage) {
   m_fehlerAb = abAnfrage;
 }
 
+void LoopbackS7Server::SetzeVerzoegerung(int ms) {
+  std::lock_guard<std::mutex> l(m_mutex);
+  m_verzoegerungMs = ms;
+}
+
+void LoopbackS7Server::Schlafe(int ms) {
+  pollfd f{m_stopp[0], POLLIN, 0};
+  ::poll(&f, 1, ms);
+}
+
+bool LoopbackS7Server::SendeTropfend(int s, const std::uint8_t* p, std::size_t n) {
+  int ms;
+  {
+    std::lock_guard<std::mutex> l(m_mutex);
+    ms = m_verzoegerungMs;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    Schlafe(ms);
+    if (!SendeAlles(s, p + i, 1)) return false;
+  }
+  return true;
+}
+
 std::vector<Anfrage> LoopbackS7Server::Protokoll() {
   std::lock_guard<std::mutex> l(m_mutex);
   return m_protokoll;
@@ -238,7 +261,7 @@ void LoopbackS7Server::Bediene(int s) {
                              2,
                              static_cast<std::uint8_t>(cr.fernerTsap >> 8),
                              static_cast<std::uint8_t>(cr.fernerTsap)};
-  if (!SendeAlles(s, cc, sizeof cc)) return;
+  if (!(fehler == Fehlerart::TropfenderAufbau ? SendeTropfend(s, cc, sizeof cc) : SendeAlles(s, cc, sizeof cc))) return;
 
   // Jobs until the client goes.
   while (!stopp && empfangeRahmen(r)) {
@@ -325,12 +348,15 @@ void LoopbackS7Server::Bediene(int s) {
 // Sends a reply, spoilt as the fault says when it applies.
 bool LoopbackS7Server::Antworte(int s, const std::vector<std::uint8_t>& pdu, std::uint16_t ref, bool datenanfrage) {
   Fehlerart f;
+  int verzoegerung;
   {
     std::lock_guard<std::mutex> l(m_mutex);
     f = m_fehler;
+    verzoegerung = m_verzoegerungMs;
     if (datenanfrage) {
-      if (m_datenanfragen++ < m_fehlerAb) f = Fehlerart::Keiner;
-    } else if (f != Fehlerart::SetupPduNull && f != Fehlerart::SetupPduRiesig && f != Fehlerart::SetupKurz) {
+      if (m_datenanfragen++ < m_fehlerAb || f == Fehlerart::TropfenderAufbau) f = Fehlerart::Keiner;
+    } else if (f != Fehlerart::SetupPduNull && f != Fehlerart::SetupPduRiesig && f != Fehlerart::SetupKurz &&
+               f != Fehlerart::TropfenderAufbau) {
       f = Fehlerart::Keiner;
     }
   }
@@ -370,6 +396,26 @@ bool LoopbackS7Server::Antworte(int s, const std::vector<std::uint8_t>& pdu, std
     case Fehlerart::ElementFehler:
       if (!userdata && p.size() > kopf + 2) p[kopf + 2] = 0x0A;
       break;
+    case Fehlerart::PduUeberLaengen:
+      p.push_back(0);
+      p.push_back(0);
+      break;
+    case Fehlerart::DatenNachElement:
+    case Fehlerart::BitlaengeKrumm:
+      if (!userdata && p.size() >= kopf + 6 && p[kopf] == 0x04) {
+        const std::size_t d = kopf + 2;
+        if (f == Fehlerart::DatenNachElement) {
+          p.push_back(0x5A);
+          p.push_back(0x5A);
+          p[8] = static_cast<std::uint8_t>((p.size() - d) >> 8);
+          p[9] = static_cast<std::uint8_t>(p.size() - d);
+        } else {
+          const int bits = Wort(&p[d + 2]) - 3;
+          p[d + 2] = static_cast<std::uint8_t>(bits >> 8);
+          p[d + 3] = static_cast<std::uint8_t>(bits);
+        }
+      }
+      break;
     case Fehlerart::UhrVerweigert:
       if (userdata && p.size() >= 26) {
         p[20] = 0x80;  // parameter error code
@@ -386,6 +432,29 @@ bool LoopbackS7Server::Antworte(int s, const std::vector<std::uint8_t>& pdu, std
   }
   std::vector<std::uint8_t> rahmen = DtRahmen(p);
   switch (f) {
+    case Fehlerart::TpktReserviert:
+      rahmen[1] = 1;
+      return SendeAlles(s, rahmen.data(), rahmen.size());
+    case Fehlerart::CotpKennungEins:
+      // Without its end-of-unit byte: the PDU follows the data code at once.
+      rahmen.erase(rahmen.begin() + 6);
+      rahmen[4] = 1;
+      rahmen[2] = static_cast<std::uint8_t>(rahmen.size() >> 8);
+      rahmen[3] = static_cast<std::uint8_t>(rahmen.size());
+      return SendeAlles(s, rahmen.data(), rahmen.size());
+    case Fehlerart::CotpLangerKopf: {
+      // A length indicator of 4: two bytes more after the end-of-unit byte.
+      rahmen.insert(rahmen.begin() + 7, {0xC0, 0x00});
+      rahmen[4] = 4;
+      rahmen[2] = static_cast<std::uint8_t>(rahmen.size() >> 8);
+      rahmen[3] = static_cast<std::uint8_t>(rahmen.size());
+      return SendeAlles(s, rahmen.data(), rahmen.size());
+    }
+    case Fehlerart::LangsameAntworten:
+      Schlafe(verzoegerung);
+      return SendeAlles(s, rahmen.data(), rahmen.size());
+    case Fehlerart::TropfenderAufbau:
+      return SendeTropfend(s, rahmen.data(), rahmen.size());
     case Fehlerart::TpktUeberRahmen:
       rahmen[2] = 0xFF;
       rahmen[3] = 0xF0;

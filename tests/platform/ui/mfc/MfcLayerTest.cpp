@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "../../TempFolder.h"
+#include "platform/ini/Profile.h"
+#include "platform/ini/UserProfile.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/MDIChildWnd.h"
@@ -25,6 +28,12 @@ class TestDoc : public CDocument {
   }
 };
 class TestView : public CView {};
+
+// A document's path set as a save sets it: entered in the recent files.
+void SpeichereUnter(const std::string& path) {
+  CDocument doc;
+  doc.SetPathName(path, true);
+}
 class TestChild : public CMDIChildWnd {};
 
 struct Layer : testing::Test {
@@ -211,3 +220,33 @@ TEST_F(Layer, AppDestructionWithOpenDocumentsIsClean) {
 }
 
 }  // namespace
+
+// The recent-file list: the newest first, no path twice, at most as many as
+// loaded, written back to the profile; without a loaded list nothing is kept.
+TEST(RecentFiles, NewestFirstOnceEachAndWrittenBack) {
+  TempFolder tmp;
+  UserProfile::SetFolderOverride(tmp.Path());
+  UserProfile::WriteProfileString("Recent File List", "File1", "/p/Alt.prj");
+  {
+    CWinApp app;
+    SpeichereUnter("/p/Vorher.udf");
+    EXPECT_TRUE(app.RecentFiles().empty());
+    app.LoadStdProfileSettings(3);
+    EXPECT_EQ(app.RecentFiles(), (std::vector<std::string>{"/p/Alt.prj"}));
+    for (const char* p : {"/p/A.udf", "/p/B.udf", "/p/Alt.prj", "/p/C.udf"}) SpeichereUnter(p);
+    EXPECT_EQ(app.RecentFiles(), (std::vector<std::string>{"/p/C.udf", "/p/Alt.prj", "/p/B.udf"}));
+    CDocument doc;
+    doc.SetPathName("/p/Ohne.udf");
+    EXPECT_EQ(doc.GetPathName(), "/p/Ohne.udf");
+    EXPECT_EQ(app.RecentFiles().front(), "/p/C.udf");
+  }
+  EXPECT_EQ(UserProfile::GetProfileString("Recent File List", "File1", ""), "/p/C.udf");
+  EXPECT_EQ(UserProfile::GetProfileString("Recent File List", "File2", ""), "/p/Alt.prj");
+  EXPECT_EQ(UserProfile::GetProfileString("Recent File List", "File3", ""), "/p/B.udf");
+  EXPECT_EQ(UserProfile::GetProfileString("Recent File List", "File4", "keine"), "keine");
+  CWinApp wieder;
+  wieder.LoadStdProfileSettings(2);
+  EXPECT_EQ(wieder.RecentFiles(), (std::vector<std::string>{"/p/C.udf", "/p/Alt.prj"}));
+  ForgetProfile(UserProfile::FilePath());
+  UserProfile::SetFolderOverride({});
+}
