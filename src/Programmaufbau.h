@@ -14,6 +14,7 @@
 #include "catalog/ui/Katalogdialoge.h"
 #include "catalog/ui/KoerperKatalog.h"
 #include "model/Modellschleifen.h"
+#include "plclinks/ui/InterfaceDlg.h"
 #include "plclinks/ui/OPCPropsDlg.h"
 #include "plclinks/ui/SonderbausteinDlg.h"
 #include "plclinks/ui/StationParametrierenDlg.h"
@@ -160,6 +161,8 @@ inline void RegistriereFenster() {
   Fremddialoge().ParametriereStation = ParametriereStationImDialog;
   Fremddialoge().BearbeiteOPCEinstellungen = BearbeiteOPCEinstellungenImDialog;
   Vorlagen().Strukturinhalt = [] { return new CSimulationStructure; };
+  Vorlagen().Interfaceinhalt = [](int station, QWidget* bar) { return new CInterfaceDlg(station, bar); };
+  InstalliereIOMonitorbalken();
   // What the project files hand to an open scene window.
   projekt::Anbindungen& bindung = projekt::Anbindung();
   bindung.ErzeugeKoerperMesh = [](int station, Koerperdaten& koerper) {

@@ -495,6 +495,7 @@ bool CMainFrame::Create() {
   for (int i = 0; i < MaxStationen; ++i) {
     m_interface[i] =
         NeuerBalken(QString::fromStdString(start.interfacebalken[i]), 128 + i, 280, 100, Qt::BottomDockWidgetArea);
+    if (Vorlagen().Interfaceinhalt) m_interface[i]->setWidget(Vorlagen().Interfaceinhalt(i, m_interface[i]));
     m_roboter[i] =
         NeuerBalken(QString::fromStdString(start.roboterbalken[i]), 144 + i, 280, 100, Qt::BottomDockWidgetArea);
     if (i > 0) {
@@ -585,6 +586,7 @@ void CMainFrame::AktualisiereStationsbalken() {
       m_interface[i]->setWindowTitle(QStringLiteral("SPS-Interface von ") + name);
       m_roboter[i]->setWindowTitle(QStringLiteral("Roboter-Interface von ") + name);
       Links().LeseStationsdaten(i);
+      Links().ErzeugeTooltips(i);  // the bar is laid out for the station anew
       Roboter().AktualisiereRoboterDlg(i);
       if (Roboter().Roboteranzahl(i) == 0) m_roboter[i]->hide();
     } else {

@@ -1,0 +1,269 @@
+#include "plclinks/ui/InterfaceDlg.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+#include "model/Globals.h"
+#include "plclinks/Hardwareaustausch.h"
+#include "plclinks/ui/StationParametrierenDlg.h"
+
+std::function<bool(int)> CInterfaceDlg::SzeneOffen;
+std::function<void(Signalkennung)> CInterfaceDlg::ZeigeSignalInSzene;
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+void ZeichneLed(QPainter& p, const QRect& r, const QColor& farbe) {
+  const QRect led(r.left() + 1, r.top() + 2, 10, 10);
+  p.setPen(QColor(40, 40, 40));
+  p.setBrush(farbe);
+  p.drawEllipse(led);
+}
+
+void ZeichneKnopf(QPainter& p, const Balkenelement& e) {
+  const QRect r(e.x1, e.y1, 17, 15);
+  p.setPen(QColor(90, 90, 90));
+  p.setBrush(e.gedrueckt ? QColor(170, 170, 170) : QColor(225, 225, 225));
+  p.drawRect(r.adjusted(0, 0, -1, -1));
+  QPainterPath pfeil;
+  const int mx = r.center().x(), my = r.center().y();
+  if (e.art == Balkenelement::Art::Plus) {
+    pfeil.moveTo(mx - 4, my + 3);
+    pfeil.lineTo(mx + 4, my + 3);
+    pfeil.lineTo(mx, my - 3);
+  } else {
+    pfeil.moveTo(mx - 4, my - 3);
+    pfeil.lineTo(mx + 4, my - 3);
+    pfeil.lineTo(mx, my + 3);
+  }
+  p.fillPath(pfeil, e.setzbar ? QColor(20, 20, 20) : QColor(160, 160, 160));
+}
+
+void ZeichneLogo(QPainter& p, bool gedrueckt) {
+  const QRect r(0, 0, 32, 32);
+  p.setPen(QColor(30, 60, 120));
+  p.setBrush(gedrueckt ? QColor(60, 100, 170) : QColor(90, 140, 210));
+  p.drawRoundedRect(r.adjusted(1, 1, -2, -2), 4, 4);
+  p.setPen(Qt::white);
+  QFont f = p.font();
+  f.setBold(true);
+  f.setPixelSize(11);
+  p.setFont(f);
+  p.drawText(r, Qt::AlignCenter, QStringLiteral("SPS"));
+}
+
+// Every bar made registers itself by its station; the newest one counts.
+struct Balkenverwaltung : IOMonitorbalken {
+  std::map<int, CInterfaceDlg*> balken;
+
+  CInterfaceDlg* Von(int s) {
+    auto i = balken.find(s);
+    return i == balken.end() ? nullptr : i->second;
+  }
+  bool Sichtbar(int s) override {
+    CInterfaceDlg* b = Von(s);
+    return b != nullptr && b->isVisible();
+  }
+  void SchreibeStationsdaten(int s) override {
+    if (CInterfaceDlg* b = Von(s)) b->SchreibeStationsdaten();
+  }
+  void LeseStationsdaten(int s) override {
+    if (CInterfaceDlg* b = Von(s)) b->LeseStationsdaten();
+  }
+  void AktualisiereAnzeige(int s) override {
+    if (CInterfaceDlg* b = Von(s)) b->AktualisiereAnzeige();
+  }
+  void ErzeugeTooltips(int s) override {
+    if (CInterfaceDlg* b = Von(s)) b->AktualisiereStation();
+  }
+};
+
+Balkenverwaltung& Verwaltung() {
+  static Balkenverwaltung v;
+  return v;
+}
+
+}  // namespace
+
+CInterfaceDlg::CInterfaceDlg(int station, QWidget* parent) : QWidget(parent), m_modell(station) {
+  setMouseTracking(true);
+  QFont f = font();
+  f.setFamily(QStringLiteral("Arial"));
+  f.setPointSize(8);
+  setFont(f);
+  AktualisiereStation();
+  Verwaltung().balken[station] = this;
+}
+
+CInterfaceDlg::~CInterfaceDlg() {
+  EntferneEingaben();
+  auto& b = Verwaltung().balken;
+  auto i = b.find(Station());
+  if (i != b.end() && i->second == this) b.erase(i);
+}
+
+bool CInterfaceDlg::Laeuft() const { return Anwendungsdaten.Zustandsflags[Zustand::Laeuft] != 0; }
+
+void CInterfaceDlg::LeseStationsdaten() {
+  m_modell.LeseStationsdaten();
+  AktualisiereAnzeige();
+}
+
+void CInterfaceDlg::SchreibeStationsdaten() {
+  m_modell.SchreibeStationsdaten(SzeneOffen && SzeneOffen(Station()), Laeuft());
+}
+
+void CInterfaceDlg::AktualisiereStation() {
+  m_modell.LeseStationsdaten();
+  m_modell.ErzeugeLayout(SzeneOffen && SzeneOffen(Station()), Laeuft());
+  BaueEingaben();
+  setMinimumSize(m_modell.Breite(), m_modell.Hoehe() + 4);
+  update();
+}
+
+void CInterfaceDlg::EntferneEingaben() {
+  // A box that goes while it has the focus reports its leaving: not to us any more.
+  auto alt = std::move(m_eingaben);
+  m_eingaben.clear();
+  for (auto& [k, e] : alt) {
+    e->disconnect(this);
+    delete e;
+  }
+}
+
+void CInterfaceDlg::BaueEingaben() {
+  EntferneEingaben();
+  for (const Balkenelement& el : m_modell.Elemente()) {
+    if (el.art != Balkenelement::Art::Eingabe) continue;
+    auto* e = new QLineEdit(this);
+    e->setGeometry(el.x1, el.y1, el.x2 - el.x1, el.y2 - el.y1);
+    e->setAlignment(Qt::AlignRight);
+    e->setFrame(false);
+    e->setText(Q(el.text));
+    e->setEnabled(el.aktiv);
+    e->show();
+    const int kanal = el.kanal;
+    const bool eingang = el.eingang;
+    connect(e, &QLineEdit::textEdited, this,
+            [this, kanal, eingang](const QString& t) { m_modell.SetzeEingabe(kanal, eingang, t.toStdString()); });
+    connect(e, &QLineEdit::editingFinished, this, [this, kanal, eingang] {
+      m_modell.VerlasseEingabe(kanal, eingang);
+      AktualisiereAnzeige();
+    });
+    m_eingaben[{kanal, eingang}] = e;
+  }
+}
+
+QLineEdit* CInterfaceDlg::Eingabe(int kanal, bool eingang) const {
+  auto i = m_eingaben.find({kanal, eingang});
+  return i == m_eingaben.end() ? nullptr : i->second;
+}
+
+void CInterfaceDlg::AktualisiereAnzeige() {
+  m_modell.AktualisiereAnzeige(Laeuft());
+  for (const Balkenelement& el : m_modell.Elemente()) {
+    if (el.art != Balkenelement::Art::Eingabe) continue;
+    QLineEdit* e = Eingabe(el.kanal, el.eingang);
+    if (e == nullptr) continue;
+    e->setEnabled(el.eingang ? !(SzeneOffen && SzeneOffen(Station())) : !Laeuft());
+    // The box being typed in keeps its text.
+    if (!e->hasFocus() && e->text() != Q(el.text)) e->setText(Q(el.text));
+  }
+  update();
+}
+
+void CInterfaceDlg::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), palette().window());
+  const Interfaceanzeige& m = m_modell;
+  const int mm = std::max(m.de, m.da) * 15 + 70;
+  p.setPen(QColor(120, 120, 120));
+  p.setBrush(Qt::NoBrush);
+  if (m.ae > 0) p.drawRect(QRect(QPoint(29, mm + 29), QPoint(79, mm + 31 + 15 * m.ae)));
+  if (m.aa > 0) p.drawRect(QRect(QPoint(169, mm + 29), QPoint(219, mm + 31 + 15 * m.aa)));
+  for (const Balkenelement& e : m.Elemente()) {
+    const QRect r(e.x1, e.y1, e.x2 - e.x1, e.y2 - e.y1);
+    switch (e.art) {
+      case Balkenelement::Art::Text:
+      case Balkenelement::Art::Status:
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, Q(e.text));
+        break;
+      case Balkenelement::Art::TextRechts:
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, Q(e.text));
+        break;
+      case Balkenelement::Art::Led:
+        ZeichneLed(p, r, e.an ? QColor(40, 220, 40) : QColor(30, 70, 30));
+        break;
+      case Balkenelement::Art::ASiLed:
+        ZeichneLed(p, r, e.an ? QColor(250, 200, 0) : QColor(30, 70, 30));
+        break;
+      case Balkenelement::Art::Reserviert:
+        ZeichneLed(p, r, QColor(150, 150, 150));
+        break;
+      case Balkenelement::Art::Logo:
+        ZeichneLogo(p, e.gedrueckt);
+        break;
+      case Balkenelement::Art::Minus:
+      case Balkenelement::Art::Plus:
+        ZeichneKnopf(p, e);
+        break;
+      case Balkenelement::Art::Eingabe:
+        break;
+    }
+  }
+}
+
+void CInterfaceDlg::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
+  const QPoint p = e->position().toPoint();
+  if (!m_modell.Druecke(p.x(), p.y(), SzeneOffen && SzeneOffen(Station()), Laeuft())) QWidget::mousePressEvent(e);
+  update();
+}
+
+void CInterfaceDlg::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
+
+void CInterfaceDlg::mouseReleaseEvent(QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  const bool logo = m_modell.Loslasse(p.x(), p.y(), Laeuft());
+  AktualisiereAnzeige();
+  if (logo && ParametriereStationImDialog(Station(), this)) AktualisiereStation();
+}
+
+void CInterfaceDlg::mouseMoveEvent(QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  const Signalkennung ende = m_modell.Bewege(p.x(), p.y(), (e->buttons() & Qt::LeftButton) != 0);
+  if (ende >= 0 && ende != m_modell.letzterHover) {
+    if (ZeigeSignalInSzene) ZeigeSignalInSzene(ende);
+    m_modell.letzterHover = ende;
+  } else if (ende < 0 && ZeigeSignalInSzene) {
+    ZeigeSignalInSzene(-1);
+  }
+  update();
+}
+
+bool CInterfaceDlg::event(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    auto* h = static_cast<QHelpEvent*>(e);
+    for (const Balkenelement& el : m_modell.Elemente())
+      if (el.Enthaelt(h->pos().x(), h->pos().y()) && !el.tooltip.empty()) {
+        QString t = Q(el.tooltip);
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QToolTip::showText(h->globalPos(), t, this);
+        return true;
+      }
+    QToolTip::hideText();
+    e->ignore();
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+void InstalliereIOMonitorbalken() { hardware::SetzeBalken(&Verwaltung()); }
+
+CInterfaceDlg* IOMonitorbalkenVon(int station) { return Verwaltung().Von(station); }
