@@ -14,7 +14,7 @@ struct Katalogkomponente {
 };
 
 // The colour of the signal lamp's dome (0xAARRGGBB).
-inline constexpr std::uint32_t MeldeleuchtenFarbe = 0xFF208020u;
+inline constexpr std::uint32_t MeldeleuchtenFarbe = 0xFF0C600Cu;
 
 // The components the catalogue ships, in writing order.
 std::vector<Katalogkomponente> Katalogkomponenten();
