@@ -148,7 +148,7 @@ void Naeherungsschalter(Bau& b) {
 // colour is dark enough that the lit dome is plainly brighter.
 void Meldeleuchte(Bau& b) {
   b.Koerper("Sockel", Zylinder, {25, 30, 0, 360}, 0, 15, 0, -1, 3, 0xFF303030u);
-  const int kuppel = b.Koerper("Leuchtkörper", Kugel, {22, 0, 360, 0, 180}, 0, 52, 0, -1, 4, MeldeleuchtenFarbe);
+  const int kuppel = b.Koerper("Leuchtkörper", Kugel, {22, 0, 360, 0, 180}, 0, 52, 0, -1, 3, MeldeleuchtenFarbe);
   b.Eigen(kuppel, "Leuchte (Aktor)", "Meldung leuchtet", "H1", KategorieAktor, 0x0002, AusloesungAusgangSPS);
 }
 
