@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -301,6 +302,9 @@ class NeueStation : public AufDemoordner {
 };
 
 TEST_F(NeueStation, WirdImProgrammGebautGespeichertGestartetUndWiederGeoeffnet) {
+  // A clean program folder: the trainee's project takes the shipped example's name.
+  for (const auto& e : fs::directory_iterator(Ordner() / "Projects"))
+    if (e.path().filename().string().rfind(Projekt, 0) == 0) fs::remove_all(e.path());
   ASSERT_TRUE(Starte());
   Frame()->Fenster()->showNormal();
   Frame()->Fenster()->resize(1280, 1000);
@@ -582,6 +586,34 @@ TEST_F(NeueStation, WirdImProgrammGebautGespeichertGestartetUndWiederGeoeffnet) 
       fs::copy(e.path(), nach / n, fs::copy_options::recursive);
     }
   }
+}
+
+// The shipped example project, opened at start as scripts/run opens it
+// when asked for it by name, runs as the station built above.
+TEST_F(NeueStation, MitgeliefertesBeispielLaeuftNachDemStart) {
+  {
+    std::ofstream f(Ordner() / "Surface.dat", std::ios::binary | std::ios::trunc);
+    f << "[START]\r\nLastProject=" << Projekt << "\r\nLastProjectPath=" << (Ordner() / "Projects").string()
+      << "/\r\n[SCREEN]\r\nLogPixelX=96.00\r\n";
+  }
+  ASSERT_TRUE(Starte());
+  ASSERT_EQ(Anwendungsdaten.Projektname, Projekt) << Meldungen();
+  EXPECT_TRUE(boxen.Calls().empty()) << Meldungen();
+  Frame()->Fenster()->showNormal();
+  Frame()->Fenster()->resize(1280, 1000);
+  ASSERT_NE(View(), nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(View()->Zeichenflaeche()->window()));
+  Pumpe(4);
+  View()->Rahmen()->Knopf(32805)->trigger();
+  Pumpe(3);
+  const int teil = Koerper("Werkstück");
+  ASSERT_GE(teil, 0);
+  EXPECT_NEAR(MinAchse(teil, 0), Teilort[0] - 40.0f, 0.5f);
+  EXPECT_EQ(Anwendungsdaten.ExecVelocity, 10.0f);
+  PruefeLauf(Laufe("12_beispiel"));
+  Befehl(Cmd::Zuruecksetzen);
+  Pumpe(2);
+  EXPECT_NEAR(MinAchse(teil, 0), Teilort[0] - 40.0f, 0.5f);
 }
 
 }  // namespace
