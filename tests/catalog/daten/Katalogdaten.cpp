@@ -104,7 +104,7 @@ void Foerderband(Bau& b) {
   // The motor's shaft points along its Y axis: turned to face the belt.
   const int motor = b.Koerper("Motor", Meshdatei, {}, 940, 180, 205, -1, -1);
   std::strcpy(b.K(motor).Modellname, "Motor");
-  b.Drehe(motor, -90, 0, 0);
+  b.Drehe(motor, 90, 0, 0);
 }
 
 // A pusher: the housing along X, the push plate in front of it moving out

@@ -251,6 +251,19 @@ TEST_F(KatalogkomponentenTest, EigenschaftenSindVerdrahtungsbereit) {
   EXPECT_GE(signale, 7);
 }
 
+// The motor model's shaft leaves its top (+Y); in the module it points
+// across to the belt's side rail.
+TEST_F(KatalogkomponentenTest, MotorwelleZeigtZumBand) {
+  Fuege(Eintrag("foerderband.cmp"), 0, 0, 0);
+  const int motor = Suche("Motor");
+  ASSERT_GE(motor, 0);
+  D3DXVECTOR3 p[2] = {{0, 0, 0}, {0, 1, 0}};
+  sim->Beziehungen.TransformierePunkteInWelt(K(motor), p, 2, 1);
+  EXPECT_NEAR(p[1].z - p[0].z, -1.0f, 1e-4f);
+  EXPECT_NEAR(p[1].x - p[0].x, 0.0f, 1e-4f);
+  EXPECT_NEAR(p[1].y - p[0].y, 0.0f, 1e-4f);
+}
+
 TEST_F(KatalogkomponentenTest, BandFoerdertInDieLichtschrankeDieSchaltetUndDieLeuchteLeuchtet) {
   Fuege(Eintrag("foerderband.cmp"), 0, 0, 0);
   Fuege(Eintrag("lichtschranke.cmp"), 600, 215, 0);

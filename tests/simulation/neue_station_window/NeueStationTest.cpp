@@ -581,10 +581,15 @@ TEST_F(NeueStation, WirdImProgrammGebautGespeichertGestartetUndWiederGeoeffnet) 
     const fs::path von = Ordner() / "Projects", nach = fs::path(KORVANTA_DATA) / "Projects";
     for (const auto& e : fs::directory_iterator(von)) {
       const std::string n = e.path().filename().string();
-      if (n.rfind(Projekt, 0) != 0 || e.path().extension() == ".lock" || n.find("Bak") != std::string::npos) continue;
+      // The layout of the bars stays the program's default, as with the demo.
+      if (n.rfind(Projekt, 0) != 0 || e.path().extension() == ".lock" || n.find("Bak") != std::string::npos ||
+          n.find("BarState") != std::string::npos)
+        continue;
       fs::remove_all(nach / n);
       fs::copy(e.path(), nach / n, fs::copy_options::recursive);
     }
+    // git keeps no empty folder: the project's texture folder holds a mark.
+    std::ofstream(nach / Projekt / "Texture" / ".keep");
   }
 }
 
