@@ -6,6 +6,7 @@
 #include "model/Modellschleifen.h"
 #include "model/WireMaintenance.h"
 #include "platform/text/CNumbers.h"
+#include "platform/text/Windows1252.h"
 
 using text::FormatC;
 
@@ -137,9 +138,10 @@ std::vector<WireZeile> WireDlgModell::Zeilen(int spalte) const {
     const Signaleintrag* e = SpaltenEintrag(spalte, i);
     WireZeile z;
     z.kennung = e->Kennung;
-    z.symbol = e->Symbol;
-    z.bezeichnung = e->Bezeichnung;
-    z.kommentar = e->Kommentar;
+    // The list keeps the file's code page; the dialog shows UTF-8.
+    z.symbol = text::Cp1252ToUtf8(e->Symbol);
+    z.bezeichnung = text::Cp1252ToUtf8(e->Bezeichnung);
+    z.kommentar = text::Cp1252ToUtf8(e->Kommentar);
     const Signalkennung partner = ErmittlePartner(e->Kennung);
     z.verbunden = partner != KeineKennung;
     if (z.verbunden) z.markerTipp = "bereits verbunden mit " + Partnertext(partner);
@@ -190,7 +192,8 @@ int WireDlgModell::SindVerbindbar(Signalkennung a, Signalkennung b) const {
 std::string WireDlgModell::Partnertext(Signalkennung k) const {
   const Signaleintrag* e = Eintrag(k);
   const int s = KennungStation(k);
-  std::string r = e != nullptr ? std::string(e->Symbol) + " " + e->Bezeichnung : std::string(" ");
+  std::string r =
+      e != nullptr ? text::Cp1252ToUtf8(e->Symbol) + " " + text::Cp1252ToUtf8(e->Bezeichnung) : std::string(" ");
   if (StationGueltig(s))
     r +=
         " von " + (KennungArt(k) == SignalartListe ? Stationstabelle[s].Stationname : Stationstabelle[s].Interfacetext);

@@ -119,5 +119,6 @@ int Szenenkollision::PruefeCircular(int station, int koerper, const float achse[
 int Szenenkollision::RayCast(int station, int quelle, const float richtung[3], const float ursprung[3], float& abstand,
                              int art) {
   Einstellen(Erkennung, station);
-  return Erkennung.RayCastBodies(quelle, 1, richtung, ursprung, abstand, art);
+  // Unfiltered: a sensor sees the bodies of its own component (a barrier's sender).
+  return Erkennung.RayCastBodies(quelle, 0, richtung, ursprung, abstand, art);
 }

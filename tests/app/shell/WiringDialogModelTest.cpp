@@ -107,6 +107,25 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Abwuerfe,
                                          Abwurf{"B00", "AE256", false}, Abwurf{"Z01", "AE256", true},
                                          Abwurf{"B01", "PE10.1", true}, Abwurf{"B01", "PA10.1", false}));
 
+// The property texts are Windows-1252 bytes; the rows and tips show them as UTF-8.
+TEST_F(Verdrahtung, RowsShowUmlautsOfThePropertyTexts) {
+  Eigenschaft e = Signal("B\xC4", KategorieSensor, SignalausgabeEingangSPS);
+  KopiereText(e.Bezeichnung, "Empf\xE4nger");
+  KopiereText(e.Kommentar, "Lichtschranke frei f\xFCr Teile");
+  ASSERT_TRUE(FuegeEigenschaftHinzu(Stationstabelle[0].Koerperliste[1], e));
+  m.Oeffne();
+  const int zeile = ZeileMitSymbol(0, "B\xC4");
+  ASSERT_GE(zeile, 0);
+  const WireZeile z = m.Zeilen(0)[static_cast<std::size_t>(zeile)];
+  EXPECT_EQ(z.symbol, "B\xC3\x84");
+  EXPECT_EQ(z.bezeichnung, "Empf\xC3\xA4nger");
+  EXPECT_EQ(z.kommentar, "Lichtschranke frei f\xC3\xBCr Teile");
+  ASSERT_TRUE(FuegeVerbindungHinzu({z.kennung, BildeKennung(SignalartStationsIO, 0, 0)}));
+  const int io = ZeileMitSymbol(1, "DE0.0");
+  ASSERT_GE(io, 0);
+  EXPECT_THAT(m.Zeilen(1)[static_cast<std::size_t>(io)].markerTipp, testing::HasSubstr("B\xC3\x84 Empf\xC3\xA4nger"));
+}
+
 TEST_F(Verdrahtung, AsiInputMakesAWireOfTypeOne) {
   ASSERT_TRUE(m.StarteZug(ZeileMitSymbol(0, "B00")));
   ASSERT_TRUE(m.UeberZiel(ZeileMitSymbol(1, "PE10.0")));

@@ -2,6 +2,7 @@
 // The shipped component catalogue, built as stations in code and written
 // with the program's component writer: one file per component in
 // <program folder>/Components, named in ASCII without a capital "U".
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@ struct Katalogkomponente {
   std::string Gruppe;
   std::string Bezeichnung;
 };
+
+// The colour of the signal lamp's dome (0xAARRGGBB).
+inline constexpr std::uint32_t MeldeleuchtenFarbe = 0xFF0C600Cu;
 
 // The components the catalogue ships, in writing order.
 std::vector<Katalogkomponente> Katalogkomponenten();

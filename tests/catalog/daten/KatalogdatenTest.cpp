@@ -105,7 +105,7 @@ TEST_F(KatalogdatenTest, DerScanListetJedenEintragInDenGruppenDerSymbole) {
   }
   const KomponententabelleSatz& t = Komponententabelle;
   for (int g = 0; g < t.Gruppenanzahl; ++g) EXPECT_EQ(Symbolname(t.Symbol[g]), t.Gruppenname[g]);
-  EXPECT_EQ(t.Gruppenanzahl, 6);
+  EXPECT_EQ(t.Gruppenanzahl, 7);
   EXPECT_GE(CadDateitabelle.Gruppenanzahl, 3);
   EXPECT_EQ(ErmittleDateiname("Greifen", "Saugnapf"), CadDateimarke);
 }

@@ -78,7 +78,7 @@ TEST_F(KatalogImProgramm, JederGelieferteEintragWirdEingefuegtGezeichnetGespeich
     for (int g = 0; g < baum->topLevelItem(r)->childCount(); ++g)
       for (int e = 0; e < baum->topLevelItem(r)->child(g)->childCount(); ++e)
         eintraege.push_back(baum->topLevelItem(r)->child(g)->child(e));
-  ASSERT_GE(eintraege.size(), 27u + 11u + 3u);
+  ASSERT_GE(eintraege.size(), 27u + 12u + 3u);
   for (QTreeWidgetItem* i : eintraege) {
     SCOPED_TRACE(i->parent()->text(0).toStdString() + " / " + i->text(0).toStdString());
     const int koerperVorher = Stationstabelle[0].Koerperanzahl;
@@ -98,7 +98,7 @@ TEST_F(KatalogImProgramm, JederGelieferteEintragWirdEingefuegtGezeichnetGespeich
     // The new element shows at the origin, where the demo leaves room.
     EXPECT_GT(Unterschiede(vorherBild, gl->grabFramebuffer()), 0);
   }
-  EXPECT_EQ(dialoge.komponenten, 11);
+  EXPECT_EQ(dialoge.komponenten, 12);
   for (int k = 0; k < Stationstabelle[0].Koerperanzahl; ++k) Koerper(0, k)->Verborgen = 0;
   for (int c = 0; c < Stationstabelle[0].Komponentenanzahl; ++c) Stationstabelle[0].Komponentenliste[c].Verborgen = 0;
   Pumpe(2);

@@ -452,6 +452,8 @@ TEST_F(DemoTest, CommittedDemoIsWhatTheGeneratorWrites) {
     const std::string name = fs::relative(e.path(), Daten()).generic_string();
     if (name.rfind("Hilfe/", 0) == 0 || name == "DefaultState.bar" || name == "Korvanta.ico") continue;
     if (name.rfind("Components/", 0) == 0 || name.rfind("FilesX/", 0) == 0) continue;
+    // The example station, written by the test that builds it in the program.
+    if (name.rfind("Projects/Bandstation", 0) == 0) continue;
     EXPECT_TRUE(bekannt.count(fs::relative(e.path(), Daten()).generic_string()))
         << fs::relative(e.path(), Daten()).generic_string();
   }

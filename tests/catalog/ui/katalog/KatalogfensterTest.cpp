@@ -334,7 +334,7 @@ TEST_F(KatalogfensterTest, LeisteMitVorschauUndBaum) {
   ASSERT_TRUE(leiste.Baum()->SelektiereEintrag("Komponenten", "Pneumatik", "Pneumatikzylinder"));
   QTest::qWait(100);
   EXPECT_TRUE(leiste.Vorschau()->Inhalt());
-  EXPECT_EQ(leiste.Vorschau()->Szene().Koerperanzahl, 2);
+  EXPECT_EQ(leiste.Vorschau()->Szene().Koerperanzahl, 3);  // housing, push plate, rod
   EXPECT_EQ(leiste.Vorschau()->Szene().Komponentenanzahl, 1);
   Bildschirmfoto(leiste, "katalogleiste-komponente");
   const QImage komponente = leiste.Vorschau()->grabFramebuffer();
