@@ -2,6 +2,7 @@
 // way, and what a stopped save leaves behind.
 #include <atomic>
 #include <iostream>
+#include <mutex>
 #include <set>
 
 #include "ProjektTestbasis.h"
@@ -95,7 +96,9 @@ class GespeicherteAnlageTest : public ProjektTest {
 TEST_F(GespeicherteAnlageTest, SaveWritesEveryFileBeforeItPutsAnyInPlaceAndTheProjectFileLast) {
   dokumente_.NeuesStlDokument(0, Datei("AnlageSPS1.udf").string(), "U E 0.0").SetzeGeaendert(true);
   std::vector<std::pair<Dateischritt, std::string>> schritte;
+  std::mutex sperre;  // the stations are written on threads of their own
   SetzeDateipruefung([&](Dateischritt s, const std::string& pfad) {
+    const std::lock_guard<std::mutex> halten(sperre);
     schritte.emplace_back(s, fs::path(pfad).filename().string());
     return true;
   });
