@@ -1,8 +1,11 @@
 // Saving and loading a whole project of 16 stations: at full capacity
 // (4096 bodies and 2048 components per station) and at a quarter of it. The
-// time must grow linearly with the number of scene records.
+// time must grow linearly with the number of scene records. Saving is
+// measured with the files flushed to the disk and without.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "model/Globals.h"
+#include "project/Dateizugriff.h"
 #include "project/Projekt.h"
 
 namespace fs = std::filesystem;
@@ -89,12 +93,16 @@ void BM_SpeichernUndLaden(benchmark::State& state) {
   state.counters["Datensaetze"] = static_cast<double>(MaxStationen) * (koerper + komponenten);
 }
 
+// The second argument: 1 flushes every file before its rename and the folder
+// after the last (as the program saves), 0 leaves the flushing to the system.
 void BM_Speichern(benchmark::State& state) {
   const int koerper = static_cast<int>(state.range(0));
   Ordner ordner;
   BaueProjekt(ordner.pfad, koerper, koerper / 2);
+  projekt::SetzeSpuelen(state.range(1) != 0);
   for (auto _ : state)
     if (projekt::SpeicherProjekt(0) != 1) state.SkipWithError("Speichern fehlgeschlagen");
+  projekt::SetzeSpuelen(true);
   state.SetComplexityN(static_cast<benchmark::IterationCount>(MaxStationen) * (koerper + koerper / 2));
 }
 
@@ -108,10 +116,13 @@ void BM_Laden(benchmark::State& state) {
   state.SetComplexityN(static_cast<benchmark::IterationCount>(MaxStationen) * (koerper + koerper / 2));
 }
 
-// The baseline: the very lines and bytes a save writes, written and read
-// back with plain streams, one line at a time.
+// The baseline: the very lines and bytes a save writes, written with plain
+// streams one line at a time under a temporary name, flushed (second
+// argument 1) and renamed into place with the folder flushed after the last
+// rename, as the save does; then read back line by line.
 void BM_Klartextbasis(benchmark::State& state) {
   const int koerper = static_cast<int>(state.range(0));
+  const bool spuelen = state.range(1) != 0;
   Ordner ordner;
   BaueProjekt(ordner.pfad, koerper, koerper / 2);
   if (projekt::SpeicherProjekt(0) != 1) state.SkipWithError("Speichern fehlgeschlagen");
@@ -141,11 +152,25 @@ void BM_Klartextbasis(benchmark::State& state) {
     zeilen += d.zeilen.size();
     dateien.push_back(std::move(d));
   }
+  auto spuele = [](const fs::path& p, int art) {
+    const int fd = ::open(p.c_str(), art);
+    if (fd >= 0) {
+      ::fsync(fd);
+      ::close(fd);
+    }
+  };
   for (auto _ : state) {
     for (const Datei& d : dateien) {
-      std::ofstream out(d.ziel, std::ios::binary);
-      for (const std::string& z : d.zeilen) out << z;
+      fs::path tmp = d.ziel;
+      tmp += ".~neu";
+      {
+        std::ofstream out(tmp, std::ios::binary);
+        for (const std::string& z : d.zeilen) out << z;
+      }
+      if (spuelen) spuele(tmp, O_RDONLY);
+      fs::rename(tmp, d.ziel);
     }
+    if (spuelen) spuele(kopie / "Projects", O_RDONLY | O_DIRECTORY);
     std::size_t gelesen = 0;
     for (const Datei& d : dateien) {
       std::ifstream in(d.ziel, std::ios::binary);
@@ -160,19 +185,16 @@ void BM_Klartextbasis(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Klartextbasis)->Arg(MaxKoerper / 4)->Arg(MaxKoerper / 2)->Arg(MaxKoerper)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Klartextbasis)
+    ->ArgsProduct({{MaxKoerper / 4, MaxKoerper / 2, MaxKoerper}, {1, 0}})
+    ->Unit(benchmark::kSecond);
 BENCHMARK(BM_SpeichernUndLaden)
     ->Arg(MaxKoerper / 4)
     ->Arg(MaxKoerper / 2)
     ->Arg(MaxKoerper)
     ->Unit(benchmark::kSecond)
     ->Complexity(benchmark::oN);
-BENCHMARK(BM_Speichern)
-    ->Arg(MaxKoerper / 4)
-    ->Arg(MaxKoerper / 2)
-    ->Arg(MaxKoerper)
-    ->Unit(benchmark::kSecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_Speichern)->ArgsProduct({{MaxKoerper / 4, MaxKoerper / 2, MaxKoerper}, {1, 0}})->Unit(benchmark::kSecond);
 BENCHMARK(BM_Laden)
     ->Arg(MaxKoerper / 4)
     ->Arg(MaxKoerper / 2)

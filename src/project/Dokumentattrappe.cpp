@@ -8,7 +8,8 @@ Attrappendokument::Attrappendokument(int station, int roboter, std::string pfad,
     : station_(station), roboter_(roboter), pfad_(std::move(pfad)), inhalt_(std::move(inhalt)) {}
 
 bool Attrappendokument::Speichere(const std::string& pfad) {
-  if (!SchlaegtFehl.empty() && pfad == SchlaegtFehl) return false;
+  // Also the file's temporary names.
+  if (!SchlaegtFehl.empty() && pfad.rfind(SchlaegtFehl, 0) == 0) return false;
   if (!SchreibeDateiSicher(pfad, inhalt_)) return false;
   gespeichert_.push_back(pfad);
   return true;

@@ -20,7 +20,7 @@ class Attrappendokument : public Programmdokument {
   void SetzePfad(const std::string& pfad) override { pfad_ = pfad; }
   bool IstGeaendert() const override { return geaendert_; }
   void SetzeGeaendert(bool geaendert) override { geaendert_ = geaendert; }
-  // Writes the text to the path; a path set in SchlaegtFehl makes it fail.
+  // Writes the text to the path; a path that begins with SchlaegtFehl makes it fail.
   bool Speichere(const std::string& pfad) override;
   void SetzeTitel(const std::string& titel) override { titel_ = titel; }
 

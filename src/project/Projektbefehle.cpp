@@ -87,6 +87,16 @@ bool SperreVorab(const std::string& name, const std::string& ordner) {
   return gesperrt;
 }
 
+bool DokumentGeaendert() {
+  Dokumentdienst* dienst = Anbindung().Dokumente;
+  if (!dienst) return false;
+  for (Programmdokument* d : dienst->StlDokumente())
+    if (d->IstGeaendert()) return true;
+  for (Programmdokument* d : dienst->RoboterDokumente())
+    if (d->IstGeaendert()) return true;
+  return false;
+}
+
 void KeinProjekt() {
   Anwendungsdaten.Stationsanzahl = 0;
   Anwendungsdaten.Verbindungsanzahl = 0;
@@ -191,7 +201,9 @@ void SchliesseProjekt(int frage) {
     ui.SchliesseTeachlisten(s);
   }
   if (frage != 0 && Anwendungsdaten.ProjektGeladen()) {
-    if (SpeicherProjekt(Flag(Zustand::ProjektGeaendert)) == 1) {
+    // An edited program counts as a change, however it was edited: it is
+    // never written without the question.
+    if (SpeicherProjekt(Flag(Zustand::ProjektGeaendert) != 0 || DokumentGeaendert() ? 1 : 0) == 1) {
       SpeicherSurfaceDat();
       SpeicherFensterzustand();
     }

@@ -461,6 +461,10 @@ std::string Verbindungstext(const Verbindung& v) {
 }
 
 bool SchreibeProjektdatei(const std::string& datei, const Projektinhalt& inhalt) {
+  return SchreibeProjektdateiEntwurf(datei, inhalt) && SetzeProjektdateiEin(datei);
+}
+
+bool SchreibeProjektdateiEntwurf(const std::string& datei, const Projektinhalt& inhalt) {
   const std::string tmp = TemporaererName(datei);
   Schreiber s(tmp);
   s.Sektion("PROJEKT");
@@ -501,11 +505,13 @@ bool SchreibeProjektdatei(const std::string& datei, const Projektinhalt& inhalt)
     s.Text("Wire_" + Nr(w), Verbindungstext(v));
   }
   const bool ok = s.Abschliessen();
-  if (!ok) {
-    LoescheDatei(tmp);
-    return false;
-  }
+  if (!ok) LoescheDatei(tmp);
+  return ok;
+}
+
+bool SetzeProjektdateiEin(const std::string& datei) {
   // The previous version becomes "Bak.bak", then the new file takes its place.
+  const std::string tmp = TemporaererName(datei);
   std::string backup = datei;
   const std::string endung = ".prj";
   if (backup.size() >= endung.size()) backup.resize(backup.size() - endung.size());

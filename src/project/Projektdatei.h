@@ -130,6 +130,12 @@ bool LeseProjektdatei(const std::string& datei, Projektinhalt& inhalt);
 // temporary name and renames it into place; false when it failed (the old
 // file stays).
 bool SchreibeProjektdatei(const std::string& datei, const Projektinhalt& inhalt);
+// Its two halves, for a save that writes every file before it puts any in
+// place: the new file under TemporaererName(datei) (false: none is left), and
+// the previous file becoming "Bak.bak" as the new one takes its place (false:
+// the old file stays, the temporary one is gone).
+bool SchreibeProjektdateiEntwurf(const std::string& datei, const Projektinhalt& inhalt);
+bool SetzeProjektdateiEin(const std::string& datei);
 
 // One value of section "WIRE": key A, " # ", key B, " # ", type, each
 // hexadecimal; the default of a missing wire.

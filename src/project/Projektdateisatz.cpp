@@ -1,6 +1,7 @@
 #include "project/Projektdateisatz.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -47,7 +48,55 @@ bool BaeumeGleich(const std::string& a, const std::string& b) {
   return !ec;
 }
 
+// The name without its temporary ending, or empty when it has none.
+std::string OhneTemporaereEndung(const std::string& name) {
+  for (const char* endung : {".~neu", ".~kopie", ".~link", ".~aend"}) {
+    const std::string e = endung;
+    if (name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0)
+      return name.substr(0, name.size() - e.size());
+  }
+  const std::size_t punkt = name.rfind('.');
+  if (punkt == std::string::npos || punkt == 0) return {};
+  const std::string endung = name.substr(punkt + 1);
+  if (endung.size() > 1 && endung[0] == '~' &&
+      std::all_of(endung.begin() + 1, endung.end(), [](unsigned char c) { return c >= '0' && c <= '9'; }))
+    return name.substr(0, punkt);
+  // mkstemp's six letters behind a program document.
+  const std::string vorn = name.substr(0, punkt);
+  if (endung.size() == 6 && vorn.size() > 4 && GleichOhneGrossKlein(vorn.substr(vorn.size() - 4), ".udf") &&
+      std::all_of(endung.begin(), endung.end(), [](unsigned char c) { return std::isalnum(c) != 0; }))
+    return vorn;
+  return {};
+}
+
 }  // namespace
+
+void EntferneTemporaereDateien(const std::string& praefix) {
+  const auto [ordner, name] = TrennePraefix(praefix);
+  if (!IstGueltigerProjektname(name)) return;
+  std::vector<std::string> namen = Loeschliste(MaxStationen);
+  std::error_code ec;
+  for (fs::directory_iterator it(ordner.empty() ? "." : ordner, ec), ende; !ec && it != ende; it.increment(ec)) {
+    const std::string datei = it->path().filename().string();
+    std::string basis = OhneTemporaereEndung(datei);
+    // A temporary name of a temporary name (a document written under ".~neu").
+    for (int runde = 0; runde < 2 && !basis.empty(); ++runde) {
+      if (basis.size() > name.size() && GleichOhneGrossKlein(basis.substr(0, name.size()), name)) {
+        const std::string rest = basis.substr(name.size());
+        const bool eigene = std::any_of(namen.begin(), namen.end(),
+                                        [&](const std::string& n) { return GleichOhneGrossKlein(n, rest); });
+        if (eigene) {
+          std::error_code st;
+          if (fs::is_regular_file(fs::symlink_status(it->path(), st)) ||
+              fs::is_symlink(fs::symlink_status(it->path(), st)))
+            LoescheDatei(it->path().string());
+          break;
+        }
+      }
+      basis = OhneTemporaereEndung(basis);
+    }
+  }
+}
 
 std::pair<std::string, std::string> TrennePraefix(const std::string& praefix) {
   const std::size_t k = praefix.find_last_of('/');

@@ -38,6 +38,12 @@ void RestauriereBackup();
 // False (nothing deleted) when the copy is incomplete or a name is invalid.
 bool BenenneProjektUm(const std::string& alt, const std::string& neu);
 
+// Removes what a stopped save or copy left of the project's files under
+// temporary names ("*.~neu", "*.~kopie", "*.~link", "*.~aend", a profile's
+// "*.~<pid>", a program document's "*.udf.XXXXXX"); folders and the files of
+// other projects are left alone.
+void EntferneTemporaereDateien(const std::string& praefix);
+
 // Splits a prefix into folder (with '/') and name.
 std::pair<std::string, std::string> TrennePraefix(const std::string& praefix);
 

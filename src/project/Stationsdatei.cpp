@@ -1,7 +1,11 @@
 #include "project/Stationsdatei.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -16,10 +20,12 @@
 #include "model/Pfade.h"
 #include "model/Utilities.h"
 #include "platform/ini/Profile.h"
+#include "platform/ini/ProfileWriter.h"
 #include "platform/text/CNumbers.h"
 #include "project/Dateizugriff.h"
 #include "project/IniSatzformat.h"
 #include "project/Profilzugriff.h"
+#include "project/Projektdateisatz.h"
 #include "project/Satzdatei.h"
 
 namespace projekt {
@@ -66,12 +72,33 @@ bool Gueltig(const Stationsdaten& s, Elementverweis v) {
   return v < s.Koerperanzahl;
 }
 
+// Why a station file was not read whole; the first reason found counts.
+struct Lesebericht {
+  bool leise = false;  // the caller tells the user itself
+  Lesegrund grund = Lesegrund::Keiner;
+  void Setze(Lesegrund g) {
+    if (grund == Lesegrund::Keiner) grund = g;
+  }
+};
+
 // A file that stops before the count it announced: the user learns that the
 // scene is incomplete and how much of it came in.
-void MeldeVorzeitigesEnde(const std::string& datei, long long gelesen, long long anzahl, const char* was) {
+void MeldeVorzeitigesEnde(Lesebericht& bericht, const std::string& datei, long long gelesen, long long anzahl,
+                          const char* was) {
+  bericht.Setze(Lesegrund::Unvollstaendig);
+  if (bericht.leise) return;
   MeldeFehler(text::FormatC("Die Stationsdatei\n%s\nendet vorzeitig: nur %lld von %lld %s wurden gelesen.",
                             datei.c_str(), gelesen, anzahl, was));
 }
+
+// How each station of the open project came in from disk.
+struct Stationsstand {
+  Ladestand stand = Ladestand::Geladen;
+  // Not read: the file a save would have written right after the load.
+  std::string abbild;
+};
+std::array<Stationsstand, MaxStationen> staende;
+const bool staendeGemeldet = MeldeRuecksetzer([] { staende.fill(Stationsstand()); });
 
 }  // namespace
 
@@ -84,14 +111,12 @@ std::string StationsBackuppfad(int station) {
 
 namespace {
 
-// Writes the station's scene into the file tmp; false (and no file) when it
-// could not be written. Touches nothing but the station's own records, so
-// stations are written side by side.
-bool SchreibeStationsdatei(int station, const std::string& tmp) {
+// The station's file as a save writes it now. Touches nothing but the
+// station's own records, so stations are built side by side.
+void BaueStationsdatei(int station, ini::ProfileWriter& w) {
   Stationsdaten& s = Stationstabelle[station];
-  Profilschreiber w(tmp);
   auto schreibe = [&](const char* sektion, const std::string& schluessel, std::string_view wert) {
-    w.Schreibe(sektion, schluessel, wert);
+    w.Set(sektion, schluessel, wert);
   };
   // One buffer for every record line: thousands of lines make no string each.
   std::string zeile;
@@ -147,15 +172,14 @@ bool SchreibeStationsdatei(int station, const std::string& tmp) {
   }
   s.Texturanzahl = texturen;
   s.Eigenschaftsanzahl = eigenschaften;
-
-  const bool ok = w.Abschliessen();
-  if (!ok) LoescheDatei(tmp);
-  return ok;
 }
 
-// The previous version becomes the backup; then the new file takes its place.
-bool SetzeStationsdateiEin(const std::string& tmp, const std::string& datei) {
-  return ErsetzeMitBackup(tmp, datei, MitBackupVorsatz(datei, "Station"));
+// Writes the station's file under the name tmp; false (and no file) when it
+// could not be written.
+bool SchreibeStationsdatei(const std::string& tmp, ini::ProfileWriter& gebaut) {
+  const bool ok = SchreibeDatei(tmp, gebaut.Bytes());
+  VergissProfil(tmp);
+  return ok;
 }
 
 // Runs arbeit(0 .. n-1) on up to as many threads as the machine has cores.
@@ -189,30 +213,59 @@ void Nebeneinander(int n, const Arbeit& arbeit) {
 bool SpeicherStation(int station, const std::string& datei) {
   if (!StationGueltig(station)) return false;
   const std::string tmp = TemporaererName(datei);
-  return SchreibeStationsdatei(station, tmp) && SetzeStationsdateiEin(tmp, datei);
+  ini::ProfileWriter w;
+  BaueStationsdatei(station, w);
+  return SchreibeStationsdatei(tmp, w) && ErsetzeMitBackup(tmp, datei, MitBackupVorsatz(datei, "Station"));
+}
+
+std::vector<Stationsentwurf> SchreibeStationsentwuerfe() {
+  const int n = Anwendungsdaten.ProjektGeladen() ? Stationszahl() : 0;
+  std::vector<Stationsentwurf> entwuerfe(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    Stationsentwurf& e = entwuerfe[static_cast<std::size_t>(i)];
+    e.Station = i;
+    e.Datei = FindeVorhandenenPfad(Stationsdateipfad(i));
+    e.Tmp = TemporaererName(e.Datei);
+    // A file that could not be read is no backup worth the one it would replace.
+    e.Sichern = staende[static_cast<std::size_t>(i)].stand != Ladestand::AusSicherung;
+  }
+  Nebeneinander(n, [&](int i) {
+    Stationsentwurf& e = entwuerfe[static_cast<std::size_t>(i)];
+    ini::ProfileWriter w;
+    BaueStationsdatei(i, w);
+    const Stationsstand& st = staende[static_cast<std::size_t>(i)];
+    // What was not read stays on disk as it is until the station is changed.
+    if (st.stand == Ladestand::NichtGeladen && w.Bytes() == st.abbild) {
+      e.Ausgelassen = true;
+      return;
+    }
+    e.Geschrieben = SchreibeStationsdatei(e.Tmp, w);
+  });
+  return entwuerfe;
+}
+
+bool SetzeStationsentwuerfeEin(std::vector<Stationsentwurf>& entwuerfe) {
+  bool ok = true;
+  for (Stationsentwurf& e : entwuerfe) {
+    if (e.Ausgelassen) continue;
+    e.Eingesetzt = e.Geschrieben && ErsetzeMitBackup(e.Tmp, e.Datei, MitBackupVorsatz(e.Datei, "Station"), e.Sichern);
+    if (!e.Eingesetzt) {
+      MeldeFehler(SchreibfehlerText(e.Datei));
+      ok = false;
+      continue;
+    }
+    if (StationGueltig(e.Station)) staende[static_cast<std::size_t>(e.Station)] = Stationsstand();
+  }
+  return ok;
 }
 
 int SpeicherSimulation() {
   if (!Anwendungsdaten.ProjektGeladen()) return 0;
-  const int n = Stationszahl();
-  std::vector<std::string> dateien(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) dateien[static_cast<std::size_t>(i)] = FindeVorhandenenPfad(Stationsdateipfad(i));
-  // The files are built side by side and put in place one after the other,
-  // with the messages in station order.
-  std::vector<char> gebaut(static_cast<std::size_t>(n), 0);
-  Nebeneinander(n, [&](int i) {
-    const auto k = static_cast<std::size_t>(i);
-    gebaut[k] = SchreibeStationsdatei(i, TemporaererName(dateien[k]));
-  });
-  int ergebnis = 1;
-  for (int i = 0; i < n; ++i) {
-    const std::string& datei = dateien[static_cast<std::size_t>(i)];
-    if (!gebaut[static_cast<std::size_t>(i)] || !SetzeStationsdateiEin(TemporaererName(datei), datei)) {
-      MeldeFehler(SchreibfehlerText(datei));
-      ergebnis = 0;
-    }
-  }
-  return ergebnis;
+  EntferneTemporaereDateien(Projektpraefix());
+  std::vector<Stationsentwurf> entwuerfe = SchreibeStationsentwuerfe();
+  const bool ok = SetzeStationsentwuerfeEin(entwuerfe);
+  SpuleOrdner(TrennePraefix(Projektpraefix()).first);
+  return ok ? 1 : 0;
 }
 
 // ---- reading -----------------------------------------------------------------
@@ -258,17 +311,25 @@ int BereinigeVerweise(int station) {
   return geaendert;
 }
 
-static int LadeKomponenten(int station, const Satzdatei& datei, const std::string& name) {
+namespace {
+
+int LadeKomponenten(int station, const Satzdatei& datei, const std::string& name, Lesebericht& bericht) {
   Stationsdaten& s = Stationstabelle[station];
   s.Komponentenanzahl = 0;
   long long anzahl = 0;
-  if (!datei.Anzahl(SektionKomponenten, anzahl)) return 0;
-  if (anzahl < 0 || anzahl > MaxKomponenten || anzahl > s.Komponentenliste.Groesse()) return 0;
+  if (!datei.Anzahl(SektionKomponenten, anzahl)) {
+    bericht.Setze(Lesegrund::Unvollstaendig);
+    return 0;
+  }
+  if (anzahl < 0 || anzahl > MaxKomponenten || anzahl > s.Komponentenliste.Groesse()) {
+    bericht.Setze(anzahl < 0 ? Lesegrund::Unvollstaendig : Lesegrund::ZuGross);
+    return 0;
+  }
   int ergebnis = 1;
   for (int i = 0; i < anzahl; ++i) {
     const std::string_view zeile = datei.Satz(SektionKomponenten, Satzschluessel('K', i));
     if (IstFehlend(zeile)) {
-      MeldeVorzeitigesEnde(name, i, anzahl, "Komponenten");
+      MeldeVorzeitigesEnde(bericht, name, i, anzahl, "Komponenten");
       ergebnis = 0;
       break;
     }
@@ -277,6 +338,7 @@ static int LadeKomponenten(int station, const Satzdatei& datei, const std::strin
     k.Index = i;
     if (!LeseKomponentenzeile(zeile, k)) {
       MeldeSpeichermangel("LadeKomponenten:1");
+      bericht.Setze(Lesegrund::Speicher);
       ergebnis = 0;
       break;
     }
@@ -286,19 +348,25 @@ static int LadeKomponenten(int station, const Satzdatei& datei, const std::strin
   return ergebnis;
 }
 
-static int LadeEigenschaften(int station, const Satzdatei& datei, const std::string& name) {
+int LadeEigenschaften(int station, const Satzdatei& datei, const std::string& name, Lesebericht& bericht) {
   Stationsdaten& s = Stationstabelle[station];
   s.Eigenschaftsanzahl = 0;
   long long anzahl = 0;
-  if (!datei.Anzahl(SektionEigenschaften, anzahl)) return 0;
+  if (!datei.Anzahl(SektionEigenschaften, anzahl)) {
+    bericht.Setze(Lesegrund::Unvollstaendig);
+    return 0;
+  }
   // No station can hold more than 16 properties per element.
   const long long grenze = static_cast<long long>(MaxEigenschaften) * (MaxKoerper + MaxKomponenten);
-  if (anzahl < 0 || anzahl > grenze) return 0;
+  if (anzahl < 0 || anzahl > grenze) {
+    bericht.Setze(anzahl < 0 ? Lesegrund::Unvollstaendig : Lesegrund::ZuGross);
+    return 0;
+  }
   int ergebnis = 1;
   for (long long n = 0; n < anzahl; ++n) {
     const std::string_view zeile = datei.Satz(SektionEigenschaften, Satzschluessel('E', static_cast<int>(n)));
     if (IstFehlend(zeile)) {
-      MeldeVorzeitigesEnde(name, n, anzahl, "Eigenschaften");
+      MeldeVorzeitigesEnde(bericht, name, n, anzahl, "Eigenschaften");
       ergebnis = 0;
       break;
     }
@@ -315,6 +383,7 @@ static int LadeEigenschaften(int station, const Satzdatei& datei, const std::str
     auto haengeAn = [&](auto& element, const char* marke) {
       if (!LegeEigenschaftsblockAn(element.Eigenschaften)) {
         MeldeSpeichermangel(marke);
+        bericht.Setze(Lesegrund::Speicher);
         return false;
       }
       if (FuegeEigenschaftHinzu(element, e)) ++s.Eigenschaftsanzahl;
@@ -332,17 +401,23 @@ static int LadeEigenschaften(int station, const Satzdatei& datei, const std::str
   return ergebnis;
 }
 
-static int LadeTexturen(int station, const Satzdatei& datei, const std::string& name) {
+int LadeTexturen(int station, const Satzdatei& datei, const std::string& name, Lesebericht& bericht) {
   Stationsdaten& s = Stationstabelle[station];
   s.Texturanzahl = 0;
   long long anzahl = 0;
-  if (!datei.Anzahl(SektionTexturen, anzahl)) return 0;
-  if (anzahl < 0 || anzahl > MaxKoerper) return 0;
+  if (!datei.Anzahl(SektionTexturen, anzahl)) {
+    bericht.Setze(Lesegrund::Unvollstaendig);
+    return 0;
+  }
+  if (anzahl < 0 || anzahl > MaxKoerper) {
+    bericht.Setze(anzahl < 0 ? Lesegrund::Unvollstaendig : Lesegrund::ZuGross);
+    return 0;
+  }
   int ergebnis = 1;
   for (int n = 0; n < anzahl; ++n) {
     const std::string_view zeile = datei.Satz(SektionTexturen, Satzschluessel('T', n));
     if (IstFehlend(zeile)) {
-      MeldeVorzeitigesEnde(name, n, anzahl, "Texturzeilen");
+      MeldeVorzeitigesEnde(bericht, name, n, anzahl, "Texturzeilen");
       ergebnis = 0;
       break;
     }
@@ -350,6 +425,7 @@ static int LadeTexturen(int station, const Satzdatei& datei, const std::string& 
     if (t.Koerper < 0 || t.Koerper >= s.Koerperanzahl) continue;
     if (!SetzeTexturliste(s.Koerperliste[t.Koerper], t)) {
       MeldeSpeichermangel("LadeTexturen:1");
+      bericht.Setze(Lesegrund::Speicher);
       ergebnis = 0;
       break;
     }
@@ -360,18 +436,26 @@ static int LadeTexturen(int station, const Satzdatei& datei, const std::string& 
   return ergebnis;
 }
 
-static int LadeStation(int station, const std::string& dateiname, Satzdatei& inhalt) {
-  if (!StationGueltig(station)) return 0;
+// What the disk says of a file before it is read.
+Lesegrund PruefeDatei(const std::string& pfad) {
+  struct stat st;
+  if (::stat(pfad.c_str(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? Lesegrund::Fehlt : Lesegrund::Unlesbar;
+  if (S_ISDIR(st.st_mode)) return Lesegrund::Ordner;
+  if (!S_ISREG(st.st_mode)) return Lesegrund::Unlesbar;
+  if (st.st_size == 0) return Lesegrund::Leer;
+  return Lesegrund::Keiner;
+}
+
+// Reads exactly this file into the station slot. 1 when the bodies came in
+// (the later parts may have stopped; the report says so), else 0.
+int LiesStation(int station, const std::string& datei, Satzdatei& inhalt, Lesebericht& bericht) {
   Stationsdaten& s = Stationstabelle[station];
-  std::string datei = FindeVorhandenenPfad(dateiname);
-  if (!DateiVorhanden(datei)) {
-    const std::string backup = FindeVorhandenenPfad(MitBackupVorsatz(dateiname, "Station"));
-    if (!DateiVorhanden(backup) || !KopiereDatei(backup, dateiname)) {
-      LeereStationsszene(station);
-      return 0;
-    }
-    datei = dateiname;
-    VergissProfil(datei);
+  const Lesegrund vorab = PruefeDatei(datei);
+  if (vorab != Lesegrund::Keiner) {
+    bericht.Setze(vorab);
+    LeereStationsszene(station);
+    return 0;
   }
   // Thousands of keys of one file: it is read once.
   inhalt.Lies(datei);
@@ -379,9 +463,9 @@ static int LadeStation(int station, const std::string& dateiname, Satzdatei& inh
   // The camera: eye, look-at and sign are needed, the user view falls back to them.
   std::string werte[14];
   for (int i = 0; i < 14; ++i) werte[i] = inhalt.Wert(SektionKamera, Kamerawerte[i].schluessel, FehltWert);
-  const int pflicht[7] = {0, 1, 2, 3, 4, 5, 6};
-  for (int i : pflicht)
+  for (int i = 0; i < 7; ++i)
     if (IstFehlend(werte[i])) {
+      bericht.Setze(Lesegrund::Unvollstaendig);
       LeereStationsszene(station);
       return 0;
     }
@@ -392,18 +476,25 @@ static int LadeStation(int station, const std::string& dateiname, Satzdatei& inh
   const int fehlt = LegeSzenenfelderAn(station);
   if (fehlt != 0) {
     MeldeSpeichermangel(text::FormatC("LadeSimulation:%d", fehlt));
+    bericht.Setze(Lesegrund::Speicher);
     LeereStationsszene(station);
     return 0;
   }
 
   LeereStationsszene(station);
   long long anzahl = 0;
-  if (!inhalt.Anzahl(SektionKoerper, anzahl)) return 0;
-  if (anzahl < 0 || anzahl > MaxKoerper || anzahl > s.Koerperliste.Groesse()) return 0;
+  if (!inhalt.Anzahl(SektionKoerper, anzahl)) {
+    bericht.Setze(Lesegrund::Unvollstaendig);
+    return 0;
+  }
+  if (anzahl < 0 || anzahl > MaxKoerper || anzahl > s.Koerperliste.Groesse()) {
+    bericht.Setze(anzahl < 0 ? Lesegrund::Unvollstaendig : Lesegrund::ZuGross);
+    return 0;
+  }
   for (int k = 0; k < anzahl; ++k) {
     const std::string_view zeile = inhalt.Satz(SektionKoerper, Satzschluessel('K', k));
     if (IstFehlend(zeile)) {
-      MeldeVorzeitigesEnde(datei, k, anzahl, "Körpern");
+      MeldeVorzeitigesEnde(bericht, datei, k, anzahl, "Körpern");
       BereinigeVerweise(station);
       return 0;
     }
@@ -422,34 +513,146 @@ static int LadeStation(int station, const std::string& dateiname, Satzdatei& inh
   s.Stapelanzahl = 0;
 
   // A later part that stops keeps what was read before it; the load goes on.
-  LadeKomponenten(station, inhalt, datei);
+  LadeKomponenten(station, inhalt, datei, bericht);
   BereinigeVerweise(station);
-  LadeEigenschaften(station, inhalt, datei);
-  LadeTexturen(station, inhalt, datei);
+  LadeEigenschaften(station, inhalt, datei, bericht);
+  LadeTexturen(station, inhalt, datei, bericht);
   return 1;
 }
 
-int LadeStation(int station, const std::string& datei) {
-  Satzdatei inhalt;
-  return LadeStation(station, datei, inhalt);
+const char* Grundtext(Lesegrund grund) {
+  switch (grund) {
+    case Lesegrund::Keiner:
+      return "";
+    case Lesegrund::Fehlt:
+      return "fehlt";
+    case Lesegrund::Ordner:
+      return "ist ein Ordner";
+    case Lesegrund::Leer:
+      return "ist leer";
+    case Lesegrund::Unlesbar:
+      return "kann nicht gelesen werden";
+    case Lesegrund::Unvollstaendig:
+      return "ist unvollst\xC3\xA4ndig oder besch\xC3\xA4"
+             "digt";
+    case Lesegrund::ZuGross:
+      return "nennt mehr Elemente, als eine Station fassen kann";
+    case Lesegrund::Speicher:
+      return "konnte mangels Speicher nicht ganz gelesen werden";
+  }
+  return "";
 }
 
-int LadeKomponenten(int station, const std::string& datei) { return LadeKomponenten(station, Satzdatei(datei), datei); }
-int LadeEigenschaften(int station, const std::string& datei) {
-  return LadeEigenschaften(station, Satzdatei(datei), datei);
+bool SzeneLeer(int station) {
+  const Stationsdaten& s = Stationstabelle[station];
+  return s.Koerperanzahl == 0 && s.Komponentenanzahl == 0;
 }
-int LadeTexturen(int station, const std::string& datei) { return LadeTexturen(station, Satzdatei(datei), datei); }
+
+}  // namespace
+
+int LadeStation(int station, const std::string& dateiname) {
+  if (!StationGueltig(station)) return 0;
+  std::string datei = FindeVorhandenenPfad(dateiname);
+  if (!DateiVorhanden(datei)) {
+    const std::string backup = FindeVorhandenenPfad(MitBackupVorsatz(dateiname, "Station"));
+    if (!DateiVorhanden(backup) || !KopiereDatei(backup, dateiname)) {
+      LeereStationsszene(station);
+      return 0;
+    }
+    datei = dateiname;
+    VergissProfil(datei);
+  }
+  Satzdatei inhalt;
+  Lesebericht bericht;
+  return LiesStation(station, datei, inhalt, bericht);
+}
+
+int LadeKomponenten(int station, const std::string& datei) {
+  Lesebericht bericht;
+  return LadeKomponenten(station, Satzdatei(datei), datei, bericht);
+}
+int LadeEigenschaften(int station, const std::string& datei) {
+  Lesebericht bericht;
+  return LadeEigenschaften(station, Satzdatei(datei), datei, bericht);
+}
+int LadeTexturen(int station, const std::string& datei) {
+  Lesebericht bericht;
+  return LadeTexturen(station, Satzdatei(datei), datei, bericht);
+}
 
 int LadeSimulation() {
   const int n = Stationszahl();
   Satzdatei inhalt;
+  int ergebnis = 1;
+  std::string meldung;
   for (int i = 0; i < n; ++i) {
-    if (!LadeStation(i, Stationsdateipfad(i), inhalt)) {
-      for (int j = i + 1; j < MaxStationen; ++j) LeereStationsszene(j);
-      return 0;
+    Stationsstand& st = staende[static_cast<std::size_t>(i)];
+    st = Stationsstand();
+    const std::string name = Stationsdateipfad(i);
+    const std::string datei = FindeVorhandenenPfad(name);
+    Lesebericht eigen{true};
+    if (LiesStation(i, datei, inhalt, eigen) == 1 && eigen.grund == Lesegrund::Keiner) continue;
+    // In the file's place its backup, when that reads whole; the file itself
+    // is left as it is, so that nothing of it is lost.
+    const std::string backup = FindeVorhandenenPfad(StationsBackuppfad(i));
+    Lesebericht sicherung{true};
+    if (LiesStation(i, backup, inhalt, sicherung) == 1 && sicherung.grund == Lesegrund::Keiner) {
+      // A missing file is made again from its backup, which then stays the backup.
+      const bool ersetzt = eigen.grund == Lesegrund::Fehlt && KopiereDatei(backup, name);
+      st.stand = ersetzt ? Ladestand::Geladen : Ladestand::AusSicherung;
+      if (!ersetzt) ergebnis = 0;
+      meldung += "Die Stationsdatei\n" + datei + "\n" + Grundtext(eigen.grund) +
+                 ".\nDie Station wurde aus der Sicherung\n" + backup + "\ngeladen.\n\n";
+      continue;
     }
+    ergebnis = 0;
+    if (eigen.grund == Lesegrund::Fehlt) {
+      // Nothing on disk to keep: the next save writes the station as it is.
+      meldung += "Die Stationsdatei\n" + datei + "\nfehlt, und eine lesbare Sicherung gibt es nicht.\n" +
+                 (SzeneLeer(i) ? "Die Station bleibt leer.\n\n" : "Ein Teil der Sicherung wurde gelesen.\n\n");
+      continue;
+    }
+    // Neither reads whole: the station keeps what its own file gave.
+    Lesebericht nochmals{true};
+    LiesStation(i, datei, inhalt, nochmals);
+    st.stand = Ladestand::NichtGeladen;
+    meldung += "Die Stationsdatei\n" + datei + "\n" + Grundtext(eigen.grund) +
+               ", und eine lesbare Sicherung gibt es nicht.\n" +
+               (SzeneLeer(i) ? "Die Station bleibt leer" : "Nur ein Teil der Station wurde gelesen") +
+               "; die Datei wird beim Speichern nicht \xC3\xBC"
+               "berschrieben, solange die Station nicht "
+               "ge\xC3\xA4ndert wird.\n\n";
   }
-  return 1;
+  MerkeStationsabbilder();
+  if (!meldung.empty()) {
+    meldung.resize(meldung.size() - 2);
+    ZeigeMeldung(meldung, Meldungsart::Warnung);
+  }
+  return ergebnis;
+}
+
+void MerkeStationsabbilder() {
+  for (int i = 0; i < MaxStationen; ++i) {
+    Stationsstand& st = staende[static_cast<std::size_t>(i)];
+    if (st.stand != Ladestand::NichtGeladen) continue;
+    ini::ProfileWriter w;
+    BaueStationsdatei(i, w);
+    st.abbild = w.Bytes();
+  }
+}
+
+Ladestand StationsLadestand(int station) {
+  return StationGueltig(station) ? staende[static_cast<std::size_t>(station)].stand : Ladestand::Geladen;
+}
+
+void VergissStationsstand(int station) {
+  if (StationGueltig(station)) staende[static_cast<std::size_t>(station)] = Stationsstand();
+}
+
+void VerschiebeStationsstand(int von, int nach) {
+  if (!StationGueltig(von) || !StationGueltig(nach)) return;
+  staende[static_cast<std::size_t>(nach)] = std::move(staende[static_cast<std::size_t>(von)]);
+  staende[static_cast<std::size_t>(von)] = Stationsstand();
 }
 
 }  // namespace projekt

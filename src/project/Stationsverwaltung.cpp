@@ -188,6 +188,7 @@ bool FuegeStationEin() {
   // A slot vacated by a deletion carries nothing of its former station.
   Robotertabelle[n] = Roboterbestand{};
   GibStationsszeneFrei(n);
+  VergissStationsstand(n);
   BereiteNeueStationVor(n);
   if (!ui.ParametriereStation(n)) {
     flags[Zustand::ProjektGeaendert] = 1;
@@ -241,6 +242,7 @@ bool LoescheStation(int k, Dateifolge folge) {
     LoescheParameterListen(Robotertabelle[k].Roboter[r]);
   }
   GibStationsszeneFrei(k);
+  VergissStationsstand(k);
   // The project file and the window state follow at once, with their backups,
   // so that a project closed without saving opens as it is now.
   if (folge == Dateifolge::Sofort) {
@@ -255,6 +257,9 @@ bool LoescheStation(int k, Dateifolge folge) {
 
   for (int t = k; t <= c - 2; ++t) {
     Stationstabelle[t] = std::move(Stationstabelle[t + 1]);
+    // A file kept unread moves with its station; one that waits for the save does not.
+    VerschiebeStationsstand(t + 1, t);
+    if (folge != Dateifolge::Sofort) VergissStationsstand(t);
     Robotertabelle[t] = std::move(Robotertabelle[t + 1]);
     VerschiebeProgrammpuffer(t + 1, t);
     SpsSpeicherTabelle[t] = std::move(SpsSpeicherTabelle[t + 1]);
@@ -292,6 +297,7 @@ bool LoescheStation(int k, Dateifolge folge) {
   }
   // The vacated last slot holds nothing of the moved station.
   Stationstabelle[c - 1] = Stationsdaten();
+  VergissStationsstand(c - 1);
   Robotertabelle[c - 1] = Roboterbestand{};
   ui.Interfacebalken(c - 1, KeinProjektName, false);
   ui.Roboterbalken(c - 1, KeinProjektName, false);

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <string>
+#include <vector>
+
 #include "ProjektTestbasis.h"
 #include "project/Dateizugriff.h"
 #include "project/Profilzugriff.h"
@@ -60,6 +63,61 @@ TEST_F(DateizugriffTest, FailedReplaceKeepsTheFileAndABackupOfItsOwn) {
   EXPECT_EQ(LiesBytes(datei_), "alt");
   EXPECT_EQ(LiesBytes(backup_), "alt");
   EXPECT_NE(Inode(datei_), Inode(backup_));
+}
+
+TEST_F(DateizugriffTest, BackupThatCannotBeMadeFailsTheReplaceAndKeepsTheFile) {
+  SchreibeBytes(datei_, "alt");
+  SchreibeBytes(neu_, "neu");
+  fs::create_directories(backup_ / "x");  // neither a link nor a copy can take this name
+  EXPECT_FALSE(ErsetzeMitBackup(neu_, datei_, backup_));
+  EXPECT_EQ(LiesBytes(datei_), "alt");
+  EXPECT_FALSE(fs::exists(neu_));
+  EXPECT_TRUE(fs::is_directory(backup_ / "x"));
+  for (const char* rest : {".~link", ".~kopie"}) EXPECT_FALSE(fs::exists(backup_.string() + rest)) << rest;
+}
+
+// A save stopped between the backup link and the rename leaves the file and
+// its backup as one file, and a link beside it.
+TEST_F(DateizugriffTest, FileAndBackupThatAreOneFileAreParted) {
+  SchreibeBytes(datei_, "alt");
+  fs::create_hard_link(datei_, backup_);
+  fs::create_hard_link(datei_, backup_.string() + ".~link");
+  SchreibeBytes(neu_, "neu");
+  ASSERT_TRUE(ErsetzeMitBackup(neu_, datei_, backup_));
+  EXPECT_EQ(LiesBytes(datei_), "neu");
+  EXPECT_EQ(LiesBytes(backup_), "alt");
+  EXPECT_NE(Inode(datei_), Inode(backup_));
+  EXPECT_FALSE(fs::exists(backup_.string() + ".~link"));
+  // A replace that fails leaves no shared bytes behind either.
+  fs::remove(backup_);
+  fs::create_hard_link(datei_, backup_);
+  EXPECT_FALSE(ErsetzeMitBackup(neu_, datei_, backup_));
+  EXPECT_EQ(LiesBytes(backup_), "neu");
+  EXPECT_NE(Inode(datei_), Inode(backup_));
+}
+
+TEST_F(DateizugriffTest, UnreadFileIsReplacedWithoutTakingTheBackupsPlace) {
+  SchreibeBytes(datei_, "");
+  SchreibeBytes(backup_, "gut");
+  SchreibeBytes(neu_, "neu");
+  ASSERT_TRUE(ErsetzeMitBackup(neu_, datei_, backup_, false));
+  EXPECT_EQ(LiesBytes(datei_), "neu");
+  EXPECT_EQ(LiesBytes(backup_), "gut");
+}
+
+TEST_F(DateizugriffTest, StepRefusedByTheCheckFailsAsAFullDiskWould) {
+  std::vector<std::string> geschrieben;
+  SetzeDateipruefung([&](Dateischritt schritt, const std::string& pfad) {
+    if (schritt == Dateischritt::Schreiben) geschrieben.push_back(pfad);
+    return schritt != Dateischritt::Schreiben;
+  });
+  EXPECT_FALSE(SchreibeDateiSicher(datei_.string(), "x"));
+  EXPECT_FALSE(fs::exists(datei_));
+  EXPECT_FALSE(fs::exists(datei_.string() + ".~kopie"));
+  ASSERT_EQ(geschrieben.size(), 1u);
+  EXPECT_EQ(geschrieben[0], datei_.string() + ".~kopie");
+  SetzeDateipruefung(nullptr);
+  EXPECT_TRUE(SchreibeDateiSicher(datei_.string(), "x"));
 }
 
 TEST_F(DateizugriffTest, LinkedFileIsBackedUpByContent) {

@@ -116,19 +116,26 @@ TEST_F(StationsdateiTest, MissingFileIsRestoredFromItsBackup) {
   ASSERT_EQ(LadeSimulation(), 1);
   EXPECT_TRUE(fs::exists(Datei("AnlageStation2.sim")));
   EXPECT_EQ(Stationstabelle[1].Koerperanzahl, 1);
+  ASSERT_EQ(Meldungen().size(), 1u);
+  EXPECT_EQ(Meldungen()[0].text, "Die Stationsdatei\n" + Datei("AnlageStation2.sim").string() +
+                                     "\nfehlt.\nDie Station wurde aus der Sicherung\n" +
+                                     Datei("AnlageBakStation2.sim").string() + "\ngeladen.");
+  EXPECT_EQ(StationsLadestand(1), Ladestand::Geladen);
 }
 
-TEST_F(StationsdateiTest, StationWithoutFileStopsAndClearsTheLaterStations) {
-  // The previous project's scenes must not stay in the later slots.
+TEST_F(StationsdateiTest, StationWithoutFileOrBackupLeavesTheOthersLoaded) {
   ASSERT_EQ(LadeSimulation(), 1);
-  ASSERT_EQ(Stationstabelle[2].Koerperanzahl, 0);
-  Stationstabelle[2].Koerperanzahl = 0;
-  fs::remove(Datei("AnlageStation2.sim"));
+  fs::remove(Datei("AnlageStation1.sim"));
   EXPECT_EQ(LadeSimulation(), 0);
-  EXPECT_EQ(Stationstabelle[0].Koerperanzahl, 4);
-  EXPECT_EQ(Stationstabelle[1].Koerperanzahl, 0);
-  EXPECT_EQ(Stationstabelle[2].Koerperanzahl, 0);
-  EXPECT_EQ(Stationstabelle[0].Komponentenanzahl, 2);
+  EXPECT_EQ(Stationstabelle[0].Koerperanzahl, 0);
+  EXPECT_EQ(Stationstabelle[0].Komponentenanzahl, 0);
+  EXPECT_EQ(Stationstabelle[1].Koerperanzahl, 1);
+  ASSERT_EQ(Meldungen().size(), 1u);
+  EXPECT_EQ(Meldungen()[0].text, "Die Stationsdatei\n" + Datei("AnlageStation1.sim").string() +
+                                     "\nfehlt, und eine lesbare Sicherung gibt es nicht.\nDie Station bleibt leer.");
+  EXPECT_EQ(Meldungen()[0].style & 0xF0, Meldungsart::Warnung);
+  // Nothing to keep on disk: the next save writes the station.
+  EXPECT_EQ(StationsLadestand(0), Ladestand::Geladen);
 }
 
 TEST_F(StationsdateiTest, BadInputGetsTheDefinedResult) {

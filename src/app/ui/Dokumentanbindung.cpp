@@ -33,24 +33,24 @@ class Stationsprogramm final : public projekt::Programmdokument {
 
 }  // namespace
 
-std::vector<projekt::Programmdokument*> Dokumentanbindung::Von(int vorlage) {
-  m_huellen.clear();
+std::vector<projekt::Programmdokument*> Dokumentanbindung::Von(int vorlage, Huellen& huellen) {
+  huellen.clear();
   std::vector<projekt::Programmdokument*> r;
   CWinApp* app = AfxGetApp();
   CDocTemplate* t = app != nullptr ? app->GetDocTemplate(static_cast<std::size_t>(vorlage)) : nullptr;
   if (t == nullptr) return r;
   for (const auto& d : t->Documents())
     if (auto* doc = dynamic_cast<StationDoc*>(d.get())) {
-      m_huellen.push_back(std::make_unique<Stationsprogramm>(*doc));
-      r.push_back(m_huellen.back().get());
+      huellen.push_back(std::make_unique<Stationsprogramm>(*doc));
+      r.push_back(huellen.back().get());
     }
   return r;
 }
 
 std::vector<projekt::Programmdokument*> Dokumentanbindung::StlDokumente() {
-  return Von(static_cast<int>(Fensterart::SpsEditor));
+  return Von(static_cast<int>(Fensterart::SpsEditor), m_stl);
 }
 
 std::vector<projekt::Programmdokument*> Dokumentanbindung::RoboterDokumente() {
-  return Von(static_cast<int>(Fensterart::RoboterEditor));
+  return Von(static_cast<int>(Fensterart::RoboterEditor), m_roboter);
 }

@@ -13,7 +13,9 @@ class Dokumentanbindung final : public projekt::Dokumentdienst {
   std::vector<projekt::Programmdokument*> RoboterDokumente() override;
 
  private:
-  std::vector<projekt::Programmdokument*> Von(int vorlage);
-  // The wrappers of the last answer; the project code uses them at once.
-  std::vector<std::unique_ptr<projekt::Programmdokument>> m_huellen;
+  using Huellen = std::vector<std::unique_ptr<projekt::Programmdokument>>;
+  std::vector<projekt::Programmdokument*> Von(int vorlage, Huellen& huellen);
+  // The wrappers of the last answer of each kind: a save holds the STL
+  // documents while it asks for the robot documents.
+  Huellen m_stl, m_roboter;
 };

@@ -601,15 +601,7 @@ void CMainFrame::AktualisiereStationsbalken() {
 
 bool CMainFrame::OnCloseMain() {
   if (m_window) SaveBarState(*m_window, "Balken");
-  if (Anwendungsdaten.ProjektGeladen()) {
-    // Closing asks about unsaved changes once; "Nein" keeps the files as
-    // they are, and the close that follows asks no more.
-    if (Flag(Zustand::ProjektGeaendert) != 0) {
-      ProjectService::SpeicherProjekt(1);
-      Flag(Zustand::ProjektGeaendert) = 0;
-    }
-    ProjectService::SpeicherFensterzustand();
-  }
+  // Closing the project asks about unsaved changes once; "Nein" writes nothing.
   if (Projektdateien().SchliesseProjekt) Projektdateien().SchliesseProjekt(1);
   return true;
 }

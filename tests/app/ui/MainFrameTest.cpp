@@ -1551,12 +1551,13 @@ TEST_F(Stationsfenster, QuittingAModifiedProjectAsksOnceAndKeepsTheBarsShown) {
   Anwendungsdaten.Zustandsflags[Zustand::ProjektGeaendert] = 1;  // e.g. a wire changed
   frame->Interfacebalken(1)->show();
   const std::size_t vorher = boxen.Calls().size();
-  boxen.Answer(ID::No);
+  boxen.Answer(ID::Yes);
+  const std::string ordner = Anwendungsdaten.Projektordner;
   EXPECT_TRUE(frame->OnCloseMain());
   ASSERT_EQ(boxen.Calls().size(), vorher + 1);
   EXPECT_EQ(boxen.Calls().back().text, projekt::SpeicherFrage);
   EXPECT_EQ(boxen.Calls().back().Buttons(), MB::YesNo);
-  const std::string bar = Anwendungsdaten.Projektordner + "DemoBarState.bar";
+  const std::string bar = ordner + "DemoBarState.bar";
   ASSERT_TRUE(std::filesystem::exists(bar)) << bar;
 
   // The next start with this project shows the bar again.
@@ -1565,6 +1566,17 @@ TEST_F(Stationsfenster, QuittingAModifiedProjectAsksOnceAndKeepsTheBarsShown) {
   ASSERT_TRUE(projekt::LeseLeistendatei(LiesDatei(bar), dock));
   EXPECT_TRUE(projekt::Anbindung().Leisten->WendeDockzustandAn(dock));
   EXPECT_TRUE(frame->Interfacebalken(1)->isVisibleTo(frame->Fenster()));
+}
+
+TEST_F(Stationsfenster, QuittingAModifiedProjectWithNoWritesNoLayoutEither) {
+  Anwendungsdaten.Zustandsflags[Zustand::ProjektGeaendert] = 1;
+  frame->Interfacebalken(1)->show();
+  boxen.Answer(ID::No);
+  const std::string ordner = Anwendungsdaten.Projektordner;
+  EXPECT_TRUE(frame->OnCloseMain());
+  EXPECT_EQ(boxen.Calls().back().text, projekt::SpeicherFrage);
+  EXPECT_FALSE(std::filesystem::exists(ordner + "DemoBarState.bar"));
+  EXPECT_FALSE(std::filesystem::exists(ordner + "DemoBak.bak"));
 }
 
 TEST(Standardlayout, ShippedLayoutFileIsOneTheFrameCanApply) {
