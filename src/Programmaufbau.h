@@ -163,6 +163,18 @@ inline void RegistriereFenster() {
   Vorlagen().Strukturinhalt = [] { return new CSimulationStructure; };
   Vorlagen().Interfaceinhalt = [](int station, QWidget* bar) { return new CInterfaceDlg(station, bar); };
   InstalliereIOMonitorbalken();
+  CInterfaceDlg::SzeneOffen = [](int station) { return OffeneSzene(station) != nullptr; };
+  // Hovering a wired signal in a bar marks the element at the wire's other end.
+  CInterfaceDlg::ZeigeSignalInSzene = [](Signalkennung k) {
+    for (int s = 0; s < MaxStationen; ++s)
+      if (CSimulationView* v = OffeneSzene(s)) v->System().Hinweistext.clear();
+    float p[3];
+    if (k < 0 || !ErmittleSignalposition(k, p)) return;
+    if (CSimulationView* v = OffeneSzene(KennungStation(k))) {
+      v->System().Hinweisposition = D3DXVECTOR3(p[0], p[1], p[2]);
+      v->System().Hinweistext = Signalsymbol(k);
+    }
+  };
   // What the project files hand to an open scene window.
   projekt::Anbindungen& bindung = projekt::Anbindung();
   bindung.ErzeugeKoerperMesh = [](int station, Koerperdaten& koerper) {

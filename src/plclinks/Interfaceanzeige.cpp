@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/ElementRelations.h"
 #include "model/Globals.h"
 #include "model/Interfacetabelle.h"
 #include "platform/text/Windows1252.h"
@@ -40,6 +41,37 @@ Signalkennung SucheVerbindungspartner(Signalkennung k) {
     if (Verbindungsliste[i].KennungB == k) return Verbindungsliste[i].KennungA;
   }
   return -1;
+}
+
+bool ErmittleSignalposition(Signalkennung k, float position[3]) {
+  const int station = KennungStation(k);
+  if (k < 0 || !StationGueltig(station)) return false;
+  Stationsdaten& s = Stationstabelle[station];
+  const auto traegt = [k](const auto& e) {
+    for (int i = 0; i < e.Eigenschaftsanzahl && i < e.Eigenschaften.Groesse(); ++i)
+      if (e.Eigenschaften[i].Kennung == k) return true;
+    return false;
+  };
+  Elementverweis gefunden = KeinVerweis;
+  for (int i = 0; i < s.Koerperanzahl && i < s.Koerperliste.Groesse() && gefunden == KeinVerweis; ++i)
+    if (traegt(s.Koerperliste[i])) gefunden = KoerperVerweis(i);
+  for (int i = 0; i < s.Komponentenanzahl && i < s.Komponentenliste.Groesse() && gefunden == KeinVerweis; ++i)
+    if (traegt(s.Komponentenliste[i])) gefunden = KomponentenVerweis(i);
+  if (gefunden == KeinVerweis) return false;
+  Elementbeziehungen b(station);
+  Einheitsvektoren w;
+  if (!b.ErmittleEinheitsvektor(gefunden, 1, w)) return false;
+  position[0] = w.Ursprung.x;
+  position[1] = w.Ursprung.y;
+  position[2] = w.Ursprung.z;
+  return true;
+}
+
+std::string Signalsymbol(Signalkennung k) {
+  const int station = KennungStation(k), index = KennungIndex(k);
+  if (k < 0 || !StationGueltig(station) || index >= MaxSignale) return {};
+  const Signaleintrag& g = Stationstabelle[station].Signalliste[index];
+  return Signaltext(g.Symbol, sizeof g.Symbol);
 }
 
 std::string ErmittleVerbindungstext(Signalkennung e) {

@@ -49,6 +49,11 @@ struct Balkenelement {
 
 // The other end of the first wire with this key at either end, -1 for none.
 Signalkennung SucheVerbindungspartner(Signalkennung k);
+// Where the first body (in body order), else the first component, carrying a
+// property with this key stands in the world; false when none carries it.
+bool ErmittleSignalposition(Signalkennung k, float position[3]);
+// The symbol text (UTF-8) of the station's signal-list entry of a key.
+std::string Signalsymbol(Signalkennung k);
 // The wiring text of a signal, given the other end of its wire (-1: none).
 std::string ErmittleVerbindungstext(Signalkennung anderesEnde);
 

@@ -70,7 +70,7 @@ TEST_F(Anzeige, LayoutMitAnalogUndASi) {
 }
 
 TEST_F(Anzeige, OhneEingaengeUndOhneASi) {
-  Interfaceanzeige a = Bar(2, 2);  // 1 DI, 1 DO, no analog values
+  Interfaceanzeige a = Bar(2, 2);                                // 1 DI, 1 DO, no analog values
   EXPECT_EQ(Text(a, "- keine Eingänge")->y1, 1 * 15 + 70 + 30);  // only the analog section's
   einrichten = [](Stationsdaten& s) { s.AnzahlDE = 0; };
   Interfaceanzeige b = Bar(2, 2);
@@ -247,6 +247,36 @@ TEST_F(Anzeige, HoverFindetDasAndereEndeNurBeiDraht) {
   Anwendungsdaten.Verbindungsanzahl = 1;
   EXPECT_EQ(a.Bewege(led->x1 + 1, led->y1 + 1, false), eigenschaft);
   EXPECT_EQ(a.Bewege(500, 500, false), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Anzeige, SignalpositionErstenKoerpersMitDerKennung) {
+  Anwendungsdaten.Stationsanzahl = 1;
+  BereiteNeueStationVor(0);
+  ASSERT_EQ(LegeSzenenfelderAn(0), 0);
+  Stationsdaten& s = Stationstabelle[0];
+  s.Koerperanzahl = 3;
+  const Signalkennung k = BildeKennung(1, 0, 7);
+  Eigenschaft e;
+  e.Kennung = k;
+  const float lage[2][3] = {{100.0f, 20.0f, -50.0f}, {1.0f, 2.0f, 3.0f}};
+  for (int i = 0; i < 2; ++i)
+    for (int c = 0; c < 3; ++c) s.Koerperliste[1 + i].Position[c] = lage[i][c];
+  ASSERT_TRUE(FuegeEigenschaftHinzu(s.Koerperliste[1], e));
+  ASSERT_TRUE(FuegeEigenschaftHinzu(s.Koerperliste[2], e));
+  float p[3] = {};
+  ASSERT_TRUE(ErmittleSignalposition(k, p));
+  EXPECT_FLOAT_EQ(p[0], 100.0f);
+  EXPECT_FLOAT_EQ(p[1], 20.0f);
+  EXPECT_FLOAT_EQ(p[2], -50.0f);
+  EXPECT_FALSE(ErmittleSignalposition(BildeKennung(1, 0, 8), p));
+  std::strcpy(s.Signalliste[7].Symbol,
+              "B\xFC"
+              "1");
+  EXPECT_EQ(Signalsymbol(k), "Bü1");
 }
 
 }  // namespace
