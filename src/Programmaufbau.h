@@ -163,6 +163,8 @@ inline void RegistriereFenster() {
   Vorlagen().Strukturinhalt = [] { return new CSimulationStructure; };
   Vorlagen().Interfaceinhalt = [](int station, QWidget* bar) { return new CInterfaceDlg(station, bar); };
   InstalliereIOMonitorbalken();
+  // Every soft-PLC cycle re-reads its station into the bar, so the bar never writes back stale outputs.
+  CTessarundView::NachAusgaengen = [](int station) { Links().LeseStationsdaten(station); };
   CInterfaceDlg::SzeneOffen = [](int station) { return OffeneSzene(station) != nullptr; };
   // Hovering a wired signal in a bar marks the element at the wire's other end.
   CInterfaceDlg::ZeigeSignalInSzene = [](Signalkennung k) {

@@ -2,8 +2,10 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QToolTip>
 
 #include "model/Globals.h"
@@ -17,12 +19,24 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-void ZeichneLed(QPainter& p, const QRect& r, const QColor& farbe) {
-  const QRect led(r.left() + 1, r.top() + 2, 10, 10);
-  p.setPen(QColor(40, 40, 40));
-  p.setBrush(farbe);
-  p.drawEllipse(led);
+// The LED pictures, drawn once: on, off, AS-i on, reserved.
+const QPixmap& Ledbild(int art) {
+  static QPixmap bilder[4];
+  static const QColor farben[4] = {QColor(40, 220, 40), QColor(30, 70, 30), QColor(250, 200, 0), QColor(150, 150, 150)};
+  if (bilder[art].isNull()) {
+    QPixmap b(10, 10);
+    b.fill(Qt::transparent);
+    QPainter p(&b);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(40, 40, 40));
+    p.setBrush(farben[art]);
+    p.drawEllipse(QRectF(0.5, 0.5, 9, 9));
+    bilder[art] = b;
+  }
+  return bilder[art];
 }
+
+void ZeichneLed(QPainter& p, const QRect& r, int art) { p.drawPixmap(r.left() + 1, r.top() + 2, Ledbild(art)); }
 
 void ZeichneKnopf(QPainter& p, const Balkenelement& e) {
   const QRect r(e.x1, e.y1, 17, 15);
@@ -122,7 +136,8 @@ void CInterfaceDlg::AktualisiereStation() {
   m_modell.ErzeugeLayout(SzeneOffen && SzeneOffen(Station()), Laeuft());
   BaueEingaben();
   setMinimumSize(m_modell.Breite(), m_modell.Hoehe() + 4);
-  update();
+  m_gezeigt.clear();
+  ZeichneGeaendertes();
 }
 
 void CInterfaceDlg::EntferneEingaben() {
@@ -173,12 +188,31 @@ void CInterfaceDlg::AktualisiereAnzeige() {
     // The box being typed in keeps its text.
     if (!e->hasFocus() && e->text() != Q(el.text)) e->setText(Q(el.text));
   }
-  update();
+  ZeichneGeaendertes();
 }
 
-void CInterfaceDlg::paintEvent(QPaintEvent*) {
+void CInterfaceDlg::ZeichneGeaendertes() {
+  // Only what changed since the last refresh is drawn again.
+  const auto& el = m_modell.Elemente();
+  if (el.size() != m_gezeigt.size()) {
+    m_gezeigt.assign(el.size(), {});
+    for (std::size_t i = 0; i < el.size(); ++i) m_gezeigt[i] = {el[i].an, el[i].gedrueckt, el[i].text};
+    update();
+    return;
+  }
+  for (std::size_t i = 0; i < el.size(); ++i) {
+    Gezeigt& g = m_gezeigt[i];
+    const Balkenelement& e = el[i];
+    if (g.an == e.an && g.gedrueckt == e.gedrueckt && g.text == e.text) continue;
+    g = {e.an, e.gedrueckt, e.text};
+    update(QRect(e.x1, e.y1, e.x2 - e.x1, e.y2 - e.y1));
+  }
+}
+
+void CInterfaceDlg::paintEvent(QPaintEvent* ereignis) {
   QPainter p(this);
-  p.fillRect(rect(), palette().window());
+  const QRect bereich = ereignis->rect();
+  p.fillRect(bereich, palette().window());
   const Interfaceanzeige& m = m_modell;
   const int mm = std::max(m.de, m.da) * 15 + 70;
   p.setPen(QColor(120, 120, 120));
@@ -187,6 +221,7 @@ void CInterfaceDlg::paintEvent(QPaintEvent*) {
   if (m.aa > 0) p.drawRect(QRect(QPoint(169, mm + 29), QPoint(219, mm + 31 + 15 * m.aa)));
   for (const Balkenelement& e : m.Elemente()) {
     const QRect r(e.x1, e.y1, e.x2 - e.x1, e.y2 - e.y1);
+    if (!r.intersects(bereich)) continue;
     switch (e.art) {
       case Balkenelement::Art::Text:
       case Balkenelement::Art::Status:
@@ -198,13 +233,13 @@ void CInterfaceDlg::paintEvent(QPaintEvent*) {
         p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, Q(e.text));
         break;
       case Balkenelement::Art::Led:
-        ZeichneLed(p, r, e.an ? QColor(40, 220, 40) : QColor(30, 70, 30));
+        ZeichneLed(p, r, e.an ? 0 : 1);
         break;
       case Balkenelement::Art::ASiLed:
-        ZeichneLed(p, r, e.an ? QColor(250, 200, 0) : QColor(30, 70, 30));
+        ZeichneLed(p, r, e.an ? 2 : 1);
         break;
       case Balkenelement::Art::Reserviert:
-        ZeichneLed(p, r, QColor(150, 150, 150));
+        ZeichneLed(p, r, 3);
         break;
       case Balkenelement::Art::Logo:
         ZeichneLogo(p, e.gedrueckt);
@@ -223,7 +258,7 @@ void CInterfaceDlg::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
   const QPoint p = e->position().toPoint();
   if (!m_modell.Druecke(p.x(), p.y(), SzeneOffen && SzeneOffen(Station()), Laeuft())) QWidget::mousePressEvent(e);
-  update();
+  ZeichneGeaendertes();
 }
 
 void CInterfaceDlg::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
@@ -244,7 +279,7 @@ void CInterfaceDlg::mouseMoveEvent(QMouseEvent* e) {
   } else if (ende < 0 && ZeigeSignalInSzene) {
     ZeigeSignalInSzene(-1);
   }
-  update();
+  ZeichneGeaendertes();
 }
 
 bool CInterfaceDlg::event(QEvent* e) {

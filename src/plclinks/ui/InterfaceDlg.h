@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "plclinks/Interfaceanzeige.h"
 
@@ -40,10 +42,16 @@ class CInterfaceDlg : public QWidget {
  private:
   void BaueEingaben();
   void EntferneEingaben();
+  void ZeichneGeaendertes();
   bool Laeuft() const;
 
   Interfaceanzeige m_modell;
   std::map<std::pair<int, bool>, QLineEdit*> m_eingaben;
+  struct Gezeigt {
+    bool an = false, gedrueckt = false;
+    std::string text;
+  };
+  std::vector<Gezeigt> m_gezeigt;
 };
 
 // Makes the bars made so far and later the exchange's I/O monitor bars.

@@ -20,6 +20,12 @@
 #include "softplc/ui/StlDruck.h"
 #include "softplc/ui/TessarundDoc.h"
 
+std::function<void(int)> CTessarundView::NachAusgaengen;
+
+void CTessarundView::ausgaengeGeschrieben(int station) {
+  if (NachAusgaengen) NachAusgaengen(station);
+}
+
 const char* const CTessarundView::FC105Vorlage =
     "\tCALL FC 105\t// Scaling Values \n\t\tIN\t\t:=\tPEW128\n\t\tHI_LIM\t:=\t2.000000e+001\n"
     "\t\tLO_LIM\t:=\t0.000000e+000\n\t\tBIPOLAR\t:=\tFALSE\n\t\tRET_VAL\t:=\tMW24\n\t\tOUT\t\t:=\tMD20\n";

@@ -5,6 +5,7 @@
 
 #include <QMetaObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,10 @@ class CTessarundView : public CView, public SpsLaufUmfeld, public StlFeldEreigni
   int formatUnterkante() const override;
   StlStatusAnzeige* statusAnzeige() override;
   void statusAnzeigeNeuZeichnen() override;
+  void ausgaengeGeschrieben(int station) override;
+  // Called after a cycle wrote a station's outputs (the program lets the
+  // station's I/O monitor bar read them).
+  static std::function<void(int station)> NachAusgaengen;
 
   // The control's events.
   void VorTaste(QKeyEvent* e) override;
