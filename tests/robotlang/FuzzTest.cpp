@@ -94,7 +94,13 @@ TEST(Fuzz, GarbageLinesAreAcceptedOrRefusedWithAMessage) {
         ++abgelehnt;
         ASSERT_FALSE(u.translator->Fehlertext().empty()) << zeile;
         const std::string& m = u.translator->Fehlertext();
-        ASSERT_TRUE(m.back() == '!' || m.rfind("Kein gültiger Befehl (Bezeichner): ", 0) == 0) << m;
+        // Some messages end with the token they name.
+        bool benannt = false;
+        for (const char* vorne :
+             {"Kein gültiger Befehl (Bezeichner): ", "Parameter nicht gefunden: ", "Zahlenwert erwartet: ",
+              "Float- oder Integerwert erwartet: ", "Parameter fehlerhaft !"})
+          benannt = benannt || m.rfind(vorne, 0) == 0;
+        ASSERT_TRUE(m.back() == '!' || benannt) << m;
       }
       PruefeAnweisung(u.a);
     }
