@@ -196,7 +196,9 @@ void CProgrammlauf::Aufrufwechsel() {
   CRoboterEngine& e = *engine_;
   if (e.Aufruftiefe < 1) return;
   Aufrufrahmen& oben = e.RahmenDerEbene(e.Aufruftiefe);
-  if (oben.Programmname == namen_[static_cast<std::size_t>(aktuell_)]) return;
+  // A frame that CALLP has just opened has no caller yet, even when it names the running program.
+  const bool neu = oben.Aktiv && oben.Aufrufer < 0 && e.Aufruftiefe > 1;
+  if (!neu && oben.Programmname == namen_[static_cast<std::size_t>(aktuell_)]) return;
   auto zurueck = [&]() {
     oben.Aufrufer = -1;
     oben.Programmname.clear();
@@ -209,6 +211,7 @@ void CProgrammlauf::Aufrufwechsel() {
     if (aufrufer >= 0 && aufrufer < RoboterProgramme) aktuell_ = aufrufer;
     return;
   }
+  if (!neu) return;
   bool rekursion = false;
   for (int k = 1; k < e.Aufruftiefe; ++k)
     rekursion = rekursion || e.RahmenDerEbene(k).Programmname == oben.Programmname;

@@ -122,7 +122,7 @@ const Systemvariable Systemvariablen[] = {
     {"M_HNDCQ", 6, 0, 1, false},
     {"C_PRG", 16, 0, 1, false},
     {"C_MECHA", 16, 0, 1, false},
-    {"M_BRKCQ", 5, 0, 0, false},
+    {"M_BRKCQ", 6, TypBereich(5, 6), 1, false},  // one bit per program, as the stores hold it
     {"M_ON", 5, 0, 0, false},
     {"M_OFF", 5, 0, 0, false},
     {"M_BTIME", 3, 0, 0, false},
@@ -1278,11 +1278,24 @@ bool CRoboterTranslator::Einzeloperand(Anweisung& a, Tokenliste& t, int n, int& 
                                        const std::string& fehlt) {
   int typ = -1;
   Konstantenwert wert;
-  if (UebersetzeKonstante(t, n, p, typ, wert)) {
+  // A sign before a number literal belongs to it.
+  const bool minus = p + 1 < n && t[static_cast<std::size_t>(p)] == woerter_[OperatorWords][Wort::Minus];
+  int q = minus ? p + 1 : p;
+  if (UebersetzeKonstante(t, n, q, typ, wert) && (!minus || typ == Werttyp::Ganzzahl || typ == Werttyp::Bit ||
+                                                  typ == Werttyp::Real || typ == Werttyp::Doppelreal)) {
+    // A bit literal where only integers fit is the integer it reads as.
+    if (typ == Werttyp::Bit && (minus || !(maske & TypBit(Werttyp::Bit))) && (maske & TypBit(Werttyp::Ganzzahl)))
+      typ = Werttyp::Ganzzahl;
+    if (minus) {
+      wert.Ganzzahl = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(wert.Ganzzahl));
+      wert.Real = -wert.Real;
+      wert.Doppelreal = -wert.Doppelreal;
+    }
     if (!PasstTyp(maske, typ)) return Verweigere("Typen unterschiedlich !");
     const std::string name = Konstante(typ, wert);
     if (name.empty()) return false;
     FuegeItemAn(a, typ, name);
+    p = q;
     return true;
   }
   int dim = 0;
@@ -1545,16 +1558,24 @@ bool CRoboterTranslator::UebersetzeFOR(Anweisung& a, Tokenliste& t, int n) {
 
   int step = to + 1;
   while (step < n && !Wort(t[static_cast<std::size_t>(step)], StatementWords, Wort::STEP)) ++step;
+  std::int32_t variablenmaske = JederTyp;
+  {
+    int vt = -1, dim = 0;
+    std::int32_t m = 0;
+    if (engine_ && engine_->SucheVariable(Feldtext(a.Itemtext[0], ItemTextLaenge), vt, dim, m)) variablenmaske = m;
+  }
   auto ausdruck = [&](Tokenliste& liste, int von, int bis, int& ende) {
     if (a.Itemanzahl >= MaxItems) return Verweigere("Anweisung fehlerhaft !");
     int tiefe = 0, typ = -1;
-    std::int32_t maske = JederTyp;
+    // End and step take the loop variable's types.
+    std::int32_t maske = variablenmaske;
     ende = von;
     if (!UebersetzeAusdruck(a, liste, bis, ende, maske, "", 1, tiefe, &typ)) return false;
     if (tiefe > 0) return Verweigere(") fehlt !");
     if (tiefe < 0) return Verweigere("( fehlt !");
     // A bit literal counts as the integer it stands for.
-    a.Itemart[a.Itemanzahl] = typ == Werttyp::Bit ? Werttyp::Ganzzahl : (typ >= 0 ? typ : variablentyp);
+    a.Itemart[a.Itemanzahl] = variablentyp;
+    (void)typ;
     a.Indextext[a.Itemanzahl][0] = '\0';
     ++a.Itemanzahl;
     return true;
@@ -1813,7 +1834,10 @@ bool CRoboterTranslator::UebersetzeFPRM(Anweisung& a, Tokenliste& t, int n) {
   while (p < n) {
     int vt = -1, dim = 0;
     std::int32_t m = 0;
-    if (!UebersetzeSystemvariable(t, n, p, vt, dim, m, false)) return Verweigere("Anweisung fehlerhaft !");
+    // A parameter is declared by its first use, as an assignment declares its target.
+    namensfehler_.clear();
+    if (!UebersetzeSystemvariable(t, n, p, vt, dim, m, true))
+      return Verweigere(namensfehler_.empty() ? "Anweisung fehlerhaft !" : namensfehler_);
     const std::string name = t[static_cast<std::size_t>(p)];
     ++p;
     std::string indextext;

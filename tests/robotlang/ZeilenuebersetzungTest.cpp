@@ -424,7 +424,7 @@ TEST(Zeilenuebersetzung, SystemVariableLookup) {
       {Dialekt::Melfa, "M_OUTW.Q", true, 10, 1, TypBereich(9, 10) | TypBereich(3, 4), "M_OUTW"},
       {Dialekt::Melfa, "M_SVO", true, 6, 1, 0, "M_SVO"},
       {Dialekt::Melfa, "C_PRG", true, 16, 1, 0, "C_PRG"},
-      {Dialekt::Melfa, "M_BRKCQ", true, 5, 0, 0, "M_BRKCQ"},
+      {Dialekt::Melfa, "M_BRKCQ", true, 6, 1, 96, "M_BRKCQ"},
       {Dialekt::Melfa, "C_TIME", true, 15, 0, 0, "C_TIME"},
       {Dialekt::Melfa, "P_CURR.Z", true, 11, 0, TypBereich(3, 14), "P_CURR.Z"},
       {Dialekt::Melfa, "J_ORIGIN.J9", false, -1, -1, 0, "J_ORIGIN.J9"},
