@@ -849,7 +849,7 @@ constexpr int Funktionsanzahl = static_cast<int>(std::size(Funktionsnamen));
 static_assert(Funktionsanzahl == 57);
 const int Argumentzahl[Funktionsanzahl] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1,  1,
                                            1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  1,
-                                           2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 4, 3, 3, 7, 8, 6, -1, -1};
+                                           2, 2, 2, 2, 2, 2, 2, 4, 3, 3, 3, 4, 3, 3, 7, 8, 6, -1, -1};
 
 int Funktionsnummer(std::string_view t) {
   for (int f = 0; f < Funktionsanzahl; ++f)
@@ -1063,7 +1063,8 @@ int CRoboterEngine::BerechneTokens(const std::string_view* tok, int n, int typ, 
       if (code == "13") {
         const char* inner = static_cast<const char*>(ErmittleVariablenwert(t, "", Werttyp::Ausdruck));
         Wert w;
-        if (inner) BerechneAusdruck(FeldText(inner, AusdruckstextLaenge), typ, w.p());
+        // A part that cannot be had (an element out of range, an unreachable pose) fails the whole.
+        if (inner == nullptr || !BerechneAusdruck(FeldText(inner, AusdruckstextLaenge), typ, w.p())) return 0;
         Kombiniere(typ, puffer, op, typ, w.p());
         ++i;
         continue;

@@ -71,7 +71,7 @@ const Funktionszeile Funktionen[57] = {
     {3, {MaskeP, MaskeP, MaskeP}, 1},                                          // FRAM
     {2, {MaskeP, MaskeI}, 15},                                                 // RDFL1
     {2, {MaskeP, MaskeS}, 1},                                                  // SETFL1
-    {2, {MaskeP, MaskeI}, 15},                                                 // RDFL2
+    {2, {MaskeP, MaskeI}, 3},                                                  // RDFL2
     {3, {MaskeP, MaskeI, MaskeI}, 1},                                          // SETFL2
     {1, {MaskeP}, 1},                                                          // ALIGN
     {1, {MaskeP}, 1},                                                          // INV
@@ -1076,6 +1076,8 @@ bool CRoboterTranslator::UebersetzeAusdruck(Anweisung& a, Tokenliste& t, int n, 
         Konstantenwert wert;
         int c = -1;
         if (UebersetzeKonstante(t, n, index, c, wert)) {
+          // 0 and 1 where only integers fit are the integers they read as.
+          if (c == Werttyp::Bit && !PasstTyp(maske, c) && PasstTyp(maske, Werttyp::Ganzzahl)) c = Werttyp::Ganzzahl;
           if (!PasstTyp(maske, c)) return Verweigere("Typen unterschiedlich !");
           if (maske == JederTyp) {
             maske = ErmittleTypMaske(c);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -110,4 +111,32 @@ int CKartesischeKinematik::InverseKinematik(Roboterdaten& r, const float positio
   }
   for (int i = 0; i < 8; ++i) werte[i] = i < 6 ? w[i] : r.Startwerte[i];
   return 1;
+}
+
+void SetzeStandardgruppen(Roboterdaten& r) {
+  r.TypDigiIn = 0;
+  r.TypDigiOut = 0;
+  r.AnzahlDigiIn = 2;
+  r.AnzahlDigiOut = 2;
+  r.AdrDigiIn[0] = r.AdrDigiOut[0] = 0;
+  r.AdrDigiIn[1] = r.AdrDigiOut[1] = 8;
+  r.Geschwindigkeit = 100.0f;
+  r.Fahrauftrag = -1;
+  r.Befehlsanzahl = 8;
+  for (int i = 0; i < 8; ++i) std::snprintf(r.Befehlsname[i], BefehlsnameLaenge, "HCLOSE %d", i + 1);
+}
+
+void BaueKartesischenRoboter(Roboterdaten& r, const char* name) {
+  r = Roboterdaten();
+  r.Station = 0;
+  std::snprintf(r.Name, sizeof r.Name, "%s", name);
+  r.Achsanzahl = 6;
+  for (int i = 0; i < 3; ++i) {
+    r.NegBegrenzung[i] = -2000.0f;
+    r.PosBegrenzung[i] = 2000.0f;
+    r.NegBegrenzung[3 + i] = -360.0f;
+    r.PosBegrenzung[3 + i] = 360.0f;
+    r.Achskategorie[3 + i] = 1;
+  }
+  SetzeStandardgruppen(r);
 }

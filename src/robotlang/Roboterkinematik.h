@@ -35,3 +35,10 @@ class CKartesischeKinematik final : public IRoboterkinematik {
                         int speichern) override;
   int InverseKinematik(Roboterdaten& r, const float position[3], const float orientierung[3], float werte[8]) override;
 };
+
+// A robot record for the Cartesian stand-in: six axes (X, Y, Z within
+// +-2000, A, B, C within +-360), speed 100, two byte-wide input and output
+// groups at the addresses 0 and 8, and the hand commands "HCLOSE 1" to "HCLOSE 8".
+void BaueKartesischenRoboter(Roboterdaten& r, const char* name);
+// The I/O groups, speed and hand commands alone.
+void SetzeStandardgruppen(Roboterdaten& r);

@@ -20,22 +20,8 @@ struct Testlauf {
   explicit Testlauf(std::vector<std::vector<std::string>> programme, bool krl = false)
       : roboter(std::make_unique<Roboterdaten>()), uhr_(&uhr), boxen_(&boxen) {
     Roboterdaten& r = *roboter;
-    r.Station = 0;
-    std::strcpy(r.Name, "Testportal");
-    r.Achsanzahl = 6;
-    for (int i = 0; i < 3; ++i) {
-      r.NegBegrenzung[i] = -2000.0f;
-      r.PosBegrenzung[i] = 2000.0f;
-      r.NegBegrenzung[3 + i] = -360.0f;
-      r.PosBegrenzung[3 + i] = 360.0f;
-    }
-    r.TypDigiIn = r.TypDigiOut = 0;
-    r.AnzahlDigiIn = r.AnzahlDigiOut = 2;
-    r.AdrDigiIn[1] = r.AdrDigiOut[1] = 8;
-    r.Geschwindigkeit = 100.0f;
+    BaueKartesischenRoboter(r, "Testportal");
     r.InternerEditorNr = krl ? 1 : 0;
-    r.Befehlsanzahl = 1;
-    std::strcpy(r.Befehlsname[0], "HCLOSE 1");
     r.Teachpunkte.Anlegen(MaxTeachpunkte);
     lauf.Engine().SetzeKinematik(&kinematik);
     lauf.SetzeRoboter(roboter.get(), 0);

@@ -4,23 +4,11 @@
 #include <cstring>
 
 #include "platform/text/CNumbers.h"
+#include "robotlang/Roboterkinematik.h"
 
 namespace roboterlauf {
 
 namespace {
-
-void Gruppen(Roboterdaten& r) {
-  r.TypDigiIn = 0;
-  r.TypDigiOut = 0;
-  r.AnzahlDigiIn = 2;
-  r.AnzahlDigiOut = 2;
-  r.AdrDigiIn[0] = r.AdrDigiOut[0] = 0;
-  r.AdrDigiIn[1] = r.AdrDigiOut[1] = 8;
-  r.Geschwindigkeit = 100.0f;
-  r.Fahrauftrag = -1;
-  r.Befehlsanzahl = 8;
-  for (int i = 0; i < 8; ++i) std::snprintf(r.Befehlsname[i], BefehlsnameLaenge, "HCLOSE %d", i + 1);
-}
 
 void Gelenk(Roboterdaten& r, int k, const float u[3], const float v[3], const float p[3], float unten, float oben) {
   for (int i = 0; i < 3; ++i) {
@@ -45,21 +33,6 @@ std::string Zahlen(const float* w, int n) {
 
 }  // namespace
 
-void BaueKartesischenRoboter(Roboterdaten& r) {
-  r = Roboterdaten();
-  r.Station = 0;
-  std::strcpy(r.Name, "Portal");
-  r.Achsanzahl = 6;
-  for (int i = 0; i < 3; ++i) {
-    r.NegBegrenzung[i] = -2000.0f;
-    r.PosBegrenzung[i] = 2000.0f;
-    r.NegBegrenzung[3 + i] = -360.0f;
-    r.PosBegrenzung[3 + i] = 360.0f;
-    r.Achskategorie[3 + i] = 1;
-  }
-  Gruppen(r);
-}
-
 void BaueSechsachser(Roboterdaten& r) {
   r = Roboterdaten();
   r.Station = 0;
@@ -78,7 +51,7 @@ void BaueSechsachser(Roboterdaten& r) {
   Gelenk(r, 3, y, x, p3, -185, 185);
   Gelenk(r, 4, y, z, p4, -130, 130);
   Gelenk(r, 5, my, x, p5, -350, 350);
-  Gruppen(r);
+  SetzeStandardgruppen(r);
 }
 
 int CProtokollmeldungen::Show(const std::string& text, const std::string& caption, int style) {

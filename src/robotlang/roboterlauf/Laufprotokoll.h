@@ -14,10 +14,8 @@
 
 namespace roboterlauf {
 
-// A Cartesian robot (the stand-in kinematics) or a six-axis arm on the
-// simulation's kinematics; both with two byte-wide input and output groups
-// at the addresses 0 and 8.
-void BaueKartesischenRoboter(Roboterdaten& r);
+// A six-axis arm on the simulation's kinematics, with the I/O of the
+// Cartesian stand-in.
 void BaueSechsachser(Roboterdaten& r);
 
 // Messages go into the record instead of a window.

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   if (sechsachser)
     roboterlauf::BaueSechsachser(*roboter);
   else
-    roboterlauf::BaueKartesischenRoboter(*roboter);
+    BaueKartesischenRoboter(*roboter, "Portal");
   roboter->InternerEditorNr = krl ? 1 : 0;
   roboter->Teachpunkte.Anlegen(MaxTeachpunkte);
   for (const auto& [name, werte] : punkte) {
