@@ -2373,7 +2373,8 @@ void CRoboterEngine::AktualisiereSystemvariablen() {
   if (void* j = ErmittleVariablenwert("J_CURR", "", Werttyp::Gelenk)) std::memcpy(j, achsen, 32);
   float rad[8], pos[3] = {}, ori[3] = {};
   for (int i = 0; i < 8; ++i) rad[i] = achsen[i] * Grad2Rad;
-  Kinematik().DirekteKinematik(r, rad, pos, ori, 0);
+  // The record keeps the pose it stands in, whose hand axis a move's approach follows.
+  Kinematik().DirekteKinematik(r, rad, pos, ori, 1);
   const float p[10] = {pos[0],
                        pos[1],
                        pos[2],

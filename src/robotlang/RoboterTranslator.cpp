@@ -2215,10 +2215,9 @@ bool CRoboterTranslator::UebersetzeMOV(Anweisung& a, Tokenliste& t, int n) {
       ++q;
     }
     const std::string d = q + 1 < n ? t[static_cast<std::size_t>(q) + 1] : std::string();
-    if (!melfa) {
-      if (!IstGleitkommazahl(d)) return Verweigere("Zahlenwert erwartet: " + d);
-      FuegeItemAn(a, Werttyp::Real, d);
-    } else if (IstGleitkommazahl(d) || IstGanzzahl(d)) {
+    // The KRL-worded distance is a literal only; like MELFA's it becomes a constant the engine can read.
+    if (!melfa && !IstGleitkommazahl(d)) return Verweigere("Zahlenwert erwartet: " + d);
+    if (IstGleitkommazahl(d) || IstGanzzahl(d)) {
       Konstantenwert w;
       w.Real = AlsFloat(vorzeichen * text::AtofC(d));
       const std::string name = Konstante(Werttyp::Real, w);

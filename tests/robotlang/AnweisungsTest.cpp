@@ -327,7 +327,7 @@ TEST(Anweisungen, Motion) {
 
 TEST(Anweisungen, KrlWords) {
   Pruefe(Dialekt::Krl, {
-                           {{"10 PTP P1, 50.0"}, 0, 0x10000010, "P1:1 50.0:11", ""},
+                           {{"10 PTP P1, 50.0"}, 0, 0x10000010, "P1:1 r50:11", ""},
                            {{"10 PTP P1, -50"}, 0, 0, "", "Zahlenwert erwartet: -"},
                            {{"10 LIN , 50"}, 0, 0, "", "Parameter nicht gefunden: ,"},
                            {{"10 LIN P1 WTHIF M_IN(1) = 1, HALT"}, 0, 0x10014000, "P1:1 ?", ""},

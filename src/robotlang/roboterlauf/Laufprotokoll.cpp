@@ -1,6 +1,7 @@
 #include "Laufprotokoll.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/text/CNumbers.h"
@@ -27,7 +28,11 @@ void Gelenk(Roboterdaten& r, int k, const float u[3], const float v[3], const fl
 
 std::string Zahlen(const float* w, int n) {
   std::string s = "(";
-  for (int i = 0; i < n; ++i) s += text::FormatC(i ? ",%.2f" : "%.2f", double(w[i]));
+  // A value rounding to zero is written without its sign.
+  for (int i = 0; i < n; ++i) {
+    const double v = std::fabs(double(w[i])) < 0.005 ? 0.0 : double(w[i]);
+    s += text::FormatC(i ? ",%.2f" : "%.2f", v);
+  }
   return s + ")";
 }
 
