@@ -857,6 +857,9 @@ int Funktionsnummer(std::string_view t) {
   return -1;
 }
 
+// Kinds whose values are a position or joint values.
+constexpr bool IstPunktart(int art) { return art == 0 || art == 1 || art == 2 || art == 17 || art == 18; }
+
 constexpr float Grad2Rad = 6.2831855f / 360.0f;
 constexpr float Rad2Grad = 360.0f * 0.5f / 3.1415927f;
 
@@ -1942,11 +1945,16 @@ int CRoboterEngine::FuehreSelectAus(const Anweisung& a, int index) {
   if (wort == 5) {
     std::int32_t start = 0, ausgang = 0;
     if (a.Itemanzahl < 4 || !ItemGanzzahl(a, 1, start) || !ItemGanzzahl(a, 2, ausgang)) return Bleiben;
-    const auto* tabelle = static_cast<const std::int32_t*>(
-        ErmittleVariablenwert(FeldText(a.Itemtext[3], ItemTextLaenge), "", Werttyp::GanzzahlFeld));
-    if (tabelle == nullptr || !SelectEbenen.Oeffne(start, ausgang)) return Bleiben;
+    const std::string_view tabelle = FeldText(a.Itemtext[3], ItemTextLaenge);
+    if (ErmittleVariablenwert(tabelle, "", Werttyp::GanzzahlFeld) == nullptr || !SelectEbenen.Oeffne(start, ausgang))
+      return Bleiben;
     const int e = SelectEbenen.Tiefe;
-    std::memcpy(Falltabelle[e], tabelle, sizeof Falltabelle[e]);
+    // Element by element: a table shorter than 64 ends early.
+    for (int i = 0; i < SelectTabellengroesse; ++i) {
+      const auto* z =
+          static_cast<const std::int32_t*>(ErmittleVariablenwert(tabelle, std::to_string(i), Werttyp::GanzzahlFeld));
+      Falltabelle[e][i] = z ? *z : -1;
+    }
     Fallzeiger[e] = 0;
     return Falltabelle[e][0] >= 0 ? Falltabelle[e][0] : ausgang;
   }
@@ -2099,7 +2107,7 @@ int CRoboterEngine::FahreZiel(Anweisung& a) {
   LeseAchswerte(start);
   const int art = a.Itemart[0];
   const auto* wert = static_cast<const float*>(ErmittleOperandwert(a, 0));
-  if (wert == nullptr) return 1;
+  if (wert == nullptr || !IstPunktart(art)) return 1;
   const bool gelenk = art == 0 || art == 2 || art == 18;
   float ziel[10] = {};
   std::memcpy(ziel, wert, gelenk ? 32 : 40);
@@ -2159,7 +2167,7 @@ int CRoboterEngine::FahreKreis(Anweisung& a) {
   LeseAchswerte(start);
   const auto* via = static_cast<const float*>(ErmittleOperandwert(a, 1));
   const auto* ende = static_cast<const float*>(ErmittleOperandwert(a, 2));
-  if (via == nullptr || ende == nullptr) return 1;
+  if (via == nullptr || ende == nullptr || !IstPunktart(a.Itemart[1]) || !IstPunktart(a.Itemart[2])) return 1;
   auto gelenk = [](int art) { return art == 0 || art == 2 || art == 18; };
   float rad[8];
   for (int i = 0; i < 8; ++i) rad[i] = start[i] * Grad2Rad;
@@ -2272,7 +2280,7 @@ int CRoboterEngine::DefinierePalette(const Anweisung& a) {
   float abc[3] = {};
   for (int k = 3; k >= 1; --k) {
     const auto* w = static_cast<const float*>(ErmittleOperandwert(a, k));
-    if (w == nullptr) return 0;
+    if (w == nullptr || !IstPunktart(a.Itemart[k])) return 0;
     if (a.Itemart[k] == 0 || a.Itemart[k] == 2 || a.Itemart[k] == 18) {
       float rad[8], pos[3] = {}, ori[3] = {};
       for (int i = 0; i < 8; ++i) rad[i] = w[i] * Grad2Rad;
