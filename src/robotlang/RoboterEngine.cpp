@@ -1098,7 +1098,10 @@ int CRoboterEngine::BerechneTokens(const std::string_view* tok, int n, int typ, 
         const int d = std::max(1, ErmittleDimensionen(speicher_[c].Felder[static_cast<std::size_t>(e)].Ausdehnung));
         if (i + 1 + d >= n) return 0;
         std::string index;
-        for (int k = 0; k < d; ++k) index += (k ? " " : "") + std::string(tok[i + 2 + k]);
+        for (int k = 0; k < d; ++k) {
+          if (k) index += ' ';
+          index.append(tok[i + 2 + k]);
+        }
         p = ErmittleVariablenwert(t, index, c);
         verbraucht += d;
       } else {
@@ -1492,7 +1495,10 @@ void CRoboterEngine::SchreibeReferenzwert(std::string_view referenz, const void*
   if (n < 2 || !Dezimal(tok[1])) return;
   const int vt = static_cast<int>(text::StrtolC(tok[1], 10));
   std::string index;
-  for (int k = 2; k < n; ++k) index += (k > 2 ? " " : "") + std::string(tok[k]);
+  for (int k = 2; k < n; ++k) {
+    if (k > 2) index += ' ';
+    index.append(tok[k]);
+  }
   void* ziel = ErmittleVariablenwert(tok[0], IstIndizierterTyp(vt) ? std::string_view(index) : std::string_view(), vt);
   if (ziel == nullptr) return;
   if (!WandleWert(wert, ziel, typ, vt)) return;
