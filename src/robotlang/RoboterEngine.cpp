@@ -1798,7 +1798,8 @@ int CRoboterEngine::FuehreAnweisungAus(Anweisung* programm, int index, int anzah
           return index + 1;
         }
         case 44:
-          return LoopEbenen.Tiefe >= 0 ? LoopEbenen.Start[LoopEbenen.Tiefe] : 0;
+          // Reached without its level (by a jump) it goes on, as EXIT and UNTIL do.
+          return LoopEbenen.Tiefe >= 0 ? LoopEbenen.Start[LoopEbenen.Tiefe] : index + 1;
         case 45:
           return VerlasseLoop(index);
         default:

@@ -381,3 +381,54 @@ TEST(RoboterEngine, AFullStoreRefusesTeachPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RoboterEngine, LevelsReachedByJumps) {
+  // KRL: UNTIL and EXIT reached without their level go on with the next line.
+  Testlauf t(Programme{{"10 M1 = 0", "20 GOTO 40", "30 REPEAT", "40 UNTIL M1 = 1", "50 GOTO 80", "60 LOOP", "70 M1 = 2",
+                        "80 EXIT", "90 ENDLOOP", "100 END"}},
+             true);
+  t.Starte();
+  EXPECT_EQ(t.Zeilen(), "10 20 40 50 80 90 100");
+  EXPECT_EQ(t.Meldungen(), "");
+}
+
+TEST(RoboterEngine, ElementsAndOutputGroups) {
+  Testlauf t(Programme{{"10 DIM M9(2,3)", "20 M9(1,2) = 5", "30 M1 = M9(1,2) + M9(2,3)", "40 P1 = (10,20,30,0,0,0)",
+                        "50 MOV P1", "60 M2 = P_CURR.Y", "70 M_OUTW(8) = &H8001", "80 END"}});
+  t.roboter->TypDigiOut = 1;  // word groups
+  t.roboter->AnzahlDigiOut = 1;
+  t.roboter->AdrDigiOut[0] = 0;
+  t.Starte();
+  EXPECT_EQ(t.Meldungen(), "");
+  EXPECT_EQ(t.Wert("M1", 11), "5.000000");
+  EXPECT_EQ(t.Wert("M2", 11), "20.000000") << "P_CURR follows the robot";
+  EXPECT_EQ(t.Wert("P_CURR", 1), "(10.00,20.00,30.00,0.00,0.00,0.00,0.00,0.00) (0x00,0x00000000)");
+  EXPECT_EQ(t.roboter->DigiOut[0], 0x0100u) << "from output 8 the word group is cut at its end";
+}
+
+TEST(RoboterEngine, OutsideProgramFiles) {
+  Testlauf t(Programme{{"10 END"}});
+  t.roboter->ExternerEditorAktiv = 1;
+  t.roboter->ExternerEditorNr = 1;
+  t.lauf.LadeExterneProgramme = [] { return std::string("prog/ROBOTER.mb4"); };
+  t.boxen.Script({ID::Ok});
+  t.Starte();
+  ASSERT_EQ(t.boxen.Count(), 2u);
+  EXPECT_EQ(t.boxen.Calls()[0].text,
+            "Programme und Teachliste aus Datei laden ?\n(Bestehende Programme und Positionen werden überschrieben !)");
+  EXPECT_EQ(t.boxen.Calls()[0].Buttons(), MB::OkCancel);
+  EXPECT_EQ(t.boxen.Calls()[1].text, "Programm nicht gefunden:\n\nprog/ROBOTER.mb4");
+  EXPECT_EQ(t.lauf.Fehlerzeile(), 0);
+  EXPECT_EQ(t.roboter->Programmlauf, 0);
+
+  Testlauf abbrechen(Programme{{"10 M1 = 1", "20 END"}});
+  abbrechen.roboter->ExternerEditorAktiv = 1;
+  abbrechen.roboter->ExternerEditorNr = 2;  // KRL program files: the KRL-worded translator
+  abbrechen.boxen.Script({ID::Cancel});
+  abbrechen.Starte();
+  EXPECT_EQ(abbrechen.Zeilen(), "10 20") << "cancelled: the programs as they are";
+}
+
+}  // namespace
