@@ -432,3 +432,18 @@ TEST(RoboterEngine, OutsideProgramFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RoboterEngine, APalletThatDoesNotFitIsAFullStore) {
+  Programm p = {"1 P1 = (0,0,0,0,0,0)", "2 P2 = (100,0,0,0,0,0)", "3 P3 = (0,100,0,0,0,0)"};
+  for (int i = 0; i < Speicherkapazitaet(Werttyp::PositionFeld); ++i)
+    p.push_back(std::to_string(10 + i) + " DIM PA" + std::to_string(i) + "(1)");
+  p.push_back("9000 DEF PLT 1, P1, P2, P3, 2, 2, 1");
+  p.push_back("9010 END");
+  Testlauf t(Programme{p});
+  t.Starte(3000);
+  EXPECT_EQ(t.Meldungen(), "P1, Zeile " + std::to_string(p.size() - 1) + ":\n\nVariablenspeicher 20 erschöpft !");
+}
+
+}  // namespace
