@@ -1,6 +1,18 @@
 #include "robotlang/Bedienfeldzustand.h"
 
+#include <cstring>
+
 #include "model/Globals.h"
+#include "model/Roboterdaten.h"
+
+void IBedienfeldzustand::SetzeBefehlszustand(Roboterdaten& r, int, const char* befehl, int zustand) {
+  const int n = r.Befehlsanzahl < 0 ? 0 : (r.Befehlsanzahl > MaxBefehlssignale ? MaxBefehlssignale : r.Befehlsanzahl);
+  for (int i = 0; i < n; ++i)
+    if (std::strncmp(r.Befehlsname[i], befehl, BefehlsnameLaenge) == 0) {
+      r.Befehlszustand[i] = zustand;
+      return;
+    }
+}
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/Roboterdaten.h"
@@ -40,6 +41,56 @@ struct Feldbeschreibung {
   std::int32_t Basisindex = 0;
   std::int32_t Ausdehnung[3] = {};
   std::int32_t Elementanzahl = 0;
+};
+
+inline constexpr int MaxBlockebenen = 8;
+inline constexpr int MaxRuecksprungtiefe = 7;
+inline constexpr int MaxImpulse = 8;
+inline constexpr int MaxAufrufebenen = 8;
+inline constexpr int AnzahlInterruptplaetze = 64;  // 8 per program
+inline constexpr int SelectTabellengroesse = 64;
+inline constexpr int Programmende = 0x7FFFFFFF;
+inline constexpr int Bleiben = -1;
+inline constexpr int MaxPalettenpunkte = 128;
+
+class IRoboterkinematik;
+
+// An output to be put back when its pulse ends.
+struct Verzoegerungsausgabe {
+  std::string Name;
+  std::string Index;               // decimal; for the bit groups the first bit
+  std::int64_t Ablauf = 0;         // clock milliseconds at which the pulse ends
+  std::int32_t AlterWert = 0;      // single output
+  std::int32_t AlteBits[32] = {};  // byte and word groups
+  int Elementanzahl = 0;
+  int Art = -1;  // -1 single output, 0 byte group, 1 word group
+};
+
+// A DEF ACT definition of one program's interrupt.
+struct Interruptplatz {
+  int Aktiv = 0;
+  int Definiert = 0;
+  int Vorher = 0;         // the condition at the last test: an interrupt fires on its rising edge
+  int Handlerebene = 0;   // return depth while its handler runs, 0 when none
+  Anweisung Befehl = {};  // opcode 0 jump, 1 call; item 0 condition, item 1 target
+};
+
+struct Aufrufrahmen {
+  int Aktiv = 0;
+  std::string Programmname;
+  int Aufrufer = -1;  // the calling program
+  void* Argumente[16] = {};
+  int Argumentart[16] = {};
+  int Argumentanzahl = 0;
+};
+
+struct Blockebenen {
+  int Start[MaxBlockebenen] = {};
+  int Ausgang[MaxBlockebenen] = {};
+  int Tiefe = -1;
+  void Leeren();
+  bool Oeffne(int start, int ausgang);
+  void Schliesse();
 };
 
 class CRoboterEngine {
@@ -80,16 +131,103 @@ class CRoboterEngine {
   long long BerechneFeldindex(std::string_view indextext, const std::int32_t ausdehnung[3]) const;
 
   int Eintragsanzahl(int speicher) const;
+  // Empties one store (the run set-up renews the teach points of store 0).
+  void LeereSpeicher(int speicher);
   const Eintragskopf* Kopf(int speicher, int i) const;
   const Feldbeschreibung* Feldeintrag(int speicher, int i) const;
   // Index of the first entry of that name visible in the current program, else -1.
   int SucheEintrag(int speicher, std::string_view name) const;
   const std::string& Fehlertext() const { return fehlertext_; }
 
-  // Run state the set-up resets; the step comes later.
+  // ---- run ----------------------------------------------------------------
+  // One instruction of the current program (the array holds anzahl records):
+  // the next index, Bleiben to stay, Programmende at the end.
+  int FuehreAnweisungAus(Anweisung* programm, int index, int anzahl = 0x7FFF);
+  // Inputs into M_IN before a step; pose, time and outputs after it.
+  void AktualisiereEingaenge();
+  void AktualisiereSystemvariablen();
+  // Non-empty when the last step ended the run for an error (nesting, pulses).
+  const std::string& Laufzeitfehler() const { return laufzeitfehler_; }
+  void LoescheLaufzeitfehler() { laufzeitfehler_.clear(); }
+
+  // Values, assignment, conversion, comparison.
+  int FuehreZuweisungAus(const Anweisung& a);
+  static int WeiseWertZu(void* ziel, const void* quelle, int typ);
+  static int WandleWert(const void* quelle, void* ziel, int quelltyp, int zieltyp);
+  int VergleicheWerte(const void* links, int linkstyp, const void* rechts, int rechtstyp, int code) const;
+  int BerechneAchswerte(float x, float y, float z, float a, float b, float c, float ziel[8]);
+  void SchreibeReferenzwert(std::string_view referenz, const void* wert, int typ);
+  void AktualisierePositionskomponenten(std::string_view name);
+  void AktualisiereGelenkkomponenten(std::string_view name);
+  void UebernehmeKomponente(std::string_view name);
+
+  // Expressions: 1 evaluated into the buffer (128 bytes, zeroed by the caller), 0 failed.
+  int BerechneAusdruck(std::string_view text, int typ, void* puffer);
+  int PruefeBedingung(std::string_view text);
+  // The value of item k converted to the type; an expression item is evaluated.
+  bool ItemWert(const Anweisung& a, int k, int typ, void* puffer);
+  bool ItemGanzzahl(const Anweisung& a, int k, std::int32_t& wert);
+
+  // Motion and robot control: 1 done, 0 not yet.
+  int FahreZiel(Anweisung& a);
+  int FahreKreis(Anweisung& a);
+  int Warte(Anweisung& a);
+  int OeffneHand(const Anweisung& a);
+  int SchliesseHand(const Anweisung& a);
+  int SetzeOverride(const Anweisung& a);
+  int DefinierePalette(const Anweisung& a);
+  // Current axis values of the robot (degrees, lengths).
+  void LeseAchswerte(float werte[8]);
+
+  // The kinematics the moves use; null: the scene's own.
+  void SetzeKinematik(IRoboterkinematik* k) { kinematik_ = k; }
+  IRoboterkinematik& Kinematik() const;
+
+  Interruptplatz Interrupte[AnzahlInterruptplaetze];
+  Aufrufrahmen Rahmen[MaxAufrufebenen];
+  int Aufruftiefe = 0;  // level 1 is frame 0
+  Aufrufrahmen& RahmenDerEbene(int ebene) { return Rahmen[ebene < 1 ? 0 : (ebene > 8 ? 7 : ebene - 1)]; }
+  int Programmnummer() const;
+
+  // Run state the set-up resets.
   int Kreisphase = 0;
   int Ruecksprungtiefe = 0;
-  long long Verzoegerungsstart = 0;
+  int Ruecksprungstapel[8] = {};
+  std::int64_t Verzoegerungsstart = 0;
+  Verzoegerungsausgabe Impulse[MaxImpulse];
+  int Impulsanzahl = 0;
+  Blockebenen IfEbenen, ForEbenen, WhileEbenen, RepeatEbenen, LoopEbenen, SelectEbenen;
+  int IfEnde[MaxBlockebenen] = {};
+  int Falltabelle[MaxBlockebenen][SelectTabellengroesse] = {};
+  int Fallzeiger[MaxBlockebenen] = {};
+  std::uint32_t Zufallszustand = 1;
+
+ private:
+  void SetzeLaufzustandZurueck();
+  void Impulsablauf(std::int64_t jetzt);
+  int PruefeInterrupte(int index);
+  bool Ruecksprung(int index);
+  int FuehreIfAus(const Anweisung& a, int index);
+  int FuehreForAus(const Anweisung& a, int index);
+  int FuehreWhileAus(const Anweisung& a, int index);
+  int FuehreSelectAus(const Anweisung& a, int index);
+  int VerlasseSelect(int index);
+  int VerlasseLoop(int index);
+  int FuehreCallpAus(const Anweisung& a);
+  int FuehreFprmAus(const Anweisung& a);
+  int Ersatzzuweisung(const Anweisung& a, const char* ziel, int zieltyp, int ausdruckstoken);
+  int Bewegungsende(Anweisung& a);
+  bool Mitklausel(Anweisung& a, bool erster, int& ergebnis);
+  int Abbruch(std::string meldung);
+  int BerechneTokens(const std::string_view* tok, int anzahl, int typ, void* puffer);
+  int Funktion(int f, const std::string_view* tok, int rest, int& verbraucht, int& ergebnistyp, void* ergebnis);
+  int Benutzerfunktion(std::string_view name, const std::string_view* tok, int rest, int& verbraucht, int& ergebnistyp,
+                       void* ergebnis);
+  void* Startwert(int typ, const Anweisung& a, int k);
+
+  std::string laufzeitfehler_;
+  IRoboterkinematik* kinematik_ = nullptr;
+  int rekursion_ = 0;
 
  private:
   struct Speicher {
@@ -111,7 +249,10 @@ class CRoboterEngine {
   void* SkalarAdresse(int speicher, int i);
   void LegeFeldAn(std::string_view name, int typ, std::int32_t anzahl, std::int32_t basis, const void* werte);
 
+  void Indiziere(int speicher, int i);
   Speicher speicher_[Werttyp::Anzahl];
+  // Per store: the entries of each name in store order.
+  std::unordered_map<std::string, std::vector<int>> namensindex_[Werttyp::Anzahl];
   Roboterdaten* roboter_ = nullptr;
   int roboterindex_ = 0;
   std::uint16_t programmbit_ = 1;

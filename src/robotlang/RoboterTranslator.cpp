@@ -1,7 +1,9 @@
 #include "robotlang/RoboterTranslator.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -69,10 +71,10 @@ const Funktionszeile Funktionen[57] = {
     {3, {MaskeP, MaskeP, MaskeP}, 1},                                          // FRAM
     {2, {MaskeP, MaskeI}, 15},                                                 // RDFL1
     {2, {MaskeP, MaskeS}, 1},                                                  // SETFL1
-    {2, {MaskeP, MaskeI}, 15},                                                 // RDFL2
+    {2, {MaskeP, MaskeI}, 3},                                                  // RDFL2
     {3, {MaskeP, MaskeI, MaskeI}, 1},                                          // SETFL2
     {1, {MaskeP}, 1},                                                          // ALIGN
-    {1, {MaskeP}, 15},                                                         // INV
+    {1, {MaskeP}, 1},                                                          // INV
     {1, {MaskeP}, 2},                                                          // PTOJ
     {1, {TypBit(0) | TypBit(2) | TypBit(3)}, 1},                               // JTOP
     {3, {MaskeP, MaskeP, MaskeP}, 3},                                          // ZONE
@@ -120,7 +122,7 @@ const Systemvariable Systemvariablen[] = {
     {"M_HNDCQ", 6, 0, 1, false},
     {"C_PRG", 16, 0, 1, false},
     {"C_MECHA", 16, 0, 1, false},
-    {"M_BRKCQ", 5, 0, 0, false},
+    {"M_BRKCQ", 6, TypBereich(5, 6), 1, false},  // one bit per program, as the stores hold it
     {"M_ON", 5, 0, 0, false},
     {"M_OFF", 5, 0, 0, false},
     {"M_BTIME", 3, 0, 0, false},
@@ -176,30 +178,7 @@ float AlsFloat(double d) {
   return static_cast<float>(d);
 }
 
-int Skalarcode(int typ) {
-  switch (typ) {
-    case 4:
-      return 3;
-    case 6:
-      return 5;
-    case 8:
-      return 7;
-    case 10:
-      return 9;
-    case 12:
-      return 11;
-    case 14:
-      return 13;
-    case 16:
-      return 15;
-    case 17:
-      return 1;
-    case 18:
-      return 2;
-    default:
-      return typ;
-  }
-}
+int Skalarcode(int typ) { return SkalarerTyp(typ, true); }
 
 std::string Feldtext(const char* p, std::size_t n) { return std::string(p, strnlen(p, n)); }
 
@@ -372,6 +351,14 @@ CRoboterTranslator::Aktion CRoboterTranslator::AktionVon(int gruppe, int index) 
 }
 
 bool CRoboterTranslator::UebersetzeZeile(const std::string& zeile, Anweisung& a) {
+  fehlertext_.clear();
+  // Refusals without a message of their own are shown as a faulty statement.
+  if (UebersetzeZeileSelbst(zeile, a)) return true;
+  if (fehlertext_.empty()) fehlertext_ = "Anweisung fehlerhaft !";
+  return false;
+}
+
+bool CRoboterTranslator::UebersetzeZeileSelbst(const std::string& zeile, Anweisung& a) {
   LeereAnweisung(a);
   Zeilenzerlegung z = ZerlegeZeile(zeile);
   SetzeAnweisungstext(a.Kommentar, z.Kommentar);
@@ -393,14 +380,17 @@ bool CRoboterTranslator::UebersetzeZeile(const std::string& zeile, Anweisung& a)
     a.Opcode = Opcode::Aus(g + 1, i);
     switch (AktionVon(g + 1, i)) {
       case Aktion::Handler:
-        if (g + 1 == 2 && i == Wort::DLY) return UebersetzeDLY(a, t, n);
-        // Statements whose handler is not built yet keep their opcode.
-        return true;
+        return RufeHandler(g + 1, i, a, t, n);
       case Aktion::Sofort:
         return true;
       case Aktion::Vorangestellt:
         return Verweigere("Vorangestellte Befehl (Bezeichner) fehlt !");
       case Aktion::OhneHandler:
+        // ENDSWITCH closes a SWITCH as END SWITCH does.
+        if (g + 1 == 2 && i == 46) {
+          a.Opcode = Opcode::Aus(2, 32, 1);
+          return SchliesseSelect(t);
+        }
         break;
     }
   }
@@ -428,6 +418,8 @@ int CRoboterTranslator::UebersetzeProgramm(const std::vector<std::string>& zeile
                                            std::vector<Anweisung>& anweisungen) {
   zeilennummern_.clear();
   marken_.clear();
+  zeilenindex_.clear();
+  fehlertext_.clear();
   for (Blockstapel* s : {&ifStapel_, &forStapel_, &whileStapel_, &repeatStapel_, &loopStapel_}) s->Oben = -1;
   selectStapel_.Oben = -1;
   const int n = static_cast<int>(zeilen.size());
@@ -444,21 +436,20 @@ int CRoboterTranslator::UebersetzeProgramm(const std::vector<std::string>& zeile
     std::replace(zeile.begin(), zeile.end(), tab, ' ');
     Trimme(zeile);
     zeilennummern_.push_back(zeile.substr(0, zeile.find(' ')));
+    zeilenindex_.emplace(zeilennummern_.back(), static_cast<int>(zeilennummern_.size()) - 1);
     // A label line: its number, the label mark and one name.
     const Zeilenzerlegung z = ZerlegeZeile(zeile);
     const bool marke = z.Fehler.empty() && !z.Leer && z.Token.size() == 3 && z.Token[1] == stern;
     marken_.push_back(marke ? z.Token[2] : std::string());
   }
 
+  std::unordered_map<std::int32_t, int> vergeben;
   for (int i = 0; i < n; ++i) {
     Anweisung& a = anweisungen[static_cast<std::size_t>(i)];
     if (!UebersetzeZeile(zeilen[static_cast<std::size_t>(i)].substr(0, MaxZeilenlaenge), a)) return i;
-    if (a.Zeilennummer != -1) {
-      for (int j = 0; j < i; ++j)
-        if (anweisungen[static_cast<std::size_t>(j)].Zeilennummer == a.Zeilennummer) {
-          fehlertext_ = text::FormatC("Zeilennummer %d schon vorhanden !", a.Zeilennummer);
-          return i;
-        }
+    if (a.Zeilennummer != -1 && !vergeben.emplace(a.Zeilennummer, i).second) {
+      fehlertext_ = text::FormatC("Zeilennummer %d schon vorhanden !", a.Zeilennummer);
+      return i;
     }
   }
 
@@ -483,9 +474,8 @@ int CRoboterTranslator::UebersetzeProgramm(const std::vector<std::string>& zeile
 
 int CRoboterTranslator::SucheZeilennummer(std::string_view text) const {
   if (text.empty()) return -1;
-  for (std::size_t i = 0; i < zeilennummern_.size(); ++i)
-    if (zeilennummern_[i] == text) return static_cast<int>(i);
-  return -1;
+  const auto it = zeilenindex_.find(std::string(text));
+  return it == zeilenindex_.end() ? -1 : it->second;
 }
 
 int CRoboterTranslator::SucheMarke(std::string_view text) const {
@@ -634,9 +624,31 @@ bool CRoboterTranslator::UebersetzePosition(std::string_view name, int& typ) {
 std::string CRoboterTranslator::UebersetzeFunktion(Tokenliste& t, int n, int& index, int& typ) {
   if (index < 0 || index >= n) return std::string();
   const int f = woerter_[FunctionWords].Suche(t[static_cast<std::size_t>(index)]);
-  // Functions the program defines itself (DEF FN) are not known here yet.
-  if (f < 0) return std::string();
-  const Funktionszeile& zeile = Funktionen[f];
+  Funktionszeile eigene{};
+  if (f < 0) {
+    // A function the program defined with DEF FN: its parameters give the argument types.
+    const std::string& name = t[static_cast<std::size_t>(index)];
+    const char* def =
+        engine_ ? static_cast<const char*>(engine_->ErmittleVariablenwert(name, "", Werttyp::Funktion)) : nullptr;
+    if (def == nullptr) return std::string();
+    std::vector<std::string> teile;
+    for (std::size_t p = 0, q; p < std::strlen(def); p = q + 1) {
+      q = std::string_view(def).find(' ', p);
+      if (q == std::string_view::npos) q = std::strlen(def);
+      if (q > p) teile.emplace_back(def + p, q - p);
+    }
+    if (teile.size() < 3) return std::string();
+    const int anzahl = static_cast<int>(text::StrtolC(teile[1], 10));
+    if (anzahl < 1 || anzahl > 8 || static_cast<int>(teile.size()) < 3 + anzahl) return std::string();
+    eigene.Argumente = anzahl;
+    eigene.Ergebnis = static_cast<int>(text::StrtolC(teile[2], 10));
+    for (int k = 0; k < anzahl; ++k) {
+      int pt = -1, d = 0;
+      std::int32_t m = 0;
+      eigene.Masken[k] = engine_->SucheVariable(teile[static_cast<std::size_t>(3 + k)], pt, d, m) ? m : JederTyp;
+    }
+  }
+  const Funktionszeile& zeile = f < 0 ? eigene : Funktionen[f];
   const std::string fehler = "Fehler in Funktionsaufruf !";
   if (index + 1 >= n || t[static_cast<std::size_t>(index) + 1] != "(") return fehler;
 
@@ -659,7 +671,7 @@ std::string CRoboterTranslator::UebersetzeFunktion(Tokenliste& t, int n, int& in
   const int verlangt = zeile.Argumente < 0 ? static_cast<int>(argumente.size()) : zeile.Argumente;
   if (static_cast<int>(argumente.size()) != verlangt) return fehler;
 
-  std::string text = std::string(woerter_[FunctionWords][f]) + " ";
+  std::string text = (f < 0 ? t[static_cast<std::size_t>(index)] : std::string(woerter_[FunctionWords][f])) + " ";
   auto probe = std::make_unique<Anweisung>();
   for (int k = 0; k < verlangt; ++k) {
     Tokenliste& arg = argumente[static_cast<std::size_t>(k)];
@@ -1064,6 +1076,8 @@ bool CRoboterTranslator::UebersetzeAusdruck(Anweisung& a, Tokenliste& t, int n, 
         Konstantenwert wert;
         int c = -1;
         if (UebersetzeKonstante(t, n, index, c, wert)) {
+          // 0 and 1 where only integers fit are the integers they read as.
+          if (c == Werttyp::Bit && !PasstTyp(maske, c) && PasstTyp(maske, Werttyp::Ganzzahl)) c = Werttyp::Ganzzahl;
           if (!PasstTyp(maske, c)) return Verweigere("Typen unterschiedlich !");
           if (maske == JederTyp) {
             maske = ErmittleTypMaske(c);
@@ -1262,27 +1276,1079 @@ bool CRoboterTranslator::UebersetzeArgumente(Anweisung& a, Tokenliste& t, int n)
   return true;
 }
 
-bool CRoboterTranslator::UebersetzeParameter(Anweisung& a, Tokenliste& t, int n, std::int32_t maske) {
-  a.Itemanzahl = 0;
-  if (n <= 2) return Verweigere("Parameter fehlt !");
-  int index = 2, typ = -1;
+bool CRoboterTranslator::Einzeloperand(Anweisung& a, Tokenliste& t, int n, int& p, std::int32_t maske,
+                                       const std::string& fehlt) {
+  int typ = -1;
   Konstantenwert wert;
-  if (UebersetzeKonstante(t, n, index, typ, wert)) {
+  // A sign before a number literal belongs to it.
+  const bool minus = p + 1 < n && t[static_cast<std::size_t>(p)] == woerter_[OperatorWords][Wort::Minus];
+  int q = minus ? p + 1 : p;
+  if (UebersetzeKonstante(t, n, q, typ, wert) && (!minus || typ == Werttyp::Ganzzahl || typ == Werttyp::Bit ||
+                                                  typ == Werttyp::Real || typ == Werttyp::Doppelreal)) {
+    // A bit literal where only integers fit is the integer it reads as.
+    if (typ == Werttyp::Bit && (minus || !(maske & TypBit(Werttyp::Bit))) && (maske & TypBit(Werttyp::Ganzzahl)))
+      typ = Werttyp::Ganzzahl;
+    if (minus) {
+      wert.Ganzzahl = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(wert.Ganzzahl));
+      wert.Real = -wert.Real;
+      wert.Doppelreal = -wert.Doppelreal;
+    }
     if (!PasstTyp(maske, typ)) return Verweigere("Typen unterschiedlich !");
     const std::string name = Konstante(typ, wert);
     if (name.empty()) return false;
     FuegeItemAn(a, typ, name);
-  } else {
-    int dim = 0;
-    std::int32_t m = 0;
-    if (!UebersetzeSystemvariable(t, n, index, typ, dim, m, false)) return Verweigere("Anweisung fehlerhaft !");
-    if (!PasstTyp(maske, typ)) return Verweigere("Typen unterschiedlich !");
-    const std::string name = t[static_cast<std::size_t>(index)];
-    ++index;
-    std::string indextext;
-    if (IstIndizierterTyp(typ) && !LeseIndextext(t, n, index, dim, indextext)) return false;
-    FuegeItemAn(a, typ, name, indextext);
+    p = q;
+    return true;
   }
+  int dim = 0;
+  std::int32_t m = 0;
+  if (!UebersetzeSystemvariable(t, n, p, typ, dim, m, false)) return Verweigere(fehlt);
+  if (!PasstTyp(maske, typ)) return Verweigere("Typen unterschiedlich !");
+  const std::string name = t[static_cast<std::size_t>(p)];
+  ++p;
+  std::string indextext;
+  if (IstIndizierterTyp(typ) && !LeseIndextext(t, n, p, dim, indextext)) return false;
+  FuegeItemAn(a, typ, name, indextext);
+  return true;
+}
+
+bool CRoboterTranslator::UebersetzeParameter(Anweisung& a, Tokenliste& t, int n, std::int32_t maske) {
+  a.Itemanzahl = 0;
+  if (n <= 2) return Verweigere("Parameter fehlt !");
+  int index = 2;
+  if (!Einzeloperand(a, t, n, index, maske, "Anweisung fehlerhaft !")) return false;
   if (index != n) return Verweigere("Anweisung fehlerhaft !");
+  return true;
+}
+
+// ---- statement handlers -------------------------------------------------------
+
+bool CRoboterTranslator::RufeHandler(int gruppe, int index, Anweisung& a, Tokenliste& t, int n) {
+  switch (gruppe) {
+    case 1:
+      switch (index) {
+        case 0:
+        case 1:
+          return UebersetzeMOV(a, t, n);
+        case 2:
+        case 5:
+          return UebersetzeMVR(a, t, n);
+        case 7:
+          return UebersetzeOVRD(a, t, n);
+        case 8:
+          return UebersetzeSPD(a, t, n);
+        case 14:
+          return UebersetzeJOVRD(a, t, n);
+        default:
+          return true;
+      }
+    case 2:
+      switch (index) {
+        case 1:
+          return UebersetzeIF(a, t, n);
+        case 3:
+          return UebersetzeELSE(t, n);
+        case 4:
+          return UebersetzeENDIF(t, n);
+        case 5:
+          return UebersetzeSELECT(a, t, n);
+        case 6:
+          return UebersetzeCASE(a, t, n);
+        case 7:
+          return UebersetzeGOTO(a, t, n);
+        case 8:
+          return UebersetzeGOSUB(a, t, n);
+        case 9:
+          return UebersetzeRETURN(a, t, n);
+        case 12:
+          return UebersetzeCALLP(a, t, n);
+        case 13:
+          return UebersetzeFPRM(a, t, n);
+        case 14:
+          return UebersetzeDLY(a, t, n);
+        case 16:
+          return UebersetzeEND(a, t, n);
+        case 17:
+          return UebersetzeON(a, t, n);
+        case 18:
+          return UebersetzeFOR(a, t, n);
+        case 19:
+          return UebersetzeNEXT(t, n);
+        case 20:
+          return UebersetzeWHILE(a, t, n);
+        case 21:
+          return UebersetzeWEND(t, n);
+        case 30:
+          return UebersetzeHOPEN(a, t, n);
+        case 31:
+          return UebersetzeHCLOSE(a, t, n);
+        case 34:
+          return UebersetzeWAIT(a, t, n);
+        case 39:
+          return UebersetzeDEFAULT(a, t, n);
+        case 41:
+          return UebersetzeREPEAT(a, t, n);
+        case 42:
+          return UebersetzeUNTIL(a, t, n);
+        case 43:
+          return UebersetzeLOOP(a, t, n);
+        case 44:
+          return UebersetzeENDLOOP(t, n);
+        case 45:
+          return UebersetzeEXIT(n);
+        default:
+          return true;
+      }
+    case 3:
+      switch (index) {
+        case 0:
+          return UebersetzeDIM(a, t, n);
+        case 1:
+          return UebersetzeDEF(a, t, n);
+        case 2:
+          return UebersetzePLT(a, t, n);
+        case 3:
+          return UebersetzeACT(a, t, n);
+        case 12:
+          return UebersetzeTOOL(a, t, n);
+        case 13:
+          return UebersetzeBASE(a, t, n);
+        case 14:
+          return UebersetzeTITLE(a, t, n);
+        case 15:
+          return UebersetzeSTRUC(a, t, n);
+        default:
+          return true;
+      }
+    default:
+      return true;
+  }
+}
+
+bool CRoboterTranslator::Wort(const std::string& token, Worttabelle tabelle, int index) const {
+  const std::string_view w = woerter_[tabelle][index];
+  return !w.empty() && token == w;
+}
+
+int CRoboterTranslator::EigenerIndex(const Tokenliste& t) const { return t.empty() ? -1 : SucheZeilennummer(t[0]); }
+
+int CRoboterTranslator::SucheZiel(std::string_view text) const {
+  const int i = SucheZeilennummer(text);
+  return i >= 0 ? i : SucheMarke(text);
+}
+
+bool CRoboterTranslator::Indexkonstante(Anweisung& a, int wert) {
+  if (a.Itemanzahl < 0 || a.Itemanzahl >= MaxItems) return Verweigere("Anweisung fehlerhaft !");
+  Konstantenwert w;
+  w.Ganzzahl = wert;
+  const std::string name = Konstante(Werttyp::Ganzzahl, w);
+  if (name.empty()) return false;
+  return FuegeItemAn(a, Werttyp::Ganzzahl, name);
+}
+
+bool CRoboterTranslator::Tabellenkonstante(Anweisung& a, const int werte[MaxSelectZweige]) {
+  if (a.Itemanzahl < 0 || a.Itemanzahl >= MaxItems || engine_ == nullptr) return Verweigere("Anweisung fehlerhaft !");
+  std::int32_t block[MaxSelectZweige];
+  for (int i = 0; i < MaxSelectZweige; ++i) block[i] = werte[i];
+  const std::int32_t e[3] = {MaxSelectZweige, 0, 0};
+  const std::string name = engine_->DeklariereVariable("", Werttyp::GanzzahlFeld, block, e);
+  if (name.empty()) return Verweigere(engine_->Fehlertext());
+  return FuegeItemAn(a, Werttyp::GanzzahlFeld, name);
+}
+
+bool CRoboterTranslator::Bedingung(Anweisung& a, const Tokenliste& t, int von, int bis) {
+  von = std::max(von, 0);
+  bis = std::min(bis, static_cast<int>(t.size()));
+  Tokenliste teil;
+  if (von < bis) teil.assign(t.begin() + von, t.begin() + bis);
+  return UebersetzeArgumente(a, teil, static_cast<int>(teil.size()));
+}
+
+bool CRoboterTranslator::Oeffne(Blockstapel& s, Anweisung& a, const char* meldung) {
+  if (s.Oben + 1 >= MaxBlocktiefe) return Verweigere(text::FormatC(meldung, MaxBlocktiefe));
+  s.Eintraege[++s.Oben] = &a;
+  return true;
+}
+
+bool CRoboterTranslator::Schliesse(Blockstapel& s, Tokenliste& t, bool entfernen, const char* leermeldung) {
+  if (s.Oben < 0) return Verweigere(leermeldung);
+  const int eigen = EigenerIndex(t);
+  if (eigen < 0) return false;
+  if (!Indexkonstante(*s.Eintraege[s.Oben], eigen)) return false;
+  if (entfernen) s.Eintraege[s.Oben--] = nullptr;
+  return true;
+}
+
+// -- IF
+
+bool CRoboterTranslator::UebersetzeIF(Anweisung& a, Tokenliste& t, int n) {
+  a.Itemanzahl = 0;
+  int then = 2;
+  while (then < n && !Wort(t[static_cast<std::size_t>(then)], StatementWords, Wort::THEN)) ++then;
+  if (!Bedingung(a, t, 2, then)) return false;
+  const int eigen = EigenerIndex(t);
+  if (eigen < 0) return false;
+  if (!Indexkonstante(a, eigen)) return false;
+  int p = then + 1;
+  if (p == n) return Oeffne(ifStapel_, a, "Maximal %d verschachtelte\nIF THEN Anweisungen erlaubt !");
+  if (p > n) return Verweigere("Anweisung fehlerhaft !");
+
+  auto aktion = [&](int& q, int& code) {
+    const std::string& w = t[static_cast<std::size_t>(q)];
+    if (Wort(w, StatementWords, Wort::BREAK)) {
+      code = 3;
+      ++q;
+      return true;
+    }
+    if (Wort(w, StatementWords, Wort::HLT)) {
+      code = 4;
+      ++q;
+      return true;
+    }
+    if (q + 2 > n) return Verweigere("Anweisung fehlerhaft !");
+    const std::string& ziel = t[static_cast<std::size_t>(q) + 1];
+    const bool gotoWort = Wort(w, StatementWords, Wort::GOTO);
+    const bool gosubWort = Wort(w, StatementWords, Wort::GOSUB);
+    const int i = (gotoWort || gosubWort) ? SucheZiel(ziel) : -1;
+    if (i < 0) return Verweigere("Kein gültiger Befehl (Bezeichner): " + w + " " + ziel);
+    if (!Indexkonstante(a, i)) return false;
+    code = gotoWort ? 1 : 2;
+    q += 2;
+    return true;
+  };
+  int dann = 0, sonst = 0;
+  if (!aktion(p, dann)) return false;
+  if (p < n) {
+    if (p + 2 > n) return Verweigere("Anweisung fehlerhaft !");
+    if (!Wort(t[static_cast<std::size_t>(p)], StatementWords, Wort::ELSE)) return Verweigere("ELSE erwartet !");
+    ++p;
+    if (!aktion(p, sonst)) return false;
+  }
+  a.Opcode |= static_cast<std::uint32_t>(dann | (sonst << 8));
+  return true;
+}
+
+bool CRoboterTranslator::UebersetzeELSE(Tokenliste& t, int n) {
+  if (n != 2) return Verweigere("Anweisung fehlerhaft !");
+  return Schliesse(ifStapel_, t, false, "ELSE fehlt die IF THEN Anweisung !");
+}
+
+bool CRoboterTranslator::UebersetzeENDIF(Tokenliste& t, int n) {
+  if (n != 2) return Verweigere("Anweisung fehlerhaft !");
+  return Schliesse(ifStapel_, t, true, "ENDIF fehlt die IF THEN Anweisung !");
+}
+
+// -- loops
+
+bool CRoboterTranslator::UebersetzeFOR(Anweisung& a, Tokenliste& t, int n) {
+  a.Itemanzahl = 0;
+  int to = 2;
+  while (to < n && !Wort(t[static_cast<std::size_t>(to)], StatementWords, Wort::TO)) ++to;
+  if (to >= n) return Verweigere("TO erwartet !");
+  Tokenliste zuweisung(t.begin() + 1, t.begin() + to);
+  const int zn = static_cast<int>(zuweisung.size());
+  {
+    // The loop variable is declared as an assignment would declare it.
+    int index = 1, typ = -1, dim = 0;
+    std::int32_t maske = 0;
+    namensfehler_.clear();
+    if (!UebersetzeSystemvariable(zuweisung, zn, index, typ, dim, maske, true) && !namensfehler_.empty())
+      return Verweigere(namensfehler_);
+  }
+  if (!UebersetzeZuweisung(a, zuweisung, zn) || a.Itemanzahl != 2) return Verweigere("Ausdruck fehlerhaft !");
+  const int variablentyp = a.Itemart[0];
+
+  int step = to + 1;
+  while (step < n && !Wort(t[static_cast<std::size_t>(step)], StatementWords, Wort::STEP)) ++step;
+  std::int32_t variablenmaske = JederTyp;
+  {
+    int vt = -1, dim = 0;
+    std::int32_t m = 0;
+    if (engine_ && engine_->SucheVariable(Feldtext(a.Itemtext[0], ItemTextLaenge), vt, dim, m)) variablenmaske = m;
+  }
+  auto ausdruck = [&](Tokenliste& liste, int von, int bis, int& ende) {
+    if (a.Itemanzahl >= MaxItems) return Verweigere("Anweisung fehlerhaft !");
+    int tiefe = 0, typ = -1;
+    // End and step take the loop variable's types.
+    std::int32_t maske = variablenmaske;
+    ende = von;
+    if (!UebersetzeAusdruck(a, liste, bis, ende, maske, "", 1, tiefe, &typ)) return false;
+    if (tiefe > 0) return Verweigere(") fehlt !");
+    if (tiefe < 0) return Verweigere("( fehlt !");
+    // A bit literal counts as the integer it stands for.
+    a.Itemart[a.Itemanzahl] = variablentyp;
+    (void)typ;
+    a.Indextext[a.Itemanzahl][0] = '\0';
+    ++a.Itemanzahl;
+    return true;
+  };
+  int ende = 0;
+  if (to + 1 >= step) return Verweigere("Parameter fehlt !");
+  if (!ausdruck(t, to + 1, step, ende)) return false;
+  if (ende != step) return Verweigere("Anweisung fehlerhaft !");
+  if (step < n) {
+    if (step + 1 >= n) return Verweigere("Parameter fehlt !");
+    if (!ausdruck(t, step + 1, n, ende)) return false;
+  } else {
+    Tokenliste eins{"1"};
+    if (!ausdruck(eins, 0, 1, ende)) return false;
+    ende = n;
+  }
+  const int eigen = EigenerIndex(t);
+  if (eigen < 0) return false;
+  if (!Indexkonstante(a, eigen)) return false;
+  if (ende != n) return Verweigere("Anweisung fehlerhaft !");
+  return Oeffne(forStapel_, a, "Maximal %d verschachtelte\nFOR NEXT Anweisungen erlaubt !");
+}
+
+bool CRoboterTranslator::UebersetzeNEXT(Tokenliste& t, int n) {
+  if (n != 2 && n != 3) return Verweigere("Anweisung fehlerhaft !");
+  return Schliesse(forStapel_, t, true, "NEXT fehlt die FOR TO Anweisung !");
+}
+
+bool CRoboterTranslator::UebersetzeWHILE(Anweisung& a, Tokenliste& t, int n) {
+  a.Itemanzahl = 0;
+  if (!Bedingung(a, t, 2, n)) return false;
+  const int eigen = EigenerIndex(t);
+  if (eigen < 0) return false;
+  if (!Indexkonstante(a, eigen)) return false;
+  return Oeffne(whileStapel_, a, "Maximal %d verschachtelte\nWHILE Anweisungen erlaubt !");
+}
+
+bool CRoboterTranslator::UebersetzeWEND(Tokenliste& t, int n) {
+  if (n != 2) return Verweigere("Anweisung fehlerhaft !");
+  return Schliesse(whileStapel_, t, true, "WEND fehlt die WHILE Anweisung !");
+}
+
+bool CRoboterTranslator::OeffneWiederholung(Blockstapel& s, Anweisung& a, Tokenliste& t, int n, const char* meldung) {
+  if (n != 2) return Verweigere("Anweisung fehlerhaft !");
+  a.Itemanzahl = 0;
+  if (!Oeffne(s, a, meldung)) return false;
+  const int eigen = EigenerIndex(t);
+  if (eigen < 0) return false;
+  return Indexkonstante(a, eigen);
+}
+
+bool CRoboterTranslator::UebersetzeREPEAT(Anweisung& a, Tokenliste& t, int n) {
+  return OeffneWiederholung(repeatStapel_, a, t, n, "Maximal %d verschachtelte\nREPEAT Anweisungen erlaubt !");
+}
+
+bool CRoboterTranslator::UebersetzeUNTIL(Anweisung& a, Tokenliste& t, int n) {
+  if (repeatStapel_.Oben < 0) return Verweigere("UNTIL fehlt die REPEAT Anweisung !");
+  a.Itemanzahl = 0;
+  if (!Bedingung(a, t, 2, n)) return false;
+  return Schliesse(repeatStapel_, t, true, "UNTIL fehlt die REPEAT Anweisung !");
+}
+
+bool CRoboterTranslator::UebersetzeLOOP(Anweisung& a, Tokenliste& t, int n) {
+  return OeffneWiederholung(loopStapel_, a, t, n, "Maximal %d verschachtelte\nLOOP Anweisungen erlaubt !");
+}
+
+bool CRoboterTranslator::UebersetzeENDLOOP(Tokenliste& t, int n) {
+  if (n != 2) return Verweigere("Anweisung fehlerhaft !");
+  return Schliesse(loopStapel_, t, true, "ENDLOOP fehlt die LOOP Anweisung !");
+}
+
+bool CRoboterTranslator::UebersetzeEXIT(int n) {
+  if (n != 2) return Verweigere("Anweisung fehlerhaft !");
+  if (loopStapel_.Oben < 0) return Verweigere("EXIT fehlt die LOOP Anweisung !");
+  return true;
+}
+
+bool CRoboterTranslator::UebersetzeWAIT(Anweisung& a, Tokenliste& t, int n) {
+  a.Itemanzahl = 0;
+  return Bedingung(a, t, 2, n);
+}
+
+// -- SELECT
+
+bool CRoboterTranslator::UebersetzeSELECT(Anweisung& a, Tokenliste& t, int n) {
+  const std::int32_t maske =
+      woerter_.Sprache == Dialekt::Krl ? TypBereich(3, 4) : (TypBereich(3, 4) | TypBereich(11, 12));
+  if (!UebersetzeParameter(a, t, n, maske)) return false;
+  const int eigen = EigenerIndex(t);
+  if (eigen < 0) return false;
+  if (!Indexkonstante(a, eigen)) return false;
+  if (selectStapel_.Oben + 1 >= MaxBlocktiefe)
+    return Verweigere(text::FormatC("Maximal %d verschachtelte\nSELECT-CASE Anweisungen erlaubt !", MaxBlocktiefe));
+  const int oben = ++selectStapel_.Oben;
+  for (int& z : selectStapel_.Zweige[oben]) z = -1;
+  selectStapel_.Zweiganzahl[oben] = 0;
+  selectStapel_.Eintraege[oben] = &a;
+  return true;
+}
+
+bool CRoboterTranslator::SelectZweig(Anweisung& a, Tokenliste& arbeitsliste, int eigen) {
+  if (!UebersetzeArgumente(a, arbeitsliste, static_cast<int>(arbeitsliste.size()))) return false;
+  const int oben = selectStapel_.Oben;
+  int& anzahl = selectStapel_.Zweiganzahl[oben];
+  if (anzahl >= MaxSelectZweige - 1)
+    return Verweigere(text::FormatC("Maximal %d CASE Anweisungen erlaubt !", MaxSelectZweige));
+  selectStapel_.Zweige[oben][anzahl++] = eigen;
+  return true;
+}
+
+bool CRoboterTranslator::UebersetzeCASE(Anweisung& a, Tokenliste& t, int n) {
+  a.Itemanzahl = 0;
+  if (selectStapel_.Oben < 0) return Verweigere("CASE fehlt die SELECT Anweisung !");
+  if (n <= 2) return false;
+  const Anweisung& select = *selectStapel_.Eintraege[selectStapel_.Oben];
+  Tokenliste liste{Feldtext(select.Itemtext[0], ItemTextLaenge)};
+  if (Wort(t[2], StatementWords, Wort::IS)) {
+    if (n != 5) return false;
+    liste.push_back(t[3]);
+    liste.push_back(t[4]);
+  } else {
+    liste.push_back(std::string(woerter_[OperatorWords][Wort::Gleich]));
+    liste.push_back(t[2]);
+  }
+  const int eigen = EigenerIndex(t);
+  if (eigen < 0) return false;
+  return SelectZweig(a, liste, eigen);
+}
+
+bool CRoboterTranslator::UebersetzeDEFAULT(Anweisung& a, Tokenliste& t, int n) {
+  a.Itemanzahl = 0;
+  if (n != 2) return false;
+  if (selectStapel_.Oben < 0) return Verweigere("DEFAULT fehlt die SELECT Anweisung !");
+  const Anweisung& select = *selectStapel_.Eintraege[selectStapel_.Oben];
+  const std::string sel = Feldtext(select.Itemtext[0], ItemTextLaenge);
+  Tokenliste liste{sel, std::string(woerter_[OperatorWords][Wort::Gleich]), sel};
+  const int eigen = EigenerIndex(t);
+  if (eigen < 0) return false;
+  return SelectZweig(a, liste, eigen);
+}
+
+bool CRoboterTranslator::SchliesseSelect(Tokenliste& t) {
+  if (selectStapel_.Oben < 0) return Verweigere("END SELECT fehlt die SELECT Anweisung !");
+  const int eigen = EigenerIndex(t);
+  if (eigen < 0) return false;
+  const int oben = selectStapel_.Oben;
+  Anweisung& select = *selectStapel_.Eintraege[oben];
+  if (!Indexkonstante(select, eigen)) return false;
+  if (!Tabellenkonstante(select, selectStapel_.Zweige[oben])) return false;
+  selectStapel_.Eintraege[oben] = nullptr;
+  --selectStapel_.Oben;
+  return true;
+}
+
+bool CRoboterTranslator::UebersetzeEND(Anweisung& a, Tokenliste& t, int n) {
+  if (n == 2) return true;
+  if (n == 3 && Wort(t[2], StatementWords, 5)) {
+    // The level end of the engine, so the line leaves the SELECT level instead of ending the program.
+    a.Opcode = Opcode::Aus(2, 32, 1);
+    return SchliesseSelect(t);
+  }
+  return Verweigere("Anweisung fehlerhaft !");
+}
+
+// -- jumps and calls
+
+bool CRoboterTranslator::UebersetzeGOTO(Anweisung& a, Tokenliste& t, int n) {
+  a.Itemanzahl = 0;
+  const std::string erstes = n > 2 ? t[2] : std::string();
+  int ziel = -1;
+  if (n == 3) ziel = SucheZeilennummer(t[2]);
+  if (n == 4) ziel = SucheMarke(t[3]);
+  if (ziel < 0) return Verweigere(erstes + ": Sprungmarke / Zeilennummer nicht gefunden !");
+  return Indexkonstante(a, ziel);
+}
+
+bool CRoboterTranslator::UebersetzeGOSUB(Anweisung& a, Tokenliste& t, int n) {
+  a.Itemanzahl = 0;
+  if (n != 3 && n != 4) return false;
+  const std::string& gesucht = t[static_cast<std::size_t>(n) - 1];
+  const int ziel = n == 3 ? SucheZeilennummer(gesucht) : SucheMarke(gesucht);
+  if (ziel < 0) return Verweigere(gesucht + ": Sprungmarke / Zeilennummer nicht gefunden !");
+  return Indexkonstante(a, ziel);
+}
+
+bool CRoboterTranslator::UebersetzeON(Anweisung& a, Tokenliste& t, int n) {
+  a.Itemanzahl = 0;
+  if (n > 2 && !UebersetzeParameter(a, t, 3, TypBereich(3, 4))) return false;
+  if (n > 3) {
+    if (Wort(t[3], StatementWords, Wort::GOSUB))
+      a.Opcode |= 1u;
+    else if (!Wort(t[3], StatementWords, Wort::GOTO))
+      return Verweigere("GOTO oder GOSUB erwartet !");
+  }
+  int ziele[MaxSelectZweige];
+  for (int& z : ziele) z = -1;
+  int anzahl = 0;
+  const std::string_view stern = woerter_[SeparatorWords][Wort::Markenzeichen];
+  for (int i = 4; i < n; ++i) {
+    const std::string& w = t[static_cast<std::size_t>(i)];
+    if (w.find(',') != std::string::npos) continue;
+    int ziel = SucheZeilennummer(w);
+    if (ziel < 0 && w == stern && i + 1 < n) {
+      ziel = SucheMarke(t[static_cast<std::size_t>(++i)]);
+      if (ziel < 0) return false;
+    }
+    if (ziel < 0) return Verweigere(w + ": Sprungmarke / Zeilennummer nicht gefunden !");
+    if (anzahl >= MaxSelectZweige) return Verweigere("Anweisung fehlerhaft !");
+    ziele[anzahl++] = ziel;
+  }
+  if (anzahl == 0) return Verweigere("Sprungmarken / Zeilennummern fehlen !");
+  return Tabellenkonstante(a, ziele);
+}
+
+bool CRoboterTranslator::UebersetzeRETURN(Anweisung& a, Tokenliste& t, int n) {
+  a.Itemanzahl = 0;
+  if (n == 2) return true;
+  if (n != 3 || !IstBit(t[2])) return Verweigere("Anweisung fehlerhaft !");
+  if (t[2] == "0") FuegeItemAn(a, 0, "NICHTS");
+  return true;
+}
+
+// A variable operand of CALLP and FPRM: its name, kind and index text.
+static bool IstKomma(const std::string& w) { return !w.empty() && w[0] == ','; }
+
+bool CRoboterTranslator::UebersetzeCALLP(Anweisung& a, Tokenliste& t, int n) {
+  a.Itemanzahl = 0;
+  if (n <= 2) return Verweigere("Anweisung fehlerhaft !");
+  int p = 2, typ = -1;
+  Konstantenwert wert;
+  if (UebersetzeKonstante(t, n, p, typ, wert)) {
+    if (typ != Werttyp::Text) return Verweigere("Programmname muss vom\nTyp Zeichenkonstante sein !");
+    const std::string name = Konstante(typ, wert);
+    if (name.empty()) return false;
+    FuegeItemAn(a, typ, name);
+  }
+  while (p + 1 < n) {
+    if (!IstKomma(t[static_cast<std::size_t>(p)])) return Verweigere("Anweisung fehlerhaft !");
+    ++p;
+    int vt = -1, dim = 0;
+    std::int32_t m = 0;
+    if (!UebersetzeSystemvariable(t, n, p, vt, dim, m, false)) return Verweigere("Anweisung fehlerhaft !");
+    const std::string name = t[static_cast<std::size_t>(p)];
+    ++p;
+    std::string indextext;
+    if (IstIndizierterTyp(vt) && !LeseIndextext(t, n, p, dim, indextext)) return false;
+    if (!FuegeItemAn(a, vt, name, indextext)) return Verweigere("Anweisung fehlerhaft !");
+  }
+  return true;
+}
+
+bool CRoboterTranslator::UebersetzeFPRM(Anweisung& a, Tokenliste& t, int n) {
+  a.Itemanzahl = 0;
+  if (n < 3) return true;
+  int p = 2;
+  while (p < n) {
+    int vt = -1, dim = 0;
+    std::int32_t m = 0;
+    // A parameter is declared by its first use, as an assignment declares its target.
+    namensfehler_.clear();
+    if (!UebersetzeSystemvariable(t, n, p, vt, dim, m, true))
+      return Verweigere(namensfehler_.empty() ? "Anweisung fehlerhaft !" : namensfehler_);
+    const std::string name = t[static_cast<std::size_t>(p)];
+    ++p;
+    std::string indextext;
+    if (IstIndizierterTyp(vt) && !LeseIndextext(t, n, p, dim, indextext)) return false;
+    if (!FuegeItemAn(a, vt, name, indextext)) return Verweigere("Anweisung fehlerhaft !");
+    if (p >= n) return true;
+    if (!IstKomma(t[static_cast<std::size_t>(p)])) return true;
+    ++p;
+  }
+  return true;
+}
+
+// -- declarations
+
+std::uint16_t CRoboterTranslator::NamensMaske(const std::string& name) const {
+  const std::string_view alle = woerter_[NumberPrefixWords][3];
+  if (!alle.empty() && name.size() > 1 && name.compare(1, alle.size(), alle) == 0) return AlleProgramme;
+  return engine_ ? engine_->Programmbit() : 1;
+}
+
+std::string CRoboterTranslator::Namenspruefung(Tokenliste& t, int n, int index) {
+  int i = index, typ = -1, dim = 0;
+  std::int32_t m = 0;
+  const std::string name = t[static_cast<std::size_t>(index)];
+  if (UebersetzeSystemvariable(t, n, i, typ, dim, m, false)) return name + ", die Variable wurde bereits definiert !";
+  return std::string();
+}
+
+bool CRoboterTranslator::UebersetzeDEF(Anweisung& a, Tokenliste& t, int n) {
+  a.Itemanzahl = 0;
+  if (n <= 2) return Verweigere("Parameter fehlt !");
+  if (engine_ == nullptr) return Verweigere("Anweisung fehlerhaft !");
+  static const std::pair<int, int> formen[] = {{6, 3}, {7, 11}, {8, 13}, {9, 15}, {5, 1}, {4, 2}};
+  const std::string& w = t[2];
+  for (int f = 0; f < 6; ++f) {
+    if (!Wort(w, DeclarationWords, formen[f].first)) continue;
+    a.Opcode |= static_cast<std::uint32_t>(f);
+    const int typ = formen[f].second;
+    int p = 3, namen = 0;
+    while (p < n) {
+      std::string& name = t[static_cast<std::size_t>(p)];
+      if (name == woerter_[OperatorWords][Wort::Komma]) return Verweigere("Anweisung fehlerhaft !");
+      const std::string schon = Namenspruefung(t, n, p);
+      if (!schon.empty()) return Verweigere(schon);
+      if (name.size() > 8) return Verweigere(name + text::FormatC(", der Name darf maximal %d Zeichen lang sein !", 8));
+      Konstantenwert wert;
+      wert.Text = "????????";
+      const std::uint16_t vorher = engine_->Programmbit();
+      engine_->SetzeProgrammbit(NamensMaske(name));
+      const std::string ergebnis = engine_->DeklariereVariable(name, typ, wert.Zeiger(typ));
+      engine_->SetzeProgrammbit(vorher);
+      if (ergebnis.empty()) return Verweigere(engine_->Fehlertext());
+      ++namen;
+      ++p;
+      if (p + 1 < n && t[static_cast<std::size_t>(p)] == woerter_[OperatorWords][Wort::Komma]) {
+        ++p;
+        continue;
+      }
+      break;
+    }
+    if (namen == 0) return Verweigere("Anweisung fehlerhaft !");
+    return true;
+  }
+  int p = 3;
+  if (Wort(w, DeclarationWords, 3)) {
+    a.Opcode |= 6u;
+    return UebersetzeDEFACT(t, n, p);
+  }
+  if (Wort(w, DeclarationWords, 2)) {
+    a.Opcode |= 7u;
+    return UebersetzeDEFPLT(a, t, n, p);
+  }
+  const std::string_view fn = woerter_[DeclarationWords][11];
+  if (!fn.empty() && w.compare(0, fn.size(), fn) == 0) {
+    a.Opcode |= 8u;
+    p = 2;
+    return UebersetzeDEFFN(a, t, n, p);
+  }
+  return Verweigere("Anweisung fehlerhaft !");
+}
+
+bool CRoboterTranslator::UebersetzeDEFACT(Tokenliste& t, int n, int& index) {
+  if (n < 10 || engine_ == nullptr) return false;
+  if (!IstGanzzahl(t[static_cast<std::size_t>(index)])) return false;
+  const long nummer = text::StrtolC(t[static_cast<std::size_t>(index)], 10);
+  if (nummer < 1 || nummer > 8) return false;
+  if (t[static_cast<std::size_t>(index) + 1] != woerter_[OperatorWords][Wort::Komma]) return false;
+  int programm = 0;
+  for (std::uint16_t b = engine_->Programmbit(); b > 1; b >>= 1) ++programm;
+  Interruptplatz& platz = engine_->Interrupte[(nummer - 1) + 8 * (programm & 7)];
+  platz.Aktiv = 0;
+  platz.Definiert = 1;
+  LeereAnweisung(platz.Befehl);
+  platz.Befehl.Itemanzahl = 0;
+  int sprung = index + 2;
+  while (sprung < n && !Wort(t[static_cast<std::size_t>(sprung)], StatementWords, Wort::GOTO) &&
+         !Wort(t[static_cast<std::size_t>(sprung)], StatementWords, Wort::GOSUB))
+    ++sprung;
+  if (sprung >= n) return false;
+  platz.Befehl.Opcode = Wort(t[static_cast<std::size_t>(sprung)], StatementWords, Wort::GOSUB) ? 1u : 0u;
+  if (!Bedingung(platz.Befehl, t, index + 2, sprung)) return false;
+  int ziel = sprung + 1 < n ? SucheZeilennummer(t[static_cast<std::size_t>(sprung) + 1]) : -1;
+  if (ziel < 0) {
+    if (sprung + 2 >= n) return false;
+    ziel = SucheMarke(t[static_cast<std::size_t>(sprung) + 2]);
+    if (ziel < 0) return false;
+    // A label's line holds nothing to run: its handler begins behind it.
+    ++ziel;
+  }
+  if (!Indexkonstante(platz.Befehl, ziel)) return false;
+  index = n;
+  return true;
+}
+
+bool CRoboterTranslator::Ganzzahlliteral(const Tokenliste& t, int n, int& index, Konstantenwert& wert) {
+  int typ = -1;
+  if (!UebersetzeKonstante(t, n, index, typ, wert)) return false;
+  if (typ != Werttyp::Ganzzahl && typ != Werttyp::Bit) {
+    wert.Ganzzahl = INT32_MIN;  // marks a literal of another type
+    return true;
+  }
+  return true;
+}
+
+bool CRoboterTranslator::UebersetzeDEFPLT(Anweisung& a, Tokenliste& t, int n, int& index) {
+  a.Itemanzahl = 0;
+  if (n < 3) return Verweigere("Anweisung fehlerhaft !");
+  const char* palettenmeldung = "Palettennummer muss vom\nTyp Ganzzahlkonstante (1...8) sein !";
+  int p = index;
+  Konstantenwert wert;
+  if (!Ganzzahlliteral(t, n, p, wert)) return Verweigere("Anweisung fehlerhaft !");
+  if (wert.Ganzzahl < 1 || wert.Ganzzahl > 8) return Verweigere(palettenmeldung);
+  if (!Indexkonstante(a, wert.Ganzzahl)) return false;
+  const std::string komma(woerter_[OperatorWords][Wort::Komma]);
+  bool zaehlungen = false;
+  while (n - p >= 2) {
+    if (t[static_cast<std::size_t>(p)] != komma) return Verweigere("Anweisung fehlerhaft !");
+    int q = p + 1, typ = -1, dim = 0;
+    std::int32_t m = 0;
+    if (!UebersetzeSystemvariable(t, n, q, typ, dim, m, false)) {
+      if (a.Itemanzahl == 4 || a.Itemanzahl == 5) {
+        zaehlungen = true;
+        break;
+      }
+      return Verweigere("Anweisung fehlerhaft !");
+    }
+    if (a.Itemanzahl >= 5) return Verweigere("Anweisung fehlerhaft !");
+    const std::string name = t[static_cast<std::size_t>(q)];
+    ++q;
+    std::string indextext;
+    if (typ == Werttyp::PositionFeld) {
+      if (!LeseIndextext(t, n, q, dim, indextext)) return false;
+    } else if (typ != Werttyp::Gelenkwerte && typ != Werttyp::Position) {
+      return Verweigere("Positionsvariable erwartet !");
+    }
+    FuegeItemAn(a, typ, name, indextext);
+    p = q;
+  }
+  if (!zaehlungen || n - p != 6) return Verweigere("Anweisung fehlerhaft !");
+  for (int k = 0; k < 3; ++k) {
+    if (t[static_cast<std::size_t>(p)] != komma) return Verweigere("Anweisung fehlerhaft !");
+    ++p;
+    Konstantenwert c;
+    if (!Ganzzahlliteral(t, n, p, c)) return Verweigere("Anweisung fehlerhaft !");
+    if (c.Ganzzahl < 1) return Verweigere("Ganzzahl erwartet !");
+    if (!Indexkonstante(a, c.Ganzzahl)) return false;
+  }
+  index = p;
+  return true;
+}
+
+bool CRoboterTranslator::UebersetzeDEFFN(Anweisung& a, Tokenliste& t, int n, int& index) {
+  a.Itemanzahl = 0;
+  if (engine_ == nullptr) return Verweigere("Anweisung fehlerhaft !");
+  const std::string fname = t[static_cast<std::size_t>(index)];
+  FuegeItemAn(a, Werttyp::Text, fname);
+  int p = index + 1;
+  if (p >= n || t[static_cast<std::size_t>(p)] != woerter_[OperatorWords][Wort::KlammerAuf])
+    return Verweigere(") fehlt !");
+  ++p;
+  std::int32_t letzteMaske = 0;
+  int letzterTyp = -1, parameter = 0;
+  while (true) {
+    int typ = -1, dim = 0;
+    std::int32_t m = 0;
+    namensfehler_.clear();
+    if (p >= n || !UebersetzeSystemvariable(t, n, p, typ, dim, m, true)) return Verweigere("Anweisung fehlerhaft !");
+    if (IstFeldspeicher(typ)) return Verweigere("Anweisung fehlerhaft !");
+    if (a.Itemanzahl >= MaxItems - 1) return Verweigere("Anweisung fehlerhaft !");
+    FuegeItemAn(a, typ, t[static_cast<std::size_t>(p)]);
+    letzteMaske = m;
+    letzterTyp = typ;
+    ++parameter;
+    ++p;
+    if (p < n && t[static_cast<std::size_t>(p)] == woerter_[OperatorWords][Wort::Komma]) {
+      ++p;
+      continue;
+    }
+    break;
+  }
+  if (p >= n || t[static_cast<std::size_t>(p)] != woerter_[OperatorWords][Wort::KlammerZu])
+    return Verweigere(") fehlt !");
+  ++p;
+  if (p >= n || t[static_cast<std::size_t>(p)] != woerter_[OperatorWords][Wort::Gleich])
+    return Verweigere("Gleichzeichen erwartet !");
+  ++p;
+  if (p >= n) return Verweigere("Parameter fehlt !");
+  int tiefe = 0;
+  if (!UebersetzeAusdruck(a, t, n, p, letzteMaske, "", 1, tiefe)) return false;
+  a.Itemart[a.Itemanzahl] = Werttyp::Ausdruck;
+  a.Indextext[a.Itemanzahl][0] = '\0';
+  ++a.Itemanzahl;
+  if (tiefe > 0) return Verweigere(") fehlt !");
+  if (tiefe < 0) return Verweigere("( fehlt !");
+  std::string definition = Feldtext(a.Itemtext[a.Itemanzahl - 1], ItemTextLaenge);
+  Trimme(definition);
+  definition += text::FormatC(" %d %d", parameter, letzterTyp);
+  for (int k = 1; k < a.Itemanzahl; ++k) {
+    std::string w = Feldtext(a.Itemtext[k], ItemTextLaenge);
+    Trimme(w);
+    definition += " " + w;
+  }
+  definition += " ";
+  if (definition.size() > static_cast<std::size_t>(AusdruckstextLaenge - 1)) return Verweigere("Ausdruck zu lang !");
+  if (engine_->SucheEintrag(Werttyp::Funktion, fname) >= 0)
+    return Verweigere(fname + ", die Variable wurde bereits definiert !");
+  if (engine_->DeklariereVariable(fname, Werttyp::Funktion, definition.c_str()).empty())
+    return Verweigere(engine_->Fehlertext());
+  a.Itemanzahl = 0;
+  index = n;
+  return true;
+}
+
+bool CRoboterTranslator::UebersetzeDIM(Anweisung& a, Tokenliste& t, int n) {
+  a.Itemanzahl = 0;
+  if (n <= 2) return Verweigere("Parameter fehlt !");
+  if (engine_ == nullptr) return Verweigere("Anweisung fehlerhaft !");
+  int p = 2;
+  while (p < n) {
+    const std::string schon = Namenspruefung(t, n, p);
+    if (!schon.empty()) return Verweigere(schon);
+    int typ = -1, dims[3] = {0, 0, 0};
+    const int start = p;
+    const int ende0 = p;
+    const bool liste = ErmittleVariablentyp(t, n, p, typ, dims);
+    if (typ < 0) return Verweigere("Anweisung fehlerhaft !");
+    const std::string name = t[static_cast<std::size_t>(start)];
+    if (name.size() > 8) return Verweigere(name + text::FormatC(", der Name darf maximal %d Zeichen lang sein !", 8));
+    std::int32_t e[3] = {0, 0, 0};
+    if (liste) {
+      // Dimensions missing or written as variables have no size at translation.
+      for (int k = 0; k < 3; ++k) e[k] = dims[k] == KeinIndex() ? 0 : dims[k] + 1;
+    } else {
+      p = ende0 + 1;
+    }
+    const std::uint16_t vorher = engine_->Programmbit();
+    engine_->SetzeProgrammbit(NamensMaske(name));
+    std::vector<unsigned char> anfang;
+    const long long elemente = CRoboterEngine::ZaehleFeldelemente(e);
+    if (typ == Werttyp::TextFeld && elemente > 0 && elemente <= (1 << 16)) {
+      anfang.assign(static_cast<std::size_t>(elemente) * TextwertLaenge, 0);
+      for (long long i = 0; i < elemente; ++i) std::memcpy(anfang.data() + i * TextwertLaenge, "????????", 8);
+    }
+    const std::string ergebnis = engine_->DeklariereVariable(name, typ, anfang.empty() ? nullptr : anfang.data(), e);
+    engine_->SetzeProgrammbit(vorher);
+    if (ergebnis.empty()) return Verweigere(engine_->Fehlertext());
+    if (p >= n) return true;
+    if (t[static_cast<std::size_t>(p)] != woerter_[OperatorWords][Wort::Komma] || p + 1 >= n)
+      return Verweigere("Anweisung fehlerhaft !");
+    ++p;
+  }
+  return Verweigere("Anweisung fehlerhaft !");
+}
+
+// -- motion and robot statements
+
+bool CRoboterTranslator::Uebernimm(Anweisung& a, const Anweisung& quelle, int k, bool mitIndex) {
+  if (k < 0 || k >= quelle.Itemanzahl) return Verweigere("Anweisung fehlerhaft !");
+  if (!FuegeItemAn(a, quelle.Itemart[k], Feldtext(quelle.Itemtext[k], ItemTextLaenge),
+                   mitIndex ? Feldtext(quelle.Indextext[k], IndexTextLaenge) : std::string()))
+    return Verweigere("Anweisung fehlerhaft !");
+  return true;
+}
+
+bool CRoboterTranslator::Mitklausel(Anweisung& a, Tokenliste& t, int n, int p) {
+  if (p >= n) return true;
+  if (Wort(t[static_cast<std::size_t>(p)], MotionWords, 26)) {
+    auto tok = [&](int i) { return i < n ? t[static_cast<std::size_t>(i)] : std::string(); };
+    const std::string x = tok(p + 1), k = tok(p + 2), y = tok(p + 3);
+    if (!IstBit(x) || k != woerter_[OperatorWords][Wort::Komma] || !IstBit(y))
+      return Verweigere("Parameter fehlerhaft !" + x + k + y);
+    a.Opcode |= 0x100u;
+    if (!FuegeItemAn(a, Werttyp::Bit, x) || !FuegeItemAn(a, Werttyp::Bit, y))
+      return Verweigere("Anweisung fehlerhaft !");
+    p += 4;
+    if (p == n) return true;
+  }
+  auto zuweisung = [&](int von) {
+    Tokenliste liste(t.begin() + von, t.begin() + n);
+    auto probe = std::make_unique<Anweisung>();
+    LeereAnweisung(*probe);
+    const int ln = static_cast<int>(liste.size());
+    {
+      int index = 1, typ = -1, dim = 0;
+      std::int32_t maske = 0;
+      namensfehler_.clear();
+      if (!UebersetzeSystemvariable(liste, ln, index, typ, dim, maske, true) && !namensfehler_.empty())
+        return Verweigere(namensfehler_);
+    }
+    if (!UebersetzeZuweisung(*probe, liste, ln)) return false;
+    return Uebernimm(a, *probe, 0, true) && Uebernimm(a, *probe, 1, false);
+  };
+  const std::string& w = t[static_cast<std::size_t>(p)];
+  if (Wort(w, MotionWords, 24)) {
+    if (!zuweisung(p)) return false;
+    a.Opcode |= 0x1000u;
+    return true;
+  }
+  if (Wort(w, MotionWords, 25)) {
+    int c = p + 1;
+    while (c < n && t[static_cast<std::size_t>(c)] != woerter_[OperatorWords][Wort::Komma]) ++c;
+    auto probe = std::make_unique<Anweisung>();
+    LeereAnweisung(*probe);
+    if (!Bedingung(*probe, t, p + 1, c)) return false;
+    if (!Uebernimm(a, *probe, 0, false)) return false;
+    if (c + 1 >= n) return Verweigere("Anweisung fehlerhaft !");
+    const std::string& aktion = t[static_cast<std::size_t>(c) + 1];
+    if (Wort(aktion, StatementWords, Wort::SKIP) || Wort(aktion, StatementWords, Wort::HLT)) {
+      if (c + 2 != n) return Verweigere("Anweisung fehlerhaft !");
+      a.Opcode |= Wort(aktion, StatementWords, Wort::SKIP) ? 0x2000u : 0x4000u;
+      return true;
+    }
+    if (!zuweisung(c)) return false;
+    a.Opcode |= 0x3000u;
+    return true;
+  }
+  return Verweigere("Anweisung fehlerhaft !");
+}
+
+bool CRoboterTranslator::UebersetzeMOV(Anweisung& a, Tokenliste& t, int n) {
+  if (n < 3) return Verweigere("Parameter fehlt !");
+  a.Itemanzahl = 0;
+  const bool melfa = woerter_.Sprache == Dialekt::Melfa;
+  const std::string komma(woerter_[OperatorWords][Wort::Komma]);
+  int p = 2, typ = -1;
+  if (UebersetzePosition(t[2], typ)) {
+    FuegeItemAn(a, typ, t[2]);
+    p = 3;
+    if (n == 3) return true;
+  } else if (melfa && t[2] == komma) {
+    FuegeItemAn(a, Werttyp::Position, "P_CURR");
+  } else {
+    return Verweigere("Parameter nicht gefunden: " + t[2]);
+  }
+  static const int arithmetik[] = {Wort::Plus, Wort::Minus, Wort::Mal, Wort::Geteilt};
+  for (int k = 0; k < 4; ++k) {
+    if (p >= n || t[static_cast<std::size_t>(p)] != woerter_[OperatorWords][arithmetik[k]]) continue;
+    const std::string zweite = p + 1 < n ? t[static_cast<std::size_t>(p) + 1] : std::string();
+    int zt = -1;
+    if (zweite.empty() || !UebersetzePosition(zweite, zt)) return Verweigere("Parameter nicht gefunden: " + zweite);
+    a.Opcode |= static_cast<std::uint32_t>(k + 1);
+    FuegeItemAn(a, zt, zweite);
+    p += 2;
+    if (p == n) return true;
+    break;
+  }
+  if (p < n && t[static_cast<std::size_t>(p)] == komma) {
+    int q = p;
+    float vorzeichen = 1.0f;
+    if (melfa && q + 1 < n &&
+        (t[static_cast<std::size_t>(q) + 1] == "+" || t[static_cast<std::size_t>(q) + 1] == "-")) {
+      vorzeichen = t[static_cast<std::size_t>(q) + 1] == "-" ? -1.0f : 1.0f;
+      ++q;
+    }
+    const std::string d = q + 1 < n ? t[static_cast<std::size_t>(q) + 1] : std::string();
+    // The KRL-worded distance is a literal only; like MELFA's it becomes a constant the engine can read.
+    if (!melfa && !IstGleitkommazahl(d)) return Verweigere("Zahlenwert erwartet: " + d);
+    if (IstGleitkommazahl(d) || IstGanzzahl(d)) {
+      Konstantenwert w;
+      w.Real = AlsFloat(vorzeichen * text::AtofC(d));
+      const std::string name = Konstante(Werttyp::Real, w);
+      if (name.empty()) return false;
+      FuegeItemAn(a, Werttyp::Real, name);
+    } else {
+      int i = q + 1, vt = -1, dim = 0;
+      std::int32_t m = 0;
+      if (d.empty() || !UebersetzeSystemvariable(t, n, i, vt, dim, m, false))
+        return Verweigere("Zahlenwert erwartet: " + d);
+      if (vt != 11 && vt != 3) return Verweigere("Float- oder Integerwert erwartet: " + d);
+      // A negated distance variable becomes an expression of its negation.
+      if (vorzeichen < 0.0f) {
+        const std::string name = Ausdruckseintrag(text::FormatC("- %s %d ", d.c_str(), vt));
+        if (name.empty()) return false;
+        FuegeItemAn(a, Werttyp::Real, name + " ");
+      } else {
+        FuegeItemAn(a, Werttyp::Real, d);
+      }
+    }
+    a.Opcode |= 0x10u;
+    p = q + 2;
+    if (p == n) return true;
+  }
+  return Mitklausel(a, t, n, p);
+}
+
+bool CRoboterTranslator::UebersetzeMVR(Anweisung& a, Tokenliste& t, int n) {
+  if (n < 7) return Verweigere("Parameter fehlt !");
+  a.Itemanzahl = 0;
+  for (int k = 2; k <= 6; ++k) {
+    const std::string& w = t[static_cast<std::size_t>(k)];
+    if (k % 2 == 1) {
+      if (w != woerter_[OperatorWords][Wort::Komma]) return false;
+      continue;
+    }
+    int typ = -1;
+    if (!UebersetzePosition(w, typ)) return Verweigere("Parameter nicht gefunden: " + w);
+    FuegeItemAn(a, typ, w);
+  }
+  if (n == 7) return true;
+  return Mitklausel(a, t, n, 7);
+}
+
+bool CRoboterTranslator::UebersetzePLT(Anweisung& a, Tokenliste& t, int n) {
+  a.Itemanzahl = 0;
+  if (n != 5) return Verweigere("Anweisung fehlerhaft !");
+  const char* palettenmeldung = "Palettennummer muss vom\nTyp Ganzzahlkonstante (1...8) sein !";
+  int p = 2;
+  Konstantenwert wert;
+  // Without a literal pallet number or its comma the move would have nowhere to go.
+  if (!Ganzzahlliteral(t, n, p, wert)) return Verweigere("Anweisung fehlerhaft !");
+  if (wert.Ganzzahl < 1 || wert.Ganzzahl > 8) return Verweigere(palettenmeldung);
+  if (!Indexkonstante(a, wert.Ganzzahl)) return false;
+  if (!IstKomma(t[static_cast<std::size_t>(p)])) return Verweigere("Anweisung fehlerhaft !");
+  ++p;
+  int q = p, vt = -1, dim = 0;
+  std::int32_t m = 0;
+  if (UebersetzeSystemvariable(t, n, q, vt, dim, m, false)) {
+    if (vt != Werttyp::Ganzzahl && vt != Werttyp::GanzzahlFeld) return Verweigere("Positionsvariable erwartet !");
+    const std::string name = t[static_cast<std::size_t>(q)];
+    ++q;
+    std::string indextext;
+    if (vt == Werttyp::GanzzahlFeld && !LeseIndextext(t, n, q, dim, indextext)) return false;
+    FuegeItemAn(a, vt, name, indextext);
+    if (q != n) return Verweigere("Anweisung fehlerhaft !");
+    return true;
+  }
+  Konstantenwert punkt;
+  if (!Ganzzahlliteral(t, n, q, punkt)) return Verweigere("Anweisung fehlerhaft !");
+  if (punkt.Ganzzahl == INT32_MIN) return Verweigere(palettenmeldung);
+  return Indexkonstante(a, punkt.Ganzzahl);
+}
+
+bool CRoboterTranslator::UebersetzeOVRD(Anweisung& a, Tokenliste& t, int n) {
+  a.Itemanzahl = 0;
+  if (n <= 2) return Verweigere("Parameter fehlt !");
+  const std::int32_t maske = TypBereich(3, 4) | TypBereich(11, 12);
+  // One operand or three, each a literal or a variable.
+  int p = 2, operanden = 0;
+  while (p < n) {
+    if (operanden == 3) return Verweigere("Anweisung fehlerhaft !");
+    if (!Einzeloperand(a, t, n, p, maske, t[static_cast<std::size_t>(p)] + "Variable nicht gefunden !")) return false;
+    ++operanden;
+    if (p < n) {
+      if (t[static_cast<std::size_t>(p)] != woerter_[OperatorWords][Wort::Komma] || p + 1 >= n)
+        return Verweigere("Anweisung fehlerhaft !");
+      ++p;
+    }
+  }
+  if (operanden != 1 && operanden != 3) return Verweigere("Anweisung fehlerhaft !");
+  return true;
+}
+
+bool CRoboterTranslator::UebersetzeSPD(Anweisung& a, Tokenliste& t, int n) {
+  return UebersetzeParameter(a, t, n, TypBereich(3, 6) | TypBereich(11, 12));
+}
+bool CRoboterTranslator::UebersetzeJOVRD(Anweisung& a, Tokenliste& t, int n) {
+  return UebersetzeParameter(a, t, n, TypBereich(3, 6) | TypBereich(11, 12));
+}
+bool CRoboterTranslator::UebersetzeHOPEN(Anweisung& a, Tokenliste& t, int n) {
+  return UebersetzeParameter(a, t, n, TypBereich(3, 6));
+}
+bool CRoboterTranslator::UebersetzeHCLOSE(Anweisung& a, Tokenliste& t, int n) {
+  return UebersetzeParameter(a, t, n, TypBereich(3, 6));
+}
+bool CRoboterTranslator::UebersetzeTOOL(Anweisung& a, Tokenliste& t, int n) {
+  return UebersetzeParameter(a, t, n, TypBit(1) | TypBit(17));
+}
+bool CRoboterTranslator::UebersetzeBASE(Anweisung& a, Tokenliste& t, int n) {
+  return UebersetzeParameter(a, t, n, TypBit(1) | TypBit(17));
+}
+bool CRoboterTranslator::UebersetzeTITLE(Anweisung& a, Tokenliste& t, int n) {
+  return UebersetzeParameter(a, t, n, TypBereich(15, 16));
+}
+bool CRoboterTranslator::UebersetzeSTRUC(Anweisung& a, Tokenliste&, int) {
+  a.Itemanzahl = 0;
+  return true;
+}
+
+bool CRoboterTranslator::UebersetzeACT(Anweisung& a, Tokenliste& t, int n) {
+  a.Itemanzahl = 0;
+  if (n != 5 || !IstGanzzahl(t[2]) || t[3] != woerter_[OperatorWords][Wort::Gleich] || !IstBit(t[4]))
+    return Verweigere("Anweisung fehlerhaft !");
+  const long k = text::StrtolC(t[2], 10);
+  if (k < 1 || k > 8) return Verweigere("Anweisung fehlerhaft !");
+  if (!Indexkonstante(a, static_cast<int>(k - 1))) return false;
+  Konstantenwert b;
+  b.Ganzzahl = t[4] == "1" ? 1 : 0;
+  const std::string name = Konstante(Werttyp::Bit, b);
+  if (name.empty()) return false;
+  FuegeItemAn(a, Werttyp::Bit, name);
   return true;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/Roboterdaten.h"
@@ -84,6 +85,53 @@ class CRoboterTranslator {
   bool UebersetzeZuweisung(Anweisung& a, Tokenliste& t, int n);
   bool UebersetzeDLY(Anweisung& a, Tokenliste& t, int n);
 
+  // Declarations: carried out while the line is translated.
+  bool UebersetzeDIM(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeDEF(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeDEFACT(Tokenliste& t, int n, int& index);
+  bool UebersetzeDEFPLT(Anweisung& a, Tokenliste& t, int n, int& index);
+  bool UebersetzeDEFFN(Anweisung& a, Tokenliste& t, int n, int& index);
+
+  // Control flow: every jump target becomes an index constant.
+  bool UebersetzeIF(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeELSE(Tokenliste& t, int n);
+  bool UebersetzeENDIF(Tokenliste& t, int n);
+  bool UebersetzeSELECT(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeCASE(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeDEFAULT(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeEND(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeGOTO(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeGOSUB(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeRETURN(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeCALLP(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeFPRM(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeON(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeFOR(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeNEXT(Tokenliste& t, int n);
+  bool UebersetzeWHILE(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeWEND(Tokenliste& t, int n);
+  bool UebersetzeWAIT(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeREPEAT(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeUNTIL(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeLOOP(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeENDLOOP(Tokenliste& t, int n);
+  bool UebersetzeEXIT(int n);
+
+  // Motion and robot statements.
+  bool UebersetzeMOV(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeMVR(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzePLT(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeOVRD(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeSPD(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeJOVRD(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeHOPEN(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeHCLOSE(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeACT(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeTOOL(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeBASE(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeTITLE(Anweisung& a, Tokenliste& t, int n);
+  bool UebersetzeSTRUC(Anweisung& a, Tokenliste& t, int n);
+
   // Expressions, operands and literals.
   bool UebersetzeAusdruck(Anweisung& a, Tokenliste& t, int n, int& index, std::int32_t& maske, std::string praefix,
                           int ebene, int& tiefe, int* ausdruckstyp = nullptr);
@@ -110,6 +158,33 @@ class CRoboterTranslator {
  private:
   enum class Aktion { Handler, Sofort, Vorangestellt, OhneHandler };
   Aktion AktionVon(int gruppe, int index) const;
+  bool UebersetzeZeileSelbst(const std::string& zeile, Anweisung& a);
+  bool RufeHandler(int gruppe, int index, Anweisung& a, Tokenliste& t, int n);
+  // Appends an integer constant of that value (a line index) as a kind-3 item.
+  bool Indexkonstante(Anweisung& a, int wert);
+  // Appends a 64-element integer array constant (kind 4).
+  bool Tabellenkonstante(Anweisung& a, const int werte[MaxSelectZweige]);
+  // The line index of the line's own number; -1 when it has none.
+  int EigenerIndex(const Tokenliste& t) const;
+  // A line number, else a label; -1 when neither.
+  int SucheZiel(std::string_view text) const;
+  bool Wort(const std::string& token, Worttabelle tabelle, int index) const;
+  // A literal or variable operand at p, appended; fehlt: the message for a token that is neither.
+  bool Einzeloperand(Anweisung& a, Tokenliste& t, int n, int& p, std::int32_t maske, const std::string& fehlt);
+  bool Oeffne(Blockstapel& s, Anweisung& a, const char* meldung);
+  bool OeffneWiederholung(Blockstapel& s, Anweisung& a, Tokenliste& t, int n, const char* meldung);
+  bool Schliesse(Blockstapel& s, Tokenliste& t, bool entfernen, const char* leermeldung);
+  bool Bedingung(Anweisung& a, const Tokenliste& t, int von, int bis);
+  bool SchliesseSelect(Tokenliste& t);
+  bool SelectZweig(Anweisung& a, Tokenliste& arbeitsliste, int eigen);
+  // One more item taken from a temporary record's item k.
+  bool Uebernimm(Anweisung& a, const Anweisung& quelle, int k, bool mitIndex);
+  bool Mitklausel(Anweisung& a, Tokenliste& t, int n, int p);
+  // A DEF or DIM name: the message when it cannot be declared, else empty.
+  std::string Namenspruefung(Tokenliste& t, int n, int index);
+  std::uint16_t NamensMaske(const std::string& name) const;
+  // A literal of kind 3 or 5 (bits as integers) with its value.
+  bool Ganzzahlliteral(const Tokenliste& t, int n, int& index, Konstantenwert& wert);
   bool Verweigere(std::string meldung);
   bool Wortoperator(std::string_view t, int& eintrag) const;
   int KeinIndex() const { return woerter_.Sprache == Dialekt::Krl ? 0 : -1; }
@@ -128,6 +203,7 @@ class CRoboterTranslator {
   std::string namensfehler_;  // why the last implicit declaration failed
   std::vector<std::string> zeilennummern_;
   std::vector<std::string> marken_;
+  std::unordered_map<std::string, int> zeilenindex_;  // first line of each number
 };
 
 class CRoboterMitsubishi : public CRoboterTranslator {

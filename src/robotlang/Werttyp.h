@@ -38,6 +38,35 @@ constexpr bool IstIndizierterTyp(int typ) {
 // Every store of arrays (the indexed ones and the one-dimensional strings).
 constexpr bool IstFeldspeicher(int typ) { return IstIndizierterTyp(typ) || typ == Werttyp::TextFeld1D; }
 
+// The scalar code of an array code (the joint values of store 0 count as
+// joints unless gelenkwerteBleiben); other codes stay.
+constexpr int SkalarerTyp(int typ, bool gelenkwerteBleiben = false) {
+  switch (typ) {
+    case 4:
+      return 3;
+    case 6:
+      return 5;
+    case 8:
+      return 7;
+    case 10:
+      return 9;
+    case 12:
+      return 11;
+    case 14:
+      return 13;
+    case 16:
+      return 15;
+    case 17:
+      return 1;
+    case 18:
+      return 2;
+    case 0:
+      return gelenkwerteBleiben ? 0 : 2;
+    default:
+      return typ;
+  }
+}
+
 constexpr std::int32_t TypBit(int typ) { return (typ >= 0 && typ < 31) ? (std::int32_t{1} << typ) : 0; }
 // The mask of the codes from..to.
 constexpr std::int32_t TypBereich(int von, int bis) {

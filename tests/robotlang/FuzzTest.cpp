@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <random>
 
 #include "TranslatorFixture.h"
+#include "platform/services/TestServices.h"
+#include "robotlang/Roboterkinematik.h"
 #include "robotops/Parameterzeile.h"
 
 namespace {
@@ -94,7 +97,13 @@ TEST(Fuzz, GarbageLinesAreAcceptedOrRefusedWithAMessage) {
         ++abgelehnt;
         ASSERT_FALSE(u.translator->Fehlertext().empty()) << zeile;
         const std::string& m = u.translator->Fehlertext();
-        ASSERT_TRUE(m.back() == '!' || m.rfind("Kein gültiger Befehl (Bezeichner): ", 0) == 0) << m;
+        // Some messages end with the token they name.
+        bool benannt = false;
+        for (const char* vorne :
+             {"Kein gültiger Befehl (Bezeichner): ", "Parameter nicht gefunden: ", "Zahlenwert erwartet: ",
+              "Float- oder Integerwert erwartet: ", "Parameter fehlerhaft !"})
+          benannt = benannt || m.rfind(vorne, 0) == 0;
+        ASSERT_TRUE(m.back() == '!' || benannt) << m;
       }
       PruefeAnweisung(u.a);
     }
@@ -200,3 +209,107 @@ TEST(Fuzz, ATranslatorWithoutEngineRefusesWithAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record of random damage: any opcode of the step's table, item counts
+// beyond the record, kinds beyond the stores, texts of constants, entries,
+// garbage and 40-token expressions, fields without their terminator.
+void Beschaedige(std::mt19937& g, CRoboterEngine& e, Anweisung& a) {
+  static const std::uint32_t codes[] = {
+      0x10000000, 0x10010000, 0x10020000, 0x10050000, 0x10070000, 0x10080000, 0x100E0000, 0x20010000,
+      0x20010001, 0x20010203, 0x20030000, 0x20040000, 0x20050000, 0x20060000, 0x20070000, 0x20080000,
+      0x20090000, 0x200C0000, 0x200D0000, 0x200E0000, 0x20100000, 0x20110000, 0x20110001, 0x20120000,
+      0x20130000, 0x20140000, 0x20150000, 0x201E0000, 0x201F0000, 0x20200001, 0x20220000, 0x20240000,
+      0x20270000, 0x20290000, 0x202A0000, 0x202B0000, 0x202C0000, 0x202D0000, 0x30010007, 0x30020000,
+      0x30030000, 0x300C0000, 0x300D0000, 0x300E0000, 0x70000000, 0x10001010, 0x10003000, 0x10004000};
+  std::memset(&a, 0, sizeof a);
+  a.Opcode = codes[g() % std::size(codes)] | (g() % 5 == 0 ? (g() & 0xF0FF) : 0);
+  a.Itemanzahl = static_cast<int>(g() % 20) - 2;
+  a.Laufzustand = static_cast<int>(g() % 3);
+  for (int k = 0; k < MaxItems; ++k) {
+    a.Itemart[k] = static_cast<int>(g() % 28) - 3;
+    std::string t;
+    switch (g() % 7) {
+      case 0:
+        t = "#C#3#" + std::to_string(g() % 12);
+        break;
+      case 1:
+        t = "#C#13#" + std::to_string(g() % 6) + " ";
+        break;
+      case 2:
+        for (int i = 0; i < 40; ++i) t += (g() % 2 ? "M1 11 " : "+ ");
+        break;
+      case 3:
+        t = std::string(ItemTextLaenge, static_cast<char>('A' + g() % 26));
+        break;
+      case 4:
+        t = (g() % 2 ? "M_OUT" : "M_IN");
+        break;
+      case 5:
+        t = "#C#" + std::to_string(g() % 30) + "#" + std::to_string(g() % 3000);
+        break;
+      default:
+        t = "P1";
+    }
+    std::memcpy(a.Itemtext[k], t.data(), std::min(t.size(), sizeof a.Itemtext[k]));
+    const std::string index = g() % 2 ? std::to_string(static_cast<int>(g() % 80) - 10) : std::string(40, '9');
+    std::memcpy(a.Indextext[k], index.data(), std::min(index.size(), sizeof a.Indextext[k]));
+  }
+  (void)e;
+}
+
+}  // namespace
+
+TEST(Fuzz, DamagedRecordsNeverCrashTheStep) {
+  std::mt19937 g(4711);
+  auto roboter = Testroboter();
+  roboter->Fahrauftrag = -1;
+  CRoboterEngine e;
+  CKartesischeKinematik k;
+  e.SetzeKinematik(&k);
+  e.SetzeRoboter(roboter.get(), 0);
+  ManualClock uhr;
+  ScopedService<IClock> mitUhr(&uhr);
+  std::vector<Anweisung> programm(24);
+  for (int runde = 0; runde < 800; ++runde) {
+    e.SetzeProgrammbit(1);
+    e.InitialisiereVariablen();
+    e.Aufruftiefe = 1;
+    // Entries the records may name: integers, expressions of 40 tokens, a short table, a position.
+    for (int i = 0; i < 12; ++i) {
+      const std::int32_t v = static_cast<std::int32_t>(g() % 40) - 5;
+      e.DeklariereVariable("", Werttyp::Ganzzahl, &v);
+    }
+    for (int i = 0; i < 6; ++i) {
+      std::string t;
+      for (int j = 0; j < 40; ++j) t += j % 2 ? "+ " : "#C#3#" + std::to_string(g() % 12) + " ";
+      e.DeklariereVariable("", Werttyp::Ausdruck, t.c_str());
+    }
+    const std::int32_t kurz[3] = {3, 0, 0};
+    e.DeklariereVariable("", Werttyp::GanzzahlFeld, nullptr, kurz);
+    const float p[10] = {1, 2, 3};
+    e.DeklariereVariable("P1", Werttyp::Position, p);
+    const float m = 1.5f;
+    e.DeklariereVariable("M1", Werttyp::Real, &m);
+    for (Interruptplatz& s : e.Interrupte) {
+      s.Aktiv = static_cast<int>(g() % 2);
+      s.Definiert = static_cast<int>(g() % 2);
+      Beschaedige(g, e, s.Befehl);
+      s.Befehl.Opcode = g() % 3;
+    }
+    for (Anweisung& a : programm) Beschaedige(g, e, a);
+    int index = 0;
+    for (int schritt = 0; schritt < 60; ++schritt) {
+      e.AktualisiereEingaenge();
+      const int r = e.FuehreAnweisungAus(programm.data(), index, static_cast<int>(programm.size()));
+      e.AktualisiereSystemvariablen();
+      for (int kk = 0; kk < MaxItems; ++kk)
+        (void)e.ErmittleVariablenText(programm[static_cast<std::size_t>(index)], kk);
+      if (roboter->Fahrauftrag == 1 && g() % 3 == 0) roboter->Fahrauftrag = -1;
+      uhr.Advance(25);
+      if (r == Bleiben) continue;
+      index = (r & 0xFFFF) % static_cast<int>(programm.size());
+    }
+  }
+}

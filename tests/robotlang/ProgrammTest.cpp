@@ -47,7 +47,7 @@ TEST(Programm, LineNumbersAndLabels) {
       "60 GOTO *MARKE",
       "",
       "70 * ZWEI WORTE",
-      "80 IF M2 = 1 THEN *X",
+      "80 IF M2 = 1 THEN GOTO MARKE",
       "90 *Mitte' kommentar",
   };
   ASSERT_EQ(u.translator->UebersetzeProgramm(zeilen, a), -1) << u.translator->Fehlertext();

@@ -482,3 +482,44 @@ TEST(Systemvariablen, ResetGlobalsTakesThePanelStandInAway) {
 }
 
 }  // namespace
+
+namespace {
+
+// The name index answers as a scan of the stores would: search order, the
+// first visible entry of a name, exact case, whole names.
+TEST(Namensindex, AnswersAsTheScanWould) {
+  auto roboter = Testroboter();
+  CRoboterEngine e;
+  e.SetzeRoboter(roboter.get(), 0);
+  e.SetzeProgrammbit(1);
+  e.InitialisiereVariablen();
+  const float eins = 1.0f, zwei = 2.0f;
+  const std::int32_t drei = 3;
+  e.SetzeProgrammbit(2);
+  e.DeklariereVariable("MX", Werttyp::Real, &eins);  // program 1's entry first
+  e.SetzeProgrammbit(1);
+  e.DeklariereVariable("MX", Werttyp::Real, &zwei);
+  e.DeklariereVariable("MX", Werttyp::Ganzzahl, &drei);  // store 3 comes before store 11
+  int typ = -1, dim = 0;
+  std::int32_t m = 0;
+  ASSERT_TRUE(e.SucheVariable("MX", typ, dim, m));
+  EXPECT_EQ(typ, Werttyp::Ganzzahl);
+  EXPECT_EQ(*static_cast<const float*>(e.ErmittleVariablenwert("MX", "", Werttyp::Real)), 2.0f);
+  e.SetzeProgrammbit(2);
+  EXPECT_EQ(*static_cast<const float*>(e.ErmittleVariablenwert("MX", "", Werttyp::Real)), 1.0f);
+  EXPECT_FALSE(e.SucheVariable("mx", typ, dim, m)) << "names are compared exactly";
+  EXPECT_FALSE(e.SucheVariable("M", typ, dim, m));
+  const std::string lang(MaxVariablenname, 'M');
+  EXPECT_FALSE(e.DeklariereVariable(lang, Werttyp::Ganzzahl, &drei).empty());
+  EXPECT_TRUE(e.SucheVariable(lang, typ, dim, m));
+  EXPECT_FALSE(e.SucheVariable(lang + "M", typ, dim, m)) << "a name longer than the field is none";
+  e.SetzeProgrammbit(4);
+  EXPECT_FALSE(e.SucheVariable("MX", typ, dim, m));
+  // Emptied with the stores.
+  e.InitialisiereVariablen();
+  e.SetzeProgrammbit(1);
+  EXPECT_FALSE(e.SucheVariable("MX", typ, dim, m));
+  EXPECT_TRUE(e.SucheVariable("M_PI", typ, dim, m));
+}
+
+}  // namespace
