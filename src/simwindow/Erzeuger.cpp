@@ -257,6 +257,22 @@ bool PlatzFrei(Szenenbearbeitung& b, const Erzeugerfeld& feld) {
   if (!b.Beziehungen().ErmittleEinheitsvektor(vorlage, MitBewegung, w)) return true;
   const float richtung[3] = {0.0f, -1.0f, 0.0f};
   const float ursprung[3] = {w.Ursprung.x, w.Ursprung.y, w.Ursprung.z};
+  // A clone still standing at the template's place is in the way too, even
+  // where a ray from inside it meets none of its faces.
+  const Stationsdaten& st = Stationstabelle[s];
+  for (int i = 0; i < std::clamp(st.Klonanzahl, 0, MaxKlone); ++i) {
+    float box[6] = {Unendlich, Unendlich, Unendlich, -Unendlich, -Unendlich, -Unendlich};
+    if (const Koerperdaten* k = KoerperVon(s, st.Klone[i]))
+      for (int a = 0; a < 3; ++a) {
+        box[a] = std::min(k->Weltbox[a], k->Weltbox[a + 3]);
+        box[a + 3] = std::max(k->Weltbox[a], k->Weltbox[a + 3]);
+      }
+    else if (IstKomponente(st.Klone[i]))
+      Simulation(s).ErmittleAusdehnungUndMasse(KomponentenIndex(st.Klone[i]), box);
+    bool innen = true;
+    for (int a = 0; a < 3; ++a) innen = innen && ursprung[a] >= box[a] && ursprung[a] <= box[a + 3];
+    if (innen) return false;
+  }
   float abstand = Unendlich;
   const int treffer = Simulation(s).Strahl(vorlage, richtung, ursprung, abstand, StrahlartAlle);
   if (treffer < 0) return true;

@@ -23,6 +23,8 @@ struct Fenstervorlagen {
   Fenstervorlage RoboterEditor;
   // The content of the structure bar "Aufbau der Stationen"; none: an empty bar.
   std::function<QWidget*()> Strukturinhalt;
+  // The content of the positioning tray "Werkzeuge"; none: an empty bar.
+  std::function<QWidget*()> Werkzeuginhalt;
 };
 
 // The supplied pieces; empty ones fall back to StationDoc, StationFrame and StationView.
