@@ -109,21 +109,22 @@ Elementverweis KoerperKopieren(Szenenbearbeitung& q, int t, int verschieben, int
   const Auswahlliste mc = a.Mitgliedskomponenten;
   const Elementverweis element = a.AktuellesElement;
 
-  // Everything is checked before the first record is written.
-  for (std::int32_t k : mk)
-    if (Verdrahtet(KoerperVon(s, k))) {
-      ZeigeMeldung(VerdrahtetText, Meldungsart::Warnung);
-      return KeinVerweis;
-    }
-  for (std::int32_t c : mc)
-    if (Verdrahtet(KomponenteVon(s, c))) {
-      ZeigeMeldung(VerdrahtetText, Meldungsart::Warnung);
-      return KeinVerweis;
-    }
+  // Everything is checked before the first record is written. The
+  // simulation's hand-over tries again next frame: it is refused silently.
+  const bool melden = basenBehalten == 0;
+  bool verdrahtet = false;
+  for (std::int32_t k : mk) verdrahtet = verdrahtet || Verdrahtet(KoerperVon(s, k));
+  for (std::int32_t c : mc) verdrahtet = verdrahtet || Verdrahtet(KomponenteVon(s, c));
+  if (verdrahtet) {
+    if (melden) ZeigeMeldung(VerdrahtetText, Meldungsart::Warnung);
+    return KeinVerweis;
+  }
   if (const int fehlt = LegeSzenenfelderAn(t); fehlt != 0) {
     MeldeSpeichermangel("KoerperKopieren:1");
     return KeinVerweis;
   }
+  if (!melden && (zs.Koerperanzahl + mk.Anzahl > MaxKoerper || zs.Komponentenanzahl + mc.Anzahl > MaxKomponenten))
+    return KeinVerweis;
   if (!projekt::PasstInStation(t, mk.Anzahl, mc.Anzahl)) return KeinVerweis;
 
   std::vector<int> koerperkarte(static_cast<std::size_t>(qs.Koerperliste.Groesse()), -1);

@@ -178,6 +178,17 @@ void CSimulationEditTray::resizeEvent(QResizeEvent* event) {
   if (isVisible()) Anordnen(event->size().width());
 }
 
+void CSimulationEditTray::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  Werkzeugpalette().Anzeige.Sichtbar = true;
+  Anordnen(width());
+}
+
+void CSimulationEditTray::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  Werkzeugpalette().Anzeige.Sichtbar = false;
+}
+
 void CSimulationEditTray::Anordnen(int breite) {
   if (!m_modus) return;
   for (QWidget* linie : {m_linie[0].data(), m_linie[1].data()})

@@ -38,6 +38,9 @@ class CSimulationEditTray : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // The scenes mark the slots and draw A to B only while the tray is shown.
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void Anordnen(int breite);

@@ -144,6 +144,10 @@ TEST_F(Kopieren, TheHandOverMovesThePartAndNamesItsCopy) {
   // The target's selection is left alone.
   EXPECT_EQ(F(1).auswahl.Koerper.Anzahl, 0);
   EXPECT_EQ(UebergibTeil(F().bearbeitung, kWerkstueck, 0), KeinVerweis);
+  // A wired part stays where it is without a message: the step tries again.
+  EXPECT_EQ(UebergibTeil(F().bearbeitung, kDritter, 1), KeinVerweis);
+  EXPECT_TRUE(boxen.Calls().empty());
+  EXPECT_STREQ(Stationstabelle[0].Koerperliste[kDritter].Name, "Dritter");
 }
 
 TEST_F(Kopieren, AFullTargetAndAFailedAllocationLeaveNoPartialCopy) {

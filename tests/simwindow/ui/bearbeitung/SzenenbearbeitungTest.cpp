@@ -18,6 +18,7 @@
 
 #include "../SzenenfensterSupport.h"
 #include "app/FramePump.h"
+#include "app/ui/StationWindows.h"
 #include "catalog/ui/KoerperParametrierenDlg.h"
 #include "model/Modellschleifen.h"
 #include "model/Texturlisten.h"
@@ -327,6 +328,29 @@ TEST_F(Bearbeitungsfenster, TheProducerBarMakesAndDeletesClones) {
   EXPECT_EQ(f->Erzeugerauswahl()->currentText().toStdString(), "Keine Elemente");
   EXPECT_FALSE(f->Erzeugerauswahl()->isEnabled());
   EXPECT_EQ(Stationstabelle[0].Koerperliste[0].Verborgen, 0);
+}
+
+TEST_F(Bearbeitungsfenster, ReopeningTheWindowShowsTheTemplateAndNoClones) {
+  Stationstabelle[0].Koerperliste[0].Flags = FlagFrei;
+  CSimulationFrm* f = view->Rahmen();
+  Markiere(0);
+  f->OnIdleUpdateCmdUI();
+  f->Knopf(ErzeugerErster + 2)->trigger();
+  f->OnIdleUpdateCmdUI();
+  f->Knopf(ErzeugerErster)->trigger();
+  ASSERT_EQ(Stationstabelle[0].Klonanzahl, 1);
+  ASSERT_EQ(Stationstabelle[0].Koerperanzahl, 4);
+  StationWindows::SchliesseSimulation(0);
+  ASSERT_TRUE(StationWindows::OeffneSimulation(0));
+  view = View(0);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(Stationstabelle[0].Klonanzahl, 0);
+  EXPECT_EQ(Stationstabelle[0].Erzeugeranzahl, 0);
+  EXPECT_EQ(Stationstabelle[0].Koerperanzahl, 3);
+  const Koerperdaten& vorlage = Stationstabelle[0].Koerperliste[0];
+  EXPECT_EQ(vorlage.Verborgen, 0);
+  EXPECT_EQ(vorlage.Flags & (FlagFrei | FlagKollidiertNie), FlagFrei);
+  EXPECT_EQ(view->Rahmen()->Erzeugerauswahl()->currentText().toStdString(), "Keine Elemente");
 }
 
 TEST_F(Bearbeitungsfenster, TheTrayFloatsItsApplyMovesTheBodyOntoTheReference) {
