@@ -2,7 +2,10 @@
 // What only the program as a whole sees: each kind of station window comes
 // from its subsystem's ui library. main.cpp calls this at start-up, and the
 // shell's window tests after every reset.
+#include <QApplication>
+#include <QPointer>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Subsysteme.h"
@@ -13,12 +16,15 @@
 #include "catalog/ui/EigenschaftenDlg.h"
 #include "catalog/ui/Katalogdialoge.h"
 #include "catalog/ui/KoerperKatalog.h"
+#include "catalog/ui/KomponenteErstellenDlg.h"
 #include "model/Modellschleifen.h"
 #include "plclinks/ui/InterfaceDlg.h"
 #include "plclinks/ui/OPCPropsDlg.h"
 #include "plclinks/ui/SonderbausteinDlg.h"
 #include "plclinks/ui/StationParametrierenDlg.h"
+#include "plclinks/ui/StationWaehlenDlg.h"
 #include "project/Anbindung.h"
+#include "project/Dateiauswahl.h"
 #include "project/ui/Projektdialoge.h"
 #include "resources/CommandIds.h"
 #include "robotops/ui/RoboterView.h"
@@ -29,6 +35,7 @@
 #include "simwindow/SceneWindowService.h"
 #include "simwindow/Strukturanzeige.h"
 #include "simwindow/ui/SimulationDoc.h"
+#include "simwindow/ui/SimulationEditTray.h"
 #include "simwindow/ui/SimulationFrm.h"
 #include "simwindow/ui/SimulationStructure.h"
 #include "simwindow/ui/SimulationView.h"
@@ -130,10 +137,55 @@ inline Programmkatalog& ProgrammKatalog() {
   return katalog;
 }
 
+// The catalogue bar's content while it exists.
+inline QPointer<CKoerperKatalog>& Katalogleiste() {
+  static QPointer<CKoerperKatalog> leiste;
+  return leiste;
+}
+
+// The dialogs of other subsystems that the scene windows' editing commands run.
+inline void RegistriereSzenendialoge() {
+  Szenenfensterhaken& h = Fensterhaken();
+  h.KomponenteErstellen = [](KomponenteErstellenAngaben& angaben) {
+    CKomponenteErstellenDlg dlg(QApplication::activeWindow());
+    dlg.Angaben = angaben;
+    if (dlg.DoModal() != IDOK) return false;
+    angaben = dlg.Angaben;
+    return true;
+  };
+  h.WaehleStation = [](int ohne) {
+    CStationWaehlenDlg dlg(QApplication::activeWindow());
+    dlg.m_auszulassendeStation = ohne;
+    return dlg.DoModal() == IDOK ? dlg.m_gewaehlteStation : -1;
+  };
+  h.WaehleBitmap = [](const std::string& ordner, const std::string& titel) -> std::optional<std::string> {
+    projekt::Dateiauswahl auswahl;
+    auswahl.Mode = projekt::Dateiauswahl::DateiWaehlen;
+    auswahl.FileKind = projekt::Dateiauswahl::Bitmap;
+    auswahl.SetFolder(ordner);
+    auswahl.Oeffne(titel);
+    if (!Fremddialoge().WaehleProjektdatei) return std::nullopt;
+    Fremddialoge().WaehleProjektdatei(auswahl, QApplication::activeWindow());
+    if (auswahl.SelectedPath().empty()) return std::nullopt;
+    return auswahl.SelectedPath();
+  };
+  h.ZeigeImKatalog = [](const std::string& gruppe, const std::string& name) {
+    CKoerperKatalog* k = Katalogleiste();
+    if (k == nullptr) return;
+    k->Aktualisiere();
+    if (k->Baum() != nullptr) k->Baum()->SelektiereEintrag("Komponenten", gruppe, name);
+  };
+  Vorlagen().Werkzeuginhalt = [] { return new CSimulationEditTray; };
+}
+
 inline void RegistriereFenster() {
   ProgrammKatalog().Roboter = [](int station) { Roboter().AktualisiereRoboterDlg(station); };
   SetzeKatalogoberflaeche(&ProgrammKatalog());
-  Katalogleisteninhalt() = [](QWidget* eltern) -> QWidget* { return new CKoerperKatalog(eltern); };
+  Katalogleisteninhalt() = [](QWidget* eltern) -> QWidget* {
+    Katalogleiste() = new CKoerperKatalog(eltern);
+    return Katalogleiste();
+  };
+  RegistriereSzenendialoge();
   // The STL editor: its program document, the child frame with the debug view, the coloured editor view.
   Vorlagen().SpsEditor.Dokument = [] { return std::make_unique<CTessarundDoc>(); };
   Vorlagen().SpsEditor.Rahmen = [] { return std::make_unique<CChildFrame>(); };

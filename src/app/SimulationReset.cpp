@@ -260,9 +260,7 @@ void HebeErzeugerAuf(int station) {
         fn(st.Koerperliste[index]);
       }
     };
-    // Deleting a clone renumbers the elements behind it: the newest clone
-    // (first in the list) has the highest index, so go front to back and
-    // fix the remaining references after each removal.
+    // The view's removal renumbers the lists behind each clone it deletes.
     const int klone = std::clamp(st.Klonanzahl, 0, MaxKlone);
     for (int j = 0; j < klone; ++j) {
       const Elementverweis klon = st.Klone[j];
@@ -272,15 +270,6 @@ void HebeErzeugerAuf(int station) {
       st.Klone[j] = KeinVerweis;
       st.Klonquellen[j] = KeinVerweis;
       a->EntferneAuswahl();
-      auto nachruecken = [klon](Elementverweis& r) {
-        if (r >= 0 && IstKomponente(r) == IstKomponente(klon) && Elementindex(r) > Elementindex(klon))
-          r = (Elementindex(r) - 1) | (r & KomponentenBit);
-      };
-      for (int m = j + 1; m < klone; ++m) {
-        nachruecken(st.Klone[m]);
-        nachruecken(st.Klonquellen[m]);
-      }
-      for (int m = 0; m < std::clamp(st.Erzeugeranzahl, 0, MaxErzeuger); ++m) nachruecken(st.Erzeuger[m]);
     }
     st.Klonanzahl = 0;
     const int erzeuger = std::clamp(st.Erzeugeranzahl, 0, MaxErzeuger);

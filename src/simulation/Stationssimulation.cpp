@@ -46,6 +46,12 @@ void Stationssimulation::AktualisiereSimulation() {
   const int komponenten = KomponentenzahlVon(station_);
   for (int i = 0; i < koerper; ++i) Elementphase(st->Koerperliste[i], KoerperVerweis(i));
   for (int i = 0; i < komponenten; ++i) Elementphase(st->Komponentenliste[i], KomponentenVerweis(i));
+  // One part moves per frame: moving it renumbers the station's records, so
+  // the others wait on their sinks, whose parts follow the renumbering.
+  for (int i = 1; i < umzugsanzahl_; ++i)
+    if (Eigenschaft* p = EigenschaftVon(station_, umzuege_[i].Senke, umzuege_[i].Eigenschaft))
+      p->PosGrenzeGesetzt = umzuege_[i].Teil;
+  umzugsanzahl_ = std::min(umzugsanzahl_, 1);
   for (int i = 0; i < umzugsanzahl_; ++i) {
     const Umzug u = umzuege_[i];
     const Stationswechselhaken& wechsel = Stationswechsel ? Stationswechsel : stationswechsel;

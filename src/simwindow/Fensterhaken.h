@@ -3,9 +3,13 @@
 // dialogs of other subsystems that its view owns (property dialog,
 // collision log), and the main frame's bars and title. The program installs
 // them at start-up; empty hooks do nothing and a view then has no such dialog.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "catalog/Komponentenangaben.h"
 
 class SzenenAnsicht;
 
@@ -36,6 +40,19 @@ struct Szenenfensterhaken {
   std::function<void()> SetzeMenuTexte;
   // Shows or hides the positioning tray (the measuring palette).
   std::function<void(bool)> ZeigeMesspalette;
+  // The tray re-creates its controls from its fields.
+  std::function<void()> ErneuereMesspalette;
+  // ---- the editing commands' dialogs: empty hooks cancel ----
+  // "Komponente erstellen": true for OK, the fields then hold the choice.
+  std::function<bool(KomponenteErstellenAngaben&)> KomponenteErstellen;
+  // "Station wählen ...": the chosen station (ohne left out, -1 none), -1 for cancel.
+  std::function<int(int ohne)> WaehleStation;
+  // The file-pick dialog for one bitmap, starting in the folder.
+  std::function<std::optional<std::string>(const std::string& ordner, const std::string& titel)> WaehleBitmap;
+  // The colour dialog; none set: the view asks Qt's.
+  std::function<bool(std::uint8_t rgb[3])> WaehleFarbe;
+  // The catalogue bar rebuilt with the component's entry selected.
+  std::function<void(const std::string& gruppe, const std::string& name)> ZeigeImKatalog;
 };
 
 Szenenfensterhaken& Fensterhaken();

@@ -9,6 +9,7 @@
 #include "model/Kapazitaeten.h"
 
 class Elementbeziehungen;
+class Szenenbearbeitung;
 
 class SzenenAnsicht {
  public:
@@ -43,6 +44,8 @@ class SzenenAnsicht {
   virtual void OnEigenschaftenGeschlossen() {}
   // Message 1031: the collision log was cancelled.
   virtual void OnProtokollGeschlossen() {}
+  // The editing state of the window; none without one.
+  virtual Szenenbearbeitung* Bearbeitung() { return nullptr; }
   // Moves the part (a free element of this view's station) into the target
   // station, keeping its bases, and returns its reference there; -1 when it
   // could not be moved. The simulation's sinks hand parts on with it.

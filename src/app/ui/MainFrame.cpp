@@ -491,7 +491,10 @@ bool CMainFrame::Create() {
   m_struktur = NeuerBalken(QStringLiteral("Aufbau der Stationen"), 126, 280, 100, Qt::LeftDockWidgetArea);
   if (Vorlagen().Strukturinhalt) m_struktur->setWidget(Vorlagen().Strukturinhalt());
   m_werkzeuge = NeuerBalken(QStringLiteral("Werkzeuge"), 127, 310, 320, Qt::RightDockWidgetArea);
+  if (Vorlagen().Werkzeuginhalt) m_werkzeuge->setWidget(Vorlagen().Werkzeuginhalt());
+  // The tray floats only.
   m_werkzeuge->setFloating(true);
+  m_werkzeuge->setAllowedAreas(Qt::NoDockWidgetArea);
   for (int i = 0; i < MaxStationen; ++i) {
     m_interface[i] =
         NeuerBalken(QString::fromStdString(start.interfacebalken[i]), 128 + i, 280, 100, Qt::BottomDockWidgetArea);

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "platform/ui/MDIFrameWnd.h"
 #include "simulation/ReachEnvelope.h"
 #include "simwindow/Fensterhaken.h"
+#include "simwindow/Positionierung.h"
 #include "simwindow/Strukturanzeige.h"
 #include "simwindow/Szenenbefehle.h"
 #include "simwindow/Szenenleisten.h"
@@ -46,6 +48,101 @@ CSimulationFrm::~CSimulationFrm() = default;
 CSimulationFrm::CSimulationFrm() {
   OnCommand(SzenenCmd::BenutzeransichtSpeichern, [this] { OnBenutzeransichtSpeichern(); });
   OnCommand(SzenenCmd::Benutzeransicht, [this] { OnBenutzeransicht(); });
+  RegistriereErzeuger();
+}
+
+void CSimulationFrm::RegistriereErzeuger() {
+  OnCommand(SzenenCmd::ErzeugerErster, [this] { OnKlonErzeugen(); });
+  OnCommand(SzenenCmd::ErzeugerErster + 1, [this] { OnKlonVernichten(); });
+  OnCommand(SzenenCmd::ErzeugerErster + 2, [this] { OnErzeugerHinzufuegen(); });
+  OnCommand(SzenenCmd::ErzeugerLetzter, [this] { OnErzeugerEntfernen(); });
+  OnUpdateCommandUI(SzenenCmd::ErzeugerErster, [this](CCmdUI& ui) {
+    CSimulationView* v = View();
+    AktualisiereMarkierung();
+    LeseErzeugerfeld();
+    ui.Enable(v != nullptr && KlonErlaubt(*v->Bearbeitung(), m_erzeugerfeld, ElementMarkiert));
+  });
+  OnUpdateCommandUI(SzenenCmd::ErzeugerErster + 1, [this](CCmdUI& ui) {
+    CSimulationView* v = View();
+    AktualisiereMarkierung();
+    LeseErzeugerfeld();
+    ui.Enable(v != nullptr && VernichtenErlaubt(*v->Bearbeitung(), m_erzeugerfeld, ElementMarkiert));
+  });
+  OnUpdateCommandUI(SzenenCmd::ErzeugerErster + 2, [this](CCmdUI& ui) {
+    CSimulationView* v = View();
+    if (v == nullptr) {
+      ui.Enable(false);
+      return;
+    }
+    // A marking that fits no case leaves the button as it was.
+    const Erzeugermarkierung m = AktualisiereMarkierung();
+    if (m == Erzeugermarkierung::Keine) {
+      ui.Enable(false);
+    } else if (m != Erzeugermarkierung::Unpassend) {
+      ui.Enable(HinzufuegenErlaubt(*v->Bearbeitung(), m));
+    } else if (QAction* a = Knopf(SzenenCmd::ErzeugerErster + 2)) {
+      ui.Enable(a->isEnabled());
+    }
+  });
+  OnUpdateCommandUI(SzenenCmd::ErzeugerLetzter, [this](CCmdUI& ui) {
+    CSimulationView* v = View();
+    AktualisiereMarkierung();
+    ui.Enable(v != nullptr && EntfernenErlaubt(*v->Bearbeitung(), ElementMarkiert));
+  });
+}
+
+Erzeugermarkierung CSimulationFrm::AktualisiereMarkierung() {
+  CSimulationView* v = View();
+  if (v == nullptr) return Erzeugermarkierung::Keine;
+  // The element-marked flag follows the marking; one that fits no case leaves it.
+  const Erzeugermarkierung m = PruefeMarkierung(*v->Bearbeitung());
+  if (m == Erzeugermarkierung::Keine) ElementMarkiert = 0;
+  if (m == Erzeugermarkierung::Koerper || m == Erzeugermarkierung::Komponente) ElementMarkiert = 1;
+  return m;
+}
+
+void CSimulationFrm::LeseErzeugerfeld() {
+  if (m_auswahl) m_erzeugerfeld.Gewaehlt = m_auswahl->currentIndex();
+}
+
+void CSimulationFrm::ZeigeErzeugerfeld() {
+  if (!m_auswahl) return;
+  const QSignalBlocker sperre(m_auswahl);
+  m_auswahl->clear();
+  for (const std::string& e : m_erzeugerfeld.Eintraege) m_auswahl->addItem(QString::fromStdString(e));
+  m_auswahl->setCurrentIndex(m_erzeugerfeld.Gewaehlt);
+  m_auswahl->setEnabled(m_erzeugerfeld.Aktiv);
+}
+
+void CSimulationFrm::OnKlonErzeugen() {
+  CSimulationView* v = View();
+  if (v == nullptr) return;
+  LeseErzeugerfeld();
+  KlonErzeugen(*v->Bearbeitung(), m_erzeugerfeld);
+  v->FelderGeladen = false;
+}
+
+void CSimulationFrm::OnKlonVernichten() {
+  CSimulationView* v = View();
+  if (v == nullptr) return;
+  LeseErzeugerfeld();
+  KlonVernichten(*v->Bearbeitung(), m_erzeugerfeld);
+}
+
+void CSimulationFrm::OnErzeugerHinzufuegen() {
+  CSimulationView* v = View();
+  if (v == nullptr) return;
+  LeseErzeugerfeld();
+  ErzeugerHinzufuegen(*v->Bearbeitung(), m_erzeugerfeld);
+  ZeigeErzeugerfeld();
+}
+
+void CSimulationFrm::OnErzeugerEntfernen() {
+  CSimulationView* v = View();
+  if (v == nullptr) return;
+  LeseErzeugerfeld();
+  ErzeugerEntfernen(*v->Bearbeitung(), m_erzeugerfeld);
+  ZeigeErzeugerfeld();
 }
 
 CSimulationView* CSimulationFrm::View() const { return dynamic_cast<CSimulationView*>(GetActiveView()); }
@@ -110,11 +207,8 @@ QAction* CSimulationFrm::Knopf(int id) const {
 }
 
 void CSimulationFrm::ZeigeKeineErzeuger() {
-  if (!m_auswahl) return;
-  m_auswahl->clear();
-  m_auswahl->addItem(QStringLiteral("Keine Elemente"));
-  m_auswahl->setCurrentIndex(0);
-  m_auswahl->setEnabled(false);
+  m_erzeugerfeld.ZeigeKeine();
+  ZeigeErzeugerfeld();
 }
 
 void CSimulationFrm::OnActivate() {
@@ -230,6 +324,7 @@ void CSimulationFrm::OnUpdateStatusleiste() {
     char puffer[64];
     std::snprintf(puffer, sizeof puffer, "(X=%d,Z=%d)", v->Bodenpunkt[0], v->Bodenpunkt[1]);
     m_status.SetPaneText(1, puffer);
+    if (Anwendungsdaten.Zustandsflags[Zustand::WerkzeugeAnzeigen] != 0) BerechnePositionierung(Werkzeugpalette());
   } else {
     m_status.SetPaneText(1, "Messen nicht aktiv");
   }

@@ -15,6 +15,7 @@
 #include "platform/ui/StationDoc.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/ToolTipCtrl.h"
+#include "simwindow/Erzeuger.h"
 #include "simwindow/Navigation.h"
 #include "simwindow/ui/Ansichtsanbindung.h"
 #include "simwindow/ui/ErzeugerToolBar.h"
@@ -61,6 +62,13 @@ class CSimulationFrm : public StationFrame {
   QAction* Knopf(int id) const;
   // The producer combo box back to its one disabled entry "Keine Elemente".
   void ZeigeKeineErzeuger();
+  // The producer commands 183 to 186 and their update handlers.
+  void OnKlonErzeugen();
+  void OnKlonVernichten();
+  void OnErzeugerHinzufuegen();
+  void OnErzeugerEntfernen();
+  // The producer combo box as the commands see it.
+  const Erzeugerfeld& Erzeugerliste() const { return m_erzeugerfeld; }
   // Part mode: the mouse steps the pose texts of the part tool bar.
   void BewegeTeilfelder(const Mauslesung& m, bool orbit, float richtung);
 
@@ -94,6 +102,12 @@ class CSimulationFrm : public StationFrame {
 
  private:
   void BaueLeisten();
+  void RegistriereErzeuger();
+  // ElementMarkiert by the marking rule of command 185.
+  Erzeugermarkierung AktualisiereMarkierung();
+  // The combo box's choice into the field, and the field into the combo box.
+  void LeseErzeugerfeld();
+  void ZeigeErzeugerfeld();
 
   QPointer<QMainWindow> m_fenster;
   CStatusBar m_status;
@@ -109,4 +123,5 @@ class CSimulationFrm : public StationFrame {
   CToolTipCtrl m_tips[3];
   bool m_tipsGebunden = false;
   int m_leistenbreite = -1;
+  Erzeugerfeld m_erzeugerfeld;
 };

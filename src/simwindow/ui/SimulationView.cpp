@@ -1,6 +1,7 @@
 #include "simwindow/ui/SimulationView.h"
 
 #include <QAction>
+#include <QColorDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -19,6 +20,11 @@
 #include "platform/ui/WinApp.h"
 #include "simulation/ReachEnvelope.h"
 #include "simulation/Stationssimulation.h"
+#include "simwindow/Elemententfernung.h"
+#include "simwindow/Elementkopie.h"
+#include "simwindow/Geometriebearbeitung.h"
+#include "simwindow/Komponentenbildung.h"
+#include "simwindow/Positionierung.h"
 #include "simwindow/Strukturanzeige.h"
 #include "simwindow/Szenenbefehle.h"
 #include "simwindow/ui/SimulationFrm.h"
@@ -33,10 +39,70 @@ const bool geraetGemeldet = MeldeRuecksetzer([] { CSimulationView::GeraetVerfueg
 
 namespace {
 int& Flag(int index) { return Anwendungsdaten.Zustandsflags[index]; }
+
+// What the editing commands ask of the window: its meshes, frame, bars and
+// the dialogs other subsystems supply.
+class Fensterumgebung final : public Bearbeitungsumgebung {
+ public:
+  explicit Fensterumgebung(CSimulationView& v) : v_(v) {}
+  void BaueMesh(int koerper) override {
+    if (Koerperdaten* k = Koerper(v_.System().Stationsindex, koerper)) v_.ErzeugeKoerperMesh(*k);
+  }
+  void GibMeshFrei(int koerper) override {
+    if (Koerperdaten* k = Koerper(v_.System().Stationsindex, koerper)) ReleaseMesh(*k);
+  }
+  void AktualisiereSzene() override { v_.AktualisiereSzene(0); }
+  void AktualisiereRoboter(int station) override { v_.AktualisiereRoboter(station); }
+  void ZeigeLage(const float position[3], const float* drehung) override {
+    CSimulationFrm* f = v_.Rahmen();
+    if (f == nullptr) return;
+    for (int i = 0; i < 6; ++i) {
+      const float* wert = i < 3 ? position + i : (drehung != nullptr ? drehung + i - 3 : nullptr);
+      if (wert != nullptr && f->Feld(i) != nullptr) f->Feld(i)->setText(QString::fromStdString(Feldtext(*wert)));
+    }
+  }
+  void ZeigeAuswahlname(const std::string& name) override {
+    if (CSimulationFrm* f = v_.Rahmen()) f->Statusleiste().SetPaneText(2, name);
+  }
+  void TransformiereAuswahl() override {
+    if (CSimulationFrm* f = v_.Rahmen()) f->TransformiereAuswahl();
+  }
+  void ErneuereMesspalette() override { v_.ErneuereMesspalette(); }
+  bool KomponenteErstellen(KomponenteErstellenAngaben& a) override {
+    return Fensterhaken().KomponenteErstellen && Fensterhaken().KomponenteErstellen(a);
+  }
+  int WaehleStation(int ohne) override {
+    return Fensterhaken().WaehleStation ? Fensterhaken().WaehleStation(ohne) : -1;
+  }
+  bool WaehleFarbe(std::uint8_t rgb[3]) override {
+    if (Fensterhaken().WaehleFarbe) return Fensterhaken().WaehleFarbe(rgb);
+    const QColor c =
+        QColorDialog::getColor(QColor(rgb[0], rgb[1], rgb[2]), nullptr, QString(), QColorDialog::DontUseNativeDialog);
+    if (!c.isValid()) return false;
+    rgb[0] = static_cast<std::uint8_t>(c.red());
+    rgb[1] = static_cast<std::uint8_t>(c.green());
+    rgb[2] = static_cast<std::uint8_t>(c.blue());
+    return true;
+  }
+  std::optional<std::string> WaehleBitmap(const std::string& ordner) override {
+    if (!Fensterhaken().WaehleBitmap) return std::nullopt;
+    return Fensterhaken().WaehleBitmap(ordner, BitmapTitel);
+  }
+  void LadeProjekttextur(const std::string& name) override { v_.LadeProjekttextur(name); }
+  void ZeigeImKatalog(const std::string& gruppe, const std::string& name) override {
+    if (Fensterhaken().ZeigeImKatalog) Fensterhaken().ZeigeImKatalog(gruppe, name);
+  }
+
+ private:
+  CSimulationView& v_;
+};
 }  // namespace
 
 CSimulationView::CSimulationView() {
   m_system.Ansicht = &m_anzeige;
+  m_system.Messpalette = &Werkzeugpalette().Anzeige;
+  m_umgebung = std::make_unique<Fensterumgebung>(*this);
+  m_bearbeitung.SetzeUmgebung(m_umgebung.get());
   Auswahl.SetzeSzene(&m_system);
   Auswahl.SetzeUmgebung(this);
   SceneWindowService::Melde(this);
@@ -182,7 +248,11 @@ void CSimulationView::AktualisiereSimulation() {
   e.Klickkomponente = m_system.Klickkomponente;
   e.Leertaste = LeerGedrueckt ? 1 : 0;
   e.Fallsperre = m_system.Fallsperre;
+  // The pass works on unmarked records; a part it hands on renumbers what was kept.
+  StationsAuswahl();
+  m_bearbeitung.SichereAuswahl();
   SimuliereStation(m_stationsindex, e);
+  m_bearbeitung.StelleAuswahlWieder();
 }
 
 void CSimulationView::DrawScene() {
@@ -363,12 +433,17 @@ void CSimulationView::SchalteBewegung(bool betrachter) {
 }
 
 void CSimulationView::SchalteMessen() {
+  Positionierpalette& werkzeuge = Werkzeugpalette();
+  werkzeuge.Slots = Messslots();
   Messpalettenzustand* palette = m_system.Messpalette;
   if (palette != nullptr) {
     palette->Element1 = KeinVerweis;
     palette->Element2 = KeinVerweis;
   }
   Messen = !Messen;
+  if (Messen) werkzeuge.Fokusstation = Station();
+  werkzeuge.Anzeige.Sichtbar = Messen;
+  ErneuereMesspalette();
   m_anzeige.Messen = Messen;
   DrueckeKnopf(SzenenCmd::Messen, Messen);
   if (palette != nullptr && Messen) palette->Station = Station();
@@ -410,19 +485,62 @@ void CSimulationView::RegistriereBefehle() {
   });
   OnCommand(SzenenCmd::Eigenschaften, [this] { OeffneEigenschaften(); });
   OnCommand(SzenenCmd::UmMessstreckeVerschieben, [this] { VerschiebeUmMessstrecke(); });
-  // The editing commands come with scene editing: routed here, disabled until then.
-  const int spaeter[] = {SzenenCmd::GeometrieUndLage, SzenenCmd::AuswahlAlsBasis,
-                         SzenenCmd::WeltAlsBasis,     SzenenCmd::InBasisTransformieren,
-                         SzenenCmd::KopierenNach,     SzenenCmd::VerschiebenNach,
-                         SzenenCmd::Entfernen,        SzenenCmd::KomponenteErstellen,
-                         SzenenCmd::KomponenteLoesen, SzenenCmd::KomponenteSpeichern,
-                         SzenenCmd::Hintergrundfarbe, SzenenCmd::Gitterfarbe,
-                         SzenenCmd::TexturBelegen,    SzenenCmd::TexturLoeschen};
-  for (int id : spaeter) OnUpdateCommandUI(id, [](CCmdUI& ui) { ui.Enable(false); });
-  for (int id = SzenenCmd::AndockenPlusX; id <= SzenenCmd::AndockenMinusZ; ++id)
-    OnUpdateCommandUI(id, [](CCmdUI& ui) { ui.Enable(false); });
-  for (int id = SzenenCmd::ErzeugerErster; id <= SzenenCmd::ErzeugerLetzter; ++id)
-    OnUpdateCommandUI(id, [](CCmdUI& ui) { ui.Enable(false); });
+  RegistriereBearbeitung();
+}
+
+void CSimulationView::RegistriereBearbeitung() {
+  // Each editing command works on the view's station and selection.
+  auto befehl = [this](int id, void (*f)(Szenenbearbeitung&)) {
+    OnCommand(id, [this, f] {
+      StationsAuswahl();
+      f(m_bearbeitung);
+      FelderGeladen = false;
+    });
+  };
+  befehl(SzenenCmd::GeometrieUndLage, BearbeiteGeometrie);
+  befehl(SzenenCmd::AuswahlAlsBasis, SetzeAuswahlAlsBasis);
+  befehl(SzenenCmd::WeltAlsBasis, SetzeWeltAlsBasis);
+  befehl(SzenenCmd::InBasisTransformieren, [](Szenenbearbeitung& b) { TransformiereInAktiveBasis(b); });
+  befehl(SzenenCmd::KopierenNach, KopiereNachStation);
+  befehl(SzenenCmd::VerschiebenNach, VerschiebeNachStation);
+  befehl(SzenenCmd::Entfernen, ::EntferneAuswahl);
+  befehl(SzenenCmd::KomponenteErstellen, [](Szenenbearbeitung& b) { KomponenteErstellen(b); });
+  befehl(SzenenCmd::KomponenteLoesen, LoeseKomponente);
+  befehl(SzenenCmd::KomponenteSpeichern, [](Szenenbearbeitung& b) { KomponenteSpeichernAls(b); });
+  befehl(SzenenCmd::Hintergrundfarbe, AendereHintergrundfarbe);
+  befehl(SzenenCmd::Gitterfarbe, AendereGitterfarbe);
+  befehl(SzenenCmd::TexturBelegen, [](Szenenbearbeitung& b) { BelegeFlaecheMitTextur(b); });
+  befehl(SzenenCmd::TexturLoeschen, LoescheFlaechenTextur);
+  for (int id = SzenenCmd::AndockenPlusX; id <= SzenenCmd::AndockenMinusZ; ++id) {
+    OnCommand(id, [this, id] { DockeAnNachbar(m_bearbeitung, id); });
+    // Only while measuring, and only towards a neighbour.
+    OnUpdateCommandUI(id, [this, id](CCmdUI& ui) {
+      const int o = id - SzenenCmd::AndockenPlusX;
+      ui.Enable(Messen && m_system.Abstaende[(o % 2 != 0 ? 3 : 0) + o / 2] < Unendlich);
+    });
+  }
+}
+
+void CSimulationView::EntferneAuswahl() {
+  StationsAuswahl();
+  ::EntferneAuswahl(m_bearbeitung);
+}
+
+void CSimulationView::VerschiebeInZielstation(Elementverweis element) {
+  StationsAuswahl();
+  ::VerschiebeInZielstation(m_bearbeitung, element);
+}
+
+Elementverweis CSimulationView::UebergibTeil(Elementverweis teil, int zielstation) {
+  StationsAuswahl();
+  return ::UebergibTeil(m_bearbeitung, teil, zielstation);
+}
+
+Messslots* CSimulationView::Messpalette() { return &Werkzeugpalette().Slots; }
+
+void CSimulationView::ErneuereMesspalette() {
+  Werkzeugpalette().Spiegele();
+  if (Fensterhaken().ErneuereMesspalette) Fensterhaken().ErneuereMesspalette();
 }
 
 // ---- mouse and keyboard ----------------------------------------------------------------
@@ -527,6 +645,13 @@ void CSimulationView::OnKeyUp(int taste) {
 
 void CSimulationView::OnSetFocus() {
   if (Mausbereit && !MausErfasst && DiErfolg(m_maus.Acquire())) MausErfasst = true;
+  // The tray's slots always name elements of the station that has the focus.
+  Positionierpalette& werkzeuge = Werkzeugpalette();
+  if (werkzeuge.Fokusstation != Station()) {
+    werkzeuge.Fokusstation = Station();
+    werkzeuge.Slots.P = werkzeuge.Slots.R = KeinVerweis;
+    ErneuereMesspalette();
+  }
 }
 
 void CSimulationView::OnKillFocus() {
@@ -612,6 +737,9 @@ Kontextmenue CSimulationView::ErmittleKontextmenue() {
   if (const Koerperdaten* t = Koerper(station, Auswahl.Texturkoerper)) {
     const int f = Auswahl.Texturflaeche;
     if (f >= 0 && f < t->Render.Subsettexturen.Groesse()) l.FlaecheHatTextur = t->Render.Subsettexturen[f] != nullptr;
+    // A face given a project texture counts even before its bitmap is loaded.
+    if (t->Render.Subsettexturnamen.IndexGueltig(f) && t->Render.Subsettexturnamen[f][0] != 0)
+      l.FlaecheHatTextur = true;
   }
   l.TeileMarkieren = Auswahl.TeileMarkieren;
   l.Messen = Messen;

@@ -18,6 +18,7 @@
 #include "simwindow/Kontextmenue.h"
 #include "simwindow/Navigation.h"
 #include "simwindow/SceneWindowService.h"
+#include "simwindow/Szenenbearbeitung.h"
 
 class CSimulationFrm;
 class SzenenGlWidget;
@@ -50,9 +51,13 @@ class CSimulationView : public CView, public CTimerHost, public SzenenAnsicht, p
   void AktualisiereAuswahl(Elementverweis element) override;
   void AktualisiereAuswahl();
   void LoescheAuswahl() override;
-  void EntferneAuswahl() override {}
-  void VerschiebeInZielstation(Elementverweis) override {}
+  void EntferneAuswahl() override;
+  void VerschiebeInZielstation(Elementverweis element) override;
+  Elementverweis UebergibTeil(Elementverweis teil, int zielstation) override;
+  Szenenbearbeitung* Bearbeitung() override { return &m_bearbeitung; }
   bool MessenAn() const override { return Messen; }
+  Messslots* Messpalette() override;
+  void ErneuereMesspalette() override;
   void AktualisiereRoboter(int station) override;
   void ErzeugeSzene() override;
   // The structure tree selects the element's item; -1 clears its selection.
@@ -129,6 +134,8 @@ class CSimulationView : public CView, public CTimerHost, public SzenenAnsicht, p
   bool FelderGeladen = false;
   // Picked body, marked elements, part marking, Ctrl held, texture face.
   ::Auswahl Auswahl;
+  // What the simulation step keeps of the selection around its pass.
+  GesicherteAuswahl Gesichert;
 
   // Counters for the frame pump's tests.
   int Schritte = 0;
@@ -152,6 +159,10 @@ class CSimulationView : public CView, public CTimerHost, public SzenenAnsicht, p
   void SchalteMessen();
   void OeffneEigenschaften();
   void OeffneProtokoll();
+  void RegistriereBearbeitung();
+  // Runs f with the view's GL context current when it has one.
+  template <class F>
+  void MitKontext(F&& f);
 
   CD3DrawSystem m_system;
   CDInputMouse m_maus;
@@ -164,4 +175,6 @@ class CSimulationView : public CView, public CTimerHost, public SzenenAnsicht, p
   QPointer<Szenenflaeche> m_flaeche;
   QPointer<SzenenGlWidget> m_gl;
   QPointer<QMenu> m_menue;
+  std::unique_ptr<Bearbeitungsumgebung> m_umgebung;
+  Szenenbearbeitung m_bearbeitung{Auswahl, AktiveBasis, AktiveBasisName, Gesichert, FelderGeladen};
 };

@@ -263,12 +263,16 @@ TEST_F(Szenenfenster, ModeButtonsAndShiftFollowTheViewsModes) {
   EXPECT_EQ(v->Auswahl.StrgGehalten, 0);
 }
 
-TEST_F(Szenenfenster, EditingAndProducerCommandsReachTheViewDisabled) {
+TEST_F(Szenenfenster, EditingCommandsReachTheirHandlersAndProducerCommandsWaitForATemplate) {
   ASSERT_TRUE(StationWindows::OeffneSimulation(0));
   frame->SetActiveChild(Rahmen());
   for (int id : {GeometrieUndLage, AuswahlAlsBasis, WeltAlsBasis, InBasisTransformieren, KopierenNach, VerschiebenNach,
                  Entfernen, KomponenteErstellen, KomponenteLoesen, KomponenteSpeichern, Hintergrundfarbe, Gitterfarbe,
-                 TexturBelegen, TexturLoeschen, AndockenPlusX, AndockenMinusZ, ErzeugerErster, ErzeugerLetzter}) {
+                 TexturBelegen, TexturLoeschen})
+    EXPECT_TRUE(frame->QueryCommandState(id).IsEnabled()) << id;
+  // Docking only while measuring towards a neighbour; the producer commands
+  // only with a template or a marking.
+  for (int id : {AndockenPlusX, AndockenMinusZ, ErzeugerErster, ErzeugerLetzter}) {
     const CCmdUI ui = frame->QueryCommandState(id);
     EXPECT_TRUE(ui.m_bHandled || ui.EnableChanged()) << id;
     EXPECT_FALSE(ui.IsEnabled()) << id;
@@ -362,7 +366,8 @@ TEST_F(Szenenfenster, ContextMenuOnlyWhileEditingAndNotWithThePropertyDialog) {
   const QList<QAction*> punkte = v->OffenesKontextmenue()->actions();
   ASSERT_EQ(punkte.size(), 3);
   EXPECT_EQ(punkte[2]->text().toStdString(), "Weltkoordinaten als aktive Basis");
-  // Its commands are the view's: disabled until scene editing comes.
+  // Its commands are the view's.
+  EXPECT_TRUE(punkte[0]->isEnabled());
   EXPECT_FALSE(v->OffenesKontextmenue()->isHidden());
   v->OffenesKontextmenue()->close();
 }
@@ -480,8 +485,7 @@ TEST_F(Szenenfenster, ContextMenuFollowsTheViewsSelection) {
   EXPECT_TRUE(m.Eintrag(KomponenteLoesen)->Aktiv);
   EXPECT_TRUE(m.Eintrag(KomponenteSpeichern)->Aktiv);
   EXPECT_FALSE(m.Eintrag(KomponenteErstellen)->Aktiv);
-  // As shown, the commands that come with scene editing stay disabled;
-  // the properties are the view's own.
+  // As shown, the items follow the selection.
   Anwendungsdaten.Zustandsflags[Zustand::SimulationEditieren] = 1;
   v->OnContextMenu(50, 50);
   QMenu* menue = v->OffenesKontextmenue();
@@ -490,7 +494,7 @@ TEST_F(Szenenfenster, ContextMenuFollowsTheViewsSelection) {
   ASSERT_EQ(menue->actions().size(), 11);
   EXPECT_EQ(menue->actions()[1]->text().toStdString(), "Eigenschaften ...");
   EXPECT_TRUE(menue->actions()[1]->isEnabled());
-  EXPECT_FALSE(menue->actions()[0]->isEnabled());
+  EXPECT_TRUE(menue->actions()[0]->isEnabled());
   EXPECT_EQ(menue->actions()[8]->text().toStdString(), "Andocken an Nachbar");
   EXPECT_NE(menue->actions()[8]->menu(), nullptr);
   menue->close();

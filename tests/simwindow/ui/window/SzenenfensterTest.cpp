@@ -222,9 +222,9 @@ TEST_F(EchtesFenster, PicturesOfTheWindowWithItsBarsAndItsContextMenu) {
   ASSERT_NE(menue, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(menue));
   EXPECT_EQ(menue->objectName().toStdString(), "Menue196");
-  // Its colour and base commands come with scene editing: disabled until then.
+  // Its colour and base commands.
   ASSERT_EQ(menue->actions().size(), 3);
-  for (QAction* a : menue->actions()) EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+  for (QAction* a : menue->actions()) EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
   if (const char* ordner = std::getenv("KORVANTA_SHOT_DIR")) {
     QTest::qWait(50);
     QGuiApplication::primaryScreen()->grabWindow(0).save(
