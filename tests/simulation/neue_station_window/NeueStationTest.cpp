@@ -409,7 +409,9 @@ TEST_F(NeueStation, WirdImProgrammGebautGespeichertGestartetUndWiederGeoeffnet) 
   Pumpe(3);
   Bild(QStringLiteral("04_teileleiste"));
   EXPECT_NEAR(MinAchse(teil, 0), Teilort[0] - 40.0f, 0.5f);
-  EXPECT_NEAR(MinAchse(teil, 1), Teilort[1], 0.5f);
+  // The scene runs on while the part is placed: a free part may settle onto the belt below it.
+  EXPECT_LE(MinAchse(teil, 1), Teilort[1] + 0.5f);
+  EXPECT_GE(MinAchse(teil, 1), Teilort[1] - 10.5f);
 
   // The receiver inverted in the property dialog of its context menu.
   // From the front the sender hides the receiver: the barrier is picked by
