@@ -131,7 +131,14 @@ inline Programmkatalog& ProgrammKatalog() {
 inline void RegistriereFenster() {
   ProgrammKatalog().Roboter = [](int station) { Roboter().AktualisiereRoboterDlg(station); };
   SetzeKatalogoberflaeche(&ProgrammKatalog());
-  Katalogleisteninhalt() = [](QWidget* eltern) -> QWidget* { return new CKoerperKatalog(eltern); };
+  static QPointer<CKoerperKatalog> katalogleiste;
+  Katalogleisteninhalt() = [](QWidget* eltern) -> QWidget* {
+    katalogleiste = new CKoerperKatalog(eltern);
+    return katalogleiste;
+  };
+  Fensterhaken().GibKatalogmausFrei = [] {
+    if (katalogleiste && katalogleiste->MausBereit() && katalogleiste->Erfasst()) katalogleiste->Erfasse(false);
+  };
   // The STL editor: its program document, the child frame with the debug view, the coloured editor view.
   Vorlagen().SpsEditor.Dokument = [] { return std::make_unique<CTessarundDoc>(); };
   Vorlagen().SpsEditor.Rahmen = [] { return std::make_unique<CChildFrame>(); };

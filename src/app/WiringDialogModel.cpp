@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/Feldtext.h"
 #include "model/Modellschleifen.h"
 #include "model/WireMaintenance.h"
 #include "platform/text/CNumbers.h"
@@ -137,9 +138,9 @@ std::vector<WireZeile> WireDlgModell::Zeilen(int spalte) const {
     const Signaleintrag* e = SpaltenEintrag(spalte, i);
     WireZeile z;
     z.kennung = e->Kennung;
-    z.symbol = e->Symbol;
-    z.bezeichnung = e->Bezeichnung;
-    z.kommentar = e->Kommentar;
+    z.symbol = Feldtext(e->Symbol);
+    z.bezeichnung = Feldtext(e->Bezeichnung);
+    z.kommentar = Feldtext(e->Kommentar);
     const Signalkennung partner = ErmittlePartner(e->Kennung);
     z.verbunden = partner != KeineKennung;
     if (z.verbunden) z.markerTipp = "bereits verbunden mit " + Partnertext(partner);
@@ -190,7 +191,7 @@ int WireDlgModell::SindVerbindbar(Signalkennung a, Signalkennung b) const {
 std::string WireDlgModell::Partnertext(Signalkennung k) const {
   const Signaleintrag* e = Eintrag(k);
   const int s = KennungStation(k);
-  std::string r = e != nullptr ? std::string(e->Symbol) + " " + e->Bezeichnung : std::string(" ");
+  std::string r = e != nullptr ? Feldtext(e->Symbol) + " " + Feldtext(e->Bezeichnung) : std::string(" ");
   if (StationGueltig(s))
     r +=
         " von " + (KennungArt(k) == SignalartListe ? Stationstabelle[s].Stationname : Stationstabelle[s].Interfacetext);

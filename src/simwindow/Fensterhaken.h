@@ -36,6 +36,8 @@ struct Szenenfensterhaken {
   std::function<void()> SetzeMenuTexte;
   // Shows or hides the positioning tray (the measuring palette).
   std::function<void(bool)> ZeigeMesspalette;
+  // The catalogue preview gives up the mouse it acquired (a scene view took the focus).
+  std::function<void()> GibKatalogmausFrei;
 };
 
 Szenenfensterhaken& Fensterhaken();

@@ -7,6 +7,7 @@
 #include "app/SimulationReset.h"
 #include "app/Subsysteme.h"
 #include "app/ui/Fenstervorlagen.h"
+#include "model/Feldtext.h"
 #include "model/Globals.h"
 #include "model/Meldung.h"
 #include "model/Pfade.h"
@@ -242,7 +243,7 @@ bool OeffneRoboterEditor(int s, int r) {
   doc->Roboter = r;
   Zeige(doc, ShowMode::Normal);
   if (CFrameWnd* f = Rahmen(doc))
-    f->SetWindowText(Anwendungsdaten.Projektname + " - Roboter-Editor von " + std::string(robot.Name));
+    f->SetWindowText(Anwendungsdaten.Projektname + " - Roboter-Editor von " + Feldtext(robot.Name));
   if (auto* view = dynamic_cast<RoboterVerbindungsansicht*>(doc->GetFirstView())) {
     if (robot.ExternerEditorAktiv != 0) {
       ErmittleComPorts();
