@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
@@ -1503,6 +1504,92 @@ TEST_F(Stationsfenster, CascadeLeavesEveryWindowLargeEnoughForItsContent) {
   }
   EXPECT_EQ(spalten.size(), 4u);  // stepped, so every title bar shows
   SpeichereBild(frame->Fenster(), "ueberlappend.png");
+}
+
+// Sixteen scene windows on a 1920 x 1200 main window: "Nebeneinander" lays
+// them out in the MDI area, minimised ones too, and the main window keeps its size.
+TEST_F(Stationsfenster, TileKeepsSixteenSceneWindowsInsideTheAreaAndTheMainWindowItsSize) {
+  Anwendungsdaten.Stationsanzahl = MaxStationen;
+  for (int s = 0; s < MaxStationen; ++s) {
+    Stationstabelle[s].Stationname = "S" + std::to_string(s + 1) + ": Station";
+    ASSERT_EQ(LegeSzenenfelderAn(s), 0);
+  }
+  frame->Fenster()->showNormal();
+  frame->Fenster()->resize(1920, 1200);
+  QApplication::processEvents();
+  for (int s = 0; s < MaxStationen; ++s) ASSERT_TRUE(StationWindows::OeffneSimulation(s)) << s;
+  StationWindows::MinimiereSimulation(3);
+  QApplication::processEvents();
+  const QSize vorher = frame->Fenster()->size();
+  frame->ExecuteCommand(Cmd::Nebeneinander);
+  QApplication::processEvents();
+  EXPECT_EQ(frame->Fenster()->size(), vorher);
+  const QRect flaeche(QPoint(0, 0), frame->MdiArea()->viewport()->size());
+  const QList<QMdiSubWindow*> fenster = frame->MdiArea()->subWindowList();
+  ASSERT_EQ(fenster.size(), MaxStationen);
+  std::set<std::pair<int, int>> ecken;
+  for (QMdiSubWindow* w : fenster) {
+    SCOPED_TRACE(w->windowTitle().toStdString());
+    EXPECT_FALSE(w->isMinimized());
+    EXPECT_TRUE(flaeche.contains(w->geometry())) << w->geometry().x() << "," << w->geometry().y() << " "
+                                                 << w->geometry().width() << "x" << w->geometry().height();
+    ecken.insert({w->geometry().x(), w->geometry().y()});
+  }
+  EXPECT_EQ(ecken.size(), static_cast<std::size_t>(MaxStationen));  // side by side, none on another
+  SpeichereBild(frame->Fenster(), "nebeneinander16.png");
+}
+
+TEST_F(Stationsfenster, ClosingTheProjectLeavesTheMainWindowNoWiderThanTheScreen) {
+  ASSERT_TRUE(StationWindows::OeffneSimulation(0));
+  frame->Fenster()->showNormal();
+  const QRect bildschirm = frame->Fenster()->screen()->availableGeometry();
+  frame->Fenster()->resize(bildschirm.width() + 257, bildschirm.height() + 40);
+  QApplication::processEvents();
+  boxen.AnswerAlways(ID::No);
+  frame->ExecuteCommand(Cmd::ProjektSchliessen);
+  QApplication::processEvents();
+  EXPECT_FALSE(Anwendungsdaten.ProjektGeladen());
+  EXPECT_LE(frame->Fenster()->frameGeometry().width(), bildschirm.width());
+  EXPECT_LE(frame->Fenster()->frameGeometry().height(), bildschirm.height());
+  EXPECT_TRUE(bildschirm.contains(frame->Fenster()->frameGeometry()));
+}
+
+// The window menu lists the open windows and checks the active one; its
+// entries bring a covered window to the front.
+TEST_F(Stationsfenster, WindowMenuListsTheOpenWindowsAndChecksTheActiveOne) {
+  ASSERT_TRUE(StationWindows::OeffneSimulation(0));
+  ASSERT_TRUE(StationWindows::OeffneSimulation(1));
+  ASSERT_TRUE(StationWindows::OeffneSPSEditor(1));
+  QApplication::processEvents();
+  QMenu* menue = nullptr;
+  for (QAction* a : frame->Fenster()->menuBar()->actions())
+    if (a->text() == QStringLiteral("&Fenster")) menue = a->menu();
+  ASSERT_NE(menue, nullptr);
+  emit menue->aboutToShow();
+  std::vector<std::string> eintraege;
+  std::string aktiv;
+  QAction* erstes = nullptr;
+  for (QAction* a : menue->actions()) {
+    if (!a->data().isValid()) continue;
+    eintraege.push_back(a->text().toStdString());
+    if (a->isChecked()) aktiv = a->text().toStdString();
+    if (erstes == nullptr) erstes = a;
+  }
+  ASSERT_EQ(eintraege.size(), 3u);
+  EXPECT_EQ(eintraege[0], "&1 Demo - Simulation von S1: Presse");
+  ASSERT_NE(frame->MdiArea()->activeSubWindow(), nullptr);
+  const int nummer = static_cast<int>(frame->MdiArea()->subWindowList().indexOf(frame->MdiArea()->activeSubWindow()));
+  EXPECT_EQ(aktiv,
+            "&" + std::to_string(nummer + 1) + " " + frame->MdiArea()->activeSubWindow()->windowTitle().toStdString());
+  erstes->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(frame->MdiArea()->activeSubWindow()->windowTitle().toStdString(), "Demo - Simulation von S1: Presse");
+  // Opened again, the menu has the same entries once.
+  emit menue->aboutToShow();
+  int zahl = 0;
+  for (QAction* a : menue->actions())
+    if (a->data().isValid()) ++zahl;
+  EXPECT_EQ(zahl, 3);
 }
 
 TEST_F(Stationsloeschung, DeletedStationLeavesTheBarsOfItsSlot) {
