@@ -218,6 +218,15 @@ void ZeigeSimulation(int s) { Zeige(FindeSimulationDokument(s), ShowMode::Maximi
 
 void MinimiereSimulation(int s) { Zeige(FindeSimulationDokument(s), ShowMode::Minimized); }
 
+void HoleNachVorn(int s) {
+  for (StationDoc* doc : {FindeSPSDokument(s), FindeSimulationDokument(s)}) {
+    auto* f = dynamic_cast<CMDIChildWnd*>(Rahmen(doc));
+    if (f == nullptr) continue;
+    f->ShowWindow(ShowMode::Normal);
+    f->MDIActivate();
+  }
+}
+
 void SetzeSimulationTitel(int s) {
   StationDoc* doc = FindeSimulationDokument(s);
   auto* view = doc != nullptr ? dynamic_cast<SzenenAnsicht*>(doc->GetFirstView()) : nullptr;

@@ -2,6 +2,8 @@
 // every scene window and STL editor that was open comes back at the next
 // start and after opening the project, and the window chooser ticks what is open.
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <filesystem>
 
@@ -83,6 +85,22 @@ TEST_F(Fensterzustand, SecondStationsSceneWindowAndEditorComeBackAtStartAndAfter
   ASSERT_EQ(Anwendungsdaten.Stationsanzahl, 2);
   EXPECT_EQ(Offen(), alle);
   EXPECT_EQ(Haken(1), std::make_pair(true, true));
+  // The second station's windows start minimised behind the first's maximised
+  // scene; the chooser's OK on that station brings them to the front.
+  Fremddialoge().WaehleStationsfenster = [](projekt::Stationsfensterwahl& w, QWidget*) {
+    w.WaehleStation(Stationstabelle[1].Stationname);
+    return true;
+  };
+  app->MainFrame()->ExecuteCommand(Cmd::DialogeWaehlen);
+  QApplication::processEvents();
+  QMdiSubWindow* vorn = app->MainFrame()->MdiArea()->activeSubWindow();
+  ASSERT_NE(vorn, nullptr);
+  EXPECT_FALSE(vorn->isMinimized());
+  EXPECT_THAT(vorn->windowTitle().toStdString(), testing::HasSubstr("S2: "));
+  for (QMdiSubWindow* w : app->MainFrame()->MdiArea()->subWindowList())
+    if (w->windowTitle().contains(QStringLiteral("S2: "))) {
+      EXPECT_FALSE(w->isMinimized());
+    }
   if (const char* ordner = std::getenv("KORVANTA_SHOT_DIR")) {
     QApplication::processEvents();
     app->MainFrame()->Fenster()->grab().save(QString::fromLocal8Bit(ordner) + "/zwei_stationen_neustart.png");
