@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 #include <QValidator>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,7 @@
 #include "app/ui/StationWindows.h"
 #include "app/ui/Symbole.h"
 #include "app/ui/TessarundApp.h"
+#include "catalog/ui/KoerperKatalog.h"
 #include "model/Globals.h"
 #include "platform/ini/Profile.h"
 #include "platform/ini/UserProfile.h"
@@ -1633,6 +1635,74 @@ TEST_F(Stationsfenster, QuittingAModifiedProjectAsksOnceAndKeepsTheBarsShown) {
   ASSERT_TRUE(projekt::LeseLeistendatei(LiesDatei(bar), dock));
   EXPECT_TRUE(projekt::Anbindung().Leisten->WendeDockzustandAn(dock));
   EXPECT_TRUE(frame->Interfacebalken(1)->isVisibleTo(frame->Fenster()));
+}
+
+// The catalogue tree's names, as far as the bar shows them: the entries of
+// every group, the widest first.
+int BreitesterAbgeschnittenerName(CKoerperTreeCtrl* baum) {
+  baum->expandAll();
+  QApplication::processEvents();
+  const QFontMetrics fm(baum->font());
+  int fehlt = 0;
+  for (QTreeWidgetItemIterator it(baum); *it != nullptr; ++it) {
+    const QRect r = baum->visualItemRect(*it);
+    if (r.isEmpty()) continue;
+    const int rechts = r.left() + baum->iconSize().width() + 6 + fm.horizontalAdvance((*it)->text(0));
+    fehlt = std::max(fehlt, rechts - baum->viewport()->width());
+  }
+  return fehlt;
+}
+
+TEST_F(Hauptrahmen, ShippedLayoutDocksTheCatalogueWideEnoughForItsNames) {
+  Anwendungsdaten.Programmordner = KORVANTA_DATA;
+  std::string dock;
+  ASSERT_TRUE(projekt::LeseLeistendatei(LiesDatei(std::string(KORVANTA_DATA) + "/DefaultState.bar"), dock));
+  frame->Fenster()->showNormal();
+  frame->Fenster()->resize(1280, 800);
+  QApplication::processEvents();
+  ASSERT_TRUE(projekt::Anbindung().Leisten->WendeDockzustandAn(dock));
+  frame->Katalogbalken()->show();
+  QApplication::processEvents();
+  auto* katalog = dynamic_cast<CKoerperKatalog*>(frame->Katalogbalken()->widget());
+  ASSERT_NE(katalog, nullptr);
+  katalog->ErzeugeSteuerelemente();
+  QApplication::processEvents();
+  ASSERT_GT(katalog->Baum()->topLevelItemCount(), 0);
+  EXPECT_GE(frame->Katalogbalken()->width(), 250);
+  EXPECT_LE(BreitesterAbgeschnittenerName(katalog->Baum()), 0);
+  SpeichereBild(frame->Fenster(), "standardlayout.png");
+}
+
+// A width the user gave the catalogue bar comes back with the project's
+// layout, also where the layout is the program's default one.
+TEST_F(Stationsfenster, CatalogueWidthTheUserSetComesBackWithTheLayout) {
+  Anwendungsdaten.Programmordner = KORVANTA_DATA;
+  frame->Fenster()->showNormal();
+  frame->Fenster()->resize(1280, 800);
+  frame->Katalogbalken()->show();
+  QApplication::processEvents();
+  frame->Fenster()->resizeDocks({frame->Katalogbalken()}, {333}, Qt::Horizontal);
+  QApplication::processEvents();
+  ASSERT_EQ(frame->Katalogbalken()->width(), 333);
+  ASSERT_TRUE(projekt::SpeicherFensterzustand());
+  frame->Fenster()->resizeDocks({frame->Katalogbalken()}, {150}, Qt::Horizontal);
+  QApplication::processEvents();
+  struct Fall {
+    const char* name;
+    bool eigeneDatei;
+  };
+  for (const Fall& f : {Fall{"project layout", true}, Fall{"default layout", false}}) {
+    SCOPED_TRACE(f.name);
+    if (!f.eigeneDatei) {
+      std::filesystem::remove(Anwendungsdaten.Projektordner + "DemoBarState.bar");
+      std::filesystem::remove(Anwendungsdaten.Projektordner + "DemoBakBarState.bar");
+    }
+    projekt::LadeFensterzustand();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->Katalogbalken()->width(), 333);
+    frame->Fenster()->resizeDocks({frame->Katalogbalken()}, {150}, Qt::Horizontal);
+    QApplication::processEvents();
+  }
 }
 
 TEST(Standardlayout, ShippedLayoutFileIsOneTheFrameCanApply) {
