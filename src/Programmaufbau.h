@@ -186,6 +186,10 @@ inline void RegistriereFenster() {
     return Katalogleiste();
   };
   RegistriereSzenendialoge();
+  Fensterhaken().GibKatalogmausFrei = [] {
+    CKoerperKatalog* k = Katalogleiste();
+    if (k != nullptr && k->MausBereit() && k->Erfasst()) k->Erfasse(false);
+  };
   // The STL editor: its program document, the child frame with the debug view, the coloured editor view.
   Vorlagen().SpsEditor.Dokument = [] { return std::make_unique<CTessarundDoc>(); };
   Vorlagen().SpsEditor.Rahmen = [] { return std::make_unique<CChildFrame>(); };

@@ -105,12 +105,14 @@ void FramePump::SimulationTick() {
       ansicht->AktualisiereSimulation();
       ansicht->DrawScene();
       Stationsdaten& st = Stationstabelle[i];
-      ++st.Bildzaehler;
+      // Only frames that were drawn count: a modal box holds the repaints back.
+      const int gezeichnet = ansicht->GezeichneteBilder();
+      st.Bildzaehler += gezeichnet;
       const std::int64_t sekunden = m_uhr.Kalenderzeit();
       if (st.Messzeitpunkt == 0) {
         // First frame of this station: the measurement starts here.
         st.Messzeitpunkt = sekunden;
-        st.Bildzaehler = 1;
+        st.Bildzaehler = gezeichnet;
       } else if (sekunden - st.Messzeitpunkt > 2) {
         // Frames over the seconds that really passed.
         st.Bildrate = static_cast<float>(st.Bildzaehler) / static_cast<float>(sekunden - st.Messzeitpunkt);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "model/Feldtext.h"
 #include "platform/text/CNumbers.h"
 
 int Verdrahtungsdruck::Abstand(int q, int nummer) {
@@ -144,16 +145,16 @@ void Verdrahtungsdruck::DruckeListe(std::vector<Druckbefehl>& b, int seite) cons
     for (int r = 0; r < a.zeilen && eintrag < io.size(); ++r, ++eintrag) {
       const int kz = k + 4 + r;
       const Signaleintrag& e = io[eintrag];
-      zeile(kz, xm, e.Symbol, 0);
+      zeile(kz, xm, Feldtext(e.Symbol), 0);
       const Signalkennung partner = ErmittlePartner(e.Kennung);
       const Signaleintrag* p = m_modell.Eintrag(partner);
       if (p == nullptr) continue;
-      const std::string symbol = std::strcmp(p->Symbol, "BMK") == 0 ? "  ----" : p->Symbol;
+      const std::string symbol = std::strcmp(p->Symbol, "BMK") == 0 ? "  ----" : Feldtext(p->Symbol);
       zeile(kz, xm + Abstand(q, 5), symbol, 0);
-      zeile(kz, xm + Abstand(q, 7), p->Bezeichnung, 0);
+      zeile(kz, xm + Abstand(q, 7), Feldtext(p->Bezeichnung), 0);
       const int ps = KennungStation(partner);
       if (KennungArt(partner) == SignalartListe)
-        zeile(kz, xm + Abstand(q, 9), p->Kommentar, 0);
+        zeile(kz, xm + Abstand(q, 9), Feldtext(p->Kommentar), 0);
       else if (StationGueltig(ps))
         zeile(kz, xm + Abstand(q, 9), Stationstabelle[ps].Interfacetext, 0);
     }
@@ -194,13 +195,13 @@ void Verdrahtungsdruck::DruckeSchema(std::vector<Druckbefehl>& b, int seite) {
     for (int i = von[c]; i < bis[c]; ++i) {
       const Signaleintrag* e = m_modell.SpaltenEintrag(c, i);
       const int y = oben + (i - von[c]) * hoehe[c];
-      TextAn(b, x, y, e->Symbol);
+      TextAn(b, x, y, Feldtext(e->Symbol));
       if (io) {
-        TextAn(b, x + Abstand(q, 5), y, e->Bezeichnung);
+        TextAn(b, x + Abstand(q, 5), y, Feldtext(e->Bezeichnung));
       } else {
         const char* art = e->Richtung == 1 ? (e->Digital ? " - DE" : " - AE") : (e->Digital ? " - DA" : " - AA");
-        TextAn(b, x + Abstand(q, 5), y, std::string(e->Bezeichnung) + art);
-        TextAn(b, x + Abstand(q, 5), y + g, e->Kommentar);
+        TextAn(b, x + Abstand(q, 5), y, Feldtext(e->Bezeichnung) + art);
+        TextAn(b, x + Abstand(q, 5), y + g, Feldtext(e->Kommentar));
       }
     }
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/Feldtext.h"
 #include "model/Modellschleifen.h"
 #include "model/WireMaintenance.h"
 #include "platform/text/CNumbers.h"
@@ -138,10 +139,9 @@ std::vector<WireZeile> WireDlgModell::Zeilen(int spalte) const {
     const Signaleintrag* e = SpaltenEintrag(spalte, i);
     WireZeile z;
     z.kennung = e->Kennung;
-    // The list keeps the file's code page; the dialog shows UTF-8.
-    z.symbol = text::Cp1252ToUtf8(e->Symbol);
-    z.bezeichnung = text::Cp1252ToUtf8(e->Bezeichnung);
-    z.kommentar = text::Cp1252ToUtf8(e->Kommentar);
+    z.symbol = Feldtext(e->Symbol);
+    z.bezeichnung = Feldtext(e->Bezeichnung);
+    z.kommentar = Feldtext(e->Kommentar);
     const Signalkennung partner = ErmittlePartner(e->Kennung);
     z.verbunden = partner != KeineKennung;
     if (z.verbunden) z.markerTipp = "bereits verbunden mit " + Partnertext(partner);
@@ -192,8 +192,7 @@ int WireDlgModell::SindVerbindbar(Signalkennung a, Signalkennung b) const {
 std::string WireDlgModell::Partnertext(Signalkennung k) const {
   const Signaleintrag* e = Eintrag(k);
   const int s = KennungStation(k);
-  std::string r =
-      e != nullptr ? text::Cp1252ToUtf8(e->Symbol) + " " + text::Cp1252ToUtf8(e->Bezeichnung) : std::string(" ");
+  std::string r = e != nullptr ? Feldtext(e->Symbol) + " " + Feldtext(e->Bezeichnung) : std::string(" ");
   if (StationGueltig(s))
     r +=
         " von " + (KennungArt(k) == SignalartListe ? Stationstabelle[s].Stationname : Stationstabelle[s].Interfacetext);

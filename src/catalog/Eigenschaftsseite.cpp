@@ -433,6 +433,18 @@ void FuellePartnerliste(Eigenschaftszustand& z) {
   }
 }
 
+Seitenmasse ZeilenFuerSchrift(const Seitenmasse& m, int breitesterTitel, int zeilenhoehe) {
+  Seitenmasse r = m;
+  const int mehr = std::min(std::max(0, breitesterTitel - m.TitelBreite), m.ListeBreite / 2);
+  r.TitelBreite += mehr;
+  r.DoppelpunktLinks += mehr;
+  r.ListeLinks += mehr;
+  r.ListeBreite -= mehr;
+  r.TitelHoehe = std::max(m.TitelHoehe, zeilenhoehe);
+  r.DoppelpunktHoehe = std::max(m.DoppelpunktHoehe, zeilenhoehe);
+  return r;
+}
+
 Seitenmasse BerechneSeitenmasse(double bildpunkteJeZoll, float logPixelX) {
   Seitenmasse m;
   const double s = logPixelX > 0.0f && std::isfinite(logPixelX) && bildpunkteJeZoll > 0.0

@@ -115,3 +115,8 @@ struct Seitenmasse {
   int Y(int y) const { return static_cast<int>(y * V); }
 };
 Seitenmasse BerechneSeitenmasse(double bildpunkteJeZoll, float logPixelX);
+// The rows' metrics for the font they are shown in: the caption column as
+// wide as the widest caption of the page and the captions as high as a line
+// of the font, never smaller than the template's; where the column widens, the
+// colons and lists move right by as much and the lists keep their right edge.
+Seitenmasse ZeilenFuerSchrift(const Seitenmasse& m, int breitesterTitel, int zeilenhoehe);

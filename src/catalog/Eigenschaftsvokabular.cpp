@@ -424,7 +424,3 @@ std::vector<std::string> Listenzellen(const Eigenschaft& e) {
 }
 
 std::string Geschwindigkeitstext(int position) { return text::FormatInt(position * 10) + ".00 %"; }
-
-std::string Feldtext(const char* feld, int groesse) {
-  return text::Cp1252ToUtf8(std::string_view(feld, strnlen(feld, static_cast<std::size_t>(groesse))));
-}

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/Eigenschaft.h"
+#include "model/Feldtext.h"
 #include "model/Kapazitaeten.h"
 
 // The lists of the table. The first six are the kinds of categories 0 to 5.
@@ -144,10 +145,3 @@ std::vector<std::string> Listenzellen(const Eigenschaft& e);
 std::string Geschwindigkeitstext(int position);
 // A limit or a value as the lists show it: "%.2f".
 std::string Zahltext(double wert);
-
-// Record texts are Windows-1252; these read them as UTF-8.
-std::string Feldtext(const char* feld, int groesse);
-template <int N>
-inline std::string Feldtext(const char (&feld)[N]) {
-  return Feldtext(feld, N);
-}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/CollisionLog.h"
+#include "model/Feldtext.h"
 #include "model/Globals.h"
 #include "model/Meldung.h"
 #include "model/MeshModel.h"
@@ -13,7 +14,6 @@
 #include "model/Speicheranlage.h"
 #include "model/VectorRoutines.h"
 #include "model/WorldTransform.h"
-#include "platform/text/Windows1252.h"
 
 namespace {
 
@@ -78,10 +78,8 @@ Komponentendaten* KomponenteVon(int station, Elementverweis element) {
 }
 
 std::string Elementname(int station, Elementverweis element) {
-  if (const Koerperdaten* k = KoerperVon(station, element))
-    return text::Cp1252ToUtf8(std::string_view(k->Name, strnlen(k->Name, sizeof k->Name)));
-  if (const Komponentendaten* k = KomponenteVon(station, element))
-    return text::Cp1252ToUtf8(std::string_view(k->Texte[2], strnlen(k->Texte[2], sizeof k->Texte[2])));
+  if (const Koerperdaten* k = KoerperVon(station, element)) return Feldtext(k->Name);
+  if (const Komponentendaten* k = KomponenteVon(station, element)) return Feldtext(k->Texte[2]);
   return {};
 }
 

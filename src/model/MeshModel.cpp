@@ -6,13 +6,13 @@
 #include <string>
 #include <utility>
 
+#include "model/Feldtext.h"
 #include "model/Globals.h"
 #include "model/Meldung.h"
 #include "model/Pfade.h"
 #include "model/Speicheranlage.h"
 #include "model/WorldTransform.h"
 #include "platform/d3d/D3DXTexture.h"
-#include "platform/text/Windows1252.h"
 
 namespace {
 
@@ -22,9 +22,7 @@ std::string AlsPfad(std::string text) {
   return text;
 }
 
-std::string Modellname(const Koerperdaten& k) {
-  return text::Cp1252ToUtf8(std::string_view(k.Modellname, strnlen(k.Modellname, sizeof k.Modellname)));
-}
+std::string Modellname(const Koerperdaten& k) { return Feldtext(k.Modellname); }
 
 }  // namespace
 

@@ -149,10 +149,10 @@ void Dateiauswahl::WaehleZeile(int zeile) {
   bitmapLoeschenAktiv_ = Gross(folder_) == Gross(MitTrenner(textur));
 }
 
-void Dateiauswahl::Doppelklick(int zeile) {
-  if (zeile < 0 || zeile >= static_cast<int>(zeilen_.size())) return;
+bool Dateiauswahl::Doppelklick(int zeile) {
+  if (zeile < 0 || zeile >= static_cast<int>(zeilen_.size())) return false;
   const Zeile z = zeilen_[static_cast<std::size_t>(zeile)];
-  if (!z.IstOrdner()) return;
+  if (!z.IstOrdner()) return false;
   if (z.Daten == Hoeher) {
     std::string f = folder_.substr(0, folder_.size() - 1);
     const std::size_t k = f.find_last_of('/');
@@ -161,6 +161,7 @@ void Dateiauswahl::Doppelklick(int zeile) {
     folder_ += z.Name + "/";
   }
   RefreshList();
+  return true;
 }
 
 bool Dateiauswahl::IstOffenesProjekt(const std::string& pfad) const {

@@ -63,7 +63,9 @@ class Dateiauswahl {
   void RefreshList();
   // Selection change in the list (-1: nothing selected).
   void WaehleZeile(int zeile);
-  void Doppelklick(int zeile);
+  // A double click; true when it changed the folder and refreshed the list
+  // (a file entry does nothing).
+  bool Doppelklick(int zeile);
   // The action button; true when the dialog ends.
   bool Aktion();
   void LoescheBitmap();

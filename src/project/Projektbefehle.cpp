@@ -291,6 +291,8 @@ void OeffneProjekt() {
     ui.SetzeTitel(Fenstertitel());
     return;
   }
+  // Loading a large project takes a while: the wait cursor says so.
+  Wartecursor warten;
   if (sicherung && IstGueltigerProjektname(name)) RestauriereBackup();
   if (IstGueltigerProjektname(Anwendungsdaten.Projektname) && LadeProjekt() != 0) {
     ZeigeGeladenesProjekt(true);

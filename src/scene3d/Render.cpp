@@ -373,6 +373,11 @@ bool CD3DrawSystem::KoerperVerborgen(const Koerperdaten& k) {
 }
 
 void CD3DrawSystem::ZeichneStationskoerper(Koerperdaten* koerper, int anzahl) {
+  // A wireframe draws each body's edges on their own; the colour runs draw faces.
+  if (Device->GetRenderState(D3DRS_FILLMODE) == D3DFILL_WIREFRAME) {
+    ZeichneKoerperfolge(Device, koerper, anzahl, [this](Koerperdaten& k) { DrawKoerper(k); });
+    return;
+  }
   // The steps of both passes (opaque bodies, then Plexiglas), in index order each.
   farbliste_.clear();
   schritte_.clear();

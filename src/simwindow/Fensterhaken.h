@@ -53,6 +53,8 @@ struct Szenenfensterhaken {
   std::function<bool(std::uint8_t rgb[3])> WaehleFarbe;
   // The catalogue bar rebuilt with the component's entry selected.
   std::function<void(const std::string& gruppe, const std::string& name)> ZeigeImKatalog;
+  // The catalogue preview gives up the mouse it acquired (a scene view took the focus).
+  std::function<void()> GibKatalogmausFrei;
 };
 
 Szenenfensterhaken& Fensterhaken();

@@ -21,6 +21,9 @@ class SzenenAnsicht {
   virtual void SetzeStationsindex(int station) = 0;
   virtual void AktualisiereSimulation() = 0;
   virtual void DrawScene() = 0;
+  // Frames that reached the screen since the last call; a view whose
+  // DrawScene only asks for a repaint counts the repaints that really ran.
+  virtual int GezeichneteBilder() { return 1; }
   // Linearfaktor, Rotationsfaktor, Fuehrungsgeschwindigkeit of the scene object.
   virtual void SetzeGeschwindigkeiten(float linear, float rotation, float fuehrung) = 0;
   virtual void SetzeAktualisierungsfreigabe(bool frei) = 0;

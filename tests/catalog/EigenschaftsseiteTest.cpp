@@ -267,4 +267,31 @@ TEST(Seitenmasse, SkalierungNachBildpunktenJeZoll) {
   EXPECT_EQ(BerechneSeitenmasse(144.0, -5.0f).ListeBreite, 264);
 }
 
+TEST(Seitenmasse, RowsGrowToTheWidestCaptionAndTheFontsLineHeight) {
+  const Seitenmasse vorlage = BerechneSeitenmasse(96.0, 96.0f);
+  struct Fall {
+    int breitester, zeile;
+    int titelBreite, doppelpunkt, listeLinks, listeBreite, titelHoehe;
+  };
+  const Fall faelle[] = {
+      {100, 12, 113, 398, 413, 264, 13},  // fits: the template stays
+      {113, 13, 113, 398, 413, 264, 13},  // exactly the template
+      {121, 15, 121, 406, 421, 256, 15},  // 8 pixels wider, 2 higher
+      {900, 13, 245, 530, 545, 132, 13},  // never more than half the lists' width
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.breitester);
+    const Seitenmasse m = ZeilenFuerSchrift(vorlage, f.breitester, f.zeile);
+    EXPECT_EQ(m.TitelBreite, f.titelBreite);
+    EXPECT_EQ(m.DoppelpunktLinks, f.doppelpunkt);
+    EXPECT_EQ(m.ListeLinks, f.listeLinks);
+    EXPECT_EQ(m.ListeBreite, f.listeBreite);
+    EXPECT_EQ(m.ListeLinks + m.ListeBreite, vorlage.ListeLinks + vorlage.ListeBreite);
+    EXPECT_EQ(m.TitelHoehe, f.titelHoehe);
+    EXPECT_EQ(m.DoppelpunktHoehe, f.titelHoehe);
+    EXPECT_EQ(m.TitelLinks, vorlage.TitelLinks);
+    EXPECT_EQ(m.ListenOben(3), vorlage.ListenOben(3));
+  }
+}
+
 }  // namespace

@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMoveEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QUrl>
@@ -148,6 +151,19 @@ QDockWidget* CMainFrame::NeuerBalken(const QString& titel, int id, int breite, i
   return bar;
 }
 
+void CMainFrame::HalteAufBildschirm() {
+  if (!m_window || m_window->isMaximized() || m_window->isFullScreen() || m_window->screen() == nullptr) return;
+  const QRect bildschirm = m_window->screen()->availableGeometry();
+  QRect g = m_window->frameGeometry();
+  if (g.width() <= bildschirm.width() && g.height() <= bildschirm.height()) return;
+  const QSize rahmen = g.size() - m_window->size();
+  m_window->resize(std::min(m_window->width(), bildschirm.width() - rahmen.width()),
+                   std::min(m_window->height(), bildschirm.height() - rahmen.height()));
+  g = m_window->frameGeometry();
+  m_window->move(std::clamp(g.x(), bildschirm.left(), std::max(bildschirm.left(), bildschirm.right() - g.width() + 1)),
+                 std::clamp(g.y(), bildschirm.top(), std::max(bildschirm.top(), bildschirm.bottom() - g.height() + 1)));
+}
+
 bool CMainFrame::SzenenfensterOffen() const {
   for (int i = 0; i < MaxStationen; ++i)
     if (!Szenenfenster().Ansichten(i).empty()) return true;
@@ -234,8 +250,10 @@ void CMainFrame::RegistriereBefehle() {
   for (int id : {Cmd::NeuesProjekt, Cmd::ProjektOeffnen, Cmd::ProjektSchliessen, Cmd::ProjektSpeichern,
                  Cmd::ProjektSpeichernUnter, Cmd::ProjektUmbenennen, Cmd::ProjektLoeschen, Cmd::ProjektHinzufuegen,
                  Cmd::StationEinfuegen, Cmd::Recent1, Cmd::DateiSpeichern})
-    OnCommand(id, [id] {
+    OnCommand(id, [this, id] {
       if (Projektdateien().FuehreBefehlAus) Projektdateien().FuehreBefehlAus(id);
+      // Windows that came and went never leave the frame wider or taller than its screen.
+      HalteAufBildschirm();
     });
   OnCommand(Cmd::Beenden, [this] {
     if (m_window) m_window->close();
@@ -253,10 +271,10 @@ void CMainFrame::RegistriereBefehle() {
     if (m_client) m_client->Ueberlappend();
   });
   OnCommand(Cmd::Nebeneinander, [this] {
-    if (m_mdi) m_mdi->tileSubWindows();
+    if (m_client) m_client->Nebeneinander();
   });
   OnCommand(Cmd::SymboleAnordnen, [this] {
-    if (m_mdi) m_mdi->tileSubWindows();
+    if (m_client) m_client->SymboleAnordnen();
   });
   OnCommand(Cmd::Hilfethemen, [this] { ZeigeHilfe(QStringLiteral("index.html")); });
   OnCommand(Cmd::Kontexthilfe, [this] { ZeigeHilfe(HilfeseiteDesFensters()); });
@@ -399,6 +417,26 @@ void CMainFrame::BaueMenues() {
     fenster->addAction(NeueAktion(Cmd::Ueberlappend, QStringLiteral("Über&lappend")));
     fenster->addAction(NeueAktion(Cmd::Nebeneinander, QStringLiteral("&Nebeneinander")));
     fenster->addAction(NeueAktion(Cmd::SymboleAnordnen, QStringLiteral("&Symbole anordnen")));
+    // Below the commands the open windows, the active one checked, so a covered window can be found.
+    QObject::connect(fenster, &QMenu::aboutToShow, fenster, [this, fenster] {
+      for (QAction* a : fenster->actions())
+        if (a->data().isValid() || (a->isSeparator() && a->property("Fensterliste").toBool())) delete a;
+      if (!m_mdi) return;
+      const QList<QMdiSubWindow*> offen = m_mdi->subWindowList();
+      if (offen.isEmpty()) return;
+      fenster->addSeparator()->setProperty("Fensterliste", true);
+      for (int i = 0; i < offen.size(); ++i) {
+        QMdiSubWindow* w = offen[i];
+        QAction* a = fenster->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(w->windowTitle()));
+        a->setData(i);
+        a->setCheckable(true);
+        a->setChecked(w == m_mdi->activeSubWindow());
+        QObject::connect(a, &QAction::triggered, w, [this, w] {
+          if (w->isMinimized()) w->showNormal();
+          m_mdi->setActiveSubWindow(w);
+        });
+      }
+    });
   }
   QMenu* extras = bar->addMenu(QStringLiteral("E&xtras"));
   extras->addAction(NeueAktion(Cmd::Anpassen, QStringLiteral("&Anpassen ...")));

@@ -89,6 +89,7 @@ class CMainFrame : public CMDIFrameWnd {
   void BaueWerkzeugleiste();
   void BaueMenues();
   QAction* NeueAktion(int id, const QString& text, bool checkbar = false);
+  void HalteAufBildschirm();
   QDockWidget* NeuerBalken(const QString& titel, int id, int breite, int hoehe, Qt::DockWidgetArea bereich);
   bool SzenenfensterOffen() const;
   // The help page of the active station window, the main window's without one.

@@ -89,3 +89,47 @@ void CMdiClient::Ueberlappend() {
   }
   m_area->setActiveSubWindow(fenster.back());
 }
+
+void CMdiClient::Nebeneinander() {
+  if (!m_area) return;
+  QList<QMdiSubWindow*> fenster;
+  for (QMdiSubWindow* w : m_area->subWindowList())
+    if (!w->isHidden()) fenster.push_back(w);
+  if (fenster.isEmpty()) return;
+  const QSize flaeche = m_area->viewport()->size();
+  const int n = static_cast<int>(fenster.size());
+  // Columns first, as many as make the cells closest to the area's shape.
+  int spalten = 1;
+  while (spalten * spalten < n) ++spalten;
+  const int zeilen = (n + spalten - 1) / spalten;
+  for (int i = 0; i < n; ++i) {
+    QMdiSubWindow* w = fenster[i];
+    if (w->isMinimized() || w->isMaximized()) w->showNormal();
+    const int zeile = i / spalten, spalte = i % spalten;
+    // The last row shares the width among the windows it holds.
+    const int inZeile = zeile == zeilen - 1 ? n - zeile * spalten : spalten;
+    const int links = spalte * flaeche.width() / inZeile, rechts = (spalte + 1) * flaeche.width() / inZeile;
+    const int oben = zeile * flaeche.height() / zeilen, unten = (zeile + 1) * flaeche.height() / zeilen;
+    // A window that cannot be as small as its cell keeps its minimum and stays inside the area.
+    const QSize mindest = w->minimumSize().expandedTo(w->minimumSizeHint());
+    const int b = std::min(flaeche.width(), std::max(rechts - links, mindest.width()));
+    const int h = std::min(flaeche.height(), std::max(unten - oben, mindest.height()));
+    w->setGeometry(std::min(links, flaeche.width() - b), std::min(oben, flaeche.height() - h), b, h);
+  }
+}
+
+void CMdiClient::SymboleAnordnen() {
+  if (!m_area) return;
+  const QSize flaeche = m_area->viewport()->size();
+  int x = 0, y = flaeche.height();
+  for (QMdiSubWindow* w : m_area->subWindowList()) {
+    if (!w->isMinimized()) continue;
+    const QSize s = w->size();
+    if (x > 0 && x + s.width() > flaeche.width()) {
+      x = 0;
+      y -= s.height();
+    }
+    w->move(x, std::max(0, y - s.height()));
+    x += s.width();
+  }
+}

@@ -24,6 +24,11 @@ class CMdiClient {
   // "Überlappend": the windows stepped down from the top-left corner, each
   // as large as the area allows and never smaller than its content needs.
   void Ueberlappend();
+  // "Nebeneinander": every window, minimised ones restored, in a grid that
+  // fills the area; none reaches outside it, the main window keeps its size.
+  void Nebeneinander();
+  // "Symbole anordnen": the minimised windows in a row along the bottom edge.
+  void SymboleAnordnen();
 
  private:
   void Anwenden();

@@ -170,6 +170,10 @@ void FuehreFensterwahlAus(CMainFrame& frame) {
         StationWindows::OeffneSPSEditor(i, false);
     }
   }
+  // The chosen station's windows that stay open come to the front: a window
+  // that is open but minimised or covered is found this way.
+  if (const int gewaehlt = wahl.GewaehlteStation(); gewaehlt >= 0 && gewaehlt < n)
+    StationWindows::HoleNachVorn(gewaehlt);
   Katalog().AktualisiereStationen();
   Szenenfenster().AktualisiereStationen();
   flags[Zustand::ProjektGeaendert] = 1;

@@ -7,6 +7,7 @@
 #include "app/SimulationReset.h"
 #include "app/Subsysteme.h"
 #include "app/ui/Fenstervorlagen.h"
+#include "model/Feldtext.h"
 #include "model/Globals.h"
 #include "model/Meldung.h"
 #include "model/Pfade.h"
@@ -217,6 +218,15 @@ void ZeigeSimulation(int s) { Zeige(FindeSimulationDokument(s), ShowMode::Maximi
 
 void MinimiereSimulation(int s) { Zeige(FindeSimulationDokument(s), ShowMode::Minimized); }
 
+void HoleNachVorn(int s) {
+  for (StationDoc* doc : {FindeSPSDokument(s), FindeSimulationDokument(s)}) {
+    auto* f = dynamic_cast<CMDIChildWnd*>(Rahmen(doc));
+    if (f == nullptr) continue;
+    f->ShowWindow(ShowMode::Normal);
+    f->MDIActivate();
+  }
+}
+
 void SetzeSimulationTitel(int s) {
   StationDoc* doc = FindeSimulationDokument(s);
   auto* view = doc != nullptr ? dynamic_cast<SzenenAnsicht*>(doc->GetFirstView()) : nullptr;
@@ -242,7 +252,7 @@ bool OeffneRoboterEditor(int s, int r) {
   doc->Roboter = r;
   Zeige(doc, ShowMode::Normal);
   if (CFrameWnd* f = Rahmen(doc))
-    f->SetWindowText(Anwendungsdaten.Projektname + " - Roboter-Editor von " + std::string(robot.Name));
+    f->SetWindowText(Anwendungsdaten.Projektname + " - Roboter-Editor von " + Feldtext(robot.Name));
   if (auto* view = dynamic_cast<RoboterVerbindungsansicht*>(doc->GetFirstView())) {
     if (robot.ExternerEditorAktiv != 0) {
       ErmittleComPorts();

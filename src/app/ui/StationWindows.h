@@ -23,6 +23,9 @@ void SchliesseSimulation(int station);
 void ZeigeSimulation(int station);
 void MinimiereSimulation(int station);
 void SetzeSimulationTitel(int station);
+// The station's open scene window and STL editor in front and active,
+// restored when minimised or covered by a maximised window.
+void HoleNachVorn(int station);
 bool OeffneRoboterEditor(int station, int roboter);
 void SchliesseRoboterEditor(int station, int roboter, int verwerfen);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -256,8 +257,12 @@ void CEigenschaftenDlg::LeereDynamischeZeilen() {
 
 void CEigenschaftenDlg::BaueDynamischeZeilen() {
   LeereDynamischeZeilen();
-  const Seitenmasse& m = masse_;
   const Eigenschaftsseite& s = modell_.z.Seite;
+  // The template's column is too narrow for some captions in some fonts.
+  const QFontMetrics schrift(dynamischeSchrift_);
+  int breitester = 0;
+  for (const std::string& t : s.Zeilentitel) breitester = std::max(breitester, schrift.horizontalAdvance(Q(t)) + 2);
+  const Seitenmasse m = ZeilenFuerSchrift(masse_, breitester, schrift.height());
   gebauteKategorie_ = s.Kategorie;
   const Seitenliste* listen[Seitenzeilen] = {&s.Art, &s.Liste123, &s.Liste124, &s.Liste125};
   const int ids[Seitenzeilen] = {IdArt, IdListe123, IdListe124, IdListe125};

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/d3d/FvfLayout.h"
+#include "platform/gl/Drahtkanten.h"
 
 namespace {
 
@@ -754,9 +755,42 @@ IDirect3DDevice9::GpuMesh* IDirect3DDevice9::PufferFuer(ID3DXMesh& mesh) {
   return &g;
 }
 
+const std::vector<unsigned char>& IDirect3DDevice9::KantenFuer(const ID3DXMesh& mesh, DWORD faceStart,
+                                                               DWORD faceCount) {
+  const auto schluessel = std::make_tuple(mesh.FlaechenStand(), faceStart, faceCount);
+  auto it = kanten_.find(schluessel);
+  if (it != kanten_.end()) return it->second;
+  if (kanten_.size() > 4096) kanten_.clear();  // meshes come and go; a few rebuilds cost less than keeping all
+  return kanten_.emplace(schluessel, Kantenmerker(mesh, faceStart, faceCount)).first->second;
+}
+
 HRESULT IDirect3DDevice9::DrawMeshFaces(ID3DXMesh& mesh, DWORD faceStart, DWORD faceCount) {
   if (faceCount == 0) return D3D_OK;
   if (faceStart + faceCount > mesh.GetNumFaces() || faceStart + faceCount < faceStart) return D3DERR_INVALIDCALL;
+  if (fill_ == D3DFILL_WIREFRAME) {
+    // Each corner its own vertex with the flag of the edge it starts, so the
+    // edges inside a flat face are left out; culled and lit as the faces are.
+    const std::vector<unsigned char>& merker = KantenFuer(mesh, faceStart, faceCount);
+    const std::size_t stride = mesh.GetNumBytesPerVertex();
+    drahtEcken_.resize(merker.size() * stride);
+    for (DWORD f = 0; f < faceCount; ++f)
+      for (int e = 0; e < 3; ++e) {
+        const DWORD i = mesh.Index(faceStart + f, e);
+        if (i >= mesh.GetNumVertices()) return D3DERR_INVALIDCALL;
+        std::memcpy(drahtEcken_.data() + (std::size_t{f} * 3 + static_cast<std::size_t>(e)) * stride,
+                    mesh.VertexData() + std::size_t{i} * stride, stride);
+      }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    if (!SetzeVertexArrays(drahtEcken_.data(), mesh.GetFVF(), static_cast<UINT>(stride))) return D3DERR_INVALIDCALL;
+    glEnableClientState(GL_EDGE_FLAG_ARRAY);
+    glEdgeFlagPointer(0, merker.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(merker.size()));
+    glDisableClientState(GL_EDGE_FLAG_ARRAY);
+    LoeseVertexArrays();
+    ++drawCalls_;
+    return D3D_OK;
+  }
   if (GpuMesh* g = PufferFuer(mesh)) {
     const bool breit = (mesh.GetOptions() & D3DXMESH_32BIT) != 0;
     glBindBuffer(GL_ARRAY_BUFFER, g->vbo);

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -296,6 +297,11 @@ struct IDirect3DDevice9 {
   void RaeumeMeshpufferAuf(bool alle);
   std::unordered_map<const ID3DXMesh*, GpuMesh> meshPuffer_;
   long long bild_ = 0;
+  // Wireframe: the edges of a drawn face range, by the mesh's face stamp and
+  // the range (the stamp of faces no other mesh ever had).
+  const std::vector<unsigned char>& KantenFuer(const ID3DXMesh& mesh, DWORD faceStart, DWORD faceCount);
+  std::map<std::tuple<std::uint64_t, DWORD, DWORD>, std::vector<unsigned char>> kanten_;
+  std::vector<unsigned char> drahtEcken_;  // the corners of a wireframe, one vertex each
 
   struct Farbeintrag {
     const ID3DXMesh* mesh = nullptr;

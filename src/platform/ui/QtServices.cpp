@@ -197,7 +197,11 @@ std::optional<std::string> QtFileChooser::Choose(const FileChooserRequest& reque
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   if (!request.defaultExt.empty()) dialog.setDefaultSuffix(Q(request.defaultExt));
   if (!request.fileName.empty()) dialog.selectFile(Q(request.fileName));
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const int ergebnis = dialog.exec();
+  // The windows below repaint before the caller starts work that may take long.
+  dialog.hide();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (ergebnis != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return std::nullopt;
   return files.first().toStdString();

@@ -3,6 +3,21 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMainWindow>
+#include <algorithm>
+
+namespace {
+
+// A pane as wide as its first text where there is room; a narrow window may
+// squeeze it, so a status bar never sets a window's minimum width.
+class Statusfeld : public QLabel {
+ public:
+  using QLabel::QLabel;
+  int Breite = 0;
+  QSize sizeHint() const override { return {Breite, QLabel::sizeHint().height()}; }
+  QSize minimumSizeHint() const override { return {std::min(Breite, 16), QLabel::minimumSizeHint().height()}; }
+};
+
+}  // namespace
 
 bool CStatusBar::Create(QMainWindow* fenster, const std::vector<std::string>& anfangstexte) {
   if (fenster == nullptr) return false;
@@ -10,14 +25,15 @@ bool CStatusBar::Create(QMainWindow* fenster, const std::vector<std::string>& an
   m_bar->setSizeGripEnabled(false);
   fenster->setStatusBar(m_bar);
   for (std::size_t i = 0; i < anfangstexte.size(); ++i) {
-    auto* pane = new QLabel(m_bar);
+    auto* pane = new Statusfeld(m_bar);
     pane->setObjectName(QStringLiteral("Pane%1").arg(i));
     pane->setTextFormat(Qt::PlainText);
     pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     const QString text = QString::fromStdString(anfangstexte[i]);
     pane->setText(text);
     // The initial text, blanks and all, gives the pane its width.
-    pane->setFixedWidth(QFontMetrics(pane->font()).horizontalAdvance(text) + 8);
+    pane->Breite = QFontMetrics(pane->font()).horizontalAdvance(text) + 8;
+    pane->setMaximumWidth(pane->Breite);
     if (i == 0)
       m_bar->addWidget(pane);
     else

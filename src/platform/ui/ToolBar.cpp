@@ -132,6 +132,10 @@ QAction* CToolBar::Action(int id) const {
   return i < 0 ? nullptr : m_items[static_cast<std::size_t>(i)].action.data();
 }
 
+void CToolBar::SetStatusText(int id, const std::string& text) {
+  if (QAction* a = Action(id)) a->setStatusTip(QString::fromStdString(text));
+}
+
 bool CToolBar::PressButton(int id, bool pressed) {
   QAction* a = Action(id);
   if (a == nullptr) return false;

@@ -54,6 +54,8 @@ class CToolBar {
   QToolButton* Button(int id) const;
   // The button's action: its checked state is the pressed state.
   QAction* Action(int id) const;
+  // The command text the frame's status bar shows while the pointer is over the button.
+  void SetStatusText(int id, const std::string& text);
 
   // A click carries the command out on the target.
   void SetCommandTarget(CCmdTarget* target) { m_target = target; }

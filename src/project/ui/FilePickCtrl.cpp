@@ -102,9 +102,7 @@ bool CFilePickCtrl::OnInitDialog() {
     m_bitmap->setEnabled(Auswahl.BitmapLoeschenAktiv());
   });
   connect(m_liste, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-    const std::string vorher = Auswahl.Folder();
-    Auswahl.Doppelklick(m_liste->row(item));
-    if (Auswahl.Folder() != vorher || !Auswahl.Zeilen().empty()) Fuelle();
+    if (Auswahl.Doppelklick(m_liste->row(item))) Fuelle();
   });
   connect(m_aktion, &QPushButton::clicked, this, [this] { OnActionButton(); });
   connect(m_bitmap, &QPushButton::clicked, this, [this] {

@@ -11,6 +11,8 @@ std::unique_ptr<CToolBar> ErzeugeAnsichtsleiste(QWidget* parent) {
     knoepfe.push_back({k.Befehl, k.Tooltip, Leistensymbol(k.Befehl)});
   leiste->SetButtons(knoepfe);
   for (const Szenenleiste::Knopf& k : Szenenleiste::Ansichtsknoepfe())
+    if (k.Befehlstext != nullptr) leiste->SetStatusText(k.Befehl, k.Befehlstext);
+  for (const Szenenleiste::Knopf& k : Szenenleiste::Ansichtsknoepfe())
     if (k.Befehl != Szenenleiste::Trenner && k.Zustand != Szenenleiste::Anfang::Offen)
       leiste->PressButton(k.Befehl, k.Zustand == Szenenleiste::Anfang::Gedrueckt);
   return leiste;

@@ -12,6 +12,8 @@ CErzeugerToolBar::CErzeugerToolBar(QWidget* parent) : CToolBar(Szenenleiste::Erz
   for (const Szenenleiste::Knopf& k : Szenenleiste::Erzeugerknoepfe())
     knoepfe.push_back({k.Befehl, k.Tooltip, Leistensymbol(k.Befehl)});
   SetButtons(knoepfe);
+  for (const Szenenleiste::Knopf& k : Szenenleiste::Erzeugerknoepfe())
+    if (k.Befehlstext != nullptr) SetStatusText(k.Befehl, k.Befehlstext);
   SetSeparator(0, Szenenleiste::ErzeugerAuswahlBreite);
   m_auswahl = new QComboBox(Client());
   m_auswahl->setObjectName(QStringLiteral("Feld%1").arg(Szenenleiste::Erzeugerauswahl));

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPixmap>
 #include <QSignalBlocker>
@@ -9,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "catalog/Katalogeinfuegung.h"
+#include "model/ElementRelations.h"
 #include "model/Globals.h"
 #include "model/Modellschleifen.h"
 #include "platform/ui/Document.h"
@@ -22,6 +25,7 @@
 #include "simwindow/ui/Ansichtsleiste.h"
 #include "simwindow/ui/SimulationDoc.h"
 #include "simwindow/ui/SimulationView.h"
+#include "simwindow/ui/Szenensymbole.h"
 
 namespace {
 
@@ -216,6 +220,12 @@ void CSimulationFrm::OnActivate() {
   if (m_aktiviert) return;
   m_aktiviert = true;
   SetNormalRect(0, 0, Standardbreite, Standardhoehe);
+  if (m_fenster) {
+    m_fenster->setWindowIcon(Szenenfenstersymbol());
+    // The MDI window's title bar shows the icon of the window around the frame.
+    if (auto* huelle = qobject_cast<QMdiSubWindow*>(m_fenster->parentWidget()))
+      huelle->setWindowIcon(m_fenster->windowIcon());
+  }
   Lageverfolgung = 1;
   if (Fensterhaken().SetzeMenuTexte) Fensterhaken().SetzeMenuTexte();
 }
@@ -226,6 +236,8 @@ void CSimulationFrm::InitialisiereAnsicht(int station) {
   for (int k = 0; k < Koerperzahl(st); ++k) st.Koerperliste[k].Markiert = 0;
   if (CSimulationView* v = View()) {
     v->SetzeStationsindex(station);
+    // The catalogue inserts on the base of the view that opened last.
+    SetzeEinfuegebasis(station, v->AktiveBasis, v->AktiveBasisName);
     v->AktualisiereSzene(1);
   }
   Struktur::ErzeugeEintraege();
@@ -331,13 +343,7 @@ void CSimulationFrm::OnUpdateStatusleiste() {
   if (v->AktiveBasis == KeinVerweis) {
     m_status.SetPaneText(3, "Aktiv: Weltkoordinatensystem");
   } else {
-    std::string name;
-    if (IstKomponente(v->AktiveBasis)) {
-      if (const Komponentendaten* c = Komponente(station, v->AktiveBasis & ~KomponentenBit)) name = c->Texte[2];
-    } else if (const Koerperdaten* k = Koerper(station, v->AktiveBasis)) {
-      name = k->Name;
-    }
-    m_status.SetPaneText(3, "Aktiv: " + name);
+    m_status.SetPaneText(3, "Aktiv: " + Elementname(station, v->AktiveBasis));
   }
   // The part tool bar and the selected element exchange their pose.
   if (m_teileleiste)

@@ -269,6 +269,13 @@ void CSimulationView::DrawScene() {
   m_gl->Bild();
 }
 
+int CSimulationView::GezeichneteBilder() {
+  if (!m_gl) return 0;
+  const int neu = m_gl->Bilder() - m_gemeldeteBilder;
+  m_gemeldeteBilder = m_gl->Bilder();
+  return neu > 0 ? neu : 0;
+}
+
 void CSimulationView::SetzeGeschwindigkeiten(float l, float r, float f) {
   Linearfaktor = l;
   Rotationsfaktor = r;
@@ -644,6 +651,7 @@ void CSimulationView::OnKeyUp(int taste) {
 }
 
 void CSimulationView::OnSetFocus() {
+  if (Fensterhaken().GibKatalogmausFrei) Fensterhaken().GibKatalogmausFrei();
   if (Mausbereit && !MausErfasst && DiErfolg(m_maus.Acquire())) MausErfasst = true;
   // The tray's slots always name elements of the station that has the focus.
   Positionierpalette& werkzeuge = Werkzeugpalette();

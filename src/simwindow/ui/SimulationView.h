@@ -44,6 +44,7 @@ class CSimulationView : public CView, public CTimerHost, public SzenenAnsicht, p
   void SetzeStationsindex(int station) override { m_stationsindex = station; }
   void AktualisiereSimulation() override;
   void DrawScene() override;
+  int GezeichneteBilder() override;
   void SetzeGeschwindigkeiten(float l, float r, float f) override;
   void SetzeAktualisierungsfreigabe(bool frei) override;
   // Selection.
@@ -174,6 +175,7 @@ class CSimulationView : public CView, public CTimerHost, public SzenenAnsicht, p
   int m_breite = 0, m_hoehe = 0;
   QPointer<Szenenflaeche> m_flaeche;
   QPointer<SzenenGlWidget> m_gl;
+  int m_gemeldeteBilder = 0;  // the widget's frame count at the last report
   QPointer<QMenu> m_menue;
   std::unique_ptr<Bearbeitungsumgebung> m_umgebung;
   Szenenbearbeitung m_bearbeitung{Auswahl, AktiveBasis, AktiveBasisName, Gesichert, FelderGeladen};

@@ -238,3 +238,36 @@ QIcon Baumsymbol(int bild) {
   }
   return QIcon(p);
 }
+
+QIcon Szenenfenstersymbol() {
+  // A picture of a scene, so a scene window can be told from the editors.
+  QIcon icon;
+  for (int groesse : {16, 32}) {
+    QPixmap p = Leer(groesse, groesse);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.scale(groesse / 16.0, groesse / 16.0);
+    // A floor grid in perspective with a cube standing on it.
+    g.setPen(QPen(QColor(90, 90, 110), 0.8));
+    const QPointF boden[4] = {{0.5, 12.5}, {4.5, 8.5}, {15.5, 8.5}, {11.5, 12.5}};
+    g.setBrush(QColor(200, 205, 225));
+    g.drawPolygon(boden, 4);
+    for (double t : {0.33, 0.66}) {
+      g.drawLine(QPointF(0.5 + 4 * t, 12.5 - 4 * t), QPointF(11.5 + 4 * t, 12.5 - 4 * t));
+      g.drawLine(QPointF(0.5 + 11 * t, 12.5), QPointF(4.5 + 11 * t, 8.5));
+    }
+    g.setPen(QPen(QColor(30, 30, 50), 0.8));
+    const QPointF vorne[4] = {{4.5, 5.5}, {9.5, 5.5}, {9.5, 10.5}, {4.5, 10.5}};
+    const QPointF oben[4] = {{4.5, 5.5}, {7.5, 2.5}, {12.5, 2.5}, {9.5, 5.5}};
+    const QPointF rechts[4] = {{9.5, 5.5}, {12.5, 2.5}, {12.5, 7.5}, {9.5, 10.5}};
+    g.setBrush(QColor(60, 110, 200));
+    g.drawPolygon(vorne, 4);
+    g.setBrush(QColor(120, 165, 235));
+    g.drawPolygon(oben, 4);
+    g.setBrush(QColor(35, 75, 150));
+    g.drawPolygon(rechts, 4);
+    g.end();
+    icon.addPixmap(p);
+  }
+  return icon;
+}

@@ -8,3 +8,5 @@ QIcon Leistensymbol(int befehl);
 // Tree pictures by their number in the catalogue's list (30 world, 2 body,
 // 17 component, 16 selected).
 QIcon Baumsymbol(int bild);
+// The small icon of a scene window's frame (16 and 32 pixels).
+QIcon Szenenfenstersymbol();

@@ -127,6 +127,23 @@ TEST_F(Pumpe, MeasuredRateIsFramesOverSecondsElapsed) {
   EXPECT_EQ(Stationstabelle[0].Bildzaehler, 1);
 }
 
+TEST_F(Pumpe, RateCountsOnlyTheFramesThatWereDrawn) {
+  FramePump pumpe(uhr);
+  pumpe.Freigeben();
+  // A view whose repaints are held back (a modal box is open): it draws
+  // one frame in three passes.
+  struct Zurueckgehalten : TestAnsicht {
+    using TestAnsicht::TestAnsicht;
+    int GezeichneteBilder() override { return bilder % 3 == 0 ? 1 : 0; }
+  } a(0);
+  pumpe.SimulationTick();
+  for (int i = 0; i < 89; ++i) pumpe.SimulationTick();
+  uhr.sekunden += 3;
+  pumpe.SimulationTick();
+  EXPECT_EQ(a.bilder, 91);
+  EXPECT_FLOAT_EQ(Stationstabelle[0].Bildrate, 30.0f / 3.0f);
+}
+
 TEST_F(Pumpe, OfficeLiteFailureReportsAndServesOneRobotPerStation) {
   RecordingMessageBoxes rec;
   ScopedService<IMessageBoxService> recAktiv(&rec);

@@ -13,12 +13,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 #include <QValidator>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +41,7 @@
 #include "app/ui/StationWindows.h"
 #include "app/ui/Symbole.h"
 #include "app/ui/TessarundApp.h"
+#include "catalog/ui/KoerperKatalog.h"
 #include "model/Globals.h"
 #include "platform/ini/Profile.h"
 #include "platform/ini/UserProfile.h"
@@ -1524,6 +1527,92 @@ TEST_F(Stationsfenster, CascadeLeavesEveryWindowLargeEnoughForItsContent) {
   SpeichereBild(frame->Fenster(), "ueberlappend.png");
 }
 
+// Sixteen scene windows on a 1920 x 1200 main window: "Nebeneinander" lays
+// them out in the MDI area, minimised ones too, and the main window keeps its size.
+TEST_F(Stationsfenster, TileKeepsSixteenSceneWindowsInsideTheAreaAndTheMainWindowItsSize) {
+  Anwendungsdaten.Stationsanzahl = MaxStationen;
+  for (int s = 0; s < MaxStationen; ++s) {
+    Stationstabelle[s].Stationname = "S" + std::to_string(s + 1) + ": Station";
+    ASSERT_EQ(LegeSzenenfelderAn(s), 0);
+  }
+  frame->Fenster()->showNormal();
+  frame->Fenster()->resize(1920, 1200);
+  QApplication::processEvents();
+  for (int s = 0; s < MaxStationen; ++s) ASSERT_TRUE(StationWindows::OeffneSimulation(s)) << s;
+  StationWindows::MinimiereSimulation(3);
+  QApplication::processEvents();
+  const QSize vorher = frame->Fenster()->size();
+  frame->ExecuteCommand(Cmd::Nebeneinander);
+  QApplication::processEvents();
+  EXPECT_EQ(frame->Fenster()->size(), vorher);
+  const QRect flaeche(QPoint(0, 0), frame->MdiArea()->viewport()->size());
+  const QList<QMdiSubWindow*> fenster = frame->MdiArea()->subWindowList();
+  ASSERT_EQ(fenster.size(), MaxStationen);
+  std::set<std::pair<int, int>> ecken;
+  for (QMdiSubWindow* w : fenster) {
+    SCOPED_TRACE(w->windowTitle().toStdString());
+    EXPECT_FALSE(w->isMinimized());
+    EXPECT_TRUE(flaeche.contains(w->geometry())) << w->geometry().x() << "," << w->geometry().y() << " "
+                                                 << w->geometry().width() << "x" << w->geometry().height();
+    ecken.insert({w->geometry().x(), w->geometry().y()});
+  }
+  EXPECT_EQ(ecken.size(), static_cast<std::size_t>(MaxStationen));  // side by side, none on another
+  SpeichereBild(frame->Fenster(), "nebeneinander16.png");
+}
+
+TEST_F(Stationsfenster, ClosingTheProjectLeavesTheMainWindowNoWiderThanTheScreen) {
+  ASSERT_TRUE(StationWindows::OeffneSimulation(0));
+  frame->Fenster()->showNormal();
+  const QRect bildschirm = frame->Fenster()->screen()->availableGeometry();
+  frame->Fenster()->resize(bildschirm.width() + 257, bildschirm.height() + 40);
+  QApplication::processEvents();
+  boxen.AnswerAlways(ID::No);
+  frame->ExecuteCommand(Cmd::ProjektSchliessen);
+  QApplication::processEvents();
+  EXPECT_FALSE(Anwendungsdaten.ProjektGeladen());
+  EXPECT_LE(frame->Fenster()->frameGeometry().width(), bildschirm.width());
+  EXPECT_LE(frame->Fenster()->frameGeometry().height(), bildschirm.height());
+  EXPECT_TRUE(bildschirm.contains(frame->Fenster()->frameGeometry()));
+}
+
+// The window menu lists the open windows and checks the active one; its
+// entries bring a covered window to the front.
+TEST_F(Stationsfenster, WindowMenuListsTheOpenWindowsAndChecksTheActiveOne) {
+  ASSERT_TRUE(StationWindows::OeffneSimulation(0));
+  ASSERT_TRUE(StationWindows::OeffneSimulation(1));
+  ASSERT_TRUE(StationWindows::OeffneSPSEditor(1));
+  QApplication::processEvents();
+  QMenu* menue = nullptr;
+  for (QAction* a : frame->Fenster()->menuBar()->actions())
+    if (a->text() == QStringLiteral("&Fenster")) menue = a->menu();
+  ASSERT_NE(menue, nullptr);
+  emit menue->aboutToShow();
+  std::vector<std::string> eintraege;
+  std::string aktiv;
+  QAction* erstes = nullptr;
+  for (QAction* a : menue->actions()) {
+    if (!a->data().isValid()) continue;
+    eintraege.push_back(a->text().toStdString());
+    if (a->isChecked()) aktiv = a->text().toStdString();
+    if (erstes == nullptr) erstes = a;
+  }
+  ASSERT_EQ(eintraege.size(), 3u);
+  EXPECT_EQ(eintraege[0], "&1 Demo - Simulation von S1: Presse");
+  ASSERT_NE(frame->MdiArea()->activeSubWindow(), nullptr);
+  const int nummer = static_cast<int>(frame->MdiArea()->subWindowList().indexOf(frame->MdiArea()->activeSubWindow()));
+  EXPECT_EQ(aktiv,
+            "&" + std::to_string(nummer + 1) + " " + frame->MdiArea()->activeSubWindow()->windowTitle().toStdString());
+  erstes->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(frame->MdiArea()->activeSubWindow()->windowTitle().toStdString(), "Demo - Simulation von S1: Presse");
+  // Opened again, the menu has the same entries once.
+  emit menue->aboutToShow();
+  int zahl = 0;
+  for (QAction* a : menue->actions())
+    if (a->data().isValid()) ++zahl;
+  EXPECT_EQ(zahl, 3);
+}
+
 TEST_F(Stationsloeschung, DeletedStationLeavesTheBarsOfItsSlot) {
   for (int i = 0; i < 4; ++i) {
     frame->Interfacebalken(i)->setWindowTitle(
@@ -1577,6 +1666,72 @@ TEST_F(Stationsfenster, QuittingAModifiedProjectWithNoWritesNoLayoutEither) {
   EXPECT_EQ(boxen.Calls().back().text, projekt::SpeicherFrage);
   EXPECT_FALSE(std::filesystem::exists(ordner + "DemoBarState.bar"));
   EXPECT_FALSE(std::filesystem::exists(ordner + "DemoBak.bak"));
+// The catalogue tree's names, as far as the bar shows them: the entries of
+// every group, the widest first.
+int BreitesterAbgeschnittenerName(CKoerperTreeCtrl* baum) {
+  baum->expandAll();
+  QApplication::processEvents();
+  const QFontMetrics fm(baum->font());
+  int fehlt = 0;
+  for (QTreeWidgetItemIterator it(baum); *it != nullptr; ++it) {
+    const QRect r = baum->visualItemRect(*it);
+    if (r.isEmpty()) continue;
+    const int rechts = r.left() + baum->iconSize().width() + 6 + fm.horizontalAdvance((*it)->text(0));
+    fehlt = std::max(fehlt, rechts - baum->viewport()->width());
+  }
+  return fehlt;
+}
+
+TEST_F(Hauptrahmen, ShippedLayoutDocksTheCatalogueWideEnoughForItsNames) {
+  Anwendungsdaten.Programmordner = KORVANTA_DATA;
+  std::string dock;
+  ASSERT_TRUE(projekt::LeseLeistendatei(LiesDatei(std::string(KORVANTA_DATA) + "/DefaultState.bar"), dock));
+  frame->Fenster()->showNormal();
+  frame->Fenster()->resize(1280, 800);
+  QApplication::processEvents();
+  ASSERT_TRUE(projekt::Anbindung().Leisten->WendeDockzustandAn(dock));
+  frame->Katalogbalken()->show();
+  QApplication::processEvents();
+  auto* katalog = dynamic_cast<CKoerperKatalog*>(frame->Katalogbalken()->widget());
+  ASSERT_NE(katalog, nullptr);
+  katalog->ErzeugeSteuerelemente();
+  QApplication::processEvents();
+  ASSERT_GT(katalog->Baum()->topLevelItemCount(), 0);
+  EXPECT_GE(frame->Katalogbalken()->width(), 250);
+  EXPECT_LE(BreitesterAbgeschnittenerName(katalog->Baum()), 0);
+  SpeichereBild(frame->Fenster(), "standardlayout.png");
+}
+
+// A width the user gave the catalogue bar comes back with the project's
+// layout, also where the layout is the program's default one.
+TEST_F(Stationsfenster, CatalogueWidthTheUserSetComesBackWithTheLayout) {
+  Anwendungsdaten.Programmordner = KORVANTA_DATA;
+  frame->Fenster()->showNormal();
+  frame->Fenster()->resize(1280, 800);
+  frame->Katalogbalken()->show();
+  QApplication::processEvents();
+  frame->Fenster()->resizeDocks({frame->Katalogbalken()}, {333}, Qt::Horizontal);
+  QApplication::processEvents();
+  ASSERT_EQ(frame->Katalogbalken()->width(), 333);
+  ASSERT_TRUE(projekt::SpeicherFensterzustand());
+  frame->Fenster()->resizeDocks({frame->Katalogbalken()}, {150}, Qt::Horizontal);
+  QApplication::processEvents();
+  struct Fall {
+    const char* name;
+    bool eigeneDatei;
+  };
+  for (const Fall& f : {Fall{"project layout", true}, Fall{"default layout", false}}) {
+    SCOPED_TRACE(f.name);
+    if (!f.eigeneDatei) {
+      std::filesystem::remove(Anwendungsdaten.Projektordner + "DemoBarState.bar");
+      std::filesystem::remove(Anwendungsdaten.Projektordner + "DemoBakBarState.bar");
+    }
+    projekt::LadeFensterzustand();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->Katalogbalken()->width(), 333);
+    frame->Fenster()->resizeDocks({frame->Katalogbalken()}, {150}, Qt::Horizontal);
+    QApplication::processEvents();
+  }
 }
 
 TEST(Standardlayout, ShippedLayoutFileIsOneTheFrameCanApply) {

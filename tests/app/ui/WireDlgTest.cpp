@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "UiTestSupport.h"
 #include "app/PrintLayout.h"
@@ -91,6 +92,14 @@ TEST_F(WireDialog, ListPrintFollowsTheKindsOfTheColumns) {
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
+// A4 at 300 dpi into a PDF file.
+void AlsPdf(QPrinter& drucker, const QString& datei) {
+  drucker.setOutputFormat(QPrinter::PdfFormat);
+  drucker.setResolution(300);
+  drucker.setPageSize(QPageSize(QPageSize::A4));
+  drucker.setOutputFileName(datei);
+}
+
 int PdfSeiten(const QString& datei) {
   QProcess p;
   p.start(QStringLiteral("pdfinfo"), {datei});
@@ -111,12 +120,9 @@ TEST_F(WireDialog, BothPrintoutsAsPdfWithTheirPageCounts) {
   ASSERT_TRUE(FuegeVerbindungHinzu(v));
   const char* namen[2] = {"liste.pdf", "schema.pdf"};
   for (int modus = 0; modus < 2; ++modus) {
-    QPrinter drucker(QPrinter::HighResolution);
-    drucker.setOutputFormat(QPrinter::PdfFormat);
-    drucker.setResolution(300);
-    drucker.setPageSize(QPageSize(QPageSize::A4));
     const QString datei = ordner.filePath(QString::fromLatin1(namen[modus]));
-    drucker.setOutputFileName(datei);
+    QPrinter drucker(QPrinter::HighResolution);
+    AlsPdf(drucker, datei);
     const int seiten = DruckeVerdrahtungAuf(m, modus, drucker);
     ASSERT_GT(seiten, 0);
     // The layout computed for the same page gives the same count.
@@ -124,6 +130,66 @@ TEST_F(WireDialog, BothPrintoutsAsPdfWithTheirPageCounts) {
     Verdrahtungsdruck d(m, modus, drucker.resolution(), r.width(), r.height());
     EXPECT_EQ(d.BerechneSeiten(), seiten);
     EXPECT_EQ(PdfSeiten(datei), seiten) << namen[modus];
+    if (const char* shots = std::getenv("KORVANTA_SHOT_DIR"))
+      QFile::copy(datei, QDir(QString::fromLocal8Bit(shots)).filePath(QString::fromLatin1(namen[modus])));
+  }
+}
+
+QString PdfText(const QString& datei) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), datei, QStringLiteral("-")});
+  if (!p.waitForFinished(20000)) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(WireDialog, UmlautsOfSignalNamesReachRowsTipsAndBothPdfsAsLetters) {
+  // The record fields hold Windows-1252 bytes, as the station files do.
+  Eigenschaft& e = Stationstabelle[0].Koerperliste[0].Eigenschaften[0];
+  KopiereText(e.BMK,
+              "A\xDF"
+              "1");
+  KopiereText(e.Bezeichnung, "N\xE4herungsschalter");
+  KopiereText(e.Kommentar, "F\xFCllstand \xD6l");
+  Stationstabelle[0].Stationname = "S1: Prüfstraße";
+  Signalkennung sensor = KeineKennung;
+  {
+    WireDlgModell m;
+    m.Oeffne();
+    const std::vector<WireZeile> zeilen = m.Zeilen(0);
+    const auto it = std::find_if(zeilen.begin(), zeilen.end(), [](const WireZeile& w) { return w.symbol == "Aß1"; });
+    ASSERT_NE(it, zeilen.end()) << zeilen[0].symbol;
+    const WireZeile z = *it;
+    EXPECT_EQ(z.bezeichnung, "Näherungsschalter");
+    EXPECT_EQ(z.kommentar, "Füllstand Öl");
+    sensor = z.kennung;
+    Verbindung v;
+    v.KennungA = z.kennung;
+    v.KennungB = m.Zeilen(1)[0].kennung;
+    ASSERT_TRUE(FuegeVerbindungHinzu(v));
+  }
+  WireDlgModell m;
+  m.Oeffne();
+  ASSERT_TRUE(m.SpalteZeigtIO(1));
+  EXPECT_EQ(m.Partnertext(sensor), "Aß1 Näherungsschalter von S1: Prüfstraße");
+  EXPECT_EQ(m.Zeilen(1)[0].markerTipp, "bereits verbunden mit Aß1 Näherungsschalter von S1: Prüfstraße");
+
+  QTemporaryDir ordner;
+  ASSERT_TRUE(ordner.isValid());
+  const char* namen[2] = {"umlaute_liste.pdf", "umlaute_schema.pdf"};
+  for (int modus = 0; modus < 2; ++modus) {
+    const QString datei = ordner.filePath(QString::fromLatin1(namen[modus]));
+    QPrinter drucker(QPrinter::HighResolution);
+    AlsPdf(drucker, datei);
+    ASSERT_GT(DruckeVerdrahtungAuf(m, modus, drucker), 0);
+    const QString text = PdfText(datei);
+    EXPECT_TRUE(text.contains(QStringLiteral("Aß1"))) << namen[modus] << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Näherungsschalter"))) << namen[modus];
+    EXPECT_FALSE(text.contains(QChar(0xFFFD))) << namen[modus];
+    if (modus == 0) {
+      EXPECT_TRUE(text.contains(QStringLiteral("Füllstand Öl")));
+    } else {
+      EXPECT_TRUE(text.contains(QStringLiteral("S1: Prüfstraße")));
+    }
     if (const char* shots = std::getenv("KORVANTA_SHOT_DIR"))
       QFile::copy(datei, QDir(QString::fromLocal8Bit(shots)).filePath(QString::fromLatin1(namen[modus])));
   }

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "../EigenschaftenSupport.h"
 #include "app/FramePump.h"
@@ -399,6 +400,43 @@ TEST_F(EigenschaftenDlgTest, DiePumpeTreibtDieSzeneWaehrendDerDialogOffenIst) {
   SceneWindowService::Abmelde(&szene);
   CDialog::SetzePumpe(nullptr);
   CTimerHost::SetBackend(vorher);
+}
+
+}  // namespace
+
+namespace {
+
+// Every caption of every category page shows its whole text in the font the
+// page uses ("Reichweite Auslösung", "Begrenzungsintervall" among them).
+TEST_F(EigenschaftenDlgTest, EveryCaptionOfEveryPageIsWhole) {
+  Oeffne(Werkstueck);
+  std::set<std::string> gesehen;
+  for (int k = KategorieTranslation; k <= KategorieQuelleSenke; ++k) {
+    SCOPED_TRACE(Kategorietext(k));
+    Kategorie(k);
+    for (QLabel* l : dlg->findChildren<QLabel*>()) {
+      if (!l->isVisible() || l->text().isEmpty()) continue;
+      const QFontMetrics fm(l->font());
+      const QRect innen = l->contentsRect();
+      EXPECT_GE(innen.width(), fm.horizontalAdvance(l->text())) << l->text().toStdString();
+      EXPECT_GE(innen.height(), fm.height()) << l->text().toStdString();
+      EXPECT_LE(l->geometry().right(), dlg->width()) << l->text().toStdString();
+      gesehen.insert(l->text().toStdString());
+    }
+    // The captions and their lists do not overlap.
+    for (int id : {CEigenschaftenDlg::IdArt, CEigenschaftenDlg::IdListe123, CEigenschaftenDlg::IdListe124,
+                   CEigenschaftenDlg::IdListe125}) {
+      QWidget* liste = dlg->Element(id);
+      if (liste == nullptr || !liste->isVisible()) continue;
+      EXPECT_LE(liste->geometry().right(), dlg->width());
+      for (QLabel* l : dlg->findChildren<QLabel*>())
+        if (l->isVisible() && l->text() != QStringLiteral(":") && l->geometry().intersects(liste->geometry()))
+          ADD_FAILURE() << l->text().toStdString() << " overlaps list " << id;
+    }
+    Bildschirmfoto(*dlg, "seite-" + std::to_string(k));
+  }
+  EXPECT_TRUE(gesehen.count("Reichweite Auslösung"));
+  EXPECT_TRUE(gesehen.count("Begrenzungsintervall"));
 }
 
 }  // namespace

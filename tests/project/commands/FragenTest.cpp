@@ -280,3 +280,26 @@ TEST_F(FragenTest, CommandsByMenuId) {
   EXPECT_TRUE(FuehreProjektbefehlAus(32782));
   EXPECT_EQ(Anwendungsdaten.Projektname, "Unknown");
 }
+
+namespace {
+
+TEST_F(FragenTest, OpeningShowsTheWaitCursorWhileTheProjectLoadsAfterTheDialogIsDone) {
+  Neu("Anlage", 1);
+  SchliesseProjekt(0);
+  RecordingCursor cursor;
+  ICursorService* vorher = services::SetCursor(&cursor);
+  waehler_.Answer(Pfad("Anlage.prj"));
+  OeffneProjekt();
+  services::SetCursor(vorher);
+  EXPECT_EQ(Anwendungsdaten.Projektname, "Anlage");
+  EXPECT_EQ(cursor.Formen(), (std::vector<Cursorform>{Cursorform::Warten, Cursorform::Pfeil}));
+  // A cancelled dialog loads nothing and shows no wait cursor.
+  RecordingCursor abgebrochen;
+  vorher = services::SetCursor(&abgebrochen);
+  waehler_.Answer(std::nullopt);
+  OeffneProjekt();
+  services::SetCursor(vorher);
+  EXPECT_TRUE(abgebrochen.Formen().empty());
+}
+
+}  // namespace

@@ -219,6 +219,14 @@ TEST_F(DialogTest, FilePickDialogPreviewsBitmapsAndDeletesOnlyUnusedOnesInThePro
   // A file that is no bitmap leaves the preview as it was.
   dlg.Liste()->setCurrentRow(dlg.Liste()->row(dlg.Liste()->findItems("Kaputt.bmp", Qt::MatchExactly)[0]));
   EXPECT_EQ(dlg.PreviewLoaded(), 1);
+  // A double click on a file keeps the list, its highlight and the delete button.
+  const int rot = dlg.Liste()->row(dlg.Liste()->findItems("Rot.bmp", Qt::MatchExactly)[0]);
+  Doppelklick(dlg.Liste(), rot);
+  EXPECT_EQ(dlg.Liste()->currentRow(), rot);
+  ASSERT_NE(dlg.Liste()->currentItem(), nullptr);
+  EXPECT_TRUE(dlg.Liste()->currentItem()->isSelected());
+  EXPECT_TRUE(dlg.BitmapKnopf()->isEnabled());
+  EXPECT_EQ(dlg.PreviewLoaded(), 1);
   // Deleting a bitmap the project does not use.
   dlg.Liste()->setCurrentRow(dlg.Liste()->row(dlg.Liste()->findItems("Frei.bmp", Qt::MatchExactly)[0]));
   dlg.BitmapKnopf()->click();

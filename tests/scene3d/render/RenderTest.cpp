@@ -120,6 +120,49 @@ TEST_F(RenderTest, WireFrameFlagLeavesFacesOpen) {
   EXPECT_LT(draht * 4, voll);
 }
 
+// Round bodies too: seen small, a cylinder, a cone, a sphere, a torus and a
+// frustum show their edges, not a patch of lines, in wireframe mode (the
+// spokes of their flat caps and the diagonals of flat quads are left out).
+TEST_F(RenderTest, WireFrameFlagLeavesTheFacesOfRoundBodiesOpen) {
+  struct Fall {
+    const char* name;
+    uint32_t form;
+    std::vector<float> parameter;
+    double anteil;  // at most this share of the solid body's pixels
+  };
+  // Finely divided curved faces stay dense when seen this small; what must go
+  // are the spokes of the caps and the diagonals of the flat quads.
+  const Fall faelle[] = {
+      {"Zylinder", FormWort(0, 1), {150, 300, 0, 360}, 0.5},
+      {"Kegelstumpf", FormWort(4, 0), {150, 80, 300, 0, 360}, 0.5},
+      {"Kegel", FormWort(0, 5), {150, 300, 0, 360}, 0.7},
+      {"Kugel", FormWort(0, 6), {170, 0, 360, 0, 180}, 0.75},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Anwendungsdaten.Zustandsflags[Zustand::Drahtmodell] = 0;
+    Koerperzahl(1);
+    Quader(0, 300, 300, 300, 0, 150, 0, 0x00FF00);
+    Koerperdaten& k = K(0);
+    k.Form = f.form;
+    for (std::size_t i = 0; i < f.parameter.size(); ++i) k.Parameter[i] = f.parameter[i];
+    k.Parameteranzahl = static_cast<int>(f.parameter.size());
+    ASSERT_EQ(CreatePartMesh(0, 0), S_OK);
+    ErzeugeSystem();
+    sys->Augpunkt = D3DXVECTOR3(0, 1100, -500);  // from above: caps and rings in view
+    ASSERT_EQ(Zeichne(), S_OK);
+    const int voll = Zaehle(0, 0, kBreite, kHoehe, Gruen);
+    Anwendungsdaten.Zustandsflags[Zustand::Drahtmodell] = 1;
+    ASSERT_EQ(Zeichne(), S_OK);
+    const int draht = Zaehle(0, 0, kBreite, kHoehe, Gruen);
+    Ablegen(std::string("draht-") + f.name);
+    EXPECT_GT(voll, 800);
+    EXPECT_GT(draht, 20);
+    EXPECT_LT(draht, f.anteil * voll) << draht << " of " << voll;
+  }
+  Anwendungsdaten.Zustandsflags[Zustand::Drahtmodell] = 0;
+}
+
 TEST_F(RenderTest, PlexiglasIsDrawnAfterOpaqueBodiesAndAddsToThem) {
   Koerperzahl(2);
   // Index 0: the Plexiglas body in front; index 1: an opaque red body behind it.

@@ -2,16 +2,22 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolButton>
 #include <cstring>
 
 #include "SzenenfensterSupport.h"
+#include "catalog/Katalogeinfuegung.h"
+#include "catalog/ui/KoerperKatalog.h"
 #include "model/CollisionLog.h"
 #include "platform/ui/Tastencodes.h"
 #include "platform/ui/ToolTipCtrl.h"
 #include "simwindow/Szenenbefehle.h"
+#include "simwindow/Szenenleisten.h"
+#include "simwindow/ui/Szenensymbole.h"
 
 namespace {
 
@@ -49,6 +55,70 @@ TEST_F(Szenenfenster, OpensAsTheStationsChildWithItsBarsAndPanes) {
   EXPECT_EQ(v->System().Szenenausdehnung[5], 500.0f);
   EXPECT_TRUE(v->HasTimer(CSimulationView::KameraTimer));
   EXPECT_EQ(v->TimerPeriod(CSimulationView::KameraTimer), 50);
+}
+
+TEST_F(Szenenfenster, FrameShowsTheSceneIconOfItsOwnInItsTitleBar) {
+  ASSERT_TRUE(StationWindows::OeffneSimulation(0));
+  CSimulationFrm* f = Rahmen();
+  ASSERT_NE(f, nullptr);
+  QApplication::processEvents();
+  const QImage eigenes = Szenenfenstersymbol().pixmap(16, 16).toImage();
+  ASSERT_FALSE(eigenes.isNull());
+  EXPECT_NE(eigenes, QApplication::windowIcon().pixmap(16, 16).toImage());
+  EXPECT_EQ(f->Fenster()->windowIcon().pixmap(16, 16).toImage(), eigenes);
+  auto* unterfenster = qobject_cast<QMdiSubWindow*>(f->Fenster()->parentWidget());
+  ASSERT_NE(unterfenster, nullptr);
+  EXPECT_EQ(unterfenster->windowIcon().pixmap(16, 16).toImage(), eigenes);
+}
+
+TEST_F(Szenenfenster, PointerOverAToolBarButtonShowsItsCommandTextInTheStatusBar) {
+  ASSERT_TRUE(StationWindows::OeffneSimulation(0));
+  CSimulationFrm* f = Rahmen();
+  ASSERT_NE(f, nullptr);
+  f->Fenster()->show();
+  QApplication::processEvents();
+  struct Fall {
+    CToolBar* leiste;
+    int befehl;
+    const char* text;
+  };
+  const Fall faelle[] = {
+      {f->Ansichtsleistenobjekt(), Rotieren, "Bewegung auf Betrachtungskugel"},
+      {f->Ansichtsleistenobjekt(), Linear, "Lineare Bewegung"},
+      {f->Erzeugerleistenobjekt(), Szenenleiste::Erzeugerknoepfe()[0].Befehl,
+       Szenenleiste::Erzeugerknoepfe()[0].Befehlstext},
+  };
+  for (const Fall& fall : faelle) {
+    QToolButton* knopf = fall.leiste->Button(fall.befehl);
+    ASSERT_NE(knopf, nullptr) << fall.befehl;
+    const QPointF mitte(knopf->width() / 2.0, knopf->height() / 2.0);
+    QEnterEvent hinein(mitte, mitte, QPointF(knopf->mapToGlobal(mitte.toPoint())));
+    QApplication::sendEvent(knopf, &hinein);
+    EXPECT_EQ(f->Statusleiste().Bar()->currentMessage().toStdString(), fall.text) << fall.befehl;
+  }
+  // The panes come back when the pointer leaves.
+  QEvent hinaus(QEvent::Leave);
+  QApplication::sendEvent(f->Ansichtsleistenobjekt()->Button(Rotieren), &hinaus);
+  QStatusTipEvent leer{QString()};
+  QApplication::sendEvent(f->Ansichtsleistenobjekt()->Button(Rotieren), &leer);
+  EXPECT_TRUE(f->Statusleiste().Bar()->currentMessage().isEmpty());
+}
+
+TEST_F(Szenenfenster, OpeningMirrorsTheActiveBaseIntoTheCatalogueAndFocusFreesThePreviewMouse) {
+  SetzeEinfuegebasis(1, 2, "Tisch");
+  ASSERT_TRUE(StationWindows::OeffneSimulation(0));
+  EXPECT_EQ(Einfuegebasis.Station, 0);
+  EXPECT_EQ(Einfuegebasis.Element, KeinVerweis);
+  EXPECT_EQ(Einfuegebasis.Name, "Weltkoordinaten");
+
+  auto* katalog = dynamic_cast<CKoerperKatalog*>(frame->Katalogbalken()->widget());
+  ASSERT_NE(katalog, nullptr);
+  if (!katalog->MausBereit()) GTEST_SKIP() << "no mouse device for the preview here";
+  katalog->Erfasse(true);
+  ASSERT_TRUE(katalog->Erfasst());
+  View()->OnSetFocus();
+  EXPECT_FALSE(katalog->Erfasst());
+  EXPECT_TRUE(View()->MausErfasst || !View()->Mausbereit);
 }
 
 TEST_F(Szenenfenster, IdleUpdateWritesTheRateWithoutDecimalsAndTheMeasuringPane) {

@@ -201,13 +201,24 @@ TEST(QtFileChooser, OpenReturnsChosenFileAndCancelReturnsNothing) {
   r.filter = "Projekte (*.prj)|*.prj||";
   r.folder = t.Path().string();
   QString title;
+  // Stands for the repaint the closed dialog leaves queued for the window below:
+  // it is served before the caller gets the choice and starts long work.
+  struct Empfaenger : QObject {
+    int ereignisse = 0;
+    bool event(QEvent* e) override {
+      if (e->type() == QEvent::User) ++ereignisse;
+      return QObject::event(e);
+    }
+  } unten;
   WhenShown<QFileDialog>([&](QFileDialog* d) {
     title = d->windowTitle();
     d->selectFile(QStringLiteral("Band.prj"));
     static_cast<QDialog*>(d)->accept();
+    QCoreApplication::postEvent(&unten, new QEvent(QEvent::User));
   });
   EXPECT_EQ(chooser.Choose(r), std::optional<std::string>((t / "Band.prj").string()));
   EXPECT_EQ(title, QString::fromUtf8("Projekt öffnen"));
+  EXPECT_EQ(unten.ereignisse, 1);
 
   WhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
   EXPECT_EQ(chooser.Choose(r), std::nullopt);

@@ -1,6 +1,7 @@
 // The scene window in a real X window: navigation from real mouse, wheel and
 // key events through the program's input tables, and its pictures.
 #include <QContextMenuEvent>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -16,6 +17,7 @@
 #include "../SzenenfensterSupport.h"
 #include "app/FramePump.h"
 #include "app/ui/DirectInputQt.h"
+#include "catalog/ui/KoerperKatalog.h"
 #include "model/CollisionLog.h"
 #include "simwindow/Szenenbefehle.h"
 #include "simwindow/ui/SzenenGlWidget.h"
@@ -245,6 +247,37 @@ TEST_F(EchtesFenster, PicturesOfTheWindowWithItsBarsAndItsContextMenu) {
         QDir(QString::fromLocal8Bit(ordner)).filePath("szene_kontextmenue_auswahl.png"));
   }
   auswahl->close();
+}
+
+// The frame pump asks the view for every pass; a repaint that has not run yet
+// (a modal box holds the event loop) is no frame.
+TEST_F(EchtesFenster, ViewReportsTheFramesThatWerePaintedNotTheOnesAskedFor) {
+  QApplication::processEvents();
+  view->GezeichneteBilder();
+  for (int i = 0; i < 5; ++i) view->DrawScene();
+  EXPECT_EQ(view->GezeichneteBilder(), 0);
+  QApplication::processEvents();
+  const int gezeichnet = view->GezeichneteBilder();
+  EXPECT_GE(gezeichnet, 1);
+  EXPECT_LT(gezeichnet, 5);
+  EXPECT_EQ(view->GezeichneteBilder(), 0);
+}
+
+// The catalogue preview gives up its mouse when the scene view takes the focus.
+TEST_F(EchtesFenster, FocusTakesTheMouseFromTheCataloguePreview) {
+  auto* katalog = dynamic_cast<CKoerperKatalog*>(frame->Katalogbalken()->widget());
+  ASSERT_NE(katalog, nullptr);
+  frame->Katalogbalken()->show();
+  katalog->Vorschauschalter()->setChecked(true);
+  katalog->OnVorschauAnzeigen();
+  QApplication::processEvents();
+  ASSERT_TRUE(katalog->MausBereit());
+  katalog->Erfasse(true);
+  ASSERT_TRUE(katalog->Erfasst());
+  view->OnKillFocus();
+  view->OnSetFocus();
+  EXPECT_FALSE(katalog->Erfasst());
+  EXPECT_TRUE(view->MausErfasst);
 }
 
 }  // namespace
