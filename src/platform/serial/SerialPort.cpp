@@ -156,6 +156,12 @@ int CSerialPort::Wartend() const {
   return n;
 }
 
+bool CSerialPort::WarteAufDaten(int ms) const {
+  if (!m_offen) return false;
+  pollfd p{m_fd, POLLIN, 0};
+  return ::poll(&p, 1, ms) > 0 && (p.revents & POLLIN) != 0;
+}
+
 int CSerialPort::Read(char* buffer, int maximum) {
   if (!m_offen || buffer == nullptr || maximum <= 0) return 0;
   const int wartend = Wartend();

@@ -42,6 +42,8 @@ class CSerialPort {
   int Close();
 
   bool IstOffen() const { return m_offen != 0; }
+  // Waits up to ms for input; true when bytes wait.
+  bool WarteAufDaten(int ms) const;
   // Bytes waiting in the input queue.
   int Wartend() const;
   std::string Geraetepfad() const;
