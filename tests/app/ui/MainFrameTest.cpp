@@ -1666,6 +1666,8 @@ TEST_F(Stationsfenster, QuittingAModifiedProjectWithNoWritesNoLayoutEither) {
   EXPECT_EQ(boxen.Calls().back().text, projekt::SpeicherFrage);
   EXPECT_FALSE(std::filesystem::exists(ordner + "DemoBarState.bar"));
   EXPECT_FALSE(std::filesystem::exists(ordner + "DemoBak.bak"));
+}
+
 // The catalogue tree's names, as far as the bar shows them: the entries of
 // every group, the widest first.
 int BreitesterAbgeschnittenerName(CKoerperTreeCtrl* baum) {

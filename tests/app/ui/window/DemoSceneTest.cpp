@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +25,7 @@
 #include "platform/services/TestServices.h"
 #include "platform/ui/StationDoc.h"
 #include "platform/ui/StationView.h"
+#include "plclinks/ui/InterfaceDlg.h"
 #include "project/Anbindung.h"
 #include "resources/CommandIds.h"
 #include "robotops/ui/RoboterView.h"
@@ -170,6 +172,48 @@ TEST_F(DemoSzene, ResetBringsTheWorkpieceBackFromTheEndStop) {
 
   // A second Start runs the demo again.
   laufeBisZumAnschlag();
+  app->MainFrame()->ExecuteCommand(Cmd::Anhalten);
+}
+
+// The station's I/O bar shown while the demo runs: its LEDs follow the
+// PLC's images, the sensor's input going on when the workpiece reaches it.
+TEST_F(DemoSzene, IOBalkenZeigtDieAbbilderWaehrendDesLaufs) {
+  ASSERT_NE(StarteMitSzene(*this), nullptr);
+  QDockWidget* balken = app->MainFrame()->Interfacebalken(0);
+  ASSERT_NE(balken, nullptr);
+  balken->show();
+  QApplication::processEvents();
+  CInterfaceDlg* bar = IOMonitorbalkenVon(0);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->isVisible());
+  auto* editor = dynamic_cast<CTessarundDoc*>(StationWindows::FindeSPSDokument(0));
+  ASSERT_NE(editor, nullptr);
+  auto* programm = dynamic_cast<CTessarundView*>(editor->GetFirstView());
+  ASSERT_NE(programm, nullptr);
+  ASSERT_NE(programm->Lauf(), nullptr);
+  auto led = [&](bool eingang, int bit) {
+    int n = 0;
+    for (const Balkenelement& e : bar->Modell().Elemente())
+      if (e.art == Balkenelement::Art::Led && e.eingang == eingang && n++ == bit) return e.an;
+    return false;
+  };
+  app->MainFrame()->ExecuteCommand(Cmd::Starten);
+  ASSERT_EQ(Anwendungsdaten.Zustandsflags[Zustand::Laeuft], 1);
+  bool sensorAus = false, sensorAn = false, motorAn = false;
+  for (int i = 0; i < 1500 && !sensorAn; ++i) {
+    programm->Lauf()->OnTimer(SpsLauf::TimerZyklus);
+    ThePump().Tickfreigabe = 1;
+    ThePump().SimulationTick();
+    QTest::qWait(5);
+    // The bar shows what the station's images hold.
+    EXPECT_EQ(bar->Modell().bildDA[0], Stationstabelle[0].BildDA[0]);
+    motorAn = motorAn || led(false, 1);
+    sensorAus = sensorAus || !led(true, 0);
+    sensorAn = sensorAus && led(true, 0);
+  }
+  SpeichereBildUnter(balken, "demo_io_balken.png");
+  EXPECT_TRUE(motorAn) << "the belt motor's output LED never lit";
+  EXPECT_TRUE(sensorAn) << "the sensor's input LED never changed";
   app->MainFrame()->ExecuteCommand(Cmd::Anhalten);
 }
 
