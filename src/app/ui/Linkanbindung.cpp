@@ -57,7 +57,8 @@ class Linkanbindung final : public Linkumgebung {
   }
   // Through the station's robot panel, which also sets its check boxes.
   void SchalteProgrammlauf(int s, int ein) override {
-    RobotService::SchalteProgrammlauf(s, ein);
+    // A station run by its outside controller is not switched here.
+    if (!RoboterAussenGefuehrt(s)) RobotService::SchalteProgrammlauf(s, ein);
     // A stopped station's robots are not left half-way through a move.
     if (ein == 0)
       for (int r = 0; r < Roboterzahl(s); ++r) Robotertabelle[s].Roboter[r].Fahrauftrag = -1;
