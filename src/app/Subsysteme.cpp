@@ -7,9 +7,13 @@
 #include "platform/opc/UaDiscovery.h"
 #include "plclinks/LinkService.h"
 #include "project/Anbindung.h"
+#include "robotlang/Bedienfeldzustand.h"
+#include "robotops/RobotDlg.h"
 #include "robotops/RobotService.h"
 #include "robotops/Robotersignale.h"
+#include "robotops/Roboterumgebung.h"
 #include "simulation/Abstandsmessung.h"
+#include "simulation/RobotMotion.h"
 #include "simulation/Stationssimulation.h"
 #include "simwindow/SceneWindowService.h"
 
@@ -64,6 +68,27 @@ class Katalogkern : public ICatalogService {
   void AktualisiereStationen() override { CatalogService::AktualisiereStationen(); }
 };
 
+// What the robot engine reads of a station's robot panel.
+class Bedienfeldkern : public IBedienfeldzustand {
+ public:
+  float Override(int station) override { return theRobotDlg(station).Override; }
+  bool GreiferSchliessen(int station, int roboter) override {
+    CRobotDlg& panel = theRobotDlg(station);
+    return roboter == panel.AktuellerRoboter() && panel.Bild.greifer.gesetzt;
+  }
+};
+
+// The robot panel's scene: the station's open, initialised scene window.
+class Roboterszene : public Roboterumgebung {
+ public:
+  Elementbeziehungen* Szene(int station) override {
+    SzenenAnsicht* ansicht = Szenenfenster().FindeSimulationView(station);
+    return ansicht && ansicht->Szenenbereit() ? ansicht->Szenenbeziehungen() : nullptr;
+  }
+};
+
+Bedienfeldkern bedienfeldkern;
+Roboterszene roboterszene;
 Linkkern linkkern;
 Roboterkern roboterkern;
 Szenenfensterkern szenenfensterkern;
@@ -122,6 +147,13 @@ void InstalliereSubsysteme() {
        [](int station, Elementverweis komponente, const char* befehl) {
          return Robotersignale::ErmittleBefehlszustand(station, komponente, befehl);
        }});
+  robotops::SetzeRoboterumgebung(&roboterszene);
+  robotlang::SetzeBedienfeldzustand(&bedienfeldkern);
+  // The scene step shows a moving robot in its panel without writing.
+  SetzeAchswertanzeige([](int station, int roboter, const float werte[8], int modus) {
+    CRobotDlg& panel = theRobotDlg(station);
+    if (roboter == panel.AktuellerRoboter()) panel.SetzeAchswerte(werte, modus);
+  });
   SetzeStationswechsel([](int station, Elementverweis teil, Stationselementverweis partner) {
     SzenenAnsicht* ansicht = Szenenfenster().FindeSimulationView(station);
     return ansicht ? ansicht->UebergibTeil(teil, StationAusVerweis(partner)) : KeinVerweis;

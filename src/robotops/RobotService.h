@@ -1,18 +1,22 @@
 #pragma once
-// The robot panels and controller links as the application shell calls
-// them: no robots.
+// The robot panels and controller links as the application shell calls them.
 
 namespace RobotService {
 // Robots of the station's panel.
 int Roboteranzahl(int station);
-// One jog step of every visible robot panel that has robots.
+// One frame of the robots: every robot of every station exchanges its I/O
+// with its wires, then every visible panel with robots makes its jog step.
 void VerfahreRoboter();
 // Resets the station's robot panel.
 void SetzeZurueck(int station);
-// Rebuilds the input and output rows of the station's robot panel.
+// Refreshes the I/O tooltips of the station's robot panel.
 void ZeigeEinAusgaenge(int station);
-// Rebuilds the station's robots and its panel.
+// Rebuilds the station's robots from its scene and its panel.
 void AktualisiereRoboterDlg(int station);
+// Start / Stop of the station's program run through its panel.
+void SchalteProgrammlauf(int station, int ein);
+// One step of the program of every robot of the station whose run is on.
+void Programmtakt(int station);
 // One step of the OfficeLite / RT ToolBox link of a robot; 0 on a link
 // failure (neither tool exists on this platform).
 int BearbeiteOfficeLite(int station, int roboter);

@@ -11,6 +11,7 @@
 #include "app/ui/StationWindows.h"
 #include "model/Globals.h"
 #include "plclinks/Linkumgebung.h"
+#include "robotops/RobotService.h"
 
 namespace {
 
@@ -54,14 +55,13 @@ class Linkanbindung final : public Linkumgebung {
     for (int r = 0; r < Roboterzahl(s); ++r)
       if (StationWindows::FindeRoboterDokument(s, r) == nullptr) StationWindows::OeffneRoboterEditor(s, r);
   }
+  // Through the station's robot panel, which also sets its check boxes.
   void SchalteProgrammlauf(int s, int ein) override {
-    const bool schalten = !RoboterAussenGefuehrt(s);
-    for (int r = 0; r < Roboterzahl(s); ++r) {
-      Roboterdaten& robot = Robotertabelle[s].Roboter[r];
-      if (schalten) robot.Programmlauf = ein != 0 ? 1 : 0;
-      // A stopped station's robots are not left half-way through a move.
-      if (ein == 0) robot.Fahrauftrag = -1;
-    }
+    // A station run by its outside controller is not switched here.
+    if (!RoboterAussenGefuehrt(s)) RobotService::SchalteProgrammlauf(s, ein);
+    // A stopped station's robots are not left half-way through a move.
+    if (ein == 0)
+      for (int r = 0; r < Roboterzahl(s); ++r) Robotertabelle[s].Roboter[r].Fahrauftrag = -1;
   }
 
   // One progress window per station while its OPC server connects.

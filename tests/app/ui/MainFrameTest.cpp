@@ -498,6 +498,9 @@ TEST_F(Linkstart, RobotsLinkedToOfficeLiteOrRtToolBoxStayWithTheirController) {
     EXPECT_EQ(StationWindows::FindeRoboterDokument(1, 0), nullptr);
     EXPECT_EQ(StationWindows::FindeRoboterDokument(1, 1), nullptr);
     EXPECT_EQ(Robotertabelle[1].Roboter[0].Programmlauf, 0);
+    // The station has no jointed scene: the rebuild of its robots when Start
+    // opened its windows emptied the table the fixture filled by hand.
+    Robotertabelle[1].Roboteranzahl = 2;
     Robotertabelle[1].Roboter[0].Fahrauftrag = 1;
     frame->ExecuteCommand(Cmd::Anhalten);
     EXPECT_EQ(Robotertabelle[1].Roboter[0].Fahrauftrag, -1);

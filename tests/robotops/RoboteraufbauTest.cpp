@@ -1,0 +1,221 @@
+// Robots assembled from the jointed elements of scenes built in code.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "Roboterszene.h"
+#include "platform/services/TestServices.h"
+#include "robotops/Parameterzeile.h"
+#include "robotops/Roboteraufbau.h"
+#include "simulation/ReachEnvelope.h"
+#include "simulation/RobotKinematics.h"
+
+using namespace roboterszene;
+
+namespace {
+
+class Aufbau : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGlobals();
+    Anwendungsdaten.Stationsanzahl = 1;
+    alt = services::SetMessageBoxes(&boxen);
+  }
+  void TearDown() override {
+    services::SetMessageBoxes(alt);
+    ResetGlobals();
+  }
+  int Baue(Elementbeziehungen* bez = nullptr) {
+    return Roboteraufbau::ErmittleRoboter(Robotertabelle[0].Roboter, 0, bez);
+  }
+  Roboterdaten& R(int i = 0) { return Robotertabelle[0].Roboter[i]; }
+  RecordingMessageBoxes boxen;
+  IMessageBoxService* alt = nullptr;
+  Szene sz;
+};
+
+TEST_F(Aufbau, OhneServosKeinRoboter) {
+  // A servo driven by the PLC is no robot joint.
+  Eigenschaft plc = Servo(KategorieRotation, 128, 0, 10);
+  plc.Ausloesung = AusloesungAusgangSPS;
+  sz.Komponente("Tisch", KeinVerweis, KeinVerweis, {plc});
+  sz.Koerper("Platte", KeinVerweis, KeinVerweis);
+  EXPECT_EQ(Baue(), 0);
+  EXPECT_EQ(boxen.Count(), 0u);
+}
+
+TEST_F(Aufbau, KomponenteNurMitBefehlGibtRoboterOhneAchsen) {
+  sz.Komponente("Greifer", KeinVerweis, KeinVerweis, {Befehl("HCLOSE 1")});
+  ASSERT_EQ(Baue(), 1);
+  EXPECT_STREQ(R().Name, "Greifer");
+  EXPECT_EQ(R().Achsanzahl, 0);
+  EXPECT_EQ(R().Befehlsanzahl, 1);
+  EXPECT_STREQ(R().Befehlsname[0], "HCLOSE 1");
+  EXPECT_EQ(R().Kinematiktyp, 0);
+  EXPECT_EQ(R().Koordinatenmaske, 1);
+  EXPECT_EQ(R().Fahrauftrag, -1);
+}
+
+TEST_F(Aufbau, BefehlEinesKoerpersVorSeinemGelenkFaelltWeg) {
+  const Elementverweis robo = sz.Komponente("R", KeinVerweis, KeinVerweis);
+  sz.Koerper("Backe", robo, robo, {Befehl("HCLOSE 1")});
+  sz.Koerper("Achse", robo, robo, {Servo(KategorieRotation, 128, -90, 90)});
+  ASSERT_EQ(Baue(), 1);
+  EXPECT_EQ(R().Befehlsanzahl, 0);
+  EXPECT_EQ(R().Achsanzahl, 1);
+}
+
+TEST_F(Aufbau, NurDieErsteEigenschaftZaehlt) {
+  const Elementverweis robo = sz.Komponente("R", KeinVerweis, KeinVerweis);
+  sz.Koerper("A", robo, robo, {Servo(KategorieRotation, 128, -90, 90), Servo(KategorieRotation, 256, -10, 10)});
+  sz.Koerper("B", robo, robo, {Servo(KategorieSensor, 1, 0, 0), Servo(KategorieRotation, 128, -1, 1)});
+  ASSERT_EQ(Baue(), 1);
+  EXPECT_EQ(R().Achsanzahl, 1);
+  EXPECT_EQ(R().Achsrichtung[0], 1);
+  EXPECT_FLOAT_EQ(R().PosBegrenzung[0], 90);
+}
+
+TEST_F(Aufbau, NamenUndBefehleWerdenAufIhreFelderGekuerzt) {
+  std::string lang(70, 'x');
+  const Elementverweis robo = sz.Komponente(lang.c_str(), KeinVerweis, KeinVerweis, {Befehl(lang.c_str())});
+  (void)robo;
+  ASSERT_EQ(Baue(), 1);
+  EXPECT_EQ(std::strlen(R().Name), static_cast<std::size_t>(RobotnameLaenge - 1));
+  EXPECT_EQ(std::strlen(R().Befehlsname[0]), static_cast<std::size_t>(BefehlsnameLaenge - 1));
+}
+
+// Kinematics classification on measured scenes: table of layouts.
+struct Fall {
+  const char* name;
+  int achsen;
+  Gelenkziel ziele[6];
+  int translatorisch;  // axis index that is translational, -1 none
+  std::int32_t typ;
+  int maske;
+};
+
+TEST_F(Aufbau, KinematikNachMusternDerAchsen) {
+  Gelenkziel sechs[6], sechsN[6];
+  Sechsachsziele(sechs);
+  Sechsachsziele(sechsN, -1);
+  sechsN[0].y[1] = -1;  // signs N, P, P, N, P, N
+  const Gelenkziel senkrecht = {{0, 1, 0}, {0, 0, 0}};
+  const Fall faelle[] = {
+      {"SCARA",
+       4,
+       {senkrecht, {{0, 1, 0}, {350, 0, 0}}, {{0, 1, 0}, {600, 0, 0}}, {{0, 1, 0}, {600, -30, 0}}},
+       2,
+       Kinematik4Achsen,
+       7},
+      {"Fuenf",
+       5,
+       {{{0, 1, 0}, {0, 100, 0}},
+        {{0, 0, 1}, {0, 400, 0}},
+        {{0, 0, 1}, {500, 400, 0}},
+        {{0, 0, 1}, {950, 400, 0}},
+        {{1, 0, 0}, {1000, 400, 0}}},
+       -1,
+       Kinematik5Achsen,
+       7},
+      {"SechsP", 6, {sechs[0], sechs[1], sechs[2], sechs[3], sechs[4], sechs[5]}, -1, Kinematik6Achsen, 7},
+      {"SechsN", 6, {sechsN[0], sechsN[1], sechsN[2], sechsN[3], sechsN[4], sechsN[5]}, -1, Kinematik6AchsenB, 7},
+      {"Unbekannt", 3, {senkrecht, senkrecht, senkrecht}, -1, 0, 1},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    ResetGlobals();
+    Anwendungsdaten.Stationsanzahl = 1;
+    Szene s;
+    BaueRoboter(s, f.ziele, f.achsen);
+    if (f.translatorisch >= 0) {
+      Komponentendaten& k = s.St().Komponentenliste[2 + f.translatorisch];
+      k.Eigenschaften[0].Kategorie = KategorieTranslation;
+    }
+    ASSERT_EQ(Roboteraufbau::ErmittleRoboter(Robotertabelle[0].Roboter, 0, &s.Beziehungen()), 1);
+    EXPECT_EQ(R().Achsanzahl, f.achsen);
+    EXPECT_EQ(R().Kinematiktyp, f.typ);
+    EXPECT_EQ(R().Koordinatenmaske, f.maske);
+    EXPECT_EQ(R().Sockelelement, KomponentenVerweis(1));
+    EXPECT_EQ(Huellkurvenplatz(0, 0) != nullptr, f.typ != 0);
+  }
+}
+
+TEST_F(Aufbau, AchsenInKettenfolgeVomFuss) {
+  Gelenkziel z[6];
+  Sechsachsziele(z);
+  const int reihenfolge[6] = {3, 5, 0, 2, 4, 1};
+  BaueRoboter(sz, z, 6, "Robo", reihenfolge);
+  ASSERT_EQ(Baue(&sz.Beziehungen()), 1);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(std::string(R().Achsname[i]), "J" + std::to_string(i + 1));
+  EXPECT_EQ(R().Kinematiktyp, Kinematik6Achsen);
+  // The measured origins are relative to the foot.
+  EXPECT_NEAR(R().Achsursprung[1][0], 150, 1e-3);
+  EXPECT_NEAR(R().Achsursprung[1][1], 400, 1e-3);
+}
+
+TEST_F(Aufbau, UnterbrocheneKetteBehaeltFundfolge) {
+  const Elementverweis robo = sz.Komponente("R", KeinVerweis, KeinVerweis);
+  const Elementverweis a = sz.Komponente("A", robo, KeinVerweis, {Servo(KategorieRotation, 128, -1, 1)});
+  sz.Komponente("B", robo, a, {Servo(KategorieRotation, 128, -1, 1)});
+  sz.K(a).Basis = KomponentenVerweis(7);  // nothing is mounted on the foot
+  ASSERT_EQ(Baue(), 1);
+  EXPECT_STREQ(R().Achsname[0], "A");
+  EXPECT_STREQ(R().Achsname[1], "B");
+}
+
+TEST_F(Aufbau, NeunteAchseMeldetUndKlassifiziert) {
+  const Elementverweis robo = sz.Komponente("R", KeinVerweis, KeinVerweis);
+  for (int i = 0; i < 9; ++i) sz.Koerper("A", robo, robo, {Servo(KategorieRotation, 128, -1, 1)});
+  ASSERT_EQ(Baue(), 1);
+  EXPECT_EQ(R().Achsanzahl, 8);
+  ASSERT_EQ(boxen.Count(), 1u);
+  EXPECT_EQ(boxen.Last().text, "Maximal 8 Achsen möglich !");
+  EXPECT_EQ(boxen.Last().caption, "Simulation Korvanta");
+  EXPECT_EQ(R().Koordinatenmaske, 1);  // classified
+}
+
+TEST_F(Aufbau, NeunterRoboterMeldet) {
+  for (int i = 0; i < 9; ++i) {
+    const Elementverweis robo = sz.Komponente("R", KeinVerweis, KeinVerweis);
+    sz.Komponente("A", robo, robo, {Servo(KategorieRotation, 128, -1, 1)});
+  }
+  EXPECT_EQ(Baue(), 8);
+  ASSERT_GE(boxen.Count(), 1u);
+  EXPECT_EQ(boxen.Calls()[0].text, "Maximal 8 Roboter möglich !");
+  EXPECT_EQ(R(7).Roboterindex, 7);  // the component pass classifies
+}
+
+TEST_F(Aufbau, NeuaufbauBehaeltEinstellungenJedesPlatzes) {
+  Gelenkziel z[6];
+  Sechsachsziele(z);
+  BaueRoboter(sz, z, 6, "Eins");
+  BaueRoboter(sz, z, 6, "Zwei");
+  ASSERT_EQ(Baue(&sz.Beziehungen()), 2);
+  R(1).HomePos[2] = 33;
+  R(1).AnzahlTeachpunkte = 2;
+  R(1).TypDigiOut = 2;
+  R(0).Werkzeug = 3;
+  R(1).Befehlszustand[0] = 0;
+  ASSERT_EQ(Baue(&sz.Beziehungen()), 2);
+  EXPECT_STREQ(R(0).Name, "Eins");
+  EXPECT_STREQ(R(1).Name, "Zwei");
+  EXPECT_FLOAT_EQ(R(1).HomePos[2], 33);
+  EXPECT_EQ(R(1).AnzahlTeachpunkte, 2);
+  EXPECT_EQ(R(1).TypDigiOut, 2);
+  EXPECT_EQ(R(0).Werkzeug, 3);
+}
+
+TEST_F(Aufbau, HauptelementKlettertBisZurAeusserstenKomponente) {
+  const Elementverweis a = sz.Komponente("A", KeinVerweis, KeinVerweis);
+  const Elementverweis b = sz.Komponente("B", a, a);
+  const Elementverweis k = sz.Koerper("K", b, b);
+  const Elementverweis frei = sz.Koerper("F", KeinVerweis, KeinVerweis);
+  EXPECT_EQ(Roboteraufbau::ErmittleHauptelement(0, k), a);
+  EXPECT_EQ(Roboteraufbau::ErmittleHauptelement(0, b), a);
+  EXPECT_EQ(Roboteraufbau::ErmittleHauptelement(0, frei), frei);
+  EXPECT_EQ(Roboteraufbau::ErmittleHauptelement(0, KeinVerweis), KeinVerweis);
+}
+
+}  // namespace
