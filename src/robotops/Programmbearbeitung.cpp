@@ -1,10 +1,10 @@
 #include "robotops/Programmbearbeitung.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/text/CNumbers.h"
 #include "platform/text/Windows1252.h"
 
 namespace {
@@ -135,18 +135,7 @@ int ErmittleNummernende(std::string_view text) {
   return -1;
 }
 
-long long LiesGanzzahl(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && Leer(text[i])) ++i;
-  bool negativ = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negativ = text[i++] == '-';
-  long long wert = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    wert = std::min<long long>(wert * 10 + (text[i] - '0'), static_cast<long long>(INT_MAX) + 1);
-  wert = negativ ? -wert : wert;
-  return std::clamp<long long>(wert, INT_MIN, INT_MAX);
-}
-
+long long LiesGanzzahl(std::string_view text) { return text::AtoiC(text); }
 Nummerierungseingabe LiesNummerierung(std::string_view startText, std::string_view schrittText, long long& start,
                                       long long& schritt) {
   if (startText.empty() || schrittText.empty()) return Nummerierungseingabe::Abbruch;
