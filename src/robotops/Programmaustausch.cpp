@@ -27,19 +27,6 @@ std::vector<std::string> Editorzeilen(const std::string& text) {
   return z;
 }
 
-// Lines with their line breaks.
-std::vector<std::string> Dateizeilen(const std::string& inhalt) {
-  std::vector<std::string> z;
-  std::size_t a = 0;
-  while (a < inhalt.size()) {
-    std::size_t e = inhalt.find('\n', a);
-    e = e == std::string::npos ? inhalt.size() : e + 1;
-    z.push_back(inhalt.substr(a, e - a));
-    a = e;
-  }
-  return z;
-}
-
 std::string Pufferzeile(std::string z) {
   z.erase(std::remove(z.begin(), z.end(), '\t'), z.end());
   const std::size_t a = z.find_first_not_of(' ');

@@ -41,19 +41,6 @@ int ErsterSlot(const Roboterdaten& r, int art) {
   return -1;
 }
 
-// Lines with their line breaks.
-std::vector<std::string> Zeilen(const std::string& inhalt) {
-  std::vector<std::string> z;
-  std::size_t a = 0;
-  while (a < inhalt.size()) {
-    std::size_t e = inhalt.find('\n', a);
-    e = e == std::string::npos ? inhalt.size() : e + 1;
-    z.push_back(inhalt.substr(a, e - a));
-    a = e;
-  }
-  return z;
-}
-
 std::string_view Getrimmt(std::string_view s) {
   while (!s.empty() && std::strchr(" \t\r\n", s.front())) s.remove_prefix(1);
   while (!s.empty() && std::strchr(" \t\r\n", s.back())) s.remove_suffix(1);
@@ -228,6 +215,18 @@ std::string KrlZeile(const std::string& alt, const float p[8]) {
 
 }  // namespace
 
+std::vector<std::string> Dateizeilen(const std::string& inhalt) {
+  std::vector<std::string> z;
+  std::size_t a = 0;
+  while (a < inhalt.size()) {
+    std::size_t e = inhalt.find('\n', a);
+    e = e == std::string::npos ? inhalt.size() : e + 1;
+    z.push_back(inhalt.substr(a, e - a));
+    a = e;
+  }
+  return z;
+}
+
 Teachkinematik& Robotkinematik() {
   static Szenenkinematik k;
   return k;
@@ -292,7 +291,7 @@ std::string LeseTeachlistfile(Roboterdaten& r, Teachkinematik& k) {
     std::lock_guard<Sperre> sperre(r.Zugriff);
     r.AnzahlTeachpunkte = 0;
   }
-  for (const std::string& zeile : Zeilen(inhalt)) {
+  for (const std::string& zeile : Dateizeilen(inhalt)) {
     if (r.AnzahlTeachpunkte >= platz) break;
     Gelesen g;
     if (!(art == ArtKrl ? LiesKrlZeile(zeile, g) : LiesMelfaZeile(zeile, g))) continue;
@@ -340,7 +339,7 @@ int SchreibeTeachlistfile(Roboterdaten& r, Teachkinematik& k) {
       Warne(pfad + NichtGeoeffnetText);
       return 0;
     }
-    std::vector<std::string> zeilen = Zeilen(inhalt);
+    std::vector<std::string> zeilen = Dateizeilen(inhalt);
     for (int i = 0; i < r.AnzahlTeachpunkte; ++i) {
       const Teachpunkt& t = r.Teachpunkte[i];
       auto zeile = std::find_if(zeilen.begin(), zeilen.end(), [&](const std::string& z) {

@@ -4,6 +4,7 @@
 // reading them into the robot's teach list and writing it back, and the
 // conversions between joint values and Cartesian points they need.
 #include <string>
+#include <vector>
 
 struct Roboterdaten;
 
@@ -25,6 +26,9 @@ inline constexpr int ArtKrl = 2;
 bool IstProgrammdatei(const std::string& pfad, int art);
 // The position file of a program file: only the extension changes.
 std::string Teachlistpfad(const std::string& pfad, int art);
+
+// The lines of a file's text, each with its line break.
+std::vector<std::string> Dateizeilen(const std::string& inhalt);
 
 // In: werte[0..5] X, Z, Y, A, C, B (scene order, degrees). Out: the eight
 // joint values. Returns the kinematics' success flag.
