@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "model/ElementRelations.h"
+#include "model/Feldtext.h"
 #include "model/Globals.h"
 #include "model/Interfacetabelle.h"
-#include "platform/text/Windows1252.h"
 
 namespace {
 
@@ -26,10 +26,6 @@ std::string Werttext(double v) {
   char t[64];
   std::snprintf(t, sizeof t, "%.2f ", v);
   return t;
-}
-
-std::string Signaltext(const char* feld, std::size_t laenge) {
-  return text::Cp1252ToUtf8(std::string_view(feld, strnlen(feld, laenge)));
 }
 
 }  // namespace
@@ -71,7 +67,7 @@ std::string Signalsymbol(Signalkennung k) {
   const int station = KennungStation(k), index = KennungIndex(k);
   if (k < 0 || !StationGueltig(station) || index >= MaxSignale) return {};
   const Signaleintrag& g = Stationstabelle[station].Signalliste[index];
-  return Signaltext(g.Symbol, sizeof g.Symbol);
+  return Feldtext(g.Symbol);
 }
 
 std::string ErmittleVerbindungstext(Signalkennung e) {
@@ -82,8 +78,7 @@ std::string ErmittleVerbindungstext(Signalkennung e) {
   if (art == SignalartListe) {
     if (index >= MaxSignale) return {};
     const Signaleintrag& g = s.Signalliste[index];
-    return "verb. mit (" + Signaltext(g.Symbol, sizeof g.Symbol) + ") von (" +
-           Signaltext(g.Bezeichnung, sizeof g.Bezeichnung) + ") von (" + s.Stationname + ")";
+    return "verb. mit (" + Feldtext(g.Symbol) + ") von (" + Feldtext(g.Bezeichnung) + ") von (" + s.Stationname + ")";
   }
   if (art != SignalartStationsIO) return {};
   const StationsIOAufteilung a = ErmittleIOAufteilung(station);

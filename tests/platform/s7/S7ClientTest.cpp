@@ -11,6 +11,7 @@
 #include "platform/s7/S7Client.h"
 #include "platform/s7/support/LoopbackS7Server.h"
 #include "platform/services/TestServices.h"
+#include "support/Loopback.h"
 
 using namespace s7;
 using s7test::Anfrage;
@@ -27,19 +28,6 @@ Ziel ZielFuer(const LoopbackS7Server& server, int zeitMs = 300) {
   z.port = server.Port();
   z.verbindenMs = z.sendenMs = z.empfangenMs = zeitMs;
   return z;
-}
-
-// A port with nobody listening: bound once, then let go.
-int FreierPort() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t l = sizeof a;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &l);
-  ::close(s);
-  return ntohs(a.sin_port);
 }
 
 std::vector<std::uint8_t> Muster(int n, int saat = 0) {
@@ -169,7 +157,7 @@ TEST(S7Client, NoListenerFailsToConnect) {
   S7Client c;
   Ziel z;
   z.ip = "127.0.0.1";
-  z.port = FreierPort();
+  z.port = testnetz::FreierPort();
   z.verbindenMs = 300;
   EXPECT_EQ(c.Verbinde(z), kFehlerVerbindung);
   EXPECT_FALSE(c.Verbunden());
@@ -467,7 +455,7 @@ TEST(Ips7, ByteAndWordAccessByAreaLetter) {
 }
 
 TEST(Ips7, RefusedOpenIsNegative) {
-  Ips7Client bib(FreierPort());
+  Ips7Client bib(testnetz::FreierPort());
   EXPECT_LT(bib.IPS7Open("127.0.0.1", 0, 1, 300, 300, 300), 0);
   LoopbackS7Server server;
   server.SetzeFehler(Fehlerart::CCVerweigert);

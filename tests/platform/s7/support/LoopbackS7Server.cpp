@@ -13,6 +13,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "support/Loopback.h"
+
 namespace s7test {
 
 namespace {
@@ -65,18 +67,7 @@ std::vector<std::uint8_t> Antwortkopf(std::uint8_t rosctr, std::uint16_t ref, st
 }  // namespace
 
 LoopbackS7Server::LoopbackS7Server(int pdu) : m_pdu(pdu) {
-  m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const int eins = 1;
-  ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &eins, sizeof eins);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = 0;
-  if (::bind(m_listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(m_listener, 4) != 0)
-    throw std::runtime_error("loopback S7 server: no listener");
-  socklen_t l = sizeof a;
-  ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&a), &l);
-  m_port = ntohs(a.sin_port);
+  m_listener = testnetz::OeffneZuhoerer(m_port);
   if (::pipe(m_stopp) != 0) throw std::runtime_error("loopback S7 server: no pipe");
   m_thread = std::thread([this] { Lauf(); });
 }
