@@ -211,8 +211,9 @@ void CInterfaceDlg::ZeichneGeaendertes() {
 
 void CInterfaceDlg::paintEvent(QPaintEvent* ereignis) {
   QPainter p(this);
-  const QRect bereich = ereignis->rect();
-  p.fillRect(bereich, palette().window());
+  // Only the changed elements' rectangles are painted, not their bounding box.
+  const QRegion bereich = ereignis->region();
+  for (const QRect& r : bereich) p.fillRect(r, palette().window());
   const Interfaceanzeige& m = m_modell;
   const int mm = std::max(m.de, m.da) * 15 + 70;
   p.setPen(QColor(120, 120, 120));
@@ -221,7 +222,7 @@ void CInterfaceDlg::paintEvent(QPaintEvent* ereignis) {
   if (m.aa > 0) p.drawRect(QRect(QPoint(169, mm + 29), QPoint(219, mm + 31 + 15 * m.aa)));
   for (const Balkenelement& e : m.Elemente()) {
     const QRect r(e.x1, e.y1, e.x2 - e.x1, e.y2 - e.y1);
-    if (!r.intersects(bereich)) continue;
+    if (!bereich.intersects(r)) continue;
     switch (e.art) {
       case Balkenelement::Art::Text:
       case Balkenelement::Art::Status:
