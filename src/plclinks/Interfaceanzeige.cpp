@@ -346,10 +346,10 @@ void Interfaceanzeige::Zeige(int kanal, bool eingang) {
 }
 
 void Interfaceanzeige::AktualisiereAnzeige(bool laeuft) {
+  const StationsIOAufteilung a = ErmittleIOAufteilung(m_station);
   for (Balkenelement& e : m_elemente) {
     if (e.signal < 0) continue;
     const int idx = KennungIndex(e.signal);
-    const StationsIOAufteilung a = ErmittleIOAufteilung(m_station);
     if (e.art == Balkenelement::Art::Led) {
       const int rel = idx - (e.eingang ? a.DigitalEin : a.DigitalAus);
       e.an = (((e.eingang ? bildDE : bildDA)[rel / 8]) >> (rel % 8)) & 1;
