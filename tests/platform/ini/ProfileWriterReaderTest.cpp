@@ -117,6 +117,18 @@ std::string ZufallsDatei(std::mt19937& zufall) {
   return text;
 }
 
+// The reader answers the key as the profile file does.
+void FindenGleich(const ini::ProfileFile& f, const ini::ProfileReader& r, const std::string& s, const std::string& k,
+                  int lauf) {
+  std::string erwartet;
+  std::string_view gefunden;
+  const bool da = f.Find(s, k, erwartet);
+  ASSERT_EQ(r.Find(s, k, gefunden), da) << "run " << lauf << " [" << s << "] " << k;
+  if (da) {
+    ASSERT_EQ(gefunden, erwartet) << "run " << lauf << " [" << s << "] " << k;
+  }
+}
+
 TEST(ProfileReader, FindsWhatProfileFileFinds) {
   std::mt19937 zufall(4711);
   const std::vector<std::string> sektionen = {"Koerperdaten", "KOERPERDATEN", " Texturen", "\xE4nderung", "",
@@ -130,15 +142,7 @@ TEST(ProfileReader, FindsWhatProfileFileFinds) {
     ini::ProfileReader r;
     r.Parse(text);
     for (const auto& s : sektionen)
-      for (const auto& k : schluessel) {
-        std::string erwartet;
-        std::string_view gefunden;
-        const bool da = f.Find(s, k, erwartet);
-        ASSERT_EQ(r.Find(s, k, gefunden), da) << "run " << lauf << " [" << s << "] " << k;
-        if (da) {
-          ASSERT_EQ(gefunden, erwartet) << "run " << lauf << " [" << s << "] " << k;
-        }
-      }
+      for (const auto& k : schluessel) ASSERT_NO_FATAL_FAILURE(FindenGleich(f, r, s, k, lauf));
   }
 }
 
@@ -168,13 +172,7 @@ TEST(ProfileReader, KeysInFileOrderFindWhatProfileFileFinds) {
     r.Parse(text);
     for (const auto& [s, datei] : folge) {
       const std::string k = zufall() % 4 ? datei : Wahl(zufall, schluessel);
-      std::string erwartet;
-      std::string_view gefunden;
-      const bool da = f.Find(s, k, erwartet);
-      ASSERT_EQ(r.Find(s, k, gefunden), da) << "run " << lauf << " [" << s << "] " << k;
-      if (da) {
-        ASSERT_EQ(gefunden, erwartet) << "run " << lauf << " [" << s << "] " << k;
-      }
+      ASSERT_NO_FATAL_FAILURE(FindenGleich(f, r, s, k, lauf));
     }
   }
 }
