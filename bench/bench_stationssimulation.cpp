@@ -7,13 +7,23 @@
 // 256 free parts in contact.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include "simulation/support/Grossstation.h"
 
 namespace {
 
+double Heapbytes() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
 void BM_Simulationsschritt(benchmark::State& state) {
+  ResetGlobals();
+  const double vorher = Heapbytes();
   BaueGrossstation(static_cast<int>(state.range(0)));
+  // The station's records, meshes and properties, per body.
+  state.counters["HeapJeKoerper"] = (Heapbytes() - vorher) / static_cast<double>(state.range(0));
   Stationssimulation& sim = Simulation(0);
   Szenenkollision alleKoerper;
   alleKoerper.Erkennung.NutzeBreitphase = false;
