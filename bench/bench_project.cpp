@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "model/Globals.h"
 #include "project/Dateizugriff.h"
 #include "project/Projekt.h"
+#include "project/Projektbefehle.h"
 
 namespace fs = std::filesystem;
 
@@ -183,6 +185,53 @@ void BM_Klartextbasis(benchmark::State& state) {
   state.counters["Bytes"] = static_cast<double>(bytes);
 }
 
+// Bytes on the heap (small blocks and mapped ones) and resident bytes.
+double Heapbytes() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd);
+}
+double Residentbytes() {
+  long seiten = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &seiten, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// Memory of the opened 16-station project per body, and what closing gives
+// back: every iteration closes the project and opens it again; the counters
+// hold the first open, the last open against it and the heap after a close
+// against the heap before the first open.
+void BM_SpeicherOffenUndGeschlossen(benchmark::State& state) {
+  const int koerper = static_cast<int>(state.range(0));
+  Ordner ordner;
+  BaueProjekt(ordner.pfad, koerper, koerper / 2);
+  if (projekt::SpeicherProjekt(0) != 1) state.SkipWithError("Speichern fehlgeschlagen");
+  projekt::SchliesseProjekt(0);
+  malloc_trim(0);
+  const double leer = Heapbytes(), leerResident = Residentbytes();
+  double erstes = 0, letztes = 0, zu = 0, erstesResident = 0, letztesResident = 0, zuResident = 0;
+  for (auto _ : state) {
+    Anwendungsdaten.Projektname = "Gross";
+    if (projekt::LadeProjekt() != 1) state.SkipWithError("Laden fehlgeschlagen");
+    letztes = Heapbytes();
+    letztesResident = Residentbytes();
+    if (erstes == 0) erstes = letztes, erstesResident = letztesResident;
+    projekt::SchliesseProjekt(0);
+    zu = Heapbytes();
+    zuResident = Residentbytes();
+  }
+  const double n = static_cast<double>(MaxStationen) * koerper;
+  state.counters["HeapJeKoerper"] = (erstes - leer) / n;
+  state.counters["ResidentJeKoerper"] = (erstesResident - leerResident) / n;
+  state.counters["HeapOffen"] = erstes;
+  state.counters["ResidentOffen"] = erstesResident;
+  state.counters["LetztesZuErstem"] = letztes / erstes;
+  state.counters["HeapNachSchliessen"] = zu - leer;
+  state.counters["ResidentNachSchliessen"] = zuResident - leerResident;
+}
+
 }  // namespace
 
 BENCHMARK(BM_Klartextbasis)
@@ -201,5 +250,7 @@ BENCHMARK(BM_Laden)
     ->Arg(MaxKoerper)
     ->Unit(benchmark::kSecond)
     ->Complexity(benchmark::oN);
+
+BENCHMARK(BM_SpeicherOffenUndGeschlossen)->Arg(MaxKoerper)->Iterations(4)->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

@@ -20,6 +20,7 @@ const char* const MeldungVerbindungslisteVoll =
     "Die Verdrahtungsliste ist voll: höchstens %d Verbindungen möglich !\nDie Verbindung wird nicht angelegt.";
 
 namespace {
+std::uint32_t verbindungsstand = 0;
 
 std::string Formatiere(const char* format, int a, int b, int c) {
   char puffer[512];
@@ -29,6 +30,7 @@ std::string Formatiere(const char* format, int a, int b, int c) {
 
 // Positions of wire ends: wire index * 2 + (0 end A, 1 end B).
 Signalkennung& Ende(int pos) {
+  ++verbindungsstand;  // the caller may change the end
   Verbindung& v = Verbindungsliste[pos / 2];
   return (pos & 1) ? v.KennungB : v.KennungA;
 }
@@ -88,6 +90,7 @@ class Endenverzeichnis {
 };
 
 void EntferneMarkierteVerbindungen(const std::vector<char>& weg) {
+  ++verbindungsstand;
   const int n = Verbindungszahl();
   int ziel = 0;
   for (int i = 0; i < n; ++i) {
@@ -444,7 +447,76 @@ void NummeriereVerbindungUm(Signalkennung alt, Signalkennung neu) {
   }
 }
 
+namespace {
+// The first wire holding each key. A key appears once per wire end, so the
+// lookups of a step cost the same however many wires there are.
+class Verbindungsindex {
+ public:
+  void Pruefe() {
+    const int n = Verbindungszahl();
+    bool gleich = enden_.size() == static_cast<std::size_t>(2 * n);
+    for (int i = 0; gleich && i < n; ++i)
+      gleich = enden_[2 * i] == Verbindungsliste[i].KennungA && enden_[2 * i + 1] == Verbindungsliste[i].KennungB;
+    if (!gleich) Baue(n);
+    stand_ = verbindungsstand;
+  }
+  // Whether the index answers: inside a step and no wire changed here since.
+  bool Gilt() const { return schritte_ > 0 && stand_ == verbindungsstand; }
+  int Suche(Signalkennung k) const {
+    for (std::size_t p = Streuung(k) & maske_;; p = (p + 1) & maske_) {
+      const Platz& platz = plaetze_[p];
+      if (platz.Verbindung < 0 || platz.Kennung == k) return platz.Verbindung;
+    }
+  }
+  int schritte_ = 0;
+
+ private:
+  struct Platz {
+    Signalkennung Kennung = KeineKennung;
+    int Verbindung = -1;  // -1: a free place
+  };
+  static std::size_t Streuung(Signalkennung k) {
+    const std::uint32_t h = static_cast<std::uint32_t>(k) * 0x9E3779B1u;
+    return h ^ (h >> 15);
+  }
+  void Baue(int n) {
+    enden_.resize(static_cast<std::size_t>(2 * n));
+    std::size_t groesse = 16;
+    while (groesse < static_cast<std::size_t>(4 * n)) groesse *= 2;
+    plaetze_.assign(groesse, Platz{});
+    maske_ = groesse - 1;
+    for (int i = 0; i < n; ++i) {
+      enden_[2 * i] = Verbindungsliste[i].KennungA;
+      enden_[2 * i + 1] = Verbindungsliste[i].KennungB;
+      Trage(Verbindungsliste[i].KennungA, i);
+      Trage(Verbindungsliste[i].KennungB, i);
+    }
+  }
+  void Trage(Signalkennung k, int verbindung) {
+    std::size_t p = Streuung(k) & maske_;
+    while (plaetze_[p].Verbindung >= 0) {
+      if (plaetze_[p].Kennung == k) return;  // an earlier wire holds it
+      p = (p + 1) & maske_;
+    }
+    plaetze_[p] = {k, verbindung};
+  }
+  std::vector<Signalkennung> enden_;  // the ends the index was built from
+  std::vector<Platz> plaetze_;
+  std::size_t maske_ = 0;
+  std::uint32_t stand_ = 0;
+};
+Verbindungsindex verbindungsindex;
+
+}  // namespace
+
+Verdrahtungsschritt::Verdrahtungsschritt() {
+  if (verbindungsindex.schritte_++ == 0) verbindungsindex.Pruefe();
+}
+Verdrahtungsschritt::~Verdrahtungsschritt() { --verbindungsindex.schritte_; }
+void Verdrahtungsschritt::Erneuere() { verbindungsindex.Pruefe(); }
+
 int SucheVerbindung(Signalkennung k) {
+  if (verbindungsindex.Gilt()) return verbindungsindex.Suche(k);
   const int n = Verbindungszahl();
   for (int i = 0; i < n; ++i)
     if (Verbindungsliste[i].KennungA == k || Verbindungsliste[i].KennungB == k) return i;
@@ -490,6 +562,7 @@ bool FuegeVerbindungHinzu(const Verbindung& v) {
   }
   Verbindungsliste[n] = v;
   Anwendungsdaten.Verbindungsanzahl = n + 1;
+  ++verbindungsstand;
   return true;
 }
 
@@ -499,4 +572,5 @@ void EntferneVerbindung(int i) {
   for (int j = i; j + 1 < n; ++j) Verbindungsliste[j] = Verbindungsliste[j + 1];
   Verbindungsliste[n - 1] = Verbindung();
   Anwendungsdaten.Verbindungsanzahl = n - 1;
+  ++verbindungsstand;
 }

@@ -73,6 +73,20 @@ std::int32_t LeseVerbindungswert(Signalkennung k, int& gefunden);
 void SetzeVerbindungswert(Signalkennung k, std::int32_t wert, int& gefunden);
 // Index of the first wire holding the key at either end, -1 if none.
 int SucheVerbindung(Signalkennung k);
+// While one lives, SucheVerbindung (and every lookup through it) answers
+// from an index of the wiring, brought up to date when the first is made
+// (and by Erneuere) if the wires differ from those it was built from; a
+// wire changed through the functions here sends it back to the walk over
+// the wires until then. For the simulation step, which reads the wiring
+// many times a frame and changes it seldom.
+class Verdrahtungsschritt {
+ public:
+  Verdrahtungsschritt();
+  ~Verdrahtungsschritt();
+  Verdrahtungsschritt(const Verdrahtungsschritt&) = delete;
+  Verdrahtungsschritt& operator=(const Verdrahtungsschritt&) = delete;
+  void Erneuere();
+};
 // Value of the analog PLC output wired to the key, 0.0 when there is none.
 float LeseAnalogAusgang(Signalkennung k);
 

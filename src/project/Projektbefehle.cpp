@@ -1,5 +1,9 @@
 #include "project/Projektbefehle.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -215,6 +219,11 @@ void SchliesseProjekt(int frage) {
   Flag(Zustand::ProjektGeaendert) = 0;
   if (Anbindung().GibProjektFrei) Anbindung().GibProjektFrei();
   ui.SetzeTitel(Fenstertitel());
+#if defined(__GLIBC__)
+  // The stations' records are gone; the allocator keeps freed pages unless
+  // told, and the system would see the closed project's memory as in use.
+  malloc_trim(0);
+#endif
 }
 
 void NeuesProjekt() {

@@ -22,6 +22,11 @@ Boxstrahl::Boxstrahl(const D3DXVECTOR3& o, const D3DXVECTOR3& dir) {
 }
 
 bool Boxstrahl::Trifft(const float lo[3], const float hi[3]) const {
+  float eintritt = 0.0f;
+  return Trifft(lo, hi, eintritt);
+}
+
+bool Boxstrahl::Trifft(const float lo[3], const float hi[3], float& eintritt) const {
   float t0 = 0.0f, t1 = std::numeric_limits<float>::max();
   for (int a : folge) {
     const float p = lo[a], q = hi[a];
@@ -32,10 +37,16 @@ bool Boxstrahl::Trifft(const float lo[3], const float hi[3]) const {
     t1 = std::min(t1, std::max(ta, tb));
     if (!(t0 <= t1)) return false;
   }
+  eintritt = t0;
   return true;
 }
 
 bool Boxstrahl::Trifft(const Koerperdaten& k) const {
+  float eintritt = 0.0f;
+  return Trifft(k, eintritt);
+}
+
+bool Boxstrahl::Trifft(const Koerperdaten& k, float& eintritt) const {
   // The body's own box as it stands, corners in either order.
   const float* b = k.Weltbox;
   float t0 = 0.0f, t1 = std::numeric_limits<float>::max();
@@ -48,6 +59,7 @@ bool Boxstrahl::Trifft(const Koerperdaten& k) const {
     t1 = std::min(t1, std::max(ta, tb));
     if (!(t0 <= t1)) return false;
   }
+  eintritt = t0;
   return true;
 }
 

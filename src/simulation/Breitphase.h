@@ -22,7 +22,11 @@ struct Boxstrahl {
   Boxstrahl(const D3DXVECTOR3& o, const D3DXVECTOR3& dir);
   // lo and hi ordered per axis.
   bool Trifft(const float lo[3], const float hi[3]) const;
+  bool Trifft(const float lo[3], const float hi[3], float& eintritt) const;
   bool Trifft(const Koerperdaten& k) const;
+  // The same, with the ray's distance (in lengths of dir) to where it enters
+  // the grown box: no point of the body is nearer.
+  bool Trifft(const Koerperdaten& k, float& eintritt) const;
   // False when a part of the inverse direction overflowed: the tree is no help then.
   bool Endlich() const;
 };
@@ -35,6 +39,13 @@ class Breitphase {
   void Box(const float lo[3], const float hi[3], std::vector<int>& out) const;
   // Bodies whose world box the ray may meet, in rising index order.
   void Strahl(const Boxstrahl& strahl, std::vector<int>& out) const;
+  // besuche(i) for the bodies whose world box the ray may meet at a
+  // distance up to grenze() (asked anew before each part of the tree), the
+  // nearer boxes first, then for every body with a box that is not finite.
+  // A box holding another is entered no farther than it, so a part passed
+  // over holds no box entered within the bound.
+  template <class Besuch, class Grenze>
+  void StrahlNaechste(const Boxstrahl& strahl, const Besuch& besuche, const Grenze& grenze) const;
 
   // For the tests: full rebuilds so far.
   int Neubauten() const { return neubauten_; }
@@ -67,6 +78,39 @@ class Breitphase {
   std::vector<float> mitte_;  // build scratch: box centres
   std::vector<int> folge_;    // build scratch
 };
+
+template <class Besuch, class Grenze>
+void Breitphase::StrahlNaechste(const Boxstrahl& strahl, const Besuch& besuche, const Grenze& grenze) const {
+  struct Eintrag {
+    int knoten;
+    float eintritt;
+  };
+  Eintrag stapel[64];
+  int tiefe = 0;
+  float e = 0.0f;
+  if (wurzel_ >= 0 && strahl.Trifft(knoten_[wurzel_].lo, knoten_[wurzel_].hi, e)) stapel[tiefe++] = {wurzel_, e};
+  while (tiefe > 0) {
+    const Eintrag oben = stapel[--tiefe];
+    if (oben.eintritt > grenze()) continue;
+    const Knoten& k = knoten_[oben.knoten];
+    if (k.koerper >= 0) {
+      besuche(k.koerper);
+      continue;
+    }
+    float el = 0.0f, er = 0.0f;
+    const bool l = strahl.Trifft(knoten_[k.links].lo, knoten_[k.links].hi, el);
+    const bool r = strahl.Trifft(knoten_[k.rechts].lo, knoten_[k.rechts].hi, er);
+    // The nearer part on top of the stack.
+    if (l && r && el > er) {
+      stapel[tiefe++] = {k.links, el};
+      stapel[tiefe++] = {k.rechts, er};
+    } else {
+      if (r) stapel[tiefe++] = {k.rechts, er};
+      if (l) stapel[tiefe++] = {k.links, el};
+    }
+  }
+  for (int i : immer_) besuche(i);
+}
 
 // The broad phase of a station (one per station, shared by every detection).
 Breitphase& BreitphaseVon(int station);

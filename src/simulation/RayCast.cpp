@@ -376,7 +376,10 @@ int CCollisionDetection::RayCastBodies(int s, int filter, const float dirIn[3], 
     const Koerperdaten* k = feld + i;
     if (i != s) {
       // Cheap exclusions first: they cannot make this body the nearest.
-      if (!box.Trifft(*k)) return;
+      // Every shape hit lies in the grown box, so a box entered beyond the
+      // nearest hit so far holds no nearer one.
+      float eintritt = 0.0f;
+      if (!box.Trifft(*k, eintritt) || eintritt > best) return;
       if (nurMagnetfeld && k->Magnetfeld == 0) return;
       if (filter && !MayCollide(s, i)) return;
     }
@@ -385,7 +388,8 @@ int CCollisionDetection::RayCastBodies(int s, int filter, const float dirIn[3], 
     if (d == Unendlich || !(d >= 0.0f)) return;
     if (i == s) {
       selbst = d;
-    } else if (d < best) {
+    } else if (d < best || (d == best && i < hit)) {
+      // Of equally near bodies the first in the list.
       best = d;
       hit = i;
     }
@@ -393,18 +397,15 @@ int CCollisionDetection::RayCastBodies(int s, int filter, const float dirIn[3], 
   if (NutzeBreitphase && box.Endlich()) {
     Breitphase& b = BreitphaseVon(Station);
     b.Aktualisiere(Station);
-    b.Strahl(box, kandidaten_);
+    // Nearer boxes first: once a hit is found the farther ones are passed over.
+    b.StrahlNaechste(
+        box,
+        [&](int i) {
+          if (i != s) pruefe(i);
+        },
+        [&best] { return best; });
     // The source body counts wherever the ray starts.
-    bool quelleGeprueft = s < 0 || s >= n;
-    for (int i : kandidaten_) {
-      if (!quelleGeprueft && s < i) {
-        pruefe(s);
-        quelleGeprueft = true;
-      }
-      if (i == s) quelleGeprueft = true;
-      pruefe(i);
-    }
-    if (!quelleGeprueft) pruefe(s);
+    if (s >= 0 && s < n) pruefe(s);
   } else {
     for (int i = 0; i < n; ++i) pruefe(i);
   }

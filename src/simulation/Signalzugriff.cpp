@@ -16,13 +16,11 @@ struct Partner {
 };
 Partner FindePartner(Signalkennung k) {
   if (k == KeineKennung) return {};
-  const int n = Verbindungszahl();
-  for (int i = 0; i < n; ++i) {
-    const Verbindung& v = Verbindungsliste[i];
-    if (v.KennungA == k) return {v.KennungB, v.Typ};
-    if (v.KennungB == k) return {v.KennungA, v.Typ};
-  }
-  return {};
+  const int i = SucheVerbindung(k);
+  if (i < 0) return {};
+  const Verbindung& v = Verbindungsliste[i];
+  if (v.KennungA == k) return {v.KennungB, v.Typ};
+  return {v.KennungA, v.Typ};
 }
 }  // namespace
 

@@ -33,6 +33,7 @@ void Stationssimulation::AktualisiereSimulation() {
   Stationsdaten* st = StationVon(station_);
   if (!st) return;
   Beziehungen.SetzeStation(station_);
+  Verdrahtungsschritt verdrahtung;
   if (st->Koerperanzahl != letzteAnzahlen_[0] || st->Komponentenanzahl != letzteAnzahlen_[1]) {
     Beziehungen.ErzeugeBaseArray();
     letzteAnzahlen_[0] = st->Koerperanzahl;
@@ -69,6 +70,8 @@ void Stationssimulation::AktualisiereSimulation() {
     Simulation(ps).LegeAuf(neu, ziel, ht);
     Beziehungen.SetzeStation(station_);
   }
+  // Taking a part in may have rewired the stations.
+  if (umzugsanzahl_ > 0) verdrahtung.Erneuere();
   umzugsanzahl_ = 0;
   const int koerperNachher = KoerperzahlVon(station_);
   const int komponentenNachher = KomponentenzahlVon(station_);

@@ -17,6 +17,7 @@ void ProfileReader::Load(const std::filesystem::path& file) {
 
 void ProfileReader::Index() {
   lastSectionAt_ = Namensindex::npos;
+  nextEntry_ = 0;
   entries_.clear();
   sections_.clear();
   sectionIndex_.Clear();
@@ -41,8 +42,9 @@ void ProfileReader::Index() {
     s.keys.Reserve(s.end - s.first);
     for (std::size_t k = s.first; k < s.end; ++k) {
       const std::string_view key = entries_[k].key;
-      s.keys.Add(ProfileNameHash(key), k - s.first,
-                 [this, &s, key](std::size_t p) { return ProfileNamesEqual(entries_[s.first + p].key, key); });
+      entries_[k].first = s.keys.Add(ProfileNameHash(key), k - s.first, [this, &s, key](std::size_t p) {
+        return ProfileNamesEqual(entries_[s.first + p].key, key);
+      });
     }
   }
 }
@@ -59,10 +61,16 @@ bool ProfileReader::Find(std::string_view section, std::string_view key, std::st
   if (p == Namensindex::npos) return false;
   const Section& s = sections_[p];
   const std::string_view k = TrimProfileSpace(key);
-  const std::size_t e = s.keys.Find(
-      ProfileNameHash(k), [this, &s, k](std::size_t i) { return ProfileNamesEqual(entries_[s.first + i].key, k); });
-  if (e == Namensindex::npos) return false;
-  value = ProfileValueOf(entries_[s.first + e].raw);
+  std::size_t e = nextEntry_;
+  // Only the first key of a name is what the index would give.
+  if (e < s.first || e >= s.end || !entries_[e].first || !ProfileNamesEqual(entries_[e].key, k)) {
+    e = s.keys.Find(ProfileNameHash(k),
+                    [this, &s, k](std::size_t i) { return ProfileNamesEqual(entries_[s.first + i].key, k); });
+    if (e == Namensindex::npos) return false;
+    e += s.first;
+  }
+  nextEntry_ = e + 1;
+  value = ProfileValueOf(entries_[e].raw);
   return true;
 }
 

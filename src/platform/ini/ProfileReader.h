@@ -35,6 +35,7 @@ class ProfileReader {
   struct Entry {
     std::string_view key;  // trimmed
     std::string_view raw;  // the value text as it stands
+    bool first = false;    // the first key of its name in its section
   };
   struct Section {
     std::string_view name;
@@ -52,6 +53,9 @@ class ProfileReader {
   // Loads read key after key of one section: it is found once.
   mutable std::string lastSection_;
   mutable std::size_t lastSectionAt_ = Namensindex::npos;
+  // Loads read the keys in the order the file holds them: the entry after
+  // the last one found is tried before the index.
+  mutable std::size_t nextEntry_ = 0;
 };
 
 }  // namespace ini

@@ -447,4 +447,51 @@ TEST_F(Signale, TauschOperationen) {
   EXPECT_EQ(Verbindungsliste[0].KennungA, L(0, 5));
 }
 
+// Inside a simulation step the lookups answer from an index of the wiring;
+// every answer must be the walk's, whatever changed the wires and when.
+TEST_F(Signale, ImSchrittAntwortetDerIndexWieDieSuche) {
+  Verbinde(L(0, 1), IO(0, 4), 0, 11);
+  Verbinde(IO(0, 4), L(0, 2), 0, 22);
+  Verbinde(L(1, 0), L(0, 7), 0, 33);
+  Verbinde(L(0, 3), L(0, 3), 0, 44);  // both ends one key
+  const Signalkennung schluessel[] = {L(0, 1), IO(0, 4), L(0, 2), L(1, 0), L(0, 7), L(0, 3), L(5, 5), KeineKennung};
+  auto vergleiche = [&](const char* wann) {
+    SCOPED_TRACE(wann);
+    std::vector<int> ohne;
+    for (Signalkennung k : schluessel) ohne.push_back(SucheVerbindung(k));
+    Verdrahtungsschritt schritt;
+    for (std::size_t i = 0; i < ohne.size(); ++i) EXPECT_EQ(SucheVerbindung(schluessel[i]), ohne[i]) << i;
+  };
+  vergleiche("aufgebaut");
+  {
+    Verdrahtungsschritt schritt;
+    EXPECT_EQ(ErmittlePartner(IO(0, 4)), L(0, 1));
+    EXPECT_EQ(ErmittlePartner(L(0, 3)), L(0, 3));
+    // A wire added, removed or renumbered during the step is seen at once.
+    Verbinde(L(5, 5), IO(0, 9), 0, 55);
+    EXPECT_EQ(ErmittlePartner(L(5, 5)), IO(0, 9));
+    EntferneVerbindung(0);
+    EXPECT_EQ(ErmittlePartner(IO(0, 4)), L(0, 2));
+    NummeriereVerbindungUm(L(0, 2), L(0, 6));
+    EXPECT_EQ(ErmittlePartner(IO(0, 4)), L(0, 6));
+    {
+      Verdrahtungsschritt innen;  // a nested step keeps the index
+      EXPECT_EQ(SucheVerbindung(L(0, 7)), 1);
+    }
+    EXPECT_EQ(SucheVerbindung(L(1, 0)), 1);
+    int gefunden = 0;
+    SetzeVerbindungswert(L(0, 7), 77, gefunden);
+    EXPECT_EQ(Verbindungsliste[1].Wert, 77);
+  }
+  vergleiche("im Schritt geaendert");
+  // Wires written straight into the list between steps (as a load does).
+  Verbindungsliste[1].KennungB = L(2, 2);
+  Verbindungsliste[0].KennungA = L(1, 0);
+  vergleiche("direkt geschrieben");
+  Anwendungsdaten.Verbindungsanzahl = 1;
+  vergleiche("gekuerzt");
+  Anwendungsdaten.Verbindungsanzahl = 0;
+  vergleiche("leer");
+}
+
 }  // namespace

@@ -117,6 +117,18 @@ std::string ZufallsDatei(std::mt19937& zufall) {
   return text;
 }
 
+// The reader answers the key as the profile file does.
+void FindenGleich(const ini::ProfileFile& f, const ini::ProfileReader& r, const std::string& s, const std::string& k,
+                  int lauf) {
+  std::string erwartet;
+  std::string_view gefunden;
+  const bool da = f.Find(s, k, erwartet);
+  ASSERT_EQ(r.Find(s, k, gefunden), da) << "run " << lauf << " [" << s << "] " << k;
+  if (da) {
+    ASSERT_EQ(gefunden, erwartet) << "run " << lauf << " [" << s << "] " << k;
+  }
+}
+
 TEST(ProfileReader, FindsWhatProfileFileFinds) {
   std::mt19937 zufall(4711);
   const std::vector<std::string> sektionen = {"Koerperdaten", "KOERPERDATEN", " Texturen", "\xE4nderung", "",
@@ -130,15 +142,38 @@ TEST(ProfileReader, FindsWhatProfileFileFinds) {
     ini::ProfileReader r;
     r.Parse(text);
     for (const auto& s : sektionen)
-      for (const auto& k : schluessel) {
-        std::string erwartet;
-        std::string_view gefunden;
-        const bool da = f.Find(s, k, erwartet);
-        ASSERT_EQ(r.Find(s, k, gefunden), da) << "run " << lauf << " [" << s << "] " << k;
-        if (da) {
-          ASSERT_EQ(gefunden, erwartet) << "run " << lauf << " [" << s << "] " << k;
-        }
+      for (const auto& k : schluessel) ASSERT_NO_FATAL_FAILURE(FindenGleich(f, r, s, k, lauf));
+  }
+}
+
+// A load asks for the keys in the order the file holds them, section by
+// section, and now and then for one out of order: the answers stay those
+// of the full lookup, duplicate keys and sections included.
+TEST(ProfileReader, KeysInFileOrderFindWhatProfileFileFinds) {
+  std::mt19937 zufall(815);
+  const std::vector<std::string> sektionen = {"Koerperdaten", "Texturen", "\xC4nderung", "offen"};
+  const std::vector<std::string> schluessel = {"K0", "k0", "K1", "K2", "K4", "Anzahl", "K6", "K7", "K8"};
+  for (int lauf = 0; lauf < 2000; ++lauf) {
+    std::string text, sektion = "Koerperdaten";
+    std::vector<std::pair<std::string, std::string>> folge;  // section and key of each key line
+    text += "[" + sektion + "]\r\n";
+    for (int i = 0; i < 40; ++i) {
+      if (zufall() % 6 == 0) {
+        sektion = Wahl(zufall, sektionen);
+        text += "[" + sektion + "]\r\n";
+      } else {
+        folge.emplace_back(sektion, Wahl(zufall, schluessel));
+        text += folge.back().second + "=" + std::to_string(i) + "\r\n";
       }
+    }
+    ini::ProfileFile f;
+    f.Parse(text);
+    ini::ProfileReader r;
+    r.Parse(text);
+    for (const auto& [s, datei] : folge) {
+      const std::string k = zufall() % 4 ? datei : Wahl(zufall, schluessel);
+      ASSERT_NO_FATAL_FAILURE(FindenGleich(f, r, s, k, lauf));
+    }
   }
 }
 
