@@ -4,10 +4,14 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QSignalBlocker>
 
+#include "catalog/Eigenschaftsseite.h"
+#include "model/Globals.h"
 #include "simwindow/Fensterhaken.h"
 #include "simwindow/Positionierung.h"
 #include "simwindow/SceneWindowService.h"
@@ -19,8 +23,16 @@ namespace {
 QString Text(const char* t) { return QString::fromUtf8(t); }
 QString Text(const std::string& t) { return QString::fromStdString(t); }
 
+// The tray's rectangles are given at the screen scale the installation file
+// names ("LogPixelX"); on another screen they grow or shrink by its ratio.
+Seitenmasse Masse() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return BerechneSeitenmasse(screen != nullptr ? screen->logicalDotsPerInchX() : 96.0, Anwendungsdaten.LogPixelX);
+}
+
 QRect Rechteck(int links, int oben, int rechts, int unten) {
-  return QRect(QPoint(links, oben), QPoint(rechts - 1, unten - 1));
+  const Seitenmasse m = Masse();
+  return QRect(QPoint(m.X(links), m.Y(oben)), QPoint(m.X(rechts) - 1, m.Y(unten) - 1));
 }
 
 // 8-point Arial, the size its rectangles are made for; the system's font
@@ -38,7 +50,7 @@ QFont Palettenschrift() {
 
 CSimulationEditTray::CSimulationEditTray(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Werkzeugpalette"));
-  setMinimumSize(155, 160);
+  setMinimumSize(Masse().X(155), Masse().Y(160));
   setFont(Palettenschrift());
   ErzeugeSteuerelemente();
   Fensterhaken().ErneuereMesspalette = [this] { ErneuereSteuerelemente(); };
@@ -193,16 +205,17 @@ void CSimulationEditTray::Anordnen(int breite) {
   if (!m_modus) return;
   for (QWidget* linie : {m_linie[0].data(), m_linie[1].data()})
     if (linie != nullptr) linie->setGeometry(0, linie->y(), breite, 2);
-  m_modus->setGeometry(0, 110, breite, 20);
-  const int w = (breite - 100) / 3;
-  const int xs[3] = {80, w + 90, 2 * w + 100};
+  const Seitenmasse m = Masse();
+  m_modus->setGeometry(0, m.Y(110), breite, m.Y(20));
+  const int w = (breite - m.X(100)) / 3;
+  const int xs[3] = {m.X(80), w + m.X(90), 2 * w + m.X(100)};
   for (int i = 0; i < 3; ++i)
-    if (m_ebene[i]) m_ebene[i]->setGeometry(xs[i], 135, w, 20);
-  const int u = (breite - 140) / 3;
-  m_winkel->setGeometry(50, 160, u, 20);
-  m_radiustext->setGeometry(u + 60, 165, 50, 15);
-  m_radius->setGeometry(u + 120, 160, u, 20);
-  m_anwenden->setGeometry(2 * u + 130, 160, u + 9, 20);
+    if (m_ebene[i]) m_ebene[i]->setGeometry(xs[i], m.Y(135), w, m.Y(20));
+  const int u = (breite - m.X(140)) / 3;
+  m_winkel->setGeometry(m.X(50), m.Y(160), u, m.Y(20));
+  m_radiustext->setGeometry(u + m.X(60), m.Y(165), m.X(50), m.Y(15));
+  m_radius->setGeometry(u + m.X(120), m.Y(160), u, m.Y(20));
+  m_anwenden->setGeometry(2 * u + m.X(130), m.Y(160), u + m.X(9), m.Y(20));
   m_fokus->setText(Text(Fokustext(Werkzeugpalette())));
-  m_fokus->setGeometry(0, 195, breite, 15);
+  m_fokus->setGeometry(0, m.Y(195), breite, m.Y(15));
 }

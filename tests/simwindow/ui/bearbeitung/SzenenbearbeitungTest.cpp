@@ -398,4 +398,28 @@ TEST_F(Bearbeitungsfenster, TheTrayFloatsItsApplyMovesTheBodyOntoTheReference) {
   EXPECT_EQ(tray->Slotname(0)->text().toStdString(), "- kein Körper gewählt");
 }
 
+// The tray's controls are laid out for the installation file's screen
+// scale: on a screen with twice its pixels per inch they grow by the ratio.
+TEST(Werkzeugpalette, SteuerelementeFolgenDerBildschirmskalierung) {
+  ResetGlobals();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const double dpi = screen->logicalDotsPerInchX();
+  struct Fall {
+    float logPixelX;
+    double h, v;
+  } faelle[] = {{static_cast<float>(dpi), 1.0, 1.0}, {static_cast<float>(dpi / 2), 2.08, 1.98}, {0.0f, 1.0, 1.0}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.logPixelX);
+    Anwendungsdaten.LogPixelX = f.logPixelX;
+    CSimulationEditTray tray;
+    auto* p = tray.findChild<QWidget*>(QStringLiteral("Feld132"));
+    ASSERT_NE(p, nullptr);
+    // "Gewählter zu positionierender Körper:" stands at (0, 5) to (300, 20).
+    EXPECT_EQ(p->geometry(), QRect(QPoint(0, static_cast<int>(5 * f.v)),
+                                   QPoint(static_cast<int>(300 * f.h) - 1, static_cast<int>(20 * f.v) - 1)));
+  }
+  ResetGlobals();
+}
+
 }  // namespace
