@@ -87,6 +87,14 @@ void WirdOffline(int station, const char* meldung, bool melden) {
   if (melden) Melde(meldung, station);
 }
 
+// A type-9 module's analog words: inputs 0-3 from byte 6, outputs 0-1 from byte 14.
+void LiesAnalogeingaenge(Stationsdaten& s, const std::uint8_t* r) {
+  for (int k = 0; k < 4; ++k) s.WertAE[k] = WandleAnalogEin(Wort(r + 6 + 2 * k));
+}
+void LiesAnalogausgaenge(Stationsdaten& s, const std::uint8_t* r) {
+  for (int k = 0; k < 2; ++k) s.WertAA[k] = WandleAnalogEin(Wort(r + 14 + 2 * k));
+}
+
 void SpeichereModulantwort(Stationsdaten& s, const std::uint8_t* r) {
   const int typ = s.Interfacetyp;
   switch (s.Stationsmodus) {
@@ -98,8 +106,8 @@ void SpeichereModulantwort(Stationsdaten& s, const std::uint8_t* r) {
         s.BildDA[1] = r[3];
       }
       if (typ == 9) {
-        for (int k = 0; k < 4; ++k) s.WertAE[k] = WandleAnalogEin(Wort(r + 6 + 2 * k));
-        for (int k = 0; k < 2; ++k) s.WertAA[k] = WandleAnalogEin(Wort(r + 14 + 2 * k));
+        LiesAnalogeingaenge(s, r);
+        LiesAnalogausgaenge(s, r);
       }
       break;
     case ModusHardSPSMitSimulation:
@@ -109,8 +117,7 @@ void SpeichereModulantwort(Stationsdaten& s, const std::uint8_t* r) {
       } else if (typ == 4) {
         s.BildDA[0] = r[0];
       }
-      if (typ == 9)
-        for (int k = 0; k < 2; ++k) s.WertAA[k] = WandleAnalogEin(Wort(r + 14 + 2 * k));
+      if (typ == 9) LiesAnalogausgaenge(s, r);
       break;
     case ModusSoftSPSMitStation:
       if (typ == 9 || typ == 5) {
@@ -121,8 +128,7 @@ void SpeichereModulantwort(Stationsdaten& s, const std::uint8_t* r) {
       } else if (typ == 2) {
         s.BildDE[0] = r[1];
       }
-      if (typ == 9)
-        for (int k = 0; k < 4; ++k) s.WertAE[k] = WandleAnalogEin(Wort(r + 6 + 2 * k));
+      if (typ == 9) LiesAnalogeingaenge(s, r);
       break;
     case ModusSoftSPSMitSimulation:
       UebertrageStationsverdrahtung();

@@ -71,6 +71,17 @@ bool Zerlege(const std::string& name, Zerlegung& z) {
 
 std::int32_t& Flag(int i) { return Anwendungsdaten.Zustandsflags[i]; }
 
+// HMI words carry the AS-i nibbles from the most significant one down, the
+// first word led by a 0 nibble: slave k sits in word (k + 1) / 4 at this shift.
+struct Nibbelstelle {
+  std::size_t wort;
+  int schieben;
+};
+Nibbelstelle ASiNibbel(int erstesWort, int k) {
+  const int stelle = k + 1;
+  return {static_cast<std::size_t>(erstesWort + stelle / 4), 4 * (3 - stelle % 4)};
+}
+
 }  // namespace
 
 bool IstZahl(const std::string& text) {
@@ -327,12 +338,10 @@ void OPClink::Tausche(int station) {
     } else {
       const int p = SucheItem(st, OpcKlasse::PEW, s.ASI_Adresse);
       if (p < 0) return;
-      // Nibbles from the most significant one down: 0, then the slaves' low nibbles.
       for (int k = 0; k < knoten; ++k) {
-        const int stelle = k + 1;
-        const std::size_t wort = static_cast<std::size_t>(p + stelle / 4);
-        if (wort >= wPEW.size()) break;
-        wPEW[wort].wert |= (s.ASiSlaves[k] & 0x0F) << (4 * (3 - stelle % 4));
+        const Nibbelstelle n = ASiNibbel(p, k);
+        if (n.wort >= wPEW.size()) break;
+        wPEW[n.wort].wert |= (s.ASiSlaves[k] & 0x0F) << n.schieben;
       }
     }
   }
@@ -389,10 +398,9 @@ void OPClink::Tausche(int station) {
       const int p = SucheItem(st, OpcKlasse::PAW, s.ASI_Adresse);
       if (p >= 0)
         for (int k = 0; k < knoten; ++k) {
-          const int stelle = k + 1;
-          const std::size_t wort = static_cast<std::size_t>(p + stelle / 4);
-          if (wort >= paw.size()) break;
-          const int nibble = (gelesen[abPAW + wort].wert >> (4 * (3 - stelle % 4))) & 0x0F;
+          const Nibbelstelle n = ASiNibbel(p, k);
+          if (n.wort >= paw.size()) break;
+          const int nibble = (gelesen[abPAW + n.wort].wert >> n.schieben) & 0x0F;
           s.ASiSlaves[k] = static_cast<std::uint8_t>((s.ASiSlaves[k] & 0x0F) | (nibble << 4));
         }
     }

@@ -120,6 +120,8 @@ CInterfaceDlg::~CInterfaceDlg() {
   if (i != b.end() && i->second == this) b.erase(i);
 }
 
+bool CInterfaceDlg::SzeneIstOffen() const { return SzeneOffen && SzeneOffen(Station()); }
+
 bool CInterfaceDlg::Laeuft() const { return Anwendungsdaten.Zustandsflags[Zustand::Laeuft] != 0; }
 
 void CInterfaceDlg::LeseStationsdaten() {
@@ -127,13 +129,11 @@ void CInterfaceDlg::LeseStationsdaten() {
   AktualisiereAnzeige();
 }
 
-void CInterfaceDlg::SchreibeStationsdaten() {
-  m_modell.SchreibeStationsdaten(SzeneOffen && SzeneOffen(Station()), Laeuft());
-}
+void CInterfaceDlg::SchreibeStationsdaten() { m_modell.SchreibeStationsdaten(SzeneIstOffen(), Laeuft()); }
 
 void CInterfaceDlg::AktualisiereStation() {
   m_modell.LeseStationsdaten();
-  m_modell.ErzeugeLayout(SzeneOffen && SzeneOffen(Station()), Laeuft());
+  m_modell.ErzeugeLayout(SzeneIstOffen(), Laeuft());
   BaueEingaben();
   setMinimumSize(m_modell.Breite(), m_modell.Hoehe() + 4);
   m_gezeigt.clear();
@@ -184,7 +184,7 @@ void CInterfaceDlg::AktualisiereAnzeige() {
     if (el.art != Balkenelement::Art::Eingabe) continue;
     QLineEdit* e = Eingabe(el.kanal, el.eingang);
     if (e == nullptr) continue;
-    e->setEnabled(el.eingang ? !(SzeneOffen && SzeneOffen(Station())) : !Laeuft());
+    e->setEnabled(el.eingang ? !SzeneIstOffen() : !Laeuft());
     // The box being typed in keeps its text.
     if (!e->hasFocus() && e->text() != Q(el.text)) e->setText(Q(el.text));
   }
@@ -258,7 +258,7 @@ void CInterfaceDlg::paintEvent(QPaintEvent* ereignis) {
 void CInterfaceDlg::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
   const QPoint p = e->position().toPoint();
-  if (!m_modell.Druecke(p.x(), p.y(), SzeneOffen && SzeneOffen(Station()), Laeuft())) QWidget::mousePressEvent(e);
+  if (!m_modell.Druecke(p.x(), p.y(), SzeneIstOffen(), Laeuft())) QWidget::mousePressEvent(e);
   ZeichneGeaendertes();
 }
 

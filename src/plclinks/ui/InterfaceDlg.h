@@ -44,6 +44,7 @@ class CInterfaceDlg : public QWidget {
   void EntferneEingaben();
   void ZeichneGeaendertes();
   bool Laeuft() const;
+  bool SzeneIstOffen() const;
 
   Interfaceanzeige m_modell;
   std::map<std::pair<int, bool>, QLineEdit*> m_eingaben;
