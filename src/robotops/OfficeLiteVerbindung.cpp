@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "model/Roboterdaten.h"
 #include "model/Utilities.h"
+#include "platform/text/CNumbers.h"
 
 namespace {
 void EntferneAlle(std::string& text, const std::string& wort) {
@@ -171,7 +173,7 @@ bool OfficeLiteVerbindung::Verarbeite(Roboterdaten& robot, bool neuaufbau) {
       size_t anfang = 0;
       for (int i = 0; i < achsen && anfang < t.size(); ++i) {
         const size_t komma = t.find(',', anfang);
-        werte[i] = std::strtof(t.substr(anfang, komma - anfang).c_str(), nullptr);
+        werte[i] = static_cast<float>(text::AtofC(std::string_view(t).substr(anfang, komma - anfang)));
         if (komma == std::string::npos) break;
         anfang = komma + 1;
       }

@@ -4,10 +4,40 @@
 #include <memory>
 
 #include "model/Globals.h"
+#include "platform/services/Services.h"
 #include "robotops/RobotDlg.h"
 #include "robotops/Roboteraufbau.h"
 #include "robotops/Roboterumgebung.h"
 #include "robotops/Roboterverdrahtung.h"
+
+namespace {
+
+CrossFabrik crossFabrik;
+MelfaRxMFabrik rxFabrik;
+std::unique_ptr<OfficeLiteVerbindung> officeLiteLinks[MaxStationen][MaxRoboter];
+std::unique_ptr<RTToolBoxVerbindung> rtToolBoxLinks[MaxStationen][MaxRoboter];
+
+bool Gueltig(int station, int roboter) { return StationGueltig(station) && roboter >= 0 && roboter < MaxRoboter; }
+
+void BeendeAlleLinks() {
+  for (auto& station : officeLiteLinks)
+    for (auto& l : station) l.reset();
+  for (auto& station : rtToolBoxLinks)
+    for (auto& l : station) l.reset();
+}
+
+void SetzeLinksZurueck() {
+  BeendeAlleLinks();
+  crossFabrik = nullptr;
+  rxFabrik = nullptr;
+}
+const bool gemeldet = MeldeRuecksetzer(SetzeLinksZurueck);
+
+void FahreAn(Roboterdaten& robot, const float werte[], int anzahl) {
+  RobotService::FahreAchswerteAn(robot, werte, anzahl);
+}
+
+}  // namespace
 
 namespace RobotService {
 
@@ -57,12 +87,50 @@ void Programmtakt(int station) {
     if (Robotertabelle[station].Roboter[r].Programmlauf) robotops::Umgebung().Programmschritt(station, r);
 }
 
-int BearbeiteOfficeLite(int, int) { return 0; }
+int BearbeiteOfficeLite(int station, int roboter) {
+  if (!Gueltig(station, roboter)) return 0;
+  auto& link = officeLiteLinks[station][roboter];
+  if (!link) link = std::make_unique<OfficeLiteVerbindung>(crossFabrik, FahreAn);
+  return link->Schritt(Robotertabelle[station].Roboter[roboter], services::Clock().NowMs(),
+                       theRobotDlg(station).Neuaufbau != 0);
+}
 
-int BearbeiteRTToolBox(int, int, int) { return 0; }
+int BearbeiteRTToolBox(int station, int roboter, int) {
+  if (!Gueltig(station, roboter)) return 0;
+  auto& link = rtToolBoxLinks[station][roboter];
+  if (!link) link = std::make_unique<RTToolBoxVerbindung>(rxFabrik, FahreAn);
+  return link->Schritt(Robotertabelle[station].Roboter[roboter], theRobotDlg(station), services::Clock().NowMs());
+}
 
-bool BeendeOfficeLite(int, int) { return false; }
+bool BeendeOfficeLite(int station, int roboter) {
+  return Gueltig(station, roboter) && officeLiteLinks[station][roboter] && officeLiteLinks[station][roboter]->Beende();
+}
 
-bool BeendeRTToolBox(int, int) { return false; }
+bool BeendeRTToolBox(int station, int roboter) {
+  return Gueltig(station, roboter) && rtToolBoxLinks[station][roboter] && rtToolBoxLinks[station][roboter]->Beende();
+}
+
+void SetzeLinksteuerelemente(CrossFabrik cross, MelfaRxMFabrik rx) {
+  BeendeAlleLinks();
+  crossFabrik = std::move(cross);
+  rxFabrik = std::move(rx);
+}
+
+RTToolBoxVerbindung* RTToolBoxLink(int station, int roboter) {
+  return Gueltig(station, roboter) ? rtToolBoxLinks[station][roboter].get() : nullptr;
+}
+
+void FahreAchswerteAn(Roboterdaten& robot, const float werte[], int anzahl) {
+  if (robot.Fahrauftrag != -1 || !StationGueltig(robot.Station)) return;
+  CRobotDlg& panel = theRobotDlg(robot.Station);
+  const int n = std::clamp(anzahl, 0, MaxAchsen);
+  for (int i = 0; i < MaxAchsen; ++i) {
+    const float* w = panel.Gelenkwert(robot, i);
+    robot.Startwerte[i] = w ? *w : 0.0f;
+    robot.Zielwerte[i] = i < n ? werte[i] : robot.Startwerte[i];
+  }
+  robot.Bewegungsart = 1;
+  robot.Fahrauftrag = 1;
+}
 
 }  // namespace RobotService

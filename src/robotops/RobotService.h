@@ -1,6 +1,9 @@
 #pragma once
 // The robot panels and controller links as the application shell calls them.
 
+#include "robotops/OfficeLiteVerbindung.h"
+#include "robotops/RTToolBoxVerbindung.h"
+
 namespace RobotService {
 // Robots of the station's panel.
 int Roboteranzahl(int station);
@@ -17,11 +20,19 @@ void AktualisiereRoboterDlg(int station);
 void SchalteProgrammlauf(int station, int ein);
 // One step of the program of every robot of the station whose run is on.
 void Programmtakt(int station);
-// One step of the OfficeLite / RT ToolBox link of a robot; 0 on a link
-// failure (neither tool exists on this platform).
+// One step of the OfficeLite / RT ToolBox link of a robot, each robot with
+// a link of its own; 0 on a link failure (VerbindungAktiv is then cleared).
 int BearbeiteOfficeLite(int station, int roboter);
 int BearbeiteRTToolBox(int station, int roboter, int nummer);
 // The link is not running: let go of its control; true when one existed.
 bool BeendeOfficeLite(int station, int roboter);
 bool BeendeRTToolBox(int station, int roboter);
+// The controls of the two tools. Neither exists on this platform, so the
+// defaults (null) report them unavailable; tests put fakes in. Ends every link.
+void SetzeLinksteuerelemente(CrossFabrik cross, MelfaRxMFabrik rx);
+// A robot's RT ToolBox link, null before its first step.
+RTToolBoxVerbindung* RTToolBoxLink(int station, int roboter);
+// Posts a joint move from the robot's current axis values to the given ones
+// (further axes keep theirs); nothing while a move is running.
+void FahreAchswerteAn(Roboterdaten& robot, const float werte[], int anzahl);
 }  // namespace RobotService

@@ -182,4 +182,23 @@ TEST_F(Pumpe, RtToolBoxFailureKeepsTheLinkFlags) {
   EXPECT_EQ(r.ExternerEditorAktiv, 1);
 }
 
+TEST_F(Pumpe, WithoutTheOutsideToolsEachLinkReportsOnceAndIsSwitchedOff) {
+  for (int art : {3, 4}) {
+    ResetGlobals();
+    Anwendungsdaten.Stationsanzahl = 1;
+    RecordingMessageBoxes rec;
+    ScopedService<IMessageBoxService> recAktiv(&rec);
+    FramePump pumpe(uhr);
+    Robotertabelle[0].Roboteranzahl = 1;
+    Roboterdaten& r = Robotertabelle[0].Roboter[0];
+    r.Station = 0;
+    r.ExternerEditorAktiv = 1;
+    r.ExternerEditorNr = art;
+    r.VerbindungAktiv = 1;
+    for (int i = 0; i < 5; ++i) pumpe.OnIdle();
+    EXPECT_EQ(rec.Calls().size(), 1u) << art;
+    EXPECT_EQ(r.VerbindungAktiv, 0) << art;
+  }
+}
+
 }  // namespace
