@@ -12,6 +12,7 @@
 #include "robotops/RobotService.h"
 #include "robotops/Robotersignale.h"
 #include "robotops/Roboterumgebung.h"
+#include "robotops/Steuerungsemulation.h"
 #include "simulation/Abstandsmessung.h"
 #include "simulation/RobotMotion.h"
 #include "simulation/Stationssimulation.h"
@@ -85,6 +86,8 @@ class Roboterszene : public Roboterumgebung {
     SzenenAnsicht* ansicht = Szenenfenster().FindeSimulationView(station);
     return ansicht && ansicht->Szenenbereit() ? ansicht->Szenenbeziehungen() : nullptr;
   }
+  // The panel starts the emulated controller at idle priority.
+  bool StarteSteuerungsemulation(Roboterdaten& robot) override { return ::StarteSteuerungsemulation(robot, true); }
 };
 
 Bedienfeldkern bedienfeldkern;

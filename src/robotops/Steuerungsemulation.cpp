@@ -217,6 +217,11 @@ class Emulation final : public IEditoruebergabe {
       sched_param p{};
       pthread_setschedparam(pthread_self(), SCHED_IDLE, &p);
     }
+    // Named after its robot, so that it can be told apart in a thread list.
+    char name[40];
+    std::snprintf(name, sizeof name, "Steuerung S%dR%d", m_robot.Station + 1, m_robot.Roboterindex + 1);
+    name[15] = '\0';  // the longest name a thread takes
+    pthread_setname_np(pthread_self(), name);
     m_trace.Zeile("Server gestartet !\n ", m_transport->Beschreibung());
     std::string anfrage;
     while (m_robot.VerbindungAktiv != 0) {
@@ -228,6 +233,7 @@ class Emulation final : public IEditoruebergabe {
       if (antwort.schliessen) m_transport->Beende(m_trace);
     }
     m_trace.Zeile("Server beendet", "");
+    LauschendePorts[m_index] = 0;
   }
 
   bool LiesEditoren() override { return Warte(m_puffer.EditorenLesen); }
