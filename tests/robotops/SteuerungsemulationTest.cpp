@@ -131,10 +131,20 @@ class SteuerungsemulationTest : public ::testing::Test {
     EXPECT_EQ(g.Frage("1;1;EDATA10 MOV P2"), "QoK");
     EXPECT_EQ(g.Frage("1;1;EDATA20 MOV P3"), "QoK");
     EXPECT_EQ(g.Frage("1;1;EDATA30 END"), "QoK");
-    EXPECT_EQ(editor.geladen, 0);
+    EXPECT_EQ(Geladen(), 0);
     EXPECT_EQ(g.Frage("1;1;CLOSE"), "QoK");
-    EXPECT_EQ(editor.geladen, 1);
-    EXPECT_EQ(editor.programme[2], (std::vector<std::string>{"10 MOV P2", "20 MOV P3", "30 END"}));
+    EXPECT_EQ(Geladen(), 1);
+    EXPECT_EQ(Programm(2), (std::vector<std::string>{"10 MOV P2", "20 MOV P3", "30 END"}));
+  }
+  // What the editor thread holds, read under the lock it writes under: a
+  // reply on the line tells the thread sanitizer nothing about its order.
+  int Geladen() {
+    std::lock_guard<Sperre> halt(Roboterprogrammpuffer[Index()].Zugriff);
+    return editor.geladen;
+  }
+  std::vector<std::string> Programm(int k) {
+    std::lock_guard<Sperre> halt(Roboterprogrammpuffer[Index()].Zugriff);
+    return editor.programme[k];
   }
 
   std::unique_ptr<RecordingMessageBoxes> meldungen;
