@@ -98,8 +98,12 @@ std::string RTToolBoxVerbindung::Text(int nummer, const Roboterdaten& robot) con
       return "-1\n1\n0";
     case RTToolBox::Ausgaenge: {
       const int bits = BitsProGruppe(robot.TypDigiOut);
-      std::string t = "0\n" + text::FormatInt(robot.AnzahlDigiOut);
-      for (int g = 0; g < Gruppen(robot.AnzahlDigiOut); ++g) t += "\n" + text::FormatInt(robot.AdrDigiOut[g] / bits);
+      std::string t = "0\n";
+      t += text::FormatInt(robot.AnzahlDigiOut);
+      for (int g = 0; g < Gruppen(robot.AnzahlDigiOut); ++g) {
+        t += '\n';
+        t += text::FormatInt(robot.AdrDigiOut[g] / bits);
+      }
       return t;
     }
     case RTToolBox::Eingaenge: {
@@ -171,7 +175,10 @@ void RTToolBoxVerbindung::Handantwort(const std::string& text) {
 
 void RTToolBoxVerbindung::Gelenkantwort(const std::string& text) {
   std::string t;
-  for (int i = 16; i <= 23; ++i) t += (i > 16 ? " , " : "") + Feld(i, text);
+  for (int i = 16; i <= 23; ++i) {
+    if (i > 16) t += " , ";
+    t += Feld(i, text);
+  }
   float werte[MaxAchsen] = {};
   std::string_view rest = t;
   for (int i = 0; i < 6; ++i) {

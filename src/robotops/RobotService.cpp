@@ -91,8 +91,15 @@ int BearbeiteOfficeLite(int station, int roboter) {
   if (!Gueltig(station, roboter)) return 0;
   auto& link = officeLiteLinks[station][roboter];
   if (!link) link = std::make_unique<OfficeLiteVerbindung>(crossFabrik, FahreAn);
-  return link->Schritt(Robotertabelle[station].Roboter[roboter], services::Clock().NowMs(),
-                       theRobotDlg(station).Neuaufbau != 0);
+  CRobotDlg& panel = theRobotDlg(station);
+  const int ergebnis =
+      link->Schritt(Robotertabelle[station].Roboter[roboter], services::Clock().NowMs(), panel.Neuaufbau != 0);
+  // The link text tells that the control is there.
+  if (ergebnis == 1 && panel.Neuaufbau == 0 && panel.Bild.verbindungstext != "OfficeLite (c)") {
+    panel.Bild.verbindungstext = "OfficeLite (c)";
+    if (panel.Neu_aufgebaut) panel.Neu_aufgebaut();
+  }
+  return ergebnis;
 }
 
 int BearbeiteRTToolBox(int station, int roboter, int) {

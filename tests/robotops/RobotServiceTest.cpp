@@ -123,6 +123,32 @@ TEST_F(Links, WithoutTheToolsBothLinksReportUnavailableAndSwitchOff) {
   EXPECT_EQ(RobotService::BearbeiteRTToolBox(0, 8, 9), 0);
 }
 
+// A cross control that is there but never connects.
+struct StummesCross final : ICrossSteuerelement {
+  std::int16_t ReadVar(const std::string&) override { return 0; }
+  bool GetResult(std::int16_t, std::string&) override { return false; }
+  std::int16_t WriteVar(const std::string&, const std::string&) override { return 0; }
+  bool WaitDone(std::int16_t) override { return false; }
+  bool ReleaseHandle(std::int16_t) override { return true; }
+  bool Connect(const std::string&, const std::string&, std::int32_t) override { return false; }
+  bool Disconnect() override { return true; }
+  std::int16_t GetHandle() override { return 0; }
+  bool CheckHandle(std::int16_t) override { return false; }
+};
+
+TEST_F(Links, OfficeLiteWithItsControlShowsItsLinkText) {
+  RobotService::SetzeLinksteuerelemente([] { return std::make_unique<StummesCross>(); }, nullptr);
+  R().ExternerEditorNr = 3;
+  theRobotDlg(0).Neuaufbau = 1;  // nothing happens while the panel is rebuilt
+  EXPECT_EQ(RobotService::BearbeiteOfficeLite(0, 0), 1);
+  EXPECT_EQ(theRobotDlg(0).Bild.verbindungstext, "nicht verbunden");
+  theRobotDlg(0).Neuaufbau = 0;
+  EXPECT_EQ(RobotService::BearbeiteOfficeLite(0, 0), 1);
+  EXPECT_EQ(theRobotDlg(0).Bild.verbindungstext, "OfficeLite (c)");
+  EXPECT_EQ(R().VerbindungAktiv, 1);
+  EXPECT_TRUE(RobotService::BeendeOfficeLite(0, 0));
+}
+
 TEST_F(Links, ResetPutsTheUnavailableControlsBack) {
   RobotService::SetzeLinksteuerelemente(nullptr, rx.Fabrik());
   ASSERT_EQ(RobotService::BearbeiteRTToolBox(0, 0, 1), 1);

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "../support/Loopback.h"
 #include "EditorStandIn.h"
 #include "model/Globals.h"
 #include "platform/services/TestServices.h"
@@ -61,12 +62,8 @@ class Gegenstelle {
 class TcpClient final : public Gegenstelle {
  public:
   explicit TcpClient(int port) {
-    fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    verbunden = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    fd = testnetz::Verbinde(port);
+    verbunden = fd >= 0;
   }
   std::string Ende() const override { return ""; }
   bool verbunden = false;

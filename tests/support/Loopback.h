@@ -28,6 +28,18 @@ inline int OeffneZuhoerer(int& port) {
   return s;
 }
 
+// A client connected to 127.0.0.1 at the port; -1 when nobody answers.
+inline int Verbinde(int port) {
+  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (s >= 0 && ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return s;
+  if (s >= 0) ::close(s);
+  return -1;
+}
+
 // A port with nobody listening: bound once, then let go.
 inline int FreierPort() {
   const int s = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -1,11 +1,8 @@
 // What the shell installs for the subsystems: the robot panel's start of
 // the emulated controller runs a real thread at idle priority, and
 // switching the link off in the panel ends and joins it.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sched.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -14,6 +11,7 @@
 #include <string>
 
 #include "../../platform/TempFolder.h"
+#include "../../support/Loopback.h"
 #include "ShellTestSupport.h"
 #include "app/Subsysteme.h"
 #include "robotops/RobotDlg.h"
@@ -43,14 +41,9 @@ pid_t WarteAufThread(const std::string& name) {
 }
 
 bool Verbindet(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<uint16_t>(port));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  ::close(fd);
-  return ok;
+  const int fd = testnetz::Verbinde(port);
+  if (fd >= 0) ::close(fd);
+  return fd >= 0;
 }
 
 struct Shelldienste : testing::Test {
