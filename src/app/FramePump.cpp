@@ -84,9 +84,12 @@ void FramePump::BedieneRoboterlinks() {
         if (Roboter().BeendeOfficeLite(s, r)) robot.VerbindungAktiv = 1;
       } else if (robot.ExternerEditorNr == 4) {
         if (robot.VerbindungAktiv != 0) {
-          if (Roboter().BearbeiteRTToolBox(s, r, r + 1) == 0)
+          // Each robot has a link of its own; only a failed one ends the station's turn.
+          if (Roboter().BearbeiteRTToolBox(s, r, r + 1) == 0) {
             ZeigeMeldung("Schnittstelle zu RT Toolbox nicht\nvorhanden oder fehlerhaft !");
-          break;
+            break;
+          }
+          continue;
         }
         if (Roboter().BeendeRTToolBox(s, r)) robot.VerbindungAktiv = 1;
       }

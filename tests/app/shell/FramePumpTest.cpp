@@ -1,8 +1,10 @@
 // The frame pump paced by a driven clock.
 #include <gmock/gmock.h>
 
+#include "../../robotops/RTToolBoxSupport.h"
 #include "ShellTestSupport.h"
 #include "app/FramePump.h"
+#include "robotops/RobotService.h"
 
 namespace {
 
@@ -199,6 +201,25 @@ TEST_F(Pumpe, WithoutTheOutsideToolsEachLinkReportsOnceAndIsSwitchedOff) {
     EXPECT_EQ(rec.Calls().size(), 1u) << art;
     EXPECT_EQ(r.VerbindungAktiv, 0) << art;
   }
+}
+
+TEST_F(Pumpe, EveryRtToolBoxRobotOfAStationIsServedEachIdleCall) {
+  MelfaRxMFake rx;
+  RobotService::SetzeLinksteuerelemente(nullptr, rx.Fabrik());
+  FramePump pumpe(uhr);
+  Robotertabelle[0].Roboteranzahl = 2;
+  for (int r = 0; r < 2; ++r) {
+    Roboterdaten& d = Robotertabelle[0].Roboter[r];
+    d.Station = 0;
+    d.Roboterindex = r;
+    d.ExternerEditorAktiv = 1;
+    d.ExternerEditorNr = 4;
+    d.VerbindungAktiv = 1;
+  }
+  pumpe.OnIdle();
+  EXPECT_EQ(rx.erzeugt, 2);
+  EXPECT_EQ(rx.Texte(235).size(), 2u);
+  ResetGlobals();  // ends the links before the fake goes
 }
 
 }  // namespace
