@@ -2,11 +2,13 @@
 // A scripted RT ToolBox control: records the requests it takes and raises
 // its event for each answer a test gives it. Answer items are the lines of
 // the answer text.
+#include <cstdio>
 #include <deque>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "model/Roboterdaten.h"
 #include "robotops/RTToolBoxVerbindung.h"
 
 struct MelfaRxMFake {
@@ -85,6 +87,23 @@ struct MelfaRxMFake {
     };
   }
 };
+
+// Robots 0..n-1 of the station, each linked to RT ToolBox with its link on
+// and a gripper command "HCLOSE 1".
+inline void RTToolBoxRoboter(Roboterbestand& bestand, int station, int n) {
+  bestand.Roboteranzahl = n;
+  for (int i = 0; i < n; ++i) {
+    Roboterdaten& r = bestand.Roboter[i];
+    r.Station = station;
+    r.Roboterindex = i;
+    r.Achsanzahl = 6;
+    r.Befehlsanzahl = 1;
+    std::snprintf(r.Befehlsname[0], sizeof r.Befehlsname[0], "HCLOSE 1");
+    r.ExternerEditorAktiv = 1;
+    r.ExternerEditorNr = 4;
+    r.VerbindungAktiv = 1;
+  }
+}
 
 // An answer text whose items are the given lines.
 inline std::string Antworttext(const std::vector<std::string>& felder) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,16 +16,7 @@ class RTToolBoxTest : public ::testing::Test {
       : link(fake.Fabrik(), [this](Roboterdaten&, const float w[], int n) { fahrten.emplace_back(w, w + n); }) {}
   void SetUp() override {
     ResetGlobals();
-    Robotertabelle[0].Roboteranzahl = 2;
-    for (int i = 0; i < 2; ++i) {
-      Roboterdaten& r = Robotertabelle[0].Roboter[i];
-      r.Station = 0;
-      r.Roboterindex = i;
-      r.Achsanzahl = 6;
-      r.Befehlsanzahl = 1;
-      std::strcpy(r.Befehlsname[0], "HCLOSE 1");
-      r.VerbindungAktiv = 1;
-    }
+    RTToolBoxRoboter(Robotertabelle[0], 0, 2);
     panel().Bild.aufgebaut = true;
   }
   void TearDown() override { ResetGlobals(); }

@@ -207,15 +207,7 @@ TEST_F(Pumpe, EveryRtToolBoxRobotOfAStationIsServedEachIdleCall) {
   MelfaRxMFake rx;
   RobotService::SetzeLinksteuerelemente(nullptr, rx.Fabrik());
   FramePump pumpe(uhr);
-  Robotertabelle[0].Roboteranzahl = 2;
-  for (int r = 0; r < 2; ++r) {
-    Roboterdaten& d = Robotertabelle[0].Roboter[r];
-    d.Station = 0;
-    d.Roboterindex = r;
-    d.ExternerEditorAktiv = 1;
-    d.ExternerEditorNr = 4;
-    d.VerbindungAktiv = 1;
-  }
+  RTToolBoxRoboter(Robotertabelle[0], 0, 2);
   pumpe.OnIdle();
   EXPECT_EQ(rx.erzeugt, 2);
   EXPECT_EQ(rx.Texte(235).size(), 2u);
