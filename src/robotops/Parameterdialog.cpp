@@ -85,6 +85,15 @@ int UebernimmRichtung(const Richtung& alt, const Richtung& neu, Signalkennung* z
 
 }  // namespace
 
+std::function<bool(Roboterdaten&)>& Fenster() {
+  static std::function<bool(Roboterdaten&)> fenster;
+  return fenster;
+}
+
+namespace {
+const bool gemeldet = MeldeRuecksetzer([] { Fenster() = nullptr; });
+}  // namespace
+
 void SetzeFeldtext(char* ziel, std::size_t groesse, std::string_view utf8) {
   if (groesse == 0) return;
   std::string t = text::Utf8ToCp1252(utf8);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -81,6 +82,10 @@ struct Uebernahme {
 // keys their new places in the copy; the wires of bits that are gone are
 // removed. Places of the new layout without an old bit get no key.
 Uebernahme UebernimmVerdrahtung(Roboterdaten& neu, const Roboterdaten& alt);
+// The dialog's window on a copy of the robot, true for OK; the program
+// installs it (none: the dialog is not there).
+std::function<bool(Roboterdaten& kopie)>& Fenster();
+
 // At OK: when the I/O changed, asks whether to remove the wiring and does
 // what the answer says.
 void BestaetigeEinAusgaenge(Roboterdaten& neu, const Roboterdaten& alt);

@@ -10,6 +10,7 @@
 #include "platform/text/CNumbers.h"
 #include "platform/text/Windows1252.h"
 #include "robotops/Parametertabelle.h"
+#include "robotops/ui/Knopfzeile.h"
 
 namespace pt = parametertabelle;
 
@@ -29,16 +30,7 @@ bool CParameterEditDlg::OnInitDialog() {
   m_feld->setText(werte);
   m_feld->setMinimumWidth(420);
   spalte->addWidget(m_feld);
-  auto* knoepfe = new QHBoxLayout;
-  knoepfe->addStretch();
-  m_ok = new QPushButton(QStringLiteral("Ok"));
-  m_abbrechen = new QPushButton(QStringLiteral("Abbrechen"));
-  m_ok->setDefault(true);
-  knoepfe->addWidget(m_ok);
-  knoepfe->addWidget(m_abbrechen);
-  spalte->addLayout(knoepfe);
-  connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
-  connect(m_abbrechen, &QPushButton::clicked, this, [this] { OnCancel(); });
+  spalte->addLayout(Knopfzeile(this, QStringLiteral("Ok"), m_ok, m_abbrechen));
   return true;
 }
 

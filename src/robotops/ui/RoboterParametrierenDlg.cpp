@@ -12,6 +12,7 @@
 #include "platform/text/CNumbers.h"
 #include "project/Dateiauswahl.h"
 #include "robotops/Parameterdialog.h"
+#include "robotops/ui/Knopfzeile.h"
 #include "robotops/ui/ParameterTabelleDlg.h"
 
 namespace pd = parameterdialog;
@@ -153,12 +154,7 @@ void CRoboterParametrierenDlg::Baue() {
   auto* fuss = new QHBoxLayout;
   m_parameter = new QPushButton(QStringLiteral("Parameter"));
   fuss->addWidget(m_parameter);
-  fuss->addStretch();
-  m_ok = new QPushButton(QStringLiteral("OK"));
-  m_abbrechen = new QPushButton(QStringLiteral("Abbrechen"));
-  m_ok->setDefault(true);
-  fuss->addWidget(m_ok);
-  fuss->addWidget(m_abbrechen);
+  fuss->addLayout(Knopfzeile(this, QStringLiteral("OK"), m_ok, m_abbrechen));
   spalte->addLayout(fuss);
 }
 
@@ -217,8 +213,6 @@ bool CRoboterParametrierenDlg::OnInitDialog() {
   connect(m_datei, &QLineEdit::editingFinished, this, [this] { VerlasseDatei(); });
   connect(m_suchen, &QPushButton::clicked, this, [this] { OnSuchen(); });
   connect(m_parameter, &QPushButton::clicked, this, [this] { OnParameter(); });
-  connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
-  connect(m_abbrechen, &QPushButton::clicked, this, [this] { OnCancel(); });
   StartePumpe();
   return true;
 }
