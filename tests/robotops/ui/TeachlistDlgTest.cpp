@@ -16,6 +16,7 @@
 #include "app/Subsysteme.h"
 #include "model/ElementRelations.h"
 #include "model/Globals.h"
+#include "model/Stationsdaten.h"
 #include "platform/services/TestServices.h"
 #include "platform/text/CNumbers.h"
 #include "robotops/RobotDlg.h"
@@ -163,6 +164,39 @@ TEST_F(TeachlistDlg, AnfahrenNachInterpolation) {
   dlg->Anfahren()->click();
   EXPECT_EQ(R().Bewegungsart, BewegungsartVon(InterpolationLinear));
   EXPECT_EQ(InterpolationVon(R().Bewegungsart), InterpolationLinear);
+}
+
+// "ohne" sets the axes of the list's own robot at once, also while the
+// panel shows another robot of the station.
+TEST_F(TeachlistDlg, OhneSetztDieAchsenDesEigenenRoboters) {
+  ASSERT_EQ(LegeSzenenfelderAn(0), 0);
+  Stationstabelle[0].Koerperanzahl = 2;
+  Robotertabelle[0].Roboteranzahl = 2;
+  Roboterdaten& zweiter = Robotertabelle[0].Roboter[1];
+  zweiter = R();
+  for (Roboterdaten* r : {&R(), &zweiter}) {
+    r->Achsanzahl = 1;
+    r->Achskategorie[0] = 1;
+    r->Achsrichtung[0] = 2;
+  }
+  R().Achselement[0] = 0;
+  zweiter.Achselement[0] = 1;
+  NeuerPunkt(zweiter, "P1", {33});
+  theRobotDlg(0).SetzeAktuellenRoboter(0);
+  dlg = std::make_unique<CTeachlistDlg>();
+  dlg->m_roboter = &zweiter;
+  dlg->m_roboterindex = 1;
+  dlg->m_interpolation = InterpolationOhne;
+  ASSERT_TRUE(dlg->Create());
+  dlg->Liste()->selectRow(0);
+  dlg->Anfahren()->click();
+  EXPECT_FLOAT_EQ(Stationstabelle[0].Koerperliste[1].Verdrehung[2], 33.0f);
+  EXPECT_FLOAT_EQ(Stationstabelle[0].Koerperliste[0].Verdrehung[2], 0.0f);
+  EXPECT_EQ(zweiter.Fahrauftrag, -1);
+  // Teaching reads the axes of the same robot.
+  Stationstabelle[0].Koerperliste[1].Verdrehung[2] = 12.5f;
+  dlg->Teachen()->click();
+  EXPECT_FLOAT_EQ(zweiter.Teachpunkte[0].Werte[0], 12.5f);
 }
 
 TEST_F(TeachlistDlg, EditierenPrueftNameUndGrenzen) {
