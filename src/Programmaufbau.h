@@ -27,7 +27,10 @@
 #include "project/Dateiauswahl.h"
 #include "project/ui/Projektdialoge.h"
 #include "resources/CommandIds.h"
+#include "robotops/Parameterdialog.h"
+#include "robotops/ui/RoboterParametrierenDlg.h"
 #include "robotops/ui/RoboterView.h"
+#include "robotops/ui/Teachlistplatz.h"
 #include "scene3d/D3DrawSystem.h"
 #include "simulation/ui/CollisionDlg.h"
 #include "simulation/ui/ProtokollDlg.h"
@@ -210,6 +213,16 @@ inline void RegistriereFenster() {
     return v != nullptr ? dynamic_cast<Szenenprotokoll*>(v->Protokolldialog()) : nullptr;
   };
   Vorlagen().RoboterEditor.Ansicht = [] { return std::make_unique<RoboterView>(); };
+  // The robot panel's teach lists and parameter dialog.
+  Fensterhaken().Teachliste = [](SzenenAnsicht& view, int roboter) -> std::unique_ptr<Szenendialog> {
+    return std::make_unique<Teachlistplatz>(view, roboter);
+  };
+  parameterdialog::Fenster() = [](Roboterdaten& kopie) {
+    return ParametriereRoboterImDialog(kopie, QApplication::activeWindow());
+  };
+  CRoboterParametrierenDlg::WaehleDatei = [](projekt::Dateiauswahl& auswahl, QWidget* eltern) {
+    if (Fremddialoge().WaehleProjektdatei) Fremddialoge().WaehleProjektdatei(auswahl, eltern);
+  };
   // The project commands' dialogs.
   Fremddialoge().FrageProjektname = FrageProjektnameImDialog;
   Fremddialoge().WaehleProjektdatei = WaehleProjektdateiImDialog;

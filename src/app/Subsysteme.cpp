@@ -8,14 +8,18 @@
 #include "plclinks/LinkService.h"
 #include "project/Anbindung.h"
 #include "robotlang/Bedienfeldzustand.h"
+#include "robotops/Parameterdialog.h"
 #include "robotops/RobotDlg.h"
 #include "robotops/RobotService.h"
 #include "robotops/Robotersignale.h"
 #include "robotops/Roboterumgebung.h"
 #include "robotops/Steuerungsemulation.h"
+#include "robotops/Teachlistfenster.h"
+#include "robotops/Teachlistfile.h"
 #include "simulation/Abstandsmessung.h"
 #include "simulation/RobotMotion.h"
 #include "simulation/Stationssimulation.h"
+#include "simwindow/Fensterhaken.h"
 #include "simwindow/SceneWindowService.h"
 
 namespace {
@@ -88,6 +92,33 @@ class Roboterszene : public Roboterumgebung {
   }
   // The panel starts the emulated controller at idle priority.
   bool StarteSteuerungsemulation(Roboterdaten& robot) override { return ::StarteSteuerungsemulation(robot, true); }
+  // The teach lists are the eight of the station's scene view.
+  void OeffneTeachliste(int station, int roboter, int system, int bewegungsart) override {
+    if (Teachlistfenster* t = Teachliste(station, roboter)) t->Oeffne(system, bewegungsart);
+  }
+  int SchliesseTeachliste(int station, int roboter, int bewegungsart) override {
+    Teachlistfenster* t = Teachliste(station, roboter);
+    return t != nullptr ? t->Schliesse(bewegungsart) : bewegungsart;
+  }
+  std::string LeseTeachlistfile(int station, int roboter) override {
+    return Gueltig(station, roboter) ? ::LeseTeachlistfile(Robotertabelle[station].Roboter[roboter]) : "OK";
+  }
+  void SchreibeTeachlistfile(int station, int roboter) override {
+    if (Gueltig(station, roboter)) ::SchreibeTeachlistfile(Robotertabelle[station].Roboter[roboter]);
+  }
+  bool BearbeiteParameter(int, Roboterdaten& kopie) override {
+    const auto& fenster = parameterdialog::Fenster();
+    return fenster && fenster(kopie);
+  }
+
+ private:
+  static bool Gueltig(int station, int roboter) {
+    return StationGueltig(station) && roboter >= 0 && roboter < MaxRoboter;
+  }
+  Teachlistfenster* Teachliste(int station, int roboter) {
+    SzenenAnsicht* ansicht = Gueltig(station, roboter) ? Szenenfenster().FindeSimulationView(station) : nullptr;
+    return ansicht != nullptr ? dynamic_cast<Teachlistfenster*>(ansicht->Teachliste(roboter)) : nullptr;
+  }
 };
 
 Bedienfeldkern bedienfeldkern;

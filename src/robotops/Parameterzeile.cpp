@@ -26,8 +26,21 @@ std::string ErstesFeld(std::string_view rest) {
 
 std::string Feldnummer(std::string_view zeile, long nummer) { return ErstesFeld(UeberspringeFelder(zeile, nummer)); }
 
-const Parametergruppe* Gruppen(const Roboterdaten& r, int i) {
-  switch (i) {
+// The buffer of the first line named so, or null.
+const Parameterzeilenpuffer* FindeZeile(const Roboterdaten& r, std::string_view name) {
+  for (int g = 0; g < 5; ++g) {
+    const Parametergruppe& gruppe = *Parameterliste(r, g);
+    const int n = gruppe.Anzahl < gruppe.Zeilen.Groesse() ? gruppe.Anzahl : gruppe.Zeilen.Groesse();
+    for (int i = 0; i < n; ++i)
+      if (LeseParameterName(Parametertext(gruppe.Zeilen[i])) == name) return &gruppe.Zeilen[i];
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const Parametergruppe* Parameterliste(const Roboterdaten& r, int gruppe) {
+  switch (gruppe) {
     case 0:
       return &r.Bewegungsparameter;
     case 1:
@@ -42,19 +55,6 @@ const Parametergruppe* Gruppen(const Roboterdaten& r, int i) {
       return nullptr;
   }
 }
-
-// The buffer of the first line named so, or null.
-const Parameterzeilenpuffer* FindeZeile(const Roboterdaten& r, std::string_view name) {
-  for (int g = 0; g < 5; ++g) {
-    const Parametergruppe& gruppe = *Gruppen(r, g);
-    const int n = gruppe.Anzahl < gruppe.Zeilen.Groesse() ? gruppe.Anzahl : gruppe.Zeilen.Groesse();
-    for (int i = 0; i < n; ++i)
-      if (LeseParameterName(Parametertext(gruppe.Zeilen[i])) == name) return &gruppe.Zeilen[i];
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 std::string_view Parametertext(const Parameterzeilenpuffer& puffer) {
   return std::string_view(puffer.data(), strnlen(puffer.data(), puffer.size()));

@@ -20,6 +20,10 @@ std::string LeseParameterWerte(std::string_view zeile);
 // Field n + 4; field 0 when n + 4 is negative.
 std::string LeseParameterText(std::string_view zeile);
 
+// Group 0..4: Bewegungsparameter, Signalparameter, Betriebsparameter,
+// Befehlsparameter, Kommunikationsparameter; null for another number.
+const Parametergruppe* Parameterliste(const Roboterdaten& r, int gruppe);
+
 // The text of a line buffer of a parameter group.
 std::string_view Parametertext(const Parameterzeilenpuffer& puffer);
 

@@ -27,11 +27,14 @@ class Szenendialog {
 };
 
 using Szenendialogfabrik = std::function<std::unique_ptr<Szenendialog>(SzenenAnsicht& besitzer)>;
+using Robotdialogfabrik = std::function<std::unique_ptr<Szenendialog>(SzenenAnsicht& besitzer, int roboter)>;
 
 struct Szenenfensterhaken {
   // A null result counts as an allocation failure.
   Szenendialogfabrik Eigenschaftsdialog;
   Szenendialogfabrik Protokolldialog;
+  // The teach list of one robot slot (eight per view).
+  Robotdialogfabrik Teachliste;
   // The main frame's catalogue bar is shown.
   std::function<bool()> KatalogSichtbar;
   // Hides the catalogue bar, the structure bar and the positioning tray.

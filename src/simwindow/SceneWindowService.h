@@ -10,6 +10,7 @@
 
 class Elementbeziehungen;
 class Szenenbearbeitung;
+class Szenendialog;
 
 class SzenenAnsicht {
  public:
@@ -47,6 +48,11 @@ class SzenenAnsicht {
   virtual void OnEigenschaftenGeschlossen() {}
   // Message 1031: the collision log was cancelled.
   virtual void OnProtokollGeschlossen() {}
+  // The teach list of a robot slot of the station; none without one.
+  virtual Szenendialog* Teachliste(int roboter) {
+    (void)roboter;
+    return nullptr;
+  }
   // The editing state of the window; none without one.
   virtual Szenenbearbeitung* Bearbeitung() { return nullptr; }
   // Moves the part (a free element of this view's station) into the target

@@ -123,6 +123,8 @@ CSimulationView::CSimulationView() {
       return;
     }
   }
+  if (Fensterhaken().Teachliste)
+    for (int r = 0; r < MaxRoboter; ++r) m_teachlisten[r] = Fensterhaken().Teachliste(*this, r);
 }
 
 CSimulationView::~CSimulationView() {
@@ -130,6 +132,7 @@ CSimulationView::~CSimulationView() {
   SceneWindowService::Abmelde(this);
   m_eigenschaften.reset();
   m_protokoll.reset();
+  for (auto& t : m_teachlisten) t.reset();
   m_maus.OnDestroy();
   // The drawing surface borrows the scene object: it goes first.
   if (m_flaeche) m_flaeche->Trenne();

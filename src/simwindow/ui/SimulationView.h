@@ -113,6 +113,9 @@ class CSimulationView : public CView, public CTimerHost, public SzenenAnsicht, p
   CSimulationFrm* Rahmen() const;
   Szenendialog* Eigenschaftsdialog() const { return m_eigenschaften.get(); }
   Szenendialog* Protokolldialog() const { return m_protokoll.get(); }
+  Szenendialog* Teachliste(int roboter) override {
+    return roboter >= 0 && roboter < MaxRoboter ? m_teachlisten[roboter].get() : nullptr;
+  }
 
   // Whether a new view gets its 3D device (tests turn it off).
   static bool GeraetVerfuegbar;
@@ -170,6 +173,7 @@ class CSimulationView : public CView, public CTimerHost, public SzenenAnsicht, p
   Ansichtszustand m_anzeige;
   std::unique_ptr<Szenendialog> m_eigenschaften;
   std::unique_ptr<Szenendialog> m_protokoll;
+  std::unique_ptr<Szenendialog> m_teachlisten[MaxRoboter];
   bool m_bereit = false;
   int m_stationsindex = -1;
   int m_breite = 0, m_hoehe = 0;
