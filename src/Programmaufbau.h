@@ -12,6 +12,7 @@
 #include "app/ui/Fenstervorlagen.h"
 #include "app/ui/Fremdbefehle.h"
 #include "app/ui/Fremddialoge.h"
+#include "app/ui/StationWindows.h"
 #include "catalog/Eigenschaftsfenster.h"
 #include "catalog/ui/EigenschaftenDlg.h"
 #include "catalog/ui/Katalogdialoge.h"
@@ -27,6 +28,9 @@
 #include "project/Dateiauswahl.h"
 #include "project/ui/Projektdialoge.h"
 #include "resources/CommandIds.h"
+#include "robotops/ui/RoboterDoc.h"
+#include "robotops/ui/RoboterEditor.h"
+#include "robotops/ui/RoboterFrm.h"
 #include "robotops/ui/RoboterView.h"
 #include "scene3d/D3DrawSystem.h"
 #include "simulation/ui/CollisionDlg.h"
@@ -209,7 +213,13 @@ inline void RegistriereFenster() {
     CSimulationView* v = OffeneSzene(station);
     return v != nullptr ? dynamic_cast<Szenenprotokoll*>(v->Protokolldialog()) : nullptr;
   };
+  // The robot program editor: its program file, the frame with the tool bar, the eight editors.
+  Vorlagen().RoboterEditor.Dokument = [] { return std::make_unique<CRoboterDoc>(); };
+  Vorlagen().RoboterEditor.Rahmen = [] { return std::make_unique<CRoboterFrm>(); };
   Vorlagen().RoboterEditor.Ansicht = [] { return std::make_unique<RoboterView>(); };
+  Editorfenster() = {StationWindows::OeffneRoboterEditor, StationWindows::SchliesseRoboterEditor,
+                     [](int s, int r) -> CDocument* { return StationWindows::FindeRoboterDokument(s, r); }};
+  SetzeRobotereditoren(&Robotereditoren());
   // The project commands' dialogs.
   Fremddialoge().FrageProjektname = FrageProjektnameImDialog;
   Fremddialoge().WaehleProjektdatei = WaehleProjektdateiImDialog;
