@@ -166,6 +166,7 @@ TEST_F(Robotereditor, OpensFromThePanelTypesParsesAndKeepsTheTextOverACloseAndRe
   EXPECT_EQ(boxen.Last().caption, "RV-2A");
   EXPECT_EQ(boxen.Last().Icon(), 0);
   Bild(Rahmen()->Fenster(), "robotereditor.png");
+  Bild(app->MainFrame()->Fenster(), "robotereditor_hauptfenster.png");
 
   Schliesse();
   EXPECT_EQ(FindeRoboterView(0, 0), nullptr);
@@ -503,6 +504,20 @@ TEST_F(Robotereditor, TheContextMenuOffersTheEditCommands) {
   v->Suchtext = "M1";
   menue.reset(v->BaueKontextmenue());
   EXPECT_TRUE(menue->actions()[9]->isEnabled());
+  // The main frame's menu reaches the active editor's view.
+  Rahmen()->MDIActivate();
+  v->Editor(0)->moveCursor(QTextCursor::Start);
+  app->MainFrame()->ExecuteCommand(Cmd::Weitersuchen);
+  EXPECT_EQ(v->Editor(0)->textCursor().selectedText().toStdString(), "");
+  EXPECT_EQ(boxen.Last().text, "Suchbegriff nicht gefunden !");
+  v->SetzeProgrammtext(0, "10 M1 = 1\n");
+  app->MainFrame()->ExecuteCommand(Cmd::Weitersuchen);
+  EXPECT_EQ(v->Editor(0)->textCursor().selectionStart(), 3);
+  v->Suchtext.clear();
+  CCmdUI ui(Cmd::Weitersuchen);
+  app->MainFrame()->UpdateCommand(ui);
+  EXPECT_FALSE(ui.IsEnabled());
+  v->SetzeProgrammtext(0, "100 'P1: RV-2A\n");
   menue->actions()[6]->trigger();
   EXPECT_THAT(v->Editor(0)->textCursor().selectedText().toStdString(), testing::StartsWith("100 'P1: RV-2A"));
   EXPECT_EQ(v->Editor(0)->textCursor().selectionEnd(), v->Editor(0)->document()->characterCount() - 1);
