@@ -30,6 +30,7 @@
 #include "platform/services/TestServices.h"
 #include "robotops/RobotDlg.h"
 #include "robotops/Roboterprogrammdatei.h"
+#include "robotops/Steuerungsemulation.h"
 #include "robotops/ui/RoboterDoc.h"
 #include "robotops/ui/RoboterEditor.h"
 #include "robotops/ui/RoboterFrm.h"
@@ -104,6 +105,8 @@ struct Robotereditor : testing::Test {
     Roboterdaten& r = Robotertabelle[0].Roboter[0];
     std::snprintf(r.Name, sizeof r.Name, "RV-2A");
     r.Achsanzahl = 6;
+    r.Station = 0;
+    r.Roboterindex = 0;
     datei = StationWindows::Projektdatei("Roboter1_0.sdf");
   }
   void TearDown() override {
@@ -676,6 +679,30 @@ TEST_F(Robotereditor, TypingStopsAtTheTextLimitAndACancelledPrintPrintsNothing) 
   RoboterView::Druckdialog() = vorherDialog;
   EXPECT_EQ(gefragt, 1);
   EXPECT_FALSE(fs::exists("abgebrochen.pdf"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Robotereditor, TheEmulatedControllerRunsWhileTheEditorIsOpen) {
+  Roboterdaten& r = Robotertabelle[0].Roboter[0];
+  r.ExternerEditorAktiv = 1;
+  r.ExternerEditorNr = 0;
+  r.NetServerSelected = 1;
+  std::snprintf(r.NetServerPort, sizeof r.NetServerPort, "0");  // any free port
+  RoboterView* v = Oeffne();
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(boxen.Calls().empty()) << boxen.Last().text;
+  EXPECT_EQ(r.VerbindungAktiv, 1);
+  EXPECT_GT(LauschenderPort(r), 0);
+  EXPECT_EQ(theRobotDlg(0).Bild.verbindungstext, "Melfa IV (c) über Ethernet");
+  // No translation at the opening: the programs come from the outside tool.
+  EXPECT_EQ(v->Lauf().Anweisungsanzahl(0), 0);
+  Schliesse();
+  EXPECT_EQ(r.VerbindungAktiv, 0);
+  EXPECT_EQ(LauschenderPort(r), 0);
+  EXPECT_EQ(theRobotDlg(0).Bild.verbindungstext, "nicht verbunden");
 }
 
 }  // namespace
