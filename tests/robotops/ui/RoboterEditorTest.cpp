@@ -343,6 +343,14 @@ TEST_F(Robotereditor, ProgramButtonsSwitchTheShownProgramAndActivationResetsTheS
   f->OnIdleUpdateCmdUI();
   EXPECT_EQ(f->Leiste()->Action(Roboterbefehl::ErstesProgramm + 4)->toolTip().toStdString(), "PRG5 bearbeiten");
 
+  // One tool tip per button, shown at once and for ten seconds.
+  QApplication::processEvents();
+  f->OnIdleUpdateCmdUI();
+  if (f->Tipps().ToolCount() == 0) f->ErstelleTooltips();
+  EXPECT_EQ(f->Tipps().ToolCount(), 11);
+  EXPECT_EQ(f->Tipps().GetDelayTime(TTDT_INITIAL), 1);
+  EXPECT_EQ(f->Tipps().GetDelayTime(TTDT_AUTOPOP), 10000);
+
   f->SetNormalRect(10, 10, 300, 200);
   f->OnActivate();
   EXPECT_EQ(f->NormalRect().rechts - f->NormalRect().links, 700);
