@@ -12,6 +12,7 @@
 #include "app/ui/Fenstervorlagen.h"
 #include "app/ui/Fremdbefehle.h"
 #include "app/ui/Fremddialoge.h"
+#include "app/ui/StationWindows.h"
 #include "catalog/Eigenschaftsfenster.h"
 #include "catalog/ui/EigenschaftenDlg.h"
 #include "catalog/ui/Katalogdialoge.h"
@@ -28,6 +29,9 @@
 #include "project/ui/Projektdialoge.h"
 #include "resources/CommandIds.h"
 #include "robotops/Parameterdialog.h"
+#include "robotops/ui/RoboterDoc.h"
+#include "robotops/ui/RoboterEditor.h"
+#include "robotops/ui/RoboterFrm.h"
 #include "robotops/ui/RoboterParametrierenDlg.h"
 #include "robotops/ui/RoboterView.h"
 #include "robotops/ui/Teachlistplatz.h"
@@ -212,6 +216,9 @@ inline void RegistriereFenster() {
     CSimulationView* v = OffeneSzene(station);
     return v != nullptr ? dynamic_cast<Szenenprotokoll*>(v->Protokolldialog()) : nullptr;
   };
+  // The robot program editor: its program file, the frame with the tool bar, the eight editors.
+  Vorlagen().RoboterEditor.Dokument = [] { return std::make_unique<CRoboterDoc>(); };
+  Vorlagen().RoboterEditor.Rahmen = [] { return std::make_unique<CRoboterFrm>(); };
   Vorlagen().RoboterEditor.Ansicht = [] { return std::make_unique<RoboterView>(); };
   // The robot panel's teach lists and parameter dialog.
   Fensterhaken().Teachliste = [](SzenenAnsicht& view, int roboter) -> std::unique_ptr<Szenendialog> {
@@ -223,6 +230,9 @@ inline void RegistriereFenster() {
   CRoboterParametrierenDlg::WaehleDatei = [](projekt::Dateiauswahl& auswahl, QWidget* eltern) {
     if (Fremddialoge().WaehleProjektdatei) Fremddialoge().WaehleProjektdatei(auswahl, eltern);
   };
+  Editorfenster() = {StationWindows::OeffneRoboterEditor, StationWindows::SchliesseRoboterEditor,
+                     [](int s, int r) -> CDocument* { return StationWindows::FindeRoboterDokument(s, r); }};
+  SetzeRobotereditoren(&Robotereditoren());
   // The project commands' dialogs.
   Fremddialoge().FrageProjektname = FrageProjektnameImDialog;
   Fremddialoge().WaehleProjektdatei = WaehleProjektdateiImDialog;

@@ -83,7 +83,11 @@ class Bedienfeldkern : public IBedienfeldzustand {
   }
 };
 
-// The robot panel's scene: the station's open, initialised scene window.
+Roboterumgebung* robotereditoren = nullptr;
+const bool editorenGemeldet = MeldeRuecksetzer([] { robotereditoren = nullptr; });
+
+// The robot panel's scene: the station's open, initialised scene window;
+// its program editors as the program installed them.
 class Roboterszene : public Roboterumgebung {
  public:
   Elementbeziehungen* Szene(int station) override {
@@ -109,6 +113,21 @@ class Roboterszene : public Roboterumgebung {
   bool BearbeiteParameter(int, Roboterdaten& kopie) override {
     const auto& fenster = parameterdialog::Fenster();
     return fenster && fenster(kopie);
+  }
+  void OeffneRoboterEditor(int s, int r) override {
+    if (robotereditoren) robotereditoren->OeffneRoboterEditor(s, r);
+  }
+  void SchliesseRoboterEditor(int s, int r) override {
+    if (robotereditoren) robotereditoren->SchliesseRoboterEditor(s, r);
+  }
+  bool LiesEditorleiste(int s, int r, std::string& verbindung, std::string& port) override {
+    return robotereditoren && robotereditoren->LiesEditorleiste(s, r, verbindung, port);
+  }
+  void FuelleEditorleiste(int s, int r) override {
+    if (robotereditoren) robotereditoren->FuelleEditorleiste(s, r);
+  }
+  void SetzeProgrammlaufmarke(int s, int r, int marke) override {
+    if (robotereditoren) robotereditoren->SetzeProgrammlaufmarke(s, r, marke);
   }
 
  private:
@@ -164,6 +183,12 @@ IRobotService* SetzeRobotService(IRobotService* dienst) {
 ISceneWindowService* SetzeSceneWindowService(ISceneWindowService* dienst) {
   return Tausche<ISceneWindowService>(szenenfenster, dienst, &szenenfensterkern);
 }
+Roboterumgebung* SetzeRobotereditoren(Roboterumgebung* editoren) {
+  Roboterumgebung* alt = robotereditoren;
+  robotereditoren = editoren;
+  return alt;
+}
+
 ICatalogService* SetzeCatalogService(ICatalogService* dienst) {
   return Tausche<ICatalogService>(katalog, dienst, &katalogkern);
 }

@@ -69,4 +69,10 @@ IRobotService* SetzeRobotService(IRobotService* dienst);
 ISceneWindowService* SetzeSceneWindowService(ISceneWindowService* dienst);
 ICatalogService* SetzeCatalogService(ICatalogService* dienst);
 
+// The robot program editors' part of the robot panel's surroundings (open,
+// close, link bar, run mark); the program installs its windows' one, null
+// none. Returns the one before.
+class Roboterumgebung;
+Roboterumgebung* SetzeRobotereditoren(Roboterumgebung* editoren);
+
 void InstalliereSubsysteme();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/Globals.h"
 #include "model/Roboterdaten.h"
 #include "model/SceneRecords.h"
 
@@ -54,4 +55,14 @@ void UebernimmVerbindungswahl(Roboterdaten& robot, const std::string& verbindung
     KopiereText(robot.COM, port.c_str());
   else
     KopiereText(robot.NetServerPort, port.c_str());
+}
+
+std::vector<std::string> ComPortliste() {
+  const int n = std::clamp(Anwendungsdaten.ComPortanzahl, 0, MaxComPorts);
+  return {Anwendungsdaten.ComPorts, Anwendungsdaten.ComPorts + n};
+}
+
+std::vector<std::string> Rechnerliste() {
+  const int n = std::clamp(Anwendungsdaten.Netzwerkrechneranzahl, 0, MaxNetzwerkrechner);
+  return {Anwendungsdaten.Netzwerkrechner, Anwendungsdaten.Netzwerkrechner + n};
 }

@@ -20,6 +20,9 @@ RoboterVerbindungswahl BaueVerbindungswahl(const Roboterdaten& robot, const std:
 // comPorts tells a serial port from a network port.
 void UebernimmVerbindungswahl(Roboterdaten& robot, const std::string& verbindung, const std::string& port,
                               const std::vector<std::string>& comPorts);
+// The serial ports and network computers the program found last.
+std::vector<std::string> ComPortliste();
+std::vector<std::string> Rechnerliste();
 inline constexpr const char* SeriellText = "Seriell (RS232)";
 inline constexpr const char* NichtVorhandenText = "n.a.";
 

@@ -12,6 +12,7 @@
 #include "model/Globals.h"
 #include "plclinks/Linkumgebung.h"
 #include "robotops/RobotService.h"
+#include "robotops/Roboterumgebung.h"
 
 namespace {
 
@@ -52,8 +53,12 @@ class Linkanbindung final : public Linkumgebung {
 
   void OeffneRoboterEditoren(int s) override {
     if (Roboterzahl(s) == 0 || RoboterAussenGefuehrt(s)) return;
-    for (int r = 0; r < Roboterzahl(s); ++r)
+    // Through the panel's editor opener, which binds the editor to its robot.
+    for (int r = 0; r < Roboterzahl(s); ++r) {
+      if (StationWindows::FindeRoboterDokument(s, r) != nullptr) continue;
+      robotops::Umgebung().OeffneRoboterEditor(s, r);
       if (StationWindows::FindeRoboterDokument(s, r) == nullptr) StationWindows::OeffneRoboterEditor(s, r);
+    }
   }
   // Through the station's robot panel, which also sets its check boxes.
   void SchalteProgrammlauf(int s, int ein) override {

@@ -15,6 +15,7 @@
 #include "platform/ui/StationDoc.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
+#include "robotops/Roboterprogrammdatei.h"
 #include "robotops/Verbindungswahl.h"
 #include "simwindow/SceneWindowService.h"
 #include "softplc/SoftPlcServices.h"
@@ -95,16 +96,6 @@ void RestorePlacement(CDocument* doc, const Fensterlage& lage) {
   if (f == nullptr || lage.length == 0) return;
   const std::int32_t* r = lage.rcNormalPosition;
   f->SetNormalRect(r[0], r[1], r[2], r[3]);
-}
-
-std::vector<std::string> ComPortliste() {
-  const int n = std::clamp(Anwendungsdaten.ComPortanzahl, 0, MaxComPorts);
-  return {Anwendungsdaten.ComPorts, Anwendungsdaten.ComPorts + n};
-}
-
-std::vector<std::string> Rechnerliste() {
-  const int n = std::clamp(Anwendungsdaten.Netzwerkrechneranzahl, 0, MaxNetzwerkrechner);
-  return {Anwendungsdaten.Netzwerkrechner, Anwendungsdaten.Netzwerkrechner + n};
 }
 
 void Schliesse(StationDoc* doc, int verwerfen) {
@@ -240,12 +231,10 @@ bool OeffneRoboterEditor(int s, int r) {
   Roboterdaten& robot = Robotertabelle[s].Roboter[r];
   const std::string datei = Projektdatei(Nummeriert("Roboter%d_%d.sdf", s + 1, r));
   StelleAusBackupHer(datei, Projektdatei(Nummeriert("BakRoboter%d_%d.sdf", s + 1, r)));
-  std::string inhalt;
-  for (int k = 1; k <= RoboterProgramme; ++k) {
-    inhalt += "100 'P" + std::to_string(k) + ": " + std::string(robot.Name) + "\r\n";
-    inhalt += "Marke von P" + std::to_string(k) + "\r\nP" + std::to_string(s + 1) + "\r\nName von P" +
-              std::to_string(k) + "\r\n";
-  }
+  // A new file: every program its default line, every name PRG1 .. PRG8.
+  Programmtexte namen;
+  for (int k = 1; k <= RoboterProgramme; ++k) namen[static_cast<std::size_t>(k - 1)] = Programmname(k);
+  const std::string inhalt = FuegeProgrammtextZusammen({}, namen, Feldtext(robot.Name));
   StationDoc* doc = OeffneProgrammdatei(t, datei, inhalt, static_cast<bool>(Vorlagen().RoboterEditor.Dokument));
   if (doc == nullptr) return false;
   doc->Station = s;

@@ -661,7 +661,7 @@ TEST_F(Stationsfenster, RobotEditorOpensANewProgramWithItsTitle) {
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(doc->GetFirstView()->GetParentFrame()->GetWindowText(), "Demo - Roboter-Editor von RV-2A");
   EXPECT_TRUE(std::filesystem::exists(StationWindows::Projektdatei("Roboter2_0.sdf")));
-  EXPECT_EQ(doc->Inhalt.rfind("100 'P1: RV-2A\r\nMarke von P1\r\nP2\r\nName von P1\r\n", 0), 0u);
+  EXPECT_EQ(doc->Inhalt.rfind("100 'P1: RV-2A\nMarke von P1PRG1Name von P1100 'P2: RV-2A\n", 0), 0u);
   StationWindows::SchliesseRoboterEditor(1, 0, 0);
   EXPECT_EQ(StationWindows::FindeRoboterDokument(1, 0), nullptr);
 }
