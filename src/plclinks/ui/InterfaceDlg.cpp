@@ -1,5 +1,6 @@
 #include "plclinks/ui/InterfaceDlg.h"
 
+#include <QCoreApplication>
 #include <QGlyphRun>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -90,13 +91,16 @@ class Zahlensatz {
   QFont m_font;
   QRawFont m_schrift;
   QFontMetricsF m_metrik;
-  Eintrag m_zeichen[128];
+  Eintrag m_zeichen[256];
 };
 
+std::unique_ptr<Zahlensatz> zahlensatz;
+
 void ZeichneText(QPainter& p, const QRect& r, const std::string& text, Qt::Alignment ausrichtung) {
-  static std::unique_ptr<Zahlensatz> zahlen;
-  if (zahlen == nullptr || zahlen->Schrift() != p.font()) zahlen = std::make_unique<Zahlensatz>(p.font());
-  if (!zahlen->Zeichne(p, r, text, ausrichtung)) p.drawText(r, ausrichtung | Qt::AlignVCenter, Q(text));
+  // Its font goes with the application's fonts, not after them.
+  if (zahlensatz == nullptr) qAddPostRoutine([] { zahlensatz.reset(); });
+  if (zahlensatz == nullptr || zahlensatz->Schrift() != p.font()) zahlensatz = std::make_unique<Zahlensatz>(p.font());
+  if (!zahlensatz->Zeichne(p, r, text, ausrichtung)) p.drawText(r, ausrichtung | Qt::AlignVCenter, Q(text));
 }
 
 void ZeichneLed(QPainter& p, const QRect& r, int art) { p.drawPixmap(r.left() + 1, r.top() + 2, Ledbild(art)); }
