@@ -9,6 +9,7 @@
 #include "model/Feldtext.h"
 #include "model/Globals.h"
 #include "model/Interfacetabelle.h"
+#include "platform/text/CNumbers.h"
 
 namespace {
 
@@ -22,9 +23,11 @@ std::string F(const char* format, int a, int b) {
   std::snprintf(t, sizeof t, format, a, b);
   return t;
 }
+// "%.2f " in the C locale, whatever the user's locale says.
 std::string Werttext(double v) {
-  char t[64];
-  std::snprintf(t, sizeof t, "%.2f ", v);
+  std::string t;
+  text::AppendFixed(t, v, 2);
+  t += ' ';
   return t;
 }
 
@@ -168,6 +171,7 @@ std::string Interfaceanzeige::Statuszeile() const {
 void Interfaceanzeige::ErzeugeLayout(bool szeneOffen, bool laeuft) {
   using A_ = Balkenelement::Art;
   m_elemente.clear();
+  std::fill(&m_wertelement[0][0], &m_wertelement[0][0] + 2 * MaxAnalogKanaele, -1);
   const StationsIOAufteilung aufteilung = ErmittleIOAufteilung(m_station);
   const auto kennung = [this](int index) { return BildeKennung(SignalartStationsIO, m_station, index); };
   Neu(A_::Logo, 0, 0, 32, 32);
@@ -226,6 +230,7 @@ void Interfaceanzeige::ErzeugeLayout(bool szeneOffen, bool laeuft) {
       wert.setzbar = setzbar;
       wert.signal = kennung((ein ? aufteilung.AnalogEin : aufteilung.AnalogAus) + k);
       wert.aktiv = setzbar && (ein ? !szeneOffen : !laeuft);
+      m_wertelement[ein ? 0 : 1][k] = static_cast<int>(m_elemente.size()) - 1;
       const int bx = ein ? 90 : 230;
       for (int knopf = 0; knopf < 2; ++knopf) {
         Balkenelement& b = Neu(knopf == 0 ? A_::Minus : A_::Plus, bx + 19 * knopf, y1, bx + 19 * knopf + 17, y1 + 15);
@@ -339,10 +344,8 @@ void Interfaceanzeige::ErzeugeTooltips(bool szeneOffen, bool laeuft) {
 }
 
 void Interfaceanzeige::Zeige(int kanal, bool eingang) {
-  for (Balkenelement& e : m_elemente)
-    if (e.kanal == kanal && e.eingang == eingang &&
-        (e.art == Balkenelement::Art::Eingabe || e.art == Balkenelement::Art::TextRechts))
-      e.text = Werttext(eingang ? wertAE[kanal] : wertAA[kanal]);
+  const int i = m_wertelement[eingang ? 0 : 1][kanal];
+  if (i >= 0) m_elemente[static_cast<std::size_t>(i)].text = Werttext(eingang ? wertAE[kanal] : wertAA[kanal]);
 }
 
 void Interfaceanzeige::AktualisiereAnzeige(bool laeuft) {
@@ -378,9 +381,9 @@ void Interfaceanzeige::AktualisiereAnzeige(bool laeuft) {
 
 void Interfaceanzeige::SetzeEingabe(int kanal, bool eingang, const std::string& text) {
   if (kanal < 0 || kanal >= MaxAnalogKanaele) return;
-  char* ende = nullptr;
-  const double v = std::strtod(text.c_str(), &ende);
-  if (ende != text.c_str() && std::isfinite(v)) *Wert(kanal, eingang) = v;
+  std::size_t gelesen = 0;
+  const double v = text::StrtodC(text, &gelesen);
+  if (gelesen > 0 && std::isfinite(v)) *Wert(kanal, eingang) = v;
 }
 
 void Interfaceanzeige::VerlasseEingabe(int kanal, bool eingang) {

@@ -113,4 +113,6 @@ class Interfaceanzeige {
 
   int m_station;
   std::vector<Balkenelement> m_elemente;
+  // Where each channel's value stands among the elements (inputs, outputs).
+  int m_wertelement[2][MaxAnalogKanaele] = {};
 };

@@ -1,12 +1,17 @@
 #include "plclinks/ui/InterfaceDlg.h"
 
+#include <QCoreApplication>
+#include <QGlyphRun>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QRawFont>
 #include <QToolTip>
+#include <array>
+#include <memory>
 
 #include "model/Globals.h"
 #include "plclinks/Hardwareaustausch.h"
@@ -36,9 +41,74 @@ const QPixmap& Ledbild(int art) {
   return bilder[art];
 }
 
+// Numbers (the analog values change on every tick) are set from glyphs
+// looked up once, without laying out and shaping each new text; placed as
+// drawText places a right-aligned, vertically centred text.
+class Zahlensatz {
+ public:
+  explicit Zahlensatz(const QFont& f) : m_font(f), m_schrift(QRawFont::fromFont(f)), m_metrik(f) {
+    static constexpr char zeichen[] = "0123456789.- ";
+    for (const char* c = zeichen; *c != 0; ++c) {
+      const QChar z{QLatin1Char(*c)};
+      quint32 glyphe = 0;
+      int n = 1;
+      if (!m_schrift.glyphIndexesForChars(&z, 1, &glyphe, &n) || n != 1 || (glyphe == 0 && *c != ' ')) continue;
+      QPointF vorschub;
+      m_schrift.advancesForGlyphIndexes(&glyphe, &vorschub, 1);
+      Eintrag& e = m_zeichen[static_cast<unsigned char>(*c)];
+      e = {true, glyphe, vorschub.x()};
+    }
+  }
+  const QFont& Schrift() const { return m_font; }
+  // False when the text holds a character it has no glyph for.
+  bool Zeichne(QPainter& p, const QRect& r, const std::string& text, Qt::Alignment ausrichtung) {
+    constexpr std::size_t MaxZeichen = 32;
+    if (!m_schrift.isValid() || text.size() > MaxZeichen) return false;
+    std::array<quint32, MaxZeichen> glyphen;
+    std::array<QPointF, MaxZeichen> orte;
+    qreal x = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const Eintrag& e = m_zeichen[static_cast<unsigned char>(text[i])];
+      if (!e.da) return false;
+      glyphen[i] = e.glyphe;
+      orte[i] = QPointF(x, 0);
+      x += e.vorschub;
+    }
+    QGlyphRun lauf;
+    lauf.setRawFont(m_schrift);
+    lauf.setRawData(glyphen.data(), orte.data(), static_cast<int>(text.size()));
+    const qreal links = (ausrichtung & Qt::AlignRight) ? r.x() + r.width() - x : r.x();
+    p.drawGlyphRun(QPointF(links, r.y() + (r.height() - m_metrik.height()) / 2 + m_metrik.ascent()), lauf);
+    return true;
+  }
+
+ private:
+  struct Eintrag {
+    bool da = false;
+    quint32 glyphe = 0;
+    qreal vorschub = 0;
+  };
+  QFont m_font;
+  QRawFont m_schrift;
+  QFontMetricsF m_metrik;
+  Eintrag m_zeichen[256];
+};
+
+std::unique_ptr<Zahlensatz> zahlensatz;
+
+void ZeichneText(QPainter& p, const QRect& r, const std::string& text, Qt::Alignment ausrichtung) {
+  // Its font goes with the application's fonts, not after them.
+  if (zahlensatz == nullptr) qAddPostRoutine([] { zahlensatz.reset(); });
+  if (zahlensatz == nullptr || zahlensatz->Schrift() != p.font()) zahlensatz = std::make_unique<Zahlensatz>(p.font());
+  if (!zahlensatz->Zeichne(p, r, text, ausrichtung)) p.drawText(r, ausrichtung | Qt::AlignVCenter, Q(text));
+}
+
 void ZeichneLed(QPainter& p, const QRect& r, int art) { p.drawPixmap(r.left() + 1, r.top() + 2, Ledbild(art)); }
 
+// The pictures leave the painter as they found it: the texts after them keep
+// the bar's pen and font.
 void ZeichneKnopf(QPainter& p, const Balkenelement& e) {
+  p.save();
   const QRect r(e.x1, e.y1, 17, 15);
   p.setPen(QColor(90, 90, 90));
   p.setBrush(e.gedrueckt ? QColor(170, 170, 170) : QColor(225, 225, 225));
@@ -55,9 +125,11 @@ void ZeichneKnopf(QPainter& p, const Balkenelement& e) {
     pfeil.lineTo(mx, my + 3);
   }
   p.fillPath(pfeil, e.setzbar ? QColor(20, 20, 20) : QColor(160, 160, 160));
+  p.restore();
 }
 
 void ZeichneLogo(QPainter& p, bool gedrueckt) {
+  p.save();
   const QRect r(0, 0, 32, 32);
   p.setPen(QColor(30, 60, 120));
   p.setBrush(gedrueckt ? QColor(60, 100, 170) : QColor(90, 140, 210));
@@ -68,6 +140,7 @@ void ZeichneLogo(QPainter& p, bool gedrueckt) {
   f.setPixelSize(11);
   p.setFont(f);
   p.drawText(r, Qt::AlignCenter, QStringLiteral("SPS"));
+  p.restore();
 }
 
 // Every bar made registers itself by its station; the newest one counts.
@@ -105,6 +178,8 @@ Balkenverwaltung& Verwaltung() {
 
 CInterfaceDlg::CInterfaceDlg(int station, QWidget* parent) : QWidget(parent), m_modell(station) {
   setMouseTracking(true);
+  // The paint fills its own background: Qt need not fill it first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   QFont f = font();
   f.setFamily(QStringLiteral("Arial"));
   f.setPointSize(8);
@@ -200,38 +275,48 @@ void CInterfaceDlg::ZeichneGeaendertes() {
     update();
     return;
   }
+  // One update for all of it: each call costs more than the region it adds to.
+  QRegion geaendert;
   for (std::size_t i = 0; i < el.size(); ++i) {
     Gezeigt& g = m_gezeigt[i];
     const Balkenelement& e = el[i];
     if (g.an == e.an && g.gedrueckt == e.gedrueckt && g.text == e.text) continue;
-    g = {e.an, e.gedrueckt, e.text};
-    update(QRect(e.x1, e.y1, e.x2 - e.x1, e.y2 - e.y1));
+    g.an = e.an;
+    g.gedrueckt = e.gedrueckt;
+    g.text = e.text;
+    // An edit box draws its own text.
+    if (e.art != Balkenelement::Art::Eingabe) geaendert += QRect(e.x1, e.y1, e.x2 - e.x1, e.y2 - e.y1);
   }
+  if (!geaendert.isEmpty()) update(geaendert);
 }
 
 void CInterfaceDlg::paintEvent(QPaintEvent* ereignis) {
   QPainter p(this);
   // Only the changed elements' rectangles are painted, not their bounding box.
   const QRegion bereich = ereignis->region();
-  for (const QRect& r : bereich) p.fillRect(r, palette().window());
+  const QRect umriss = bereich.boundingRect();
+  const auto betroffen = [&](const QRect& r) { return umriss.intersects(r) && bereich.intersects(r); };
+  const QPalette& farben = palette();
+  for (const QRect& r : bereich) p.fillRect(r, farben.window());
   const Interfaceanzeige& m = m_modell;
   const int mm = std::max(m.de, m.da) * 15 + 70;
   p.setPen(QColor(120, 120, 120));
   p.setBrush(Qt::NoBrush);
-  if (m.ae > 0) p.drawRect(QRect(QPoint(29, mm + 29), QPoint(79, mm + 31 + 15 * m.ae)));
-  if (m.aa > 0) p.drawRect(QRect(QPoint(169, mm + 29), QPoint(219, mm + 31 + 15 * m.aa)));
+  const QRect rahmenEin(QPoint(29, mm + 29), QPoint(79, mm + 31 + 15 * m.ae));
+  const QRect rahmenAus(QPoint(169, mm + 29), QPoint(219, mm + 31 + 15 * m.aa));
+  if (m.ae > 0 && betroffen(rahmenEin.adjusted(0, 0, 1, 1))) p.drawRect(rahmenEin);
+  if (m.aa > 0 && betroffen(rahmenAus.adjusted(0, 0, 1, 1))) p.drawRect(rahmenAus);
+  p.setPen(farben.color(QPalette::WindowText));
   for (const Balkenelement& e : m.Elemente()) {
     const QRect r(e.x1, e.y1, e.x2 - e.x1, e.y2 - e.y1);
-    if (!bereich.intersects(r)) continue;
+    if (!betroffen(r)) continue;
     switch (e.art) {
       case Balkenelement::Art::Text:
       case Balkenelement::Art::Status:
-        p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, Q(e.text));
+        ZeichneText(p, r, e.text, Qt::AlignLeft);
         break;
       case Balkenelement::Art::TextRechts:
-        p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, Q(e.text));
+        ZeichneText(p, r, e.text, Qt::AlignRight);
         break;
       case Balkenelement::Art::Led:
         ZeichneLed(p, r, e.an ? 0 : 1);

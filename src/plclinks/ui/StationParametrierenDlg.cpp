@@ -12,6 +12,7 @@
 
 #include "model/Globals.h"
 #include "model/Meldung.h"
+#include "platform/text/CNumbers.h"
 #include "plclinks/Linkumgebung.h"
 #include "plclinks/ui/EthernetDlg.h"
 #include "plclinks/ui/Knopfzeile.h"
@@ -26,11 +27,8 @@ QString Format(const char* format, int wert) {
   return QString::fromLatin1(b);
 }
 
-QString Analog(double wert) {
-  char b[48];
-  std::snprintf(b, sizeof b, "%.2f", wert);
-  return QString::fromLatin1(b);
-}
+// In the C locale: the field is read back with QString::toDouble.
+QString Analog(double wert) { return QString::fromStdString(text::FormatFixed(wert, 2)); }
 
 bool Digital(Ioart art) { return art == Ioart::DE || art == Ioart::DA; }
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <cstdlib>
 
@@ -88,6 +90,36 @@ TEST_F(IOBalken, OhneInterfaceOnline) {
   Bild(&bar, "io_balken_typ0.png");
   EXPECT_EQ(bar.Modell().Statuszeile(), "Status: Online / Modus: nicht verbunden");
   EXPECT_FALSE(hardware::Balken().Sichtbar(5));
+}
+
+// A value painted alone, as a changed element is, looks as it does when the
+// whole bar is painted, and as Qt sets the same text right-aligned.
+TEST_F(IOBalken, EinWertAlleinGezeichnetWieImGanzenBalken) {
+  CInterfaceDlg bar(0);
+  bar.resize(bar.minimumSize());
+  bar.show();
+  QApplication::processEvents();
+  const Balkenelement* wert = nullptr;
+  for (const Balkenelement& e : bar.Modell().Elemente())
+    if (e.art == Balkenelement::Art::TextRechts && e.eingang && e.kanal == 0) wert = &e;
+  ASSERT_NE(wert, nullptr);
+  ASSERT_EQ(wert->text, "2.50 ");
+  const QRect r(wert->x1, wert->y1, wert->x2 - wert->x1, wert->y2 - wert->y1);
+  const QImage ganz = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QImage allein(ganz.size(), QImage::Format_RGB32);
+  allein.fill(Qt::magenta);
+  bar.render(&allein, r.topLeft(), QRegion(r));
+  EXPECT_EQ(allein.copy(r), ganz.copy(r));
+
+  QImage qt(r.size(), QImage::Format_RGB32);
+  qt.fill(bar.palette().color(QPalette::Window));
+  {
+    QPainter p(&qt);
+    p.setFont(bar.font());
+    p.setPen(bar.palette().color(QPalette::WindowText));
+    p.drawText(QRect(QPoint(0, 0), r.size()), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("2.50 "));
+  }
+  EXPECT_EQ(ganz.copy(r), qt);
 }
 
 }  // namespace
