@@ -74,11 +74,16 @@ TEST_F(SchiebenLauf, SchieberSchiebtDasTeilInDieRutscheUndDerDrehtellerSchiebtSe
   ASSERT_NE(Anwendungsdaten.Zustandsflags[Zustand::Laeuft], 0) << (boxen.Calls().empty() ? "" : boxen.Calls()[0].text);
 
   const char* ordner = std::getenv("KORVANTA_SHOT_DIR");
-  const float drehX = Mitte(drehteil, 0), drehZ = Mitte(drehteil, 2);
+  // The part's angle about the turntable's axis, and how far it and the table came round.
+  const float achseX = Komponente(0, 0)->Position[0], achseZ = Komponente(0, 0)->Position[2];
+  auto winkel = [&] { return std::atan2(Mitte(drehteil, 2) - achseZ, Mitte(drehteil, 0) - achseX) * 57.29578f; };
+  auto zuwachs = [](float neu, float alt) { return std::remainder(neu - alt, 360.0f); };
+  float teilwinkel = winkel(), tischwinkel = Komponente(0, 0)->Verdrehung[1];
+  float teilGedreht = 0.0f, tischGedreht = 0.0f;
   float weitesterHub = 0.0f;
   int bild = 0, inRutsche = -1, zurueck = -1;
-  // Until the pusher is back and the turntable has come more than half round.
-  for (int i = 0; i < 1500 && (zurueck < 0 || i < 130); ++i) {
+  // Until the pusher is back and the turntable has come a full turn and a quarter.
+  for (int i = 0; i < 1500 && (zurueck < 0 || tischGedreht < 450.0f); ++i) {
     ThePump().Tickfreigabe = 1;
     ThePump().SimulationTick();
     QTest::qWait(4);  // the soft PLC's 100 ms cycle runs on its timer meanwhile
@@ -86,6 +91,10 @@ TEST_F(SchiebenLauf, SchieberSchiebtDasTeilInDieRutscheUndDerDrehtellerSchiebtSe
     // Pushed by its own moves, never carried by the pusher.
     ASSERT_NE(t.Basis, schieber) << i;
     weitesterHub = std::max(weitesterHub, Koerper(0, schieber)->Versatz[2]);
+    tischGedreht += zuwachs(Komponente(0, 0)->Verdrehung[1], tischwinkel);
+    tischwinkel = Komponente(0, 0)->Verdrehung[1];
+    teilGedreht += zuwachs(winkel(), teilwinkel);
+    teilwinkel = winkel();
     if (inRutsche < 0 && t.Basis == rutsche) inRutsche = i;
     if (inRutsche >= 0 && zurueck < 0 && weitesterHub > 0.0f && Koerper(0, schieber)->Versatz[2] == 0.0f) zurueck = i;
     if (ordner && i % 15 == 0)
@@ -97,11 +106,12 @@ TEST_F(SchiebenLauf, SchieberSchiebtDasTeilInDieRutscheUndDerDrehtellerSchiebtSe
   EXPECT_GT(weitesterHub, 150.0f);
   EXPECT_GE(Min(teil, 2), Min(rutsche, 2) - 0.5f);
   EXPECT_LE(Min(teil, 1), Max(rutsche, 1) + 1.5f);
-  // The turntable's arm came round and pushed its part along the arc.
-  const float weg = std::hypot(Mitte(drehteil, 0) - drehX, Mitte(drehteil, 2) - drehZ);
-  EXPECT_GT(weg, 200.0f);
+  // The turntable's arm came round more than a full turn and pushed its part
+  // along the arc all the way, never carrying it or clamping it.
+  EXPECT_GE(tischGedreht, 450.0f);
+  EXPECT_GT(teilGedreht, 360.0f);
   EXPECT_NE(Koerper(0, drehteil)->Basis, KomponentenVerweis(0));
-  EXPECT_GT(Komponente(0, 0)->Verdrehung[1], 180.0f);
+  EXPECT_EQ(Koerper(0, drehteil)->Geklemmt, 0);
   if (ordner) {
     gl->grabFramebuffer().save(QString::fromLocal8Bit(ordner) + QStringLiteral("/schieben_ende.png"));
     app->MainFrame()->Fenster()->grab().save(QString::fromLocal8Bit(ordner) + QStringLiteral("/schieben_fenster.png"));
