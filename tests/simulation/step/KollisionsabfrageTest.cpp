@@ -282,6 +282,35 @@ TEST_F(Drehtisch, SchiebtDasTeilUeberEineVolleUmdrehung) {
   EXPECT_LE(MinY(teil), 1.0f);  // still standing on the floor
 }
 
+// A pusher cylinder drives a free part along a wall it touches into a
+// stopper: sliding along the wall does not hold it, the stopper does, and the
+// part ends clamped under the cylinder, which then makes no linear move.
+TEST_F(EchteKollision, SchieberSchiebtAnDerWandEntlangBisZumAnschlagUndKlemmt) {
+  Quader(0, -10, 0, 1000, 20, 400);
+  const int wand = Quader(0, 30, 40, 600, 60, 20);  // its face at z = 30
+  const int anschlag = Quader(100, 30, 0, 20, 60, 100);
+  const int teil = Quader(-100, 20.5f, 10, 40, 40, 40, FlagFrei);  // touching the wall's face
+  const int kolben = Quader(-150, 20.5f, 10, 40, 30, 40);
+  const int zylinder = Komponente(0, 0, 0, {kolben});
+  Eigenschaft& hub = Mit(kolben, KategorieTranslation, 1, 6);
+  hub.Geschwindigkeit = 5.0f;
+  hub.PosGrenze = 400.0f;
+  hub.PosGrenzeGesetzt = 1;
+  Bilder(60);
+  EXPECT_LE(MaxX(teil), MinX(anschlag) + 0.05f);
+  EXPECT_GE(MaxX(teil), MinX(anschlag) - 2.0f);
+  EXPECT_NEAR(MaxZ(teil), MinZ(wand), 0.05f);
+  EXPECT_LE(MaxX(kolben), MinX(teil) + 0.05f);
+  EXPECT_EQ(K(teil).Geklemmt, 1);
+  EXPECT_EQ(K(teil).Halter, KomponentenVerweis(zylinder));
+  EXPECT_EQ(C(zylinder).HaeltFest, 1);
+  const float hubStand = K(kolben).Versatz[0];
+  Bilder(5);
+  EXPECT_EQ(K(kolben).Versatz[0], hubStand);
+  EXPECT_EQ(K(wand).Versatz[0], 0.0f);
+  EXPECT_EQ(K(anschlag).Versatz[0], 0.0f);
+}
+
 }  // namespace
 namespace {
 
