@@ -2,7 +2,8 @@
 // pressed, the frame pump stepping the scene and the soft PLC running the
 // station's program. The belt carries the workpiece past a switch, the
 // program extends the pusher, which pushes the part off the belt into the chute and
-// goes back; the turntable's arm pushes a part along its arc. With
+// goes back; the turntable's arm pushes a part along its arc; a cylinder
+// pushes a part along a wall into a stopper, where it is clamped. With
 // KORVANTA_SHOT_DIR set, a series of pictures of the scene window shows it.
 #include <gtest/gtest.h>
 
@@ -68,6 +69,16 @@ TEST_F(SchiebenLauf, SchieberSchiebtDasTeilInDieRutscheUndDerDrehtellerSchiebtSe
   ASSERT_GE(rutsche, 0);
   ASSERT_GE(drehteil, 0);
   ASSERT_GE(arm, 0);
+  const int wand = Suche(schiebeprojekt::Wandname);
+  const int anschlag = Suche(schiebeprojekt::Anschlagname);
+  const int wandteil = Suche(schiebeprojekt::Wandteilname);
+  const int kolben = Suche(schiebeprojekt::Kolbenname);
+  ASSERT_GE(wand, 0);
+  ASSERT_GE(anschlag, 0);
+  ASSERT_GE(wandteil, 0);
+  ASSERT_GE(kolben, 0);
+  const Elementverweis zylinder = Koerper(0, kolben)->Mutter;
+  ASSERT_TRUE(IstKomponente(zylinder));
 
   app->MainFrame()->Aktion(Cmd::StartenKnopf)->trigger();
   QTest::qWait(50);
@@ -112,6 +123,13 @@ TEST_F(SchiebenLauf, SchieberSchiebtDasTeilInDieRutscheUndDerDrehtellerSchiebtSe
   EXPECT_GT(teilGedreht, 360.0f);
   EXPECT_NE(Koerper(0, drehteil)->Basis, KomponentenVerweis(0));
   EXPECT_EQ(Koerper(0, drehteil)->Geklemmt, 0);
+  // The cylinder pushed its part along the wall into the stopper, where it is clamped.
+  EXPECT_NEAR(Max(wandteil, 0), Min(anschlag, 0), 2.0f);
+  EXPECT_NEAR(Max(wandteil, 2), Min(wand, 2), 0.05f);
+  EXPECT_EQ(Koerper(0, wandteil)->Geklemmt, 1);
+  EXPECT_EQ(Koerper(0, wandteil)->Halter, zylinder);
+  EXPECT_EQ(Komponente(0, KomponentenIndex(zylinder))->HaeltFest, 1);
+  EXPECT_LE(Max(kolben, 0), Min(wandteil, 0) + 0.05f);
   if (ordner) {
     gl->grabFramebuffer().save(QString::fromLocal8Bit(ordner) + QStringLiteral("/schieben_ende.png"));
     app->MainFrame()->Fenster()->grab().save(QString::fromLocal8Bit(ordner) + QStringLiteral("/schieben_fenster.png"));
