@@ -198,8 +198,8 @@ bool CCollisionDetection::TrennebeneLaesstFrei(int m, int o, const D3DXVECTOR3& 
     if (!(l > 1e-6f) || !Endlich(l)) return false;
     // n points from o towards m: m lies beyond o's farthest point along it.
     const D3DXVECTOR3 n = richtung * (1.0f / l);
-    const float abstand = Dot(n, SupportPoint(m, -n)) - Dot(n, SupportPoint(o, n));
-    return abstand >= -beruehrung && Dot(n, u) >= -streifend;
+    if (Dot(n, u) < -streifend) return false;
+    return Dot(n, SupportPoint(m, -n)) - Dot(n, SupportPoint(o, n)) >= -beruehrung;
   };
   if (laesstFrei(v)) return true;
   for (const Koerperdaten* k : {km, ko}) {
