@@ -2,6 +2,7 @@
 // bodies cast rays along the tangents of their circles about the axis; the
 // nearest accepted hit becomes an angle through the radius of its point.
 
+#include <algorithm>
 #include <cmath>
 
 #include "simulation/CollisionDetection.h"
@@ -53,6 +54,30 @@ D3DXVECTOR3 Boxmitte(const Koerperdaten& k) {
   return (lo + hi) * 0.5f;
 }
 
+// The rotation centre: the box centre plus the axis rotation centre as an
+// offset along the body's world axes or in world axes.
+D3DXVECTOR3 Drehzentrum(const Koerperdaten& k, int inKoerperachsen) {
+  const Axes achsen = Weltachsen(k);
+  const float* dp = k.Drehpunkt;
+  const D3DXVECTOR3 versatz = inKoerperachsen ? dp[0] * achsen.a[0] + dp[1] * achsen.a[1] + dp[2] * achsen.a[2]
+                                              : D3DXVECTOR3(dp[0], dp[1], dp[2]);
+  return Boxmitte(k) + versatz;
+}
+
+// Distance of the world box corner farthest from R.
+float Reichweite(const Koerperdaten& k, const D3DXVECTOR3& R) {
+  D3DXVECTOR3 lo, hi;
+  Weltbox(k, lo, hi);
+  float r2 = 0.0f;
+  for (int i = 0; i < 8; ++i) {
+    const D3DXVECTOR3 ecke((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+    const D3DXVECTOR3 d = ecke - R;
+    r2 = std::max(r2, Dot(d, d));
+  }
+  const float r = std::sqrt(r2);
+  return std::isfinite(r) ? r : 0.0f;
+}
+
 }  // namespace
 
 int CCollisionDetection::CheckCircularMotion(int m, int filter, const float axis[3]) {
@@ -61,7 +86,11 @@ int CCollisionDetection::CheckCircularMotion(int m, int filter, const float axis
   const Koerperdaten* mover = KollisionsKoerper(Station, m);
   if (mover == nullptr) return -1;
   const float g = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
-  const float grow[3] = {g, g, g};
+  // The box grows by at least the arc its farthest corner sweeps: a long arm
+  // turning a few degrees reaches far beyond the angle's own number.
+  const float bogen = Reichweite(*mover, Drehzentrum(*mover, PivotInBodyAxes)) * g * 3.1415927f / 180.0f;
+  const float w = std::max(g, bogen);
+  const float grow[3] = {w, w, w};
   const Sweptbox s = Schrittbox(*mover, grow);
   const Koerperdaten* feld = nullptr;
   for (int j : Schrittkandidaten(s, feld)) {
@@ -84,11 +113,7 @@ float CCollisionDetection::MeshCircularDistance(int m, int o, const float axis[3
   const D3DXVECTOR3 a(axis[0], axis[1], axis[2]);
   const int nm = MeshEcken(*km), no = MeshEcken(*ko);
   const D3DXVECTOR3 cm = Boxmitte(*km);
-  const Axes achsen = Weltachsen(*km);
-  const float* dp = km->Drehpunkt;
-  const D3DXVECTOR3 versatz = PivotInBodyAxes ? dp[0] * achsen.a[0] + dp[1] * achsen.a[1] + dp[2] * achsen.a[2]
-                                              : D3DXVECTOR3(dp[0], dp[1], dp[2]);
-  const D3DXVECTOR3 R = cm + versatz;
+  const D3DXVECTOR3 R = Drehzentrum(*km, PivotInBodyAxes);
   const D3DXVECTOR3 co = Boxmitte(*ko);
   const D3DXVECTOR3 v = co - cm;
 

@@ -66,6 +66,10 @@ class CCollisionDetection {
   bool IsValidSubset(int s) const;
   D3DXVECTOR3 ComputeVector(int s);
   void ComputeDeterminants();
+  // Whether a plane keeps the touching bodies m and o apart while the step
+  // along u stays on m's side of it: the step's own distance vector v
+  // (o towards m) and the world axes of both are the planes tried.
+  bool TrennebeneLaesstFrei(int m, int o, const D3DXVECTOR3& u, const D3DXVECTOR3& v) const;
   static bool AllVerticesBeyondPlane(const D3DXVECTOR3& n, const D3DXVECTOR3& p, const D3DXVECTOR3& q,
                                      const D3DXVECTOR3* points, int count);
   // Why the last convex distance computation stopped.

@@ -187,6 +187,29 @@ bool CCollisionDetection::AllVerticesBeyondPlane(const D3DXVECTOR3& n, const D3D
   return true;
 }
 
+bool CCollisionDetection::TrennebeneLaesstFrei(int m, int o, const D3DXVECTOR3& u, const D3DXVECTOR3& v) const {
+  const Koerperdaten* km = KollisionsKoerper(Station, m);
+  const Koerperdaten* ko = KollisionsKoerper(Station, o);
+  if (km == nullptr || ko == nullptr) return false;
+  // Touching within rounding; a step that enters the plane by a ten-thousandth of its length does not count.
+  constexpr float beruehrung = 0.01f, streifend = 1e-4f;
+  auto laesstFrei = [&](const D3DXVECTOR3& richtung) {
+    const float l = std::sqrt(Dot(richtung, richtung));
+    if (!(l > 1e-6f) || !Endlich(l)) return false;
+    // n points from o towards m: m lies beyond o's farthest point along it.
+    const D3DXVECTOR3 n = richtung * (1.0f / l);
+    if (Dot(n, u) < -streifend) return false;
+    return Dot(n, SupportPoint(m, -n)) - Dot(n, SupportPoint(o, n)) >= -beruehrung;
+  };
+  if (laesstFrei(v)) return true;
+  for (const Koerperdaten* k : {km, ko}) {
+    const Axes a = Weltachsen(*k);
+    for (const D3DXVECTOR3& achse : a.a)
+      if (laesstFrei(achse) || laesstFrei(-achse)) return true;
+  }
+  return false;
+}
+
 float CCollisionDetection::GjkLinearDistance(int m, int o, const float step[3]) {
   GjkIterations = 0;
   GjkStopp = GjkEnde::Entartet;
@@ -257,7 +280,10 @@ float CCollisionDetection::GjkLinearDistance(int m, int o, const float step[3]) 
   if (dist >= 1.0f) return ahead >= 0.0f ? dist : Unendlich;
   if (ahead < 0.0f) return Unendlich;
 
-  // Contact: a flat body lying in a plane of the step through its own centre does not block.
+  // Contact: a plane that keeps the two apart and that the step does not
+  // cross leaves the move free (sliding along a face or leaving it).
+  if (TrennebeneLaesstFrei(m, o, u, v)) return Unendlich;
+  // A flat body lying in a plane of the step through its own centre does not block.
   const Axes a = Weltachsen(*km);
   const D3DXVECTOR3* ecken = ko->Render.Welteckpunkte ? ko->Render.Welteckpunkte.get() : nullptr;
   const int n = ecken ? Eckenanzahl(*ko) : 0;

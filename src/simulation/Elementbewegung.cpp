@@ -78,6 +78,20 @@ bool StrahlartTrifft(int station, int koerper, int art) {
   return o && sendet(*o);
 }
 
+// Distance from the axis line through w along a of the box corner farthest
+// from it; 0 for an empty box.
+float AbstandVonAchse(const float box[6], const D3DXVECTOR3& w, const D3DXVECTOR3& a) {
+  if (!(box[0] <= box[3])) return 0.0f;
+  const float al = Laenge(a);
+  float weiteste = 0.0f;
+  for (int i = 0; i < 8; ++i) {
+    D3DXVECTOR3 d = D3DXVECTOR3(box[(i & 1) ? 3 : 0], box[(i & 2) ? 4 : 1], box[(i & 4) ? 5 : 2]) - w;
+    if (al > 0.0f) d = d - a * (Punkt(d, a) / (al * al));
+    weiteste = std::max(weiteste, Laenge(d));
+  }
+  return std::isfinite(weiteste) ? weiteste : 0.0f;
+}
+
 }  // namespace
 
 void Stationssimulation::Protokolliere(Elementverweis haupt, Elementverweis objekt, float abstand,
@@ -395,7 +409,15 @@ bool Stationssimulation::BewegeKoerperCircular(Elementverweis e, float grad, int
   if (!(wl > 0.0f)) return MerkeSchieber(t, e, true);
   weg = weg * (1.0f / wl);
   const float richtung[3] = {weg.x, weg.y, weg.z};
-  const float laenge = r * betrag * 2.0f * 3.1415927f / 360.0f + 0.01f;
+  // The arc at the pushed element's point farthest from the axis: pushed by
+  // the arc at its origin alone, its outer corners stay in the turn's way.
+  float box[6] = {Unendlich, Unendlich, Unendlich, -Unendlich, -Unendlich, -Unendlich};
+  if (const Koerperdaten* kt = KoerperVon(station_, t))
+    OrdneBox(kt->Weltbox, box, box + 3);
+  else if (IstKomponente(t))
+    ErmittleAusdehnungUndMasse(KomponentenIndex(t), box);
+  const float aussen = std::max(r, AbstandVonAchse(box, zentrum, V(welt)));
+  const float laenge = aussen * betrag * 2.0f * 3.1415927f / 360.0f + 0.01f;
   Einheitsvektoren rt;
   if (!Beziehungen.ErmittleEinheitsvektor(t, BewegungDerBasen, rt)) return true;
   const D3DXVECTOR3 o = InRahmen(weg, rt);

@@ -112,5 +112,31 @@ TEST_F(Drehung, FilterAndSkipsAsInTheLinearTest) {
   EXPECT_EQ(kd.CheckCircularMotion(m, 0, a), o);
 }
 
+// A long arm turning a few degrees sweeps far more than the angle's number
+// at its tip: the box filter reaches as far as the arc of its farthest corner.
+struct Armfall {
+  float grad;  // the turn about world Y
+  int wand;    // 0 none, 1 the wall beyond +Z, -1 the one beyond -Z
+};
+class LangerArm : public Drehung, public ::testing::WithParamInterface<Armfall> {};
+
+TEST_P(LangerArm, DerBogenDerSpitzeReichtBisZurWand) {
+  // 300 long from the axis at x = 0; each wall 6 off a side face at the tip.
+  const int arm = Quader({300, 40, 40}, {150, 0, 0});
+  K(arm).Drehpunkt[0] = -150.0f;
+  const int plus = Quader({20, 60, 20}, {290, 0, 36});
+  const int minus = Quader({20, 60, 20}, {290, 0, -36});
+  const float a[3] = {0, GetParam().grad, 0};
+  const int b = kd.CheckCircularMotion(arm, 0, a);
+  const int erwartet = GetParam().wand == 0 ? -1 : GetParam().wand > 0 ? plus : minus;
+  EXPECT_EQ(b, erwartet);
+  if (erwartet >= 0) {
+    // 6 off the tip at radius 300: about 1.1 degrees, well short of the turn.
+    EXPECT_GE(kd.FreeValue, 0.9f);
+    EXPECT_LE(kd.FreeValue, 1.2f);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Winkel, LangerArm, ::testing::Values(Armfall{1.0f, 0}, Armfall{3.0f, 1}, Armfall{-3.0f, -1}));
+
 }  // namespace
 }  // namespace kollisionstest

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <string>
 
 #include "Kollisionsszene.h"
 
@@ -62,6 +63,50 @@ TEST_F(Gjk, TouchingContactsByShape) {
   // The same plate standing across the step blocks.
   const int quer = Quader({0, 40, 40}, {10, 0, 0});
   EXPECT_EQ(kd.GjkLinearDistance(m, quer, s), 0.0f);
+}
+
+// A cube resting on a long slab, its centre ahead of the cube: only a step
+// that goes into the slab is held. Sliding along the face, leaving it or
+// both at once is free.
+struct Beruehrfall {
+  const char* name;
+  V3 schritt;
+  bool blockiert;
+};
+class Beruehrung : public Gjk, public ::testing::WithParamInterface<Beruehrfall> {};
+
+TEST_P(Beruehrung, NurEinSchrittHineinWirdGehalten) {
+  const int m = Quader({20, 20, 20}, {0, 10, 0});
+  const int o = Quader({400, 20, 400}, {150, -10, 150});  // its top face at y = 0
+  const V3 s = GetParam().schritt;
+  const float d[3] = {s.x, s.y, s.z};
+  EXPECT_EQ(kd.GjkLinearDistance(m, o, d), GetParam().blockiert ? 0.0f : Unendlich) << GetParam().name;
+  EXPECT_EQ(kd.CheckLinearMotion(m, 0, d), GetParam().blockiert ? o : -1) << GetParam().name;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Schritte, Beruehrung,
+    ::testing::Values(Beruehrfall{"entlang", {10, 0, 0}, false}, Beruehrfall{"schraeg entlang", {7, 0, 7}, false},
+                      Beruehrfall{"hinauf", {0, 10, 0}, false}, Beruehrfall{"hinauf und entlang", {7, 7, 0}, false},
+                      Beruehrfall{"hinein", {0, -10, 0}, true}, Beruehrfall{"schraeg hinein", {7, -7, 0}, true},
+                      Beruehrfall{"kaum hinein", {10, -0.01f, 0}, true}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      std::replace(n.begin(), n.end(), ' ', '_');
+      return n;
+    });
+
+// A box touching the cube's side across its whole face: leaving along the
+// face is free, turned 30 degrees about Y it still holds a step into it.
+TEST_F(Gjk, SeitlicheBeruehrungAuchGedreht) {
+  const int m = Quader({20, 20, 20}, {0, 0, 0});
+  const int o = Quader({20, 20, 20}, {0, 0, 20});
+  const float entlang[3] = {10, 0, 0}, hinein[3] = {0, 0, 10};
+  EXPECT_EQ(kd.GjkLinearDistance(m, o, entlang), Unendlich);
+  EXPECT_EQ(kd.GjkLinearDistance(m, o, hinein), 0.0f);
+  // The other box turned: only its edge touches the cube's face.
+  Platziere(o, {0, 0, 10 + 10 * (std::cos(0.5236f) + std::sin(0.5236f))}, {0, 30, 0});
+  EXPECT_EQ(kd.GjkLinearDistance(m, o, hinein), 0.0f);
+  EXPECT_EQ(kd.GjkLinearDistance(m, o, entlang), Unendlich);
 }
 
 // Each stop rule of the iteration, the scene that ends on it, the

@@ -2,7 +2,8 @@
 // pressed, the frame pump stepping the scene and the soft PLC running the
 // station's program. The belt carries the workpiece past a switch, the
 // program extends the pusher, which pushes the part off the belt into the chute and
-// goes back; the turntable's arm pushes a part along its arc. With
+// goes back; the turntable's arm pushes a part along its arc; a cylinder
+// pushes a part along a wall into a stopper, where it is clamped. With
 // KORVANTA_SHOT_DIR set, a series of pictures of the scene window shows it.
 #include <gtest/gtest.h>
 
@@ -68,17 +69,32 @@ TEST_F(SchiebenLauf, SchieberSchiebtDasTeilInDieRutscheUndDerDrehtellerSchiebtSe
   ASSERT_GE(rutsche, 0);
   ASSERT_GE(drehteil, 0);
   ASSERT_GE(arm, 0);
+  const int wand = Suche(schiebeprojekt::Wandname);
+  const int anschlag = Suche(schiebeprojekt::Anschlagname);
+  const int wandteil = Suche(schiebeprojekt::Wandteilname);
+  const int kolben = Suche(schiebeprojekt::Kolbenname);
+  ASSERT_GE(wand, 0);
+  ASSERT_GE(anschlag, 0);
+  ASSERT_GE(wandteil, 0);
+  ASSERT_GE(kolben, 0);
+  const Elementverweis zylinder = Koerper(0, kolben)->Mutter;
+  ASSERT_TRUE(IstKomponente(zylinder));
 
   app->MainFrame()->Aktion(Cmd::StartenKnopf)->trigger();
   QTest::qWait(50);
   ASSERT_NE(Anwendungsdaten.Zustandsflags[Zustand::Laeuft], 0) << (boxen.Calls().empty() ? "" : boxen.Calls()[0].text);
 
   const char* ordner = std::getenv("KORVANTA_SHOT_DIR");
-  const float drehX = Mitte(drehteil, 0), drehZ = Mitte(drehteil, 2);
+  // The part's angle about the turntable's axis, and how far it and the table came round.
+  const float achseX = Komponente(0, 0)->Position[0], achseZ = Komponente(0, 0)->Position[2];
+  auto winkel = [&] { return std::atan2(Mitte(drehteil, 2) - achseZ, Mitte(drehteil, 0) - achseX) * 57.29578f; };
+  auto zuwachs = [](float neu, float alt) { return std::remainder(neu - alt, 360.0f); };
+  float teilwinkel = winkel(), tischwinkel = Komponente(0, 0)->Verdrehung[1];
+  float teilGedreht = 0.0f, tischGedreht = 0.0f;
   float weitesterHub = 0.0f;
   int bild = 0, inRutsche = -1, zurueck = -1;
-  // Until the pusher is back and the turntable has come more than half round.
-  for (int i = 0; i < 1500 && (zurueck < 0 || i < 130); ++i) {
+  // Until the pusher is back and the turntable has come a full turn and a quarter.
+  for (int i = 0; i < 1500 && (zurueck < 0 || tischGedreht < 450.0f); ++i) {
     ThePump().Tickfreigabe = 1;
     ThePump().SimulationTick();
     QTest::qWait(4);  // the soft PLC's 100 ms cycle runs on its timer meanwhile
@@ -86,6 +102,10 @@ TEST_F(SchiebenLauf, SchieberSchiebtDasTeilInDieRutscheUndDerDrehtellerSchiebtSe
     // Pushed by its own moves, never carried by the pusher.
     ASSERT_NE(t.Basis, schieber) << i;
     weitesterHub = std::max(weitesterHub, Koerper(0, schieber)->Versatz[2]);
+    tischGedreht += zuwachs(Komponente(0, 0)->Verdrehung[1], tischwinkel);
+    tischwinkel = Komponente(0, 0)->Verdrehung[1];
+    teilGedreht += zuwachs(winkel(), teilwinkel);
+    teilwinkel = winkel();
     if (inRutsche < 0 && t.Basis == rutsche) inRutsche = i;
     if (inRutsche >= 0 && zurueck < 0 && weitesterHub > 0.0f && Koerper(0, schieber)->Versatz[2] == 0.0f) zurueck = i;
     if (ordner && i % 15 == 0)
@@ -97,11 +117,19 @@ TEST_F(SchiebenLauf, SchieberSchiebtDasTeilInDieRutscheUndDerDrehtellerSchiebtSe
   EXPECT_GT(weitesterHub, 150.0f);
   EXPECT_GE(Min(teil, 2), Min(rutsche, 2) - 0.5f);
   EXPECT_LE(Min(teil, 1), Max(rutsche, 1) + 1.5f);
-  // The turntable's arm came round and pushed its part along the arc.
-  const float weg = std::hypot(Mitte(drehteil, 0) - drehX, Mitte(drehteil, 2) - drehZ);
-  EXPECT_GT(weg, 200.0f);
+  // The turntable's arm came round more than a full turn and pushed its part
+  // along the arc all the way, never carrying it or clamping it.
+  EXPECT_GE(tischGedreht, 450.0f);
+  EXPECT_GT(teilGedreht, 360.0f);
   EXPECT_NE(Koerper(0, drehteil)->Basis, KomponentenVerweis(0));
-  EXPECT_GT(Komponente(0, 0)->Verdrehung[1], 180.0f);
+  EXPECT_EQ(Koerper(0, drehteil)->Geklemmt, 0);
+  // The cylinder pushed its part along the wall into the stopper, where it is clamped.
+  EXPECT_NEAR(Max(wandteil, 0), Min(anschlag, 0), 2.0f);
+  EXPECT_NEAR(Max(wandteil, 2), Min(wand, 2), 0.05f);
+  EXPECT_EQ(Koerper(0, wandteil)->Geklemmt, 1);
+  EXPECT_EQ(Koerper(0, wandteil)->Halter, zylinder);
+  EXPECT_EQ(Komponente(0, KomponentenIndex(zylinder))->HaeltFest, 1);
+  EXPECT_LE(Max(kolben, 0), Min(wandteil, 0) + 0.05f);
   if (ordner) {
     gl->grabFramebuffer().save(QString::fromLocal8Bit(ordner) + QStringLiteral("/schieben_ende.png"));
     app->MainFrame()->Fenster()->grab().save(QString::fromLocal8Bit(ordner) + QStringLiteral("/schieben_fenster.png"));

@@ -120,10 +120,18 @@ bool BaueSzene(std::string& fehler) {
   const int scheibe = pruefe(Koerper(Drehtellername, FormWort(0, 1), {60, 40, 0, 360}, 1700, 2, 1000, grau));
   const int arm = pruefe(Quader(Armname, 300, 40, 40, 1850, 45, 1000, blau));
   const int drehteil = pruefe(Quader(Drehteilname, 60, 60, 60, 1700 + 250 * 0.5f, 0.5f, 1000 + 250 * 0.866f, rot));
+  // In front: a wall along X with a part touching its face, a cylinder
+  // behind the part and a stopper at the wall's far end.
+  const int wand = pruefe(Quader(Wandname, 900, 60, 20, 500, 0, 430, stahl));
+  pruefe(Quader(Anschlagname, 40, 60, 120, 880, 0, 360, stahl));
+  const int wandteil = pruefe(Quader(Wandteilname, 60, 60, 60, 300, 0.5f, 390, rot));
+  const int kolben = pruefe(Quader(Kolbenname, 60, 40, 50, 200, 5, 390, blau));
   if (!fehlt.empty()) return (fehler = "Kein Mesh", false);
   K(teil).Flags = FlagFrei;
   K(drehteil).Flags = FlagFrei;
-  K(teil).Freistation = K(drehteil).Freistation = Station;
+  K(wandteil).Flags = FlagFrei;
+  K(teil).Freistation = K(drehteil).Freistation = K(wandteil).Freistation = Station;
+  (void)wand;
 
   Eigenschaft antrieb = Neue(KategorieAktor, ArtFuehrenPlusX0, 6, "M1");
   antrieb.Rueckstellung = 2;
@@ -157,6 +165,22 @@ bool BaueSzene(std::string& fehler) {
   Eigenschaft drehung = Neue(KategorieRotation, 8, 6, "M2");
   drehung.Geschwindigkeit = 3.0f;
   if (!FuegeEigenschaftHinzu(dreh, drehung)) return (fehler = "Drehung", false);
+
+  // The cylinder holding the piston, which runs out along +X from the start.
+  const int z = s.Komponentenanzahl++;
+  Komponentendaten& zylinder = s.Komponentenliste[z];
+  zylinder = Komponentendaten();
+  zylinder.Index = z;
+  KopiereText(zylinder.Texte[2], Zylindername);
+  if (!zylinder.Mitglieder.Anlegen(1)) return (fehler = "Glieder", false);
+  zylinder.Mitglieder[zylinder.Mitgliederanzahl++] = kolben;
+  K(kolben).Mutter = K(kolben).Basis = KomponentenVerweis(z);
+  Eigenschaft ausfahren = Neue(KategorieTranslation, 1, 6, "Y2");
+  ausfahren.PosGrenze = 800.0f;
+  ausfahren.PosGrenzeGesetzt = 1;
+  ausfahren.NegGrenze = 0.0f;
+  ausfahren.Geschwindigkeit = 1.0f;
+  if (!FuegeEigenschaftHinzu(K(kolben), ausfahren)) return (fehler = "Ausfahren", false);
 
   ErzeugeSignalliste(Station, -1);
   const StationsIOAufteilung io = ErmittleIOAufteilung(Station);

@@ -14,6 +14,19 @@ class EchteKollision : public Szene {
     Szene::SetUp();
     sim->Kollision = nullptr;
   }
+  // A cylinder segment of radius r and height h from angle von to bis at (x, y, z).
+  int Zylinder(float x, float y, float z, float r, float h, float von, float bis) {
+    const int i = St().Koerperanzahl++;
+    Koerperdaten& k = K(i);
+    k.Index = i;
+    k.Form = FormWort(0, 1);
+    k.Parameteranzahl = 4;
+    k.Parameter[0] = r, k.Parameter[1] = h, k.Parameter[2] = von, k.Parameter[3] = bis;
+    k.Position[0] = x, k.Position[1] = y, k.Position[2] = z;
+    EXPECT_EQ(CreatePartMesh(0, i), S_OK);
+    EXPECT_EQ(sim->Beziehungen.TransformiereKoerperInWelt(i), S_OK);
+    return i;
+  }
 };
 
 TEST_F(EchteKollision, SchlittenUndKapazitiverSensor) {
@@ -212,6 +225,92 @@ TEST_F(DrehendeKomponente, GegenDieWandGeklemmt) {
   EXPECT_EQ(St().Komponentenliste[sockel].HaeltFest, 0);
 }
 
+// A turntable: a disc and a 300 long arm turning 3 degrees a frame about the
+// disc's axis, a free part standing on the floor 250 from the axis. The arm
+// pushes it round more than a full turn: the part stays in front of the arm,
+// never deeper inside it than the contact tolerance, never carried or clamped.
+class Drehtisch : public EchteKollision {
+ protected:
+  static constexpr float AchseX = 1700.0f, AchseZ = 1000.0f;
+  int scheibe = -1, arm = -1, teil = -1, tisch = -1;
+  void Baue() {
+    Quader(1100, -10, 1100, 2400, 20, 1600);
+    scheibe = Zylinder(0, 2, 0, 60, 40, 0, 360);
+    arm = Quader(150, 65, 0, 300, 40, 40);
+    tisch = Komponente(AchseX, 0, AchseZ, {scheibe, arm});
+    teil = Quader(AchseX + 125, 30.5f, AchseZ + 250 * 0.866f, 60, 60, 60, FlagFrei);
+    Mit(C(tisch), KategorieRotation, 8, 6).Geschwindigkeit = 3.0f;
+  }
+  // Angle of the part's centre about the axis, from +X towards +Z.
+  float Teilwinkel() {
+    return std::atan2((MinZ(teil) + MaxZ(teil)) * 0.5f - AchseZ, (MinX(teil) + MaxX(teil)) * 0.5f - AchseX) * 57.29578f;
+  }
+  // How deep a corner of the part lies inside the arm (negative: the gap).
+  float Eindringen() {
+    const float* x = K(arm).Weltachsen;  // the arm's length along its X axis, its width along Z
+    const float* z = K(arm).Weltachsen + 6;
+    float tiefe = -Unendlich;
+    for (const float px : {MinX(teil), MaxX(teil)})
+      for (const float pz : {MinZ(teil), MaxZ(teil)}) {
+        const float dx = px - AchseX, dz = pz - AchseZ;
+        const float laengs = dx * x[0] + dz * x[2], quer = dx * z[0] + dz * z[2];
+        if (laengs >= 0.0f && laengs <= 300.0f) tiefe = std::max(tiefe, 20.0f - std::fabs(quer));
+      }
+    return tiefe;
+  }
+};
+
+TEST_F(Drehtisch, SchiebtDasTeilUeberEineVolleUmdrehung) {
+  Baue();
+  const auto zuwachs = [](float neu, float alt) { return std::remainder(neu - alt, 360.0f); };
+  float tischwinkel = C(tisch).Verdrehung[1], teilwinkel = Teilwinkel();
+  float tischGedreht = 0.0f, teilGedreht = 0.0f;
+  for (int f = 0; f < 400 && tischGedreht < 450.0f; ++f) {
+    Bilder(1);
+    tischGedreht += zuwachs(C(tisch).Verdrehung[1], tischwinkel);
+    tischwinkel = C(tisch).Verdrehung[1];
+    teilGedreht += zuwachs(Teilwinkel(), teilwinkel);
+    teilwinkel = Teilwinkel();
+    // Contact is a whole unit, and a free angle is cut to tenths of a degree
+    // (0.5 at the tip).
+    ASSERT_LE(Eindringen(), 1.5f) << "frame " << f << " at " << tischGedreht << " degrees";
+  }
+  EXPECT_GE(tischGedreht, 450.0f);
+  EXPECT_GT(teilGedreht, 360.0f);
+  EXPECT_EQ(K(teil).Geklemmt, 0);
+  EXPECT_NE(K(teil).Basis, KomponentenVerweis(tisch));
+  EXPECT_LE(MinY(teil), 1.0f);  // still standing on the floor
+}
+
+// A pusher cylinder drives a free part along a wall it touches into a
+// stopper: sliding along the wall does not hold it, the stopper does, and the
+// part ends clamped under the cylinder, which then makes no linear move.
+TEST_F(EchteKollision, SchieberSchiebtAnDerWandEntlangBisZumAnschlagUndKlemmt) {
+  Quader(0, -10, 0, 1000, 20, 400);
+  const int wand = Quader(0, 30, 40, 600, 60, 20);  // its face at z = 30
+  const int anschlag = Quader(100, 30, 0, 20, 60, 100);
+  const int teil = Quader(-100, 20.5f, 10, 40, 40, 40, FlagFrei);  // touching the wall's face
+  const int kolben = Quader(-150, 20.5f, 10, 40, 30, 40);
+  const int zylinder = Komponente(0, 0, 0, {kolben});
+  Eigenschaft& hub = Mit(kolben, KategorieTranslation, 1, 6);
+  hub.Geschwindigkeit = 5.0f;
+  hub.PosGrenze = 400.0f;
+  hub.PosGrenzeGesetzt = 1;
+  Bilder(60);
+  EXPECT_LE(MaxX(teil), MinX(anschlag) + 0.05f);
+  EXPECT_GE(MaxX(teil), MinX(anschlag) - 2.0f);
+  EXPECT_NEAR(MaxZ(teil), MinZ(wand), 0.05f);
+  EXPECT_LE(MaxX(kolben), MinX(teil) + 0.05f);
+  EXPECT_EQ(K(teil).Geklemmt, 1);
+  EXPECT_EQ(K(teil).Halter, KomponentenVerweis(zylinder));
+  EXPECT_EQ(C(zylinder).HaeltFest, 1);
+  const float hubStand = K(kolben).Versatz[0];
+  Bilder(5);
+  EXPECT_EQ(K(kolben).Versatz[0], hubStand);
+  EXPECT_EQ(K(wand).Versatz[0], 0.0f);
+  EXPECT_EQ(K(anschlag).Versatz[0], 0.0f);
+}
+
 }  // namespace
 namespace {
 
@@ -224,15 +323,7 @@ struct Epsilonfall {
 };
 class Allgemeinepsilon : public EchteKollision, public ::testing::WithParamInterface<Epsilonfall> {};
 TEST_P(Allgemeinepsilon, EntscheidetUeberDieSchnittflaeche) {
-  const int i = St().Koerperanzahl++;
-  Koerperdaten& k = K(i);
-  k.Index = i;
-  k.Form = FormWort(0, 1);
-  k.Parameteranzahl = 4;
-  k.Parameter[0] = 20, k.Parameter[1] = 40, k.Parameter[2] = 0, k.Parameter[3] = 90;
-  k.Position[0] = 200;
-  ASSERT_EQ(CreatePartMesh(0, i), S_OK);
-  ASSERT_EQ(sim->Beziehungen.TransformiereKoerperInWelt(i), S_OK);
+  Zylinder(200, 0, 0, 20, 40, 0, 90);
   const int sensor = Quader(210, 0, -50, 4, 4, 4);
   K(sensor).Drehung[1] = 90.0f;  // its X axis along world +Z
   ASSERT_EQ(sim->Beziehungen.TransformiereKoerperInWelt(sensor), S_OK);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "platform/services/TestServices.h"
 #include "simulation/support/Grossstation.h"
@@ -74,9 +75,30 @@ TEST_P(Stationslauf, ZweihundertBilderWieAufgezeichnet) {
   EXPECT_EQ(stand, GetParam().Aufgezeichnet);
 }
 
+// The parts in front of the pushers rest on the floor: sliding along it,
+// they are pushed while the pushers go out.
+TEST_F(Stationslauf, SchieberSchiebenIhreTeileUeberDenBoden) {
+  SetzeSimulationenZurueck();
+  BaueSchiebestation();
+  const Stationsdaten& s = Stationstabelle[0];
+  std::vector<int> vorSchiebern;
+  // The first 64 free bodies are those in front of a pusher.
+  for (int i = 0; i < s.Koerperanzahl && vorSchiebern.size() < 64; ++i)
+    if (s.Koerperliste[i].Flags & FlagFrei) vorSchiebern.push_back(i);
+  ASSERT_EQ(vorSchiebern.size(), 64u);
+  Stationssimulation& sim = Simulation(0);
+  for (int bild = 30; bild < 60; ++bild) {
+    SetzeTaktausgaenge(bild);
+    sim.AktualisiereSimulation();
+  }
+  int geschoben = 0;
+  for (const int i : vorSchiebern) geschoben += s.Koerperliste[i].Versatz[0] > 0.0f ? 1 : 0;
+  EXPECT_GE(geschoben, 32);
+}
+
 INSTANTIATE_TEST_SUITE_P(Aufzeichnung, Stationslauf,
                          ::testing::Values(Lauf{"Raster", [] { BaueGrossstation(4096); }, 0xecb556b61b25de04ull},
-                                           Lauf{"Schieben", [] { BaueSchiebestation(); }, 0x1478cf8cacad986aull}),
+                                           Lauf{"Schieben", [] { BaueSchiebestation(); }, 0xc1a829f5b26439b6ull}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
