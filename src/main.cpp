@@ -1,5 +1,6 @@
 // Korvanta: starts the application object and runs the message loop.
 #include <QApplication>
+#include <clocale>
 
 #include "Programmaufbau.h"
 #include "app/ui/DirectInputQt.h"
@@ -8,6 +9,9 @@
 
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
+  // Qt takes the user's locale for the C library too; files, peers and number
+  // fields here all speak the decimal point, so numbers stay in the C form.
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QStringLiteral("Korvanta"));
   LadeQtUebersetzungen();
   // The scene views and the preview read mouse and keyboard from these tables.
