@@ -450,4 +450,48 @@ TEST_F(Panel, VerdrahtungsindexFolgtDerListe) {
   EXPECT_EQ(Roboterverdrahtung::ErmittleVerbindungspartner(R().SignaleDigiIn[0]), KeineKennung);
 }
 
+// However the trainee turned a joint element about its own axis, the
+// kinematics of the built robot solves its own poses back.
+TEST_F(Panel, KomponentenroboterRundreiseUndXyzJog) {
+  // The fixture turns each joint by the first quarter turns that point its
+  // axis; where its local X ends up is left to chance (several point back).
+  CRobotDlg& p = Sechsachser();
+  ASSERT_EQ(R().Kinematiktyp, Kinematik6Achsen);
+  const float posen[][6] = {{0, 0, 0, 0, 30, 0}, {10, 20, 30, 10, 40, 20}, {-35, -15, 50, -60, 25, 80}};
+  for (const auto& pose : posen) {
+    float grad[8] = {}, rad[8] = {};
+    for (int i = 0; i < 6; ++i) grad[i] = pose[i], rad[i] = static_cast<float>(pose[i] * GradZuRad);
+    p.SetzeAchswerte(grad, 1);
+    float pos[3], ori[3];
+    DirekteKinematik(R(), rad, pos, ori, 1);
+    float loesung[8] = {};
+    ASSERT_EQ(InverseKinematik(R(), pos[0], pos[1], pos[2], loesung), 1) << pose[1];
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(loesung[i], pose[i], 0.01) << "axis " << i;
+    float zurueck[8] = {}, pos2[3], ori2[3];
+    for (int i = 0; i < 6; ++i) zurueck[i] = static_cast<float>(loesung[i] * GradZuRad);
+    DirekteKinematik(R(), zurueck, pos2, ori2, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(pos2[i], pos[i], 0.05) << i;
+  }
+
+  p.OnKoordinatensystem("XYZ");
+  auto zeile = [&](int i) { return std::atof(p.Bild.zeilen[i].text.c_str()); };
+  const double x = zeile(0), y = zeile(1), z = zeile(2);
+  const float vorher = *p.Gelenkwert(R(), 1);
+  p.DrueckeJog(0, true);
+  p.LasseJogLos(0, true, true);
+  EXPECT_NEAR(zeile(0), x + 10, 0.02);
+  EXPECT_NEAR(zeile(1), y, 0.02);
+  EXPECT_NEAR(zeile(2), z, 0.02);
+  EXPECT_NE(*p.Gelenkwert(R(), 1), vorher);
+  // The rows show what the joints now hold.
+  float werte[8] = {}, rad[8] = {}, pos[3], ori[3];
+  for (int i = 0; i < 6; ++i) werte[i] = *p.Gelenkwert(R(), i), rad[i] = static_cast<float>(werte[i] * GradZuRad);
+  DirekteKinematik(R(), rad, pos, ori, 0);
+  EXPECT_NEAR(pos[0], x + 10, 0.02);
+  p.DrueckeJog(2, false);
+  p.LasseJogLos(2, false, true);
+  EXPECT_NEAR(zeile(2), z - 10, 0.02);
+  EXPECT_NEAR(zeile(0), x + 10, 0.02);
+}
+
 }  // namespace
