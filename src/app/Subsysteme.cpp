@@ -1,5 +1,6 @@
 #include "app/Subsysteme.h"
 
+#include "app/Roboterlauf.h"
 #include "app/SimulationReset.h"
 #include "catalog/CatalogService.h"
 #include "model/Globals.h"
@@ -43,6 +44,7 @@ class Roboterkern : public IRobotService {
   void SetzeZurueck(int station) override { RobotService::SetzeZurueck(station); }
   void ZeigeEinAusgaenge(int station) override { RobotService::ZeigeEinAusgaenge(station); }
   void AktualisiereRoboterDlg(int station) override { RobotService::AktualisiereRoboterDlg(station); }
+  void Programmtakt(int station) override { RobotService::Programmtakt(station); }
   int BearbeiteOfficeLite(int station, int roboter) override {
     return RobotService::BearbeiteOfficeLite(station, roboter);
   }
@@ -76,6 +78,18 @@ class Bedienfeldkern : public IBedienfeldzustand {
     CRobotDlg& panel = theRobotDlg(station);
     return roboter == panel.AktuellerRoboter() && panel.Bild.greifer.gesetzt;
   }
+  // Every command of that name, as the panel sets them.
+  void SetzeBefehlszustand(Roboterdaten& r, int roboter, const char* befehl, int zustand) override {
+    const int station = robotops::StationVon(r);
+    if (station < 0) {
+      IBedienfeldzustand::SetzeBefehlszustand(r, roboter, befehl, zustand);
+      return;
+    }
+    theRobotDlg(station).SetzeBefehlszustand(roboter, befehl, zustand);
+  }
+  void SetzeGreiferbox(int station, bool gesetzt) override {
+    if (StationGueltig(station)) theRobotDlg(station).SetzeGreiferbox(gesetzt);
+  }
 };
 
 // The robot panel's scene: the station's open, initialised scene window.
@@ -85,6 +99,7 @@ class Roboterszene : public Roboterumgebung {
     SzenenAnsicht* ansicht = Szenenfenster().FindeSimulationView(station);
     return ansicht && ansicht->Szenenbereit() ? ansicht->Szenenbeziehungen() : nullptr;
   }
+  void Programmschritt(int station, int roboter) override { roboterlauf::Schritt(station, roboter); }
 };
 
 Bedienfeldkern bedienfeldkern;

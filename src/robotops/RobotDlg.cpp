@@ -645,6 +645,12 @@ void CRobotDlg::SchalteProgrammlauf(bool ein, bool kasten) {
   if (Neu_aufgebaut) Neu_aufgebaut();
 }
 
+void CRobotDlg::SetzeGreiferbox(bool gesetzt) {
+  if (Bild.greifer.gesetzt == gesetzt) return;
+  Bild.greifer.gesetzt = gesetzt;
+  Melde();
+}
+
 void CRobotDlg::OnAusfuehren(bool ein) {
   if (Roboteranzahl() == 0) return;
   Gezeigt().Programmlauf = ein ? 1 : 0;

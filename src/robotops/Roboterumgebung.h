@@ -37,7 +37,7 @@ class Roboterumgebung {
   virtual void AktualisiereStation(int /*station*/) {}
   // Starts the controller emulation thread of the robot; false when there is none.
   virtual bool StarteSteuerungsemulation(Roboterdaten& /*roboter*/) { return false; }
-  // One step of a robot's program while its run is switched on.
+  // One run tick of a robot's program (called whether its run is on or off).
   virtual void Programmschritt(int /*station*/, int /*roboter*/) {}
 };
 

@@ -51,7 +51,7 @@ class Umgebung : public Roboterumgebung {
   }
   void Programmschritt(int s, int r) override {
     Roboterdaten& d = Robotertabelle[s].Roboter[r];
-    if (d.Fahrauftrag != -1) return;
+    if (!d.Programmlauf || d.Fahrauftrag != -1) return;
     for (int i = 0; i < 8; ++i) d.Startwerte[i] = 0, d.Zielwerte[i] = 0;
     d.Zielwerte[0] = 30;
     d.Geschwindigkeit = 100;
