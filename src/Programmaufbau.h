@@ -27,6 +27,7 @@
 #include "project/Dateiauswahl.h"
 #include "project/ui/Projektdialoge.h"
 #include "resources/CommandIds.h"
+#include "robotops/ui/RobotBar.h"
 #include "robotops/ui/RoboterView.h"
 #include "scene3d/D3DrawSystem.h"
 #include "simulation/ui/CollisionDlg.h"
@@ -218,6 +219,7 @@ inline void RegistriereFenster() {
   Fremddialoge().BearbeiteOPCEinstellungen = BearbeiteOPCEinstellungenImDialog;
   Vorlagen().Strukturinhalt = [] { return new CSimulationStructure; };
   Vorlagen().Interfaceinhalt = [](int station, QWidget* bar) { return new CInterfaceDlg(station, bar); };
+  Vorlagen().Roboterinhalt = [](int station, QWidget* bar) { return new CRobotBar(station, bar); };
   InstalliereIOMonitorbalken();
   // Every soft-PLC cycle re-reads its station into the bar, so the bar never writes back stale outputs.
   CTessarundView::NachAusgaengen = [](int station) { Links().LeseStationsdaten(station); };
