@@ -100,6 +100,8 @@ class Roboterszene : public Roboterumgebung {
     return ansicht && ansicht->Szenenbereit() ? ansicht->Szenenbeziehungen() : nullptr;
   }
   void Programmschritt(int station, int roboter) override { roboterlauf::Schritt(station, roboter); }
+  // The station's I/O bar reads its station anew and lays itself out again.
+  void AktualisiereStation(int station) override { Links().ErzeugeTooltips(station); }
 };
 
 Bedienfeldkern bedienfeldkern;

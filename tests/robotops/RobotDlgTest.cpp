@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "DateiSupport.h"
 #include "Roboterszene.h"
 #include "model/Signals.h"
 #include "platform/services/TestServices.h"
@@ -16,6 +17,7 @@
 #include "robotops/Robotersignale.h"
 #include "robotops/Roboterumgebung.h"
 #include "robotops/Roboterverdrahtung.h"
+#include "robotops/Teachlistfile.h"
 #include "simulation/ReachEnvelope.h"
 #include "simulation/RobotKinematics.h"
 
@@ -327,6 +329,38 @@ TEST_F(Panel, FehlgeschlageneTeachlisteMeldetUndOeffnetTrotzdem) {
   EXPECT_EQ(boxen.Calls()[1].text, "Datei fehlt");
   EXPECT_EQ(boxen.Calls()[1].caption, "Robo");
   EXPECT_EQ(u.teachlisteOffen, 1);
+}
+
+// Without a stand-in the teach list file beside the robot's outside
+// program is read when the list opens and written when it closes.
+TEST_F(Panel, TeachlisteLiestUndSchreibtIhreDatei) {
+  CRobotDlg& p = Sechsachser();
+  struct NurSzene : Roboterumgebung {
+    Elementbeziehungen* bez = nullptr;
+    Elementbeziehungen* Szene(int) override { return bez; }
+  } nur;
+  nur.bez = &sz.Beziehungen();
+  robotops::SetzeRoboterumgebung(&nur);
+  Testordner ordner;
+  SchreibeInhalt(ordner / "Zelle.mb4", "10 END\r\n");
+  R().ExternerEditorAktiv = 1;
+  R().ExternerEditorNr = ArtMelfa;
+  std::snprintf(R().ExternerEditorFile[0], ExternerEditorFileLaenge, "%s", (ordner / "Zelle.mb4").c_str());
+  boxen.Script({ID::Ok});
+  p.OnTeachliste(true);
+  ASSERT_EQ(boxen.Count(), 2u);
+  EXPECT_EQ(boxen.Calls()[1].text, ordner / "Zelle.pos" + NichtGeoeffnetText);
+  EXPECT_EQ(boxen.Calls()[1].caption, "Robo");
+  EXPECT_EQ(p.TeachlisteOffen[0], 1);
+
+  Teachpunkt& j = R().Teachpunkte[0];
+  std::snprintf(j.Name, TeachpunktnameLaenge, "J1");
+  j.Werte[0] = 10;
+  R().AnzahlTeachpunkte = 1;
+  boxen.Script({ID::Ok});
+  p.OnTeachliste(false);
+  EXPECT_NE(Dateiinhalt(ordner / "Zelle.pos").find("DEF JNT J1=(10.000,"), std::string::npos);
+  robotops::SetzeRoboterumgebung(&u);
 }
 
 TEST_F(Panel, ParameterdialogAbbrechenLaesstRoboterUnveraendert) {

@@ -16,6 +16,7 @@
 #include "app/Subsysteme.h"
 #include "model/Signals.h"
 #include "platform/services/TestServices.h"
+#include "plclinks/Hardwareaustausch.h"
 #include "robotops/RobotDlg.h"
 #include "robotops/RobotService.h"
 #include "robotops/Roboterumgebung.h"
@@ -175,6 +176,20 @@ TEST_F(Roboterstation, DieShellFuehrtProgrammeAufDemLaufkern) {
   RobotService::SchalteProgrammlauf(0, 1);
   for (int i = 0; i < 10 && R().Programmlauf; ++i) RobotService::Programmtakt(0);
   EXPECT_EQ(R().DigiOut[0], 2u);
+}
+
+// A robot's changed settings reach the station's I/O bar through the shell.
+TEST_F(Roboterstation, DieShellFrischtDenIoBalkenDerStationAuf) {
+  struct Balken : IOMonitorbalken {
+    std::vector<int> stationen;
+    void ErzeugeTooltips(int station) override { stationen.push_back(station); }
+  } balken;
+  hardware::SetzeBalken(&balken);
+  robotops::SetzeRoboterumgebung(nullptr);
+  InstalliereSubsysteme();
+  robotops::Umgebung().AktualisiereStation(0);
+  EXPECT_EQ(balken.stationen, std::vector<int>{0});
+  hardware::SetzeBalken(nullptr);
 }
 
 }  // namespace
