@@ -16,8 +16,15 @@
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-// The panel's tooltips break their lines the Windows way.
-QString Tipp(const std::string& s) { return Q(s).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+// The panel's tooltips break their lines the Windows way; they stay ten
+// seconds, and are set only when they changed (the values refresh every frame).
+void SetzeTipp(QWidget* w, const std::string& text) {
+  if (!w) return;
+  const QString t = Q(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  if (w->toolTip() == t) return;
+  w->setToolTip(t);
+  w->setToolTipDuration(10000);
+}
 
 constexpr int Breite = 280;
 constexpr int Zeilenhoehe = 16;
@@ -402,13 +409,13 @@ void CRobotBar::Aktualisiere() {
     for (std::size_t g = 0; g < gruppen.size(); ++g) {
       for (std::size_t bit = 0; bit < gruppen[g].leds.size(); ++bit)
         gruppen[g].leds[bit]->Setze(((worte[g] >> bit) & 1u) != 0);
-      if (g < texte.size()) gruppen[g].beschriftung->setToolTip(Tipp(texte[g].tooltip));
+      if (g < texte.size()) SetzeTipp(gruppen[g].beschriftung, texte[g].tooltip);
     }
   };
   leds(eingaenge_, r.DigiIn, b.eingaenge);
   leds(ausgaenge_, r.DigiOut, b.ausgaenge);
-  if (eingaengeText_) eingaengeText_->setToolTip(Tipp(b.tooltipEingaenge));
-  if (ausgaengeText_) ausgaengeText_->setToolTip(Tipp(b.tooltipAusgaenge));
+  SetzeTipp(eingaengeText_, b.tooltipEingaenge);
+  SetzeTipp(ausgaengeText_, b.tooltipAusgaenge);
 }
 
 bool CRobotBar::eventFilter(QObject* objekt, QEvent* e) {

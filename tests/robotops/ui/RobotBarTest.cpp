@@ -251,6 +251,10 @@ TEST_F(Balken, Bildschirmfotos) {
   P().WaehleRoboter(&R());
   Bild(&b, "roboterbalken_verknuepft.png");
   EXPECT_NE(bar->findChild<QLabel*>(QStringLiteral("Verknuepft")), nullptr);
+  // The tooltips name each bit's wire; captions say how outputs are set.
+  const QString tipp = Feld(QStringLiteral("GruppeEin1"))->toolTip();
+  EXPECT_TRUE(tipp.startsWith(QStringLiteral("8: nicht verbunden\n9: "))) << tipp.toStdString();
+  EXPECT_EQ(Feld(QStringLiteral("Ausgaenge"))->toolTip(), QStringLiteral("zum Setzen LED anklicken"));
   EXPECT_EQ(bar->findChild<Bildknopf*>(QStringLiteral("Home")), nullptr);
   EXPECT_FALSE(Feld<QCheckBox>(QStringLiteral("2006"))->isEnabled());
   EXPECT_FALSE(Feld<QComboBox>(QStringLiteral("2005"))->isEnabled());
