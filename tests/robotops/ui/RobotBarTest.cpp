@@ -9,8 +9,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QTest>
 #include <cstdlib>
 
@@ -259,6 +261,29 @@ TEST_F(Balken, Bildschirmfotos) {
   EXPECT_FALSE(Feld<QCheckBox>(QStringLiteral("2006"))->isEnabled());
   EXPECT_FALSE(Feld<QComboBox>(QStringLiteral("2005"))->isEnabled());
   EXPECT_FALSE(Feld<QLineEdit>(QStringLiteral("2030"))->isEnabled());
+}
+
+// In a main window's dock, as the main frame holds it: the panel steps
+// its jog buttons only while the dock is shown.
+TEST_F(Balken, ImDockDesHauptfensters) {
+  Roboter("Robo");
+  RobotService::AktualisiereRoboterDlg(0);
+  QMainWindow fenster;
+  fenster.resize(700, 560);
+  auto* dock = new QDockWidget(QStringLiteral("Roboter-Interface von S1: Zelle"), &fenster);
+  auto* inhalt = new CRobotBar(0, dock);
+  dock->setWidget(inhalt);
+  fenster.addDockWidget(Qt::LeftDockWidgetArea, dock);
+  fenster.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+  EXPECT_TRUE(P().Sichtbar);
+  Bild(&fenster, "roboterbalken_im_dock.png");
+  P().DrueckeJog(0, true);
+  dock->hide();
+  EXPECT_FALSE(P().Sichtbar);
+  EXPECT_EQ(P().PlusGehalten[0], 0);
+  dock->show();
+  EXPECT_TRUE(P().Sichtbar);
 }
 
 }  // namespace
