@@ -29,6 +29,7 @@
 #include "project/ui/Projektdialoge.h"
 #include "resources/CommandIds.h"
 #include "robotops/Parameterdialog.h"
+#include "robotops/ui/RobotBar.h"
 #include "robotops/ui/RoboterDoc.h"
 #include "robotops/ui/RoboterEditor.h"
 #include "robotops/ui/RoboterFrm.h"
@@ -241,6 +242,7 @@ inline void RegistriereFenster() {
   Fremddialoge().BearbeiteOPCEinstellungen = BearbeiteOPCEinstellungenImDialog;
   Vorlagen().Strukturinhalt = [] { return new CSimulationStructure; };
   Vorlagen().Interfaceinhalt = [](int station, QWidget* bar) { return new CInterfaceDlg(station, bar); };
+  Vorlagen().Roboterinhalt = [](int station, QWidget* bar) { return new CRobotBar(station, bar); };
   InstalliereIOMonitorbalken();
   // Every soft-PLC cycle re-reads its station into the bar, so the bar never writes back stale outputs.
   CTessarundView::NachAusgaengen = [](int station) { Links().LeseStationsdaten(station); };

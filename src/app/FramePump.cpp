@@ -40,12 +40,16 @@ const bool pumpeGemeldet = MeldeRuecksetzer([] {
   p.Tickfreigabe = 0;
   p.Tickzeit = 0;
   p.LetzterTick = Systemuhr().TickCount();
+  p.LetzterProgrammtakt = p.LetzterTick;
 });
 }  // namespace
 
 FramePump& ThePump() { return Pumpe(); }
 
-FramePump::FramePump(Pumpuhr& uhr) : m_uhr(uhr) { LetzterTick = m_uhr.TickCount(); }
+FramePump::FramePump(Pumpuhr& uhr) : m_uhr(uhr) {
+  LetzterTick = m_uhr.TickCount();
+  LetzterProgrammtakt = LetzterTick;
+}
 
 void FramePump::Freigeben() {
   Tickfreigabe = 1;
@@ -60,6 +64,11 @@ void FramePump::OnIdle() {
   if (jetzt - LetzterTick > static_cast<std::uint32_t>(1000 / rate)) {
     LetzterTick = jetzt;
     SimulationTick();
+  }
+  if (jetzt - LetzterProgrammtakt >= Programmtaktzeit) {
+    LetzterProgrammtakt = jetzt;
+    for (int s = 0; s < Stationszahl(); ++s)
+      if (Roboter().Roboteranzahl(s) > 0) Roboter().Programmtakt(s);
   }
   BedieneRoboterlinks();
 }

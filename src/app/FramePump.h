@@ -19,7 +19,8 @@ class FramePump {
  public:
   explicit FramePump(Pumpuhr& uhr);
 
-  // The idle hook: paces SimulationTick and serves the robot links.
+  // The idle hook: paces SimulationTick, runs the robot programs' tick
+  // every Programmtaktzeit ms and serves the robot links.
   void OnIdle();
   // One pump pass; blocked while another runs or before start-up ends.
   void SimulationTick();
@@ -29,6 +30,8 @@ class FramePump {
   std::int32_t Tickfreigabe = 0;
   std::int64_t Tickzeit = 0;
   std::uint32_t LetzterTick = 0;
+  std::uint32_t LetzterProgrammtakt = 0;
+  static constexpr std::uint32_t Programmtaktzeit = 25;
 
  private:
   void BedieneRoboterlinks();

@@ -1,5 +1,6 @@
 #include "app/Subsysteme.h"
 
+#include "app/Roboterlauf.h"
 #include "app/SimulationReset.h"
 #include "catalog/CatalogService.h"
 #include "model/Globals.h"
@@ -48,6 +49,7 @@ class Roboterkern : public IRobotService {
   void SetzeZurueck(int station) override { RobotService::SetzeZurueck(station); }
   void ZeigeEinAusgaenge(int station) override { RobotService::ZeigeEinAusgaenge(station); }
   void AktualisiereRoboterDlg(int station) override { RobotService::AktualisiereRoboterDlg(station); }
+  void Programmtakt(int station) override { RobotService::Programmtakt(station); }
   int BearbeiteOfficeLite(int station, int roboter) override {
     return RobotService::BearbeiteOfficeLite(station, roboter);
   }
@@ -80,6 +82,18 @@ class Bedienfeldkern : public IBedienfeldzustand {
   bool GreiferSchliessen(int station, int roboter) override {
     CRobotDlg& panel = theRobotDlg(station);
     return roboter == panel.AktuellerRoboter() && panel.Bild.greifer.gesetzt;
+  }
+  // Every command of that name, as the panel sets them.
+  void SetzeBefehlszustand(Roboterdaten& r, int roboter, const char* befehl, int zustand) override {
+    const int station = robotops::StationVon(r);
+    if (station < 0) {
+      IBedienfeldzustand::SetzeBefehlszustand(r, roboter, befehl, zustand);
+      return;
+    }
+    theRobotDlg(station).SetzeBefehlszustand(roboter, befehl, zustand);
+  }
+  void SetzeGreiferbox(int station, bool gesetzt) override {
+    if (StationGueltig(station)) theRobotDlg(station).SetzeGreiferbox(gesetzt);
   }
 };
 
@@ -129,6 +143,14 @@ class Roboterszene : public Roboterumgebung {
   void SetzeProgrammlaufmarke(int s, int r, int marke) override {
     if (robotereditoren) robotereditoren->SetzeProgrammlaufmarke(s, r, marke);
   }
+  // An open editor runs its robot's programs on its own timer; the shell's
+  // run core serves only robots without one.
+  void Programmschritt(int station, int roboter) override {
+    if (Gueltig(station, roboter) && theRobotDlg(station).EditorOffen[roboter] != 0) return;
+    roboterlauf::Schritt(station, roboter);
+  }
+  // The station's I/O bar reads its station anew and lays itself out again.
+  void AktualisiereStation(int station) override { Links().ErzeugeTooltips(station); }
 
  private:
   static bool Gueltig(int station, int roboter) {

@@ -35,6 +35,8 @@ class IRobotService {
   virtual void SetzeZurueck(int station) = 0;
   virtual void ZeigeEinAusgaenge(int station) = 0;
   virtual void AktualisiereRoboterDlg(int station) = 0;
+  // One run tick of the programs of the station's robots.
+  virtual void Programmtakt(int /*station*/) {}
   virtual int BearbeiteOfficeLite(int station, int roboter) = 0;
   virtual int BearbeiteRTToolBox(int station, int roboter, int nummer) = 0;
   virtual bool BeendeOfficeLite(int station, int roboter) = 0;

@@ -15,6 +15,7 @@
 #include "robotops/Roboteraufbau.h"
 #include "robotops/Roboterumgebung.h"
 #include "robotops/Roboterverdrahtung.h"
+#include "robotops/Teachlistfile.h"
 #include "robotops/Verbindungswahl.h"
 #include "simulation/ReachEnvelope.h"
 #include "simulation/RobotKinematics.h"
@@ -56,6 +57,16 @@ void SetzePanelsZurueck() {
 const bool gemeldet = MeldeRuecksetzer(SetzePanelsZurueck);
 
 }  // namespace
+
+std::string Roboterumgebung::LeseTeachlistfile(int station, int roboter) {
+  if (!StationGueltig(station) || roboter < 0 || roboter >= MaxRoboter) return "OK";
+  return ::LeseTeachlistfile(Robotertabelle[station].Roboter[roboter]);
+}
+
+void Roboterumgebung::SchreibeTeachlistfile(int station, int roboter) {
+  if (StationGueltig(station) && roboter >= 0 && roboter < MaxRoboter)
+    ::SchreibeTeachlistfile(Robotertabelle[station].Roboter[roboter]);
+}
 
 namespace robotops {
 Roboterumgebung* SetzeRoboterumgebung(Roboterumgebung* neu) {
@@ -643,6 +654,12 @@ void CRobotDlg::SchalteProgrammlauf(bool ein, bool kasten) {
     }
   }
   if (Neu_aufgebaut) Neu_aufgebaut();
+}
+
+void CRobotDlg::SetzeGreiferbox(bool gesetzt) {
+  if (Bild.greifer.gesetzt == gesetzt) return;
+  Bild.greifer.gesetzt = gesetzt;
+  Melde();
 }
 
 void CRobotDlg::OnAusfuehren(bool ein) {

@@ -140,6 +140,8 @@ class CRobotDlg {
   void SetzeBefehlszustand(int roboter, const std::string& name, int zustand);
   int LeseBefehlszustand(int roboter, const std::string& name) const;
   void SchalteProgrammlauf(bool ein, bool kasten);
+  // The program's HCLOSE 1 / HOPEN 1 ticks or clears "Greifer schliessen".
+  void SetzeGreiferbox(bool gesetzt);
   void SetzeZurueck();
   void ZeigeEinAusgaenge();
   void SchliesseTeachliste(int roboter);

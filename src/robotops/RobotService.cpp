@@ -83,8 +83,8 @@ void SchalteProgrammlauf(int station, int ein) {
 }
 
 void Programmtakt(int station) {
-  for (int r = 0; r < Roboteranzahl(station); ++r)
-    if (Robotertabelle[station].Roboter[r].Programmlauf) robotops::Umgebung().Programmschritt(station, r);
+  // Every robot: the run core also sees a run switched off.
+  for (int r = 0; r < Roboteranzahl(station); ++r) robotops::Umgebung().Programmschritt(station, r);
 }
 
 int BearbeiteOfficeLite(int station, int roboter) {

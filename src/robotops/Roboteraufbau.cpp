@@ -195,6 +195,54 @@ void Vermiss(Roboterdaten& r, int station, Elementbeziehungen& szene) {
   }
 }
 
+// The kinematics takes each joint's local X as the x axis of its link
+// frame: square to the joint's own axis and to the one before, pointing to
+// the next joint where the two axes are apart (along the arm where they are
+// parallel), and for the last joint its axis crossed with the robot's side
+// (Z). How the trainee turned an element about its joint axis says nothing
+// about the arm, so the measured X is replaced by that one; X of the first
+// joint is not used. Where the geometry leaves the sign open, the measured
+// one is kept.
+void RichteAchsrahmen(Roboterdaten& r) {
+  const int n = std::clamp(r.Achsanzahl, 0, MaxAchsen);
+  auto vektor = [](const float* f) { return D3DXVECTOR3(f[0], f[1], f[2]); };
+  auto laenge = [](const D3DXVECTOR3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); };
+  auto kreuz = [](const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+    return D3DXVECTOR3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+  };
+  auto punkt = [](const D3DXVECTOR3& a, const D3DXVECTOR3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+  for (int k = 1; k < n; ++k) {
+    const D3DXVECTOR3 y = vektor(r.Achsvektoren[k][1]), vorher = vektor(r.Achsvektoren[k - 1][1]);
+    const D3DXVECTOR3 gemessen = vektor(r.Achsvektoren[k][0]);
+    const D3DXVECTOR3 glied = vektor(r.Achsursprung[k]) - vektor(r.Achsursprung[k - 1]);
+    D3DXVECTOR3 x(0, 0, 0);
+    if (k == n - 1 && r.Kinematiktyp != Kinematik4Achsen) {
+      x = kreuz(y, D3DXVECTOR3(0, 0, 1));
+    } else {
+      const D3DXVECTOR3 normale = kreuz(vorher, y);
+      if (laenge(normale) > 0.01f) {
+        x = normale * (1.0f / laenge(normale));
+        const float abstand = punkt(glied, x);
+        if (std::fabs(abstand) > 0.05f ? abstand < 0.0f : punkt(gemessen, x) < 0.0f) x = x * -1.0f;
+      } else {
+        x = glied - y * punkt(glied, y);
+        if (laenge(x) <= 0.05f) {
+          const D3DXVECTOR3 davor = vektor(r.Achsvektoren[k - 1][0]);
+          x = davor - y * punkt(davor, y);
+        }
+      }
+    }
+    const float l = laenge(x);
+    if (!(l > 1e-4f)) continue;
+    x = x * (1.0f / l);
+    const D3DXVECTOR3 z = kreuz(x, y);
+    for (int i = 0; i < 3; ++i) {
+      r.Achsvektoren[k][0][i] = (&x.x)[i];
+      r.Achsvektoren[k][2][i] = (&z.x)[i];
+    }
+  }
+}
+
 struct Muster {
   std::int32_t typ;
   const char *a, *b, *c, *d;
@@ -342,6 +390,7 @@ void KlassifiziereKinematik(Roboterdaten roboter[MaxRoboter], int anzahl, int st
     for (int i = 0; i < n; ++i)
       for (int a = 0; a < 3; ++a) d.Achsursprung[i][a] -= d.Sockelposition[a];
     Klassifiziere(d);
+    if (d.Kinematiktyp != 0) RichteAchsrahmen(d);
     BaueHuellkurve(d, r, station, szene);
   }
 }

@@ -21,8 +21,10 @@ class Roboterumgebung {
   // kind; closing hands the move kind back.
   virtual void OeffneTeachliste(int /*station*/, int /*roboter*/, int /*system*/, int /*bewegungsart*/) {}
   virtual int SchliesseTeachliste(int /*station*/, int /*roboter*/, int bewegungsart) { return bewegungsart; }
-  virtual std::string LeseTeachlistfile(int /*station*/, int /*roboter*/) { return "OK"; }
-  virtual void SchreibeTeachlistfile(int /*station*/, int /*roboter*/) {}
+  // The robot's teach list file beside its outside program files: "OK" or
+  // the message to show; the write shows its own failure.
+  virtual std::string LeseTeachlistfile(int station, int roboter);
+  virtual void SchreibeTeachlistfile(int station, int roboter);
   // Program editor and its link bar.
   virtual void OeffneRoboterEditor(int /*station*/, int /*roboter*/) {}
   virtual void SchliesseRoboterEditor(int /*station*/, int /*roboter*/) {}
@@ -37,7 +39,7 @@ class Roboterumgebung {
   virtual void AktualisiereStation(int /*station*/) {}
   // Starts the controller emulation thread of the robot; false when there is none.
   virtual bool StarteSteuerungsemulation(Roboterdaten& /*roboter*/) { return false; }
-  // One step of a robot's program while its run is switched on.
+  // One run tick of a robot's program (called whether its run is on or off).
   virtual void Programmschritt(int /*station*/, int /*roboter*/) {}
 };
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "DateiSupport.h"
 #include "Roboterszene.h"
 #include "model/Signals.h"
 #include "platform/services/TestServices.h"
@@ -16,6 +17,7 @@
 #include "robotops/Robotersignale.h"
 #include "robotops/Roboterumgebung.h"
 #include "robotops/Roboterverdrahtung.h"
+#include "robotops/Teachlistfile.h"
 #include "simulation/ReachEnvelope.h"
 #include "simulation/RobotKinematics.h"
 
@@ -51,7 +53,7 @@ class Umgebung : public Roboterumgebung {
   }
   void Programmschritt(int s, int r) override {
     Roboterdaten& d = Robotertabelle[s].Roboter[r];
-    if (d.Fahrauftrag != -1) return;
+    if (!d.Programmlauf || d.Fahrauftrag != -1) return;
     for (int i = 0; i < 8; ++i) d.Startwerte[i] = 0, d.Zielwerte[i] = 0;
     d.Zielwerte[0] = 30;
     d.Geschwindigkeit = 100;
@@ -329,6 +331,38 @@ TEST_F(Panel, FehlgeschlageneTeachlisteMeldetUndOeffnetTrotzdem) {
   EXPECT_EQ(u.teachlisteOffen, 1);
 }
 
+// Without a stand-in the teach list file beside the robot's outside
+// program is read when the list opens and written when it closes.
+TEST_F(Panel, TeachlisteLiestUndSchreibtIhreDatei) {
+  CRobotDlg& p = Sechsachser();
+  struct NurSzene : Roboterumgebung {
+    Elementbeziehungen* bez = nullptr;
+    Elementbeziehungen* Szene(int) override { return bez; }
+  } nur;
+  nur.bez = &sz.Beziehungen();
+  robotops::SetzeRoboterumgebung(&nur);
+  Testordner ordner;
+  SchreibeInhalt(ordner / "Zelle.mb4", "10 END\r\n");
+  R().ExternerEditorAktiv = 1;
+  R().ExternerEditorNr = ArtMelfa;
+  std::snprintf(R().ExternerEditorFile[0], ExternerEditorFileLaenge, "%s", (ordner / "Zelle.mb4").c_str());
+  boxen.Script({ID::Ok});
+  p.OnTeachliste(true);
+  ASSERT_EQ(boxen.Count(), 2u);
+  EXPECT_EQ(boxen.Calls()[1].text, ordner / "Zelle.pos" + NichtGeoeffnetText);
+  EXPECT_EQ(boxen.Calls()[1].caption, "Robo");
+  EXPECT_EQ(p.TeachlisteOffen[0], 1);
+
+  Teachpunkt& j = R().Teachpunkte[0];
+  std::snprintf(j.Name, TeachpunktnameLaenge, "J1");
+  j.Werte[0] = 10;
+  R().AnzahlTeachpunkte = 1;
+  boxen.Script({ID::Ok});
+  p.OnTeachliste(false);
+  EXPECT_NE(Dateiinhalt(ordner / "Zelle.pos").find("DEF JNT J1=(10.000,"), std::string::npos);
+  robotops::SetzeRoboterumgebung(&u);
+}
+
 TEST_F(Panel, ParameterdialogAbbrechenLaesstRoboterUnveraendert) {
   CRobotDlg& p = Sechsachser();
   u.parameterHome = 12;
@@ -448,6 +482,50 @@ TEST_F(Panel, VerdrahtungsindexFolgtDerListe) {
   EXPECT_EQ(Roboterverdrahtung::ErmittleVerbindungspartner(R().SignaleDigiIn[0]), a0);
   EntferneVerbindung(0);
   EXPECT_EQ(Roboterverdrahtung::ErmittleVerbindungspartner(R().SignaleDigiIn[0]), KeineKennung);
+}
+
+// However the trainee turned a joint element about its own axis, the
+// kinematics of the built robot solves its own poses back.
+TEST_F(Panel, KomponentenroboterRundreiseUndXyzJog) {
+  // The fixture turns each joint by the first quarter turns that point its
+  // axis; where its local X ends up is left to chance (several point back).
+  CRobotDlg& p = Sechsachser();
+  ASSERT_EQ(R().Kinematiktyp, Kinematik6Achsen);
+  const float posen[][6] = {{0, 0, 0, 0, 30, 0}, {10, 20, 30, 10, 40, 20}, {-35, -15, 50, -60, 25, 80}};
+  for (const auto& pose : posen) {
+    float grad[8] = {}, rad[8] = {};
+    for (int i = 0; i < 6; ++i) grad[i] = pose[i], rad[i] = static_cast<float>(pose[i] * GradZuRad);
+    p.SetzeAchswerte(grad, 1);
+    float pos[3], ori[3];
+    DirekteKinematik(R(), rad, pos, ori, 1);
+    float loesung[8] = {};
+    ASSERT_EQ(InverseKinematik(R(), pos[0], pos[1], pos[2], loesung), 1) << pose[1];
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(loesung[i], pose[i], 0.01) << "axis " << i;
+    float zurueck[8] = {}, pos2[3], ori2[3];
+    for (int i = 0; i < 6; ++i) zurueck[i] = static_cast<float>(loesung[i] * GradZuRad);
+    DirekteKinematik(R(), zurueck, pos2, ori2, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(pos2[i], pos[i], 0.05) << i;
+  }
+
+  p.OnKoordinatensystem("XYZ");
+  auto zeile = [&](int i) { return std::atof(p.Bild.zeilen[i].text.c_str()); };
+  const double x = zeile(0), y = zeile(1), z = zeile(2);
+  const float vorher = *p.Gelenkwert(R(), 1);
+  p.DrueckeJog(0, true);
+  p.LasseJogLos(0, true, true);
+  EXPECT_NEAR(zeile(0), x + 10, 0.02);
+  EXPECT_NEAR(zeile(1), y, 0.02);
+  EXPECT_NEAR(zeile(2), z, 0.02);
+  EXPECT_NE(*p.Gelenkwert(R(), 1), vorher);
+  // The rows show what the joints now hold.
+  float werte[8] = {}, rad[8] = {}, pos[3], ori[3];
+  for (int i = 0; i < 6; ++i) werte[i] = *p.Gelenkwert(R(), i), rad[i] = static_cast<float>(werte[i] * GradZuRad);
+  DirekteKinematik(R(), rad, pos, ori, 0);
+  EXPECT_NEAR(pos[0], x + 10, 0.02);
+  p.DrueckeJog(2, false);
+  p.LasseJogLos(2, false, true);
+  EXPECT_NEAR(zeile(2), z - 10, 0.02);
+  EXPECT_NEAR(zeile(0), x + 10, 0.02);
 }
 
 }  // namespace

@@ -94,6 +94,7 @@ struct Fall {
   int translatorisch;  // axis index that is translational, -1 none
   std::int32_t typ;
   int maske;
+  bool loesbar = true;  // the inverse kinematics solves its poses
 };
 
 TEST_F(Aufbau, KinematikNachMusternDerAchsen) {
@@ -118,6 +119,17 @@ TEST_F(Aufbau, KinematikNachMusternDerAchsen) {
         {{1, 0, 0}, {1000, 400, 0}}},
        -1,
        Kinematik5Achsen,
+       7,
+       false},  // the five-axis inverse takes its pitch axes along -Z
+      {"FuenfMinusZ",
+       5,
+       {{{0, 1, 0}, {0, 100, 0}},
+        {{0, 0, -1}, {0, 400, 0}},
+        {{0, 0, -1}, {500, 400, 0}},
+        {{0, 0, -1}, {950, 400, 0}},
+        {{1, 0, 0}, {1000, 400, 0}}},
+       -1,
+       Kinematik5Achsen,
        7},
       {"SechsP", 6, {sechs[0], sechs[1], sechs[2], sechs[3], sechs[4], sechs[5]}, -1, Kinematik6Achsen, 7},
       {"SechsN", 6, {sechsN[0], sechsN[1], sechsN[2], sechsN[3], sechsN[4], sechsN[5]}, -1, Kinematik6AchsenB, 7},
@@ -139,6 +151,20 @@ TEST_F(Aufbau, KinematikNachMusternDerAchsen) {
     EXPECT_EQ(R().Koordinatenmaske, f.maske);
     EXPECT_EQ(R().Sockelelement, KomponentenVerweis(1));
     EXPECT_EQ(Huellkurvenplatz(0, 0) != nullptr, f.typ != 0);
+    if (f.typ == 0 || !f.loesbar) continue;
+    // However the joints were turned about their axes, the measured frames
+    // carry the kinematics: a pose solves back to its tool centre point.
+    Roboterdaten& r = R();
+    const float pose[6] = {12, 20, f.translatorisch == 2 ? -40.0f : 25.0f, 15, 30, 10};
+    float rad[8] = {}, pos[3], ori[3];
+    for (int i = 0; i < f.achsen; ++i) rad[i] = static_cast<float>(pose[i] * GradZuRad);
+    DirekteKinematik(r, rad, pos, ori, 1);
+    float w[8] = {};
+    ASSERT_EQ(InverseKinematik(r, pos[0], pos[1], pos[2], w), 1);
+    float zurueck[8] = {}, pos2[3], ori2[3];
+    for (int i = 0; i < f.achsen; ++i) zurueck[i] = static_cast<float>(w[i] * GradZuRad);
+    DirekteKinematik(r, zurueck, pos2, ori2, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(pos2[i], pos[i], 0.05) << i;
   }
 }
 

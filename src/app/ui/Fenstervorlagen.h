@@ -25,6 +25,8 @@ struct Fenstervorlagen {
   std::function<QWidget*()> Strukturinhalt;
   // The content of a station's I/O monitor bar; none: an empty bar.
   std::function<QWidget*(int station, QWidget* bar)> Interfaceinhalt;
+  // The content of a station's robot bar; none: an empty bar.
+  std::function<QWidget*(int station, QWidget* bar)> Roboterinhalt;
   // The content of the positioning tray "Werkzeuge"; none: an empty bar.
   std::function<QWidget*()> Werkzeuginhalt;
 };

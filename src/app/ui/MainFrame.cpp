@@ -539,6 +539,7 @@ bool CMainFrame::Create() {
     if (Vorlagen().Interfaceinhalt) m_interface[i]->setWidget(Vorlagen().Interfaceinhalt(i, m_interface[i]));
     m_roboter[i] =
         NeuerBalken(QString::fromStdString(start.roboterbalken[i]), 144 + i, 280, 100, Qt::BottomDockWidgetArea);
+    if (Vorlagen().Roboterinhalt) m_roboter[i]->setWidget(Vorlagen().Roboterinhalt(i, m_roboter[i]));
     if (i > 0) {
       m_window->tabifyDockWidget(m_interface[0], m_interface[i]);
       m_window->tabifyDockWidget(m_roboter[0], m_roboter[i]);

@@ -61,6 +61,8 @@
 #include "project/Projektdatei.h"
 #include "project/ui/DialogOeffnenDlg.h"
 #include "resources/CommandIds.h"
+#include "robotops/RobotDlg.h"
+#include "robotops/ui/RobotBar.h"
 #include "robotops/ui/RoboterView.h"
 #include "simwindow/ui/SimulationFrm.h"
 #include "simwindow/ui/SimulationView.h"
@@ -123,6 +125,15 @@ TEST_F(Hauptrahmen, StartsWithoutProjectWithItsMenusToolBarAndLinks) {
   EXPECT_EQ(ThePump().Tickfreigabe, 1);
   EXPECT_TRUE(frame->HasTimer(2));
   SpeichereBild(frame->Fenster(), "hauptrahmen.png");
+}
+
+TEST_F(Hauptrahmen, EachStationsRobotBarHoldsItsRobotPanel) {
+  for (int i = 0; i < MaxStationen; ++i) {
+    auto* bar = dynamic_cast<CRobotBar*>(frame->Roboterbalken(i)->widget());
+    ASSERT_NE(bar, nullptr) << i;
+    EXPECT_EQ(bar->Panel().Station(), i);
+    EXPECT_FALSE(bar->Panel().Sichtbar);  // hidden until a station has robots
+  }
 }
 
 TEST_F(Hauptrahmen, ProfileKeyIsPelmarokAndBarPlacesSurviveARestart) {

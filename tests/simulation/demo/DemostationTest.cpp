@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ProjektTestbasis.h"
+#include "SpsCompilerUmfeld.h"
 #include "SpsLaufUhr.h"
 #include "StlTestHilfen.h"
 #include "StlTestUmgebung.h"
@@ -23,24 +24,9 @@ using namespace projekt;
 
 namespace {
 
-class CompilerUmfeld : public StlCompilerUmfeld {
- public:
-  bool RunAn() const override { return SpsUmgebung::laeuft(); }
-  void RunAus() override { SpsUmgebung::setzeLaeuft(false); }
-  void Meldung(const std::string& text) override { SpsUmgebung::meldung(text); }
-};
-
 class Demostation : public ProjektTest {
  protected:
-  GetriebeneUhr uhr;
-  RecordingPump pump;
-  ScopedService<IMessagePump> pumpDienst{&pump};
-  std::unique_ptr<SpsSpeicher> sp = NeuerSpeicher();
-  StlTextModell text;
-  CompilerUmfeld compilerUmfeld;
-  std::unique_ptr<StlCompiler> compiler;
-  TestUmfeld umfeld;
-  std::unique_ptr<SpsLauf> lauf;
+  Spsprogrammlauf sps;
 
   int Suche(const char* utf8) const {
     const std::string name = text::Utf8ToCp1252(utf8);
@@ -75,18 +61,15 @@ TEST_F(Demostation, BandFoerdertZumAnschlagUndDieLeuchteGehtAn) {
   for (int b = 0; b < 20; ++b) sim.AktualisiereSimulation();
   const float start = std::max(st.Koerperliste[werkstueck].Weltbox[0], st.Koerperliste[werkstueck].Weltbox[3]);
 
-  ASSERT_TRUE(LadeStlDokument(Projektpraefix() + SpsdateiName(1), text).Geladen);
+  ASSERT_TRUE(LadeStlDokument(Projektpraefix() + SpsdateiName(1), sps.text).Geladen);
   Anwendungsdaten.Zustandsflags[Zustand::Laeuft] = 1;
   Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen] = 1;
-  compiler = std::make_unique<StlCompiler>(text, *sp, 0, compilerUmfeld);
-  umfeld.kompilieren = [this] { return compiler->GeneriereProgrammcode(); };
-  lauf = std::make_unique<SpsLauf>(0, *sp, umfeld);
-  lauf->starte();
+  sps.Starte();
 
   sim.Fuehrungsgeschwindigkeit = 2.0f;
   int erstesLicht = -1;
   for (int t = 1; t <= 200; ++t) {
-    uhr.bis(100 * t);
+    sps.uhr.bis(100 * t);
     for (int b = 0; b < 5; ++b) sim.AktualisiereSimulation();
     if (erstesLicht < 0 && st.Koerperliste[leuchte].Leuchtet) erstesLicht = t;
   }

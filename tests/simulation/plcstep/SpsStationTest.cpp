@@ -3,19 +3,13 @@
 // scene stepped three frames per PLC tick.
 
 #include "../step/Szene.h"
+#include "SpsCompilerUmfeld.h"
 #include "SpsLaufUhr.h"
 #include "StlTestUmgebung.h"
 #include "softplc/SpsUmgebung.h"
 #include "softplc/StlCompiler.h"
 
 namespace {
-
-class CompilerUmfeld : public StlCompilerUmfeld {
- public:
-  bool RunAn() const override { return SpsUmgebung::laeuft(); }
-  void RunAus() override { SpsUmgebung::setzeLaeuft(false); }
-  void Meldung(const std::string& text) override { SpsUmgebung::meldung(text); }
-};
 
 // Belt A 0.0 runs while the barrier E 0.0 is free; the pusher A 0.1 pushes
 // while it is covered; Z 1 counts the parts, MW 10 shows it.
@@ -33,15 +27,7 @@ const char* const programmtext =
 
 class SpsStation : public Szene {
  protected:
-  GetriebeneUhr uhr;
-  RecordingPump pump;
-  ScopedService<IMessagePump> pumpDienst{&pump};
-  std::unique_ptr<SpsSpeicher> sp = NeuerSpeicher();
-  StlTextModell text;
-  CompilerUmfeld compilerUmfeld;
-  std::unique_ptr<StlCompiler> compiler;
-  TestUmfeld umfeld;
-  std::unique_ptr<SpsLauf> lauf;
+  Spsprogrammlauf sps;
 
   void SetUp() override {
     Szene::SetUp();
@@ -49,13 +35,7 @@ class SpsStation : public Szene {
     St().AdrDigiOut[0] = 0, St().AdrDigiOut[1] = 1;
     Anwendungsdaten.Zustandsflags[Zustand::Laeuft] = 1;
   }
-  void starte() {
-    text.SetzeText(programmtext);
-    compiler = std::make_unique<StlCompiler>(text, *sp, 0, compilerUmfeld);
-    umfeld.kompilieren = [this] { return compiler->GeneriereProgrammcode(); };
-    lauf = std::make_unique<SpsLauf>(0, *sp, umfeld);
-    lauf->starte();
-  }
+  void starte() { sps.Starte(programmtext); }
 };
 
 TEST_F(SpsStation, TeilWirdGefoerdertErkanntAbgeschobenUndGezaehlt) {
@@ -88,7 +68,7 @@ TEST_F(SpsStation, TeilWirdGefoerdertErkanntAbgeschobenUndGezaehlt) {
   starte();
   bool gesehen = false;
   for (int t = 1; t <= 150; ++t) {
-    uhr.bis(100 * t);
+    sps.uhr.bis(100 * t);
     ASSERT_TRUE(boxen.Calls().empty()) << boxen.Calls()[0].text;
     Bilder(3);
     gesehen = gesehen || EingangGesetzt(0, 0);
@@ -96,7 +76,7 @@ TEST_F(SpsStation, TeilWirdGefoerdertErkanntAbgeschobenUndGezaehlt) {
   EXPECT_TRUE(gesehen);
   EXPECT_LT(MaxZ(teil), -50.0f);  // pushed off the far edge of the belt
   EXPECT_LT(MinY(teil), 0.0f);    // and fell
-  EXPECT_EQ(SpsLiesWort(sp->Daten.M, SpsGroesseM, 10), 1);
+  EXPECT_EQ(SpsLiesWort(sps.sp->Daten.M, SpsGroesseM, 10), 1);
   EXPECT_FALSE(EingangGesetzt(0, 0));
   EXPECT_NEAR(K(schieber).Versatz[2], 0.0f, 1e-3f);  // back home
 }

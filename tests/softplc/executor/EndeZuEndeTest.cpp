@@ -1,18 +1,12 @@
 // A compiled program on a station with 2 input and 2 output bytes, driven
 // tick by tick through the run driver: latch, on-delay timer, counter, jump.
 
+#include "SpsCompilerUmfeld.h"
 #include "SpsLaufUhr.h"
 #include "StlTestUmgebung.h"
 #include "softplc/StlCompiler.h"
 
 namespace {
-
-class CompilerUmfeld : public StlCompilerUmfeld {
- public:
-  bool RunAn() const override { return SpsUmgebung::laeuft(); }
-  void RunAus() override { SpsUmgebung::setzeLaeuft(false); }
-  void Meldung(const std::string& text) override { SpsUmgebung::meldung(text); }
-};
 
 const char* const programmtext =
     "***** OB 1 *****\r\n"
