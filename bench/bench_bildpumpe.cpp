@@ -8,6 +8,7 @@
 // cycle. Klick/16 posts a click at a random moment while 16 windows run at
 // the program's frame rate and takes the time until its target in the main window answered it.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QMdiArea>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "Programmaufbau.h"
+#include "Speichermessung.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/SplashWnd.h"
 #include "app/ui/StationWindows.h"
@@ -39,6 +41,8 @@
 #include "platform/ini/UserProfile.h"
 #include "platform/services/Services.h"
 #include "platform/services/TestServices.h"
+#include "project/Projekt.h"
+#include "project/Projektbefehle.h"
 #include "simwindow/ui/SimulationView.h"
 #include "simwindow/ui/SzenenGlWidget.h"
 
@@ -118,17 +122,17 @@ struct Programm {
     UserProfile::SetFolderOverride({});
   }
 
-  static void BaueStation(int s) {
+  static void BaueStation(int s, int anzahl = KoerperJeStation) {
     Stationsdaten& st = Stationstabelle[s];
-    st.Koerperanzahl = KoerperJeStation;
-    for (int i = 0; i < KoerperJeStation; ++i) {
+    st.Koerperanzahl = anzahl;
+    for (int i = 0; i < anzahl; ++i) {
       Koerperdaten& k = st.Koerperliste[i];
       k.Index = i;
       k.Form = 0x00000000;
       k.Parameteranzahl = 3;
       k.Parameter[0] = k.Parameter[1] = k.Parameter[2] = 40.0f;
-      k.Position[0] = static_cast<float>(i % 32) * 60.0f - 950.0f;
-      k.Position[2] = static_cast<float>(i / 32) * 60.0f;
+      k.Position[0] = static_cast<float>(i % 64) * 60.0f - 1900.0f;
+      k.Position[2] = static_cast<float>(i / 64) * 60.0f;
       k.Farbe = static_cast<int32_t>(0xFF000000u | static_cast<uint32_t>(i * 2654435761u & 0xFFFFFFu));
     }
     st.ViewportX = 0;
@@ -296,6 +300,57 @@ void Klick(benchmark::State& state) {
   }
 }
 
+// The program's memory with a 16 x 4096 project open in all its scene
+// windows: written once, then every iteration opens it with its 16 windows
+// and closes it again. Counters: resident megabytes before the first open,
+// at each open (Offen1..3) and after the last close, and per body.
+void Speicher(benchmark::State& state) {
+  if (programm == nullptr || !programm->bereit) {
+    state.SkipWithError("kein Fenster");
+    return;
+  }
+  const int anzahl = static_cast<int>(state.range(0));
+  for (int s = 0; s < Stationen; ++s) StationWindows::SchliesseSimulation(s);
+  for (int s = 0; s < Stationen; ++s) Programm::BaueStation(s, anzahl);
+  Anwendungsdaten.Programmordner = programm->ordner.path().toStdString();
+  if (projekt::SpeicherProjekt(0) != 1) {
+    state.SkipWithError("Speichern fehlgeschlagen");
+    return;
+  }
+  projekt::SchliesseProjekt(0);
+  Programm::Warte([] { return false; }, 200);
+  malloc_trim(0);
+  const double mb = 1024.0 * 1024.0;
+  const double leer = Residentbytes(), heapLeer = Heapbytes();
+  std::vector<double> offen, heap;
+  for (auto _ : state) {
+    Anwendungsdaten.Projektname = "Last";
+    if (projekt::LadeProjekt() != 1 || !programm->Oeffne(Stationen)) {
+      state.SkipWithError("Laden fehlgeschlagen");
+      break;
+    }
+    Programm::Warte([] { return false; }, 500);  // a few passes of the pump
+    offen.push_back(Residentbytes());
+    heap.push_back(Heapbytes());
+    for (int s = 0; s < Stationen; ++s) StationWindows::SchliesseSimulation(s);
+    projekt::SchliesseProjekt(0);
+    Programm::Warte([] { return false; }, 200);
+  }
+  state.counters["Leer_MB"] = leer / mb;
+  for (std::size_t i = 0; i < offen.size(); ++i)
+    state.counters["Offen" + std::to_string(i + 1) + "_MB"] = offen[i] / mb;
+  if (!offen.empty()) {
+    state.counters["JeKoerper_KB"] = (offen[0] - leer) / 1024.0 / (Stationen * anzahl);
+    state.counters["LetztesZuErstem"] = offen.back() / offen.front();
+  }
+  malloc_trim(0);
+  state.counters["Zu_MB"] = Residentbytes() / mb;
+  // The heap apart: what the GL driver maps does not show in it.
+  state.counters["HeapLeer_MB"] = heapLeer / mb;
+  if (!heap.empty()) state.counters["HeapOffen_MB"] = heap.back() / mb;
+  state.counters["HeapZu_MB"] = Heapbytes() / mb;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -308,6 +363,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Pumpe", Pumpe)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
   }
   benchmark::RegisterBenchmark("Klick", Klick)->Arg(16)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
+  // Last: it replaces the project.
+  benchmark::RegisterBenchmark("Speicher", Speicher)->Arg(MaxKoerper)->Iterations(3)->Unit(benchmark::kSecond);
   benchmark::RunSpecifiedBenchmarks();
   delete programm;
   benchmark::Shutdown();

@@ -55,13 +55,11 @@ void FramePump::Freigeben() {
 }
 
 void FramePump::OnIdle() {
-  if (Anwendungsdaten.Framerate == 0) Anwendungsdaten.Framerate = 30;
-  // A negative rate cannot pace anything; treat it as its magnitude.
-  const std::int32_t rate = Anwendungsdaten.Framerate < 0 ? -Anwendungsdaten.Framerate : Anwendungsdaten.Framerate;
+  const std::uint32_t abstand = Passabstand();
   const std::uint32_t jetzt = m_uhr.TickCount();
   if (m_unterwegs) {
     if (Tickfreigabe != 0) Schritt();
-  } else if (jetzt - LetzterTick > static_cast<std::uint32_t>(1000 / rate)) {
+  } else if (jetzt - LetzterTick > abstand) {
     LetzterTick = jetzt;
     if (Tickfreigabe != 0) {
       m_unterwegs = true;
@@ -71,6 +69,21 @@ void FramePump::OnIdle() {
     }
   }
   BedieneRoboterlinks();
+}
+
+std::uint32_t FramePump::Passabstand() {
+  if (Anwendungsdaten.Framerate == 0) Anwendungsdaten.Framerate = 30;
+  // A negative rate cannot pace anything; treat it as its magnitude.
+  const std::int32_t rate = Anwendungsdaten.Framerate < 0 ? -Anwendungsdaten.Framerate : Anwendungsdaten.Framerate;
+  return static_cast<std::uint32_t>(1000 / rate);
+}
+
+std::uint32_t FramePump::MsBisZumPass() {
+  // A pass held up inside one of its windows (a modal box) is not waited on.
+  if (m_unterwegs) return Tickfreigabe != 0 ? 0 : Passabstand();
+  const std::uint32_t vergangen = m_uhr.TickCount() - LetzterTick;
+  const std::uint32_t abstand = Passabstand();
+  return vergangen > abstand ? 0 : abstand + 1 - vergangen;
 }
 
 void FramePump::VergissPass() {

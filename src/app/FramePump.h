@@ -33,6 +33,9 @@ class FramePump {
   void SimulationTick();
   // A pass has windows left: the idle hook should come back at once.
   bool PassUnterwegs() const { return m_unterwegs; }
+  // Milliseconds until the idle hook has work again: 0 while a pass is
+  // under way or the next may start now.
+  std::uint32_t MsBisZumPass();
   // Passes completed since the program started.
   std::uint64_t Durchlaeufe() const { return m_durchlaeufe; }
   // Back to no pass under way (the program's reset).
@@ -46,6 +49,8 @@ class FramePump {
 
  private:
   void BedieneRoboterlinks();
+  // Milliseconds between two pass starts at the frame rate.
+  static std::uint32_t Passabstand();
   // Steps and draws the next window of the pass; ends the pass after its last.
   void Schritt();
   // The next ready view from the pass's place; weiter moves the place past it.

@@ -11,6 +11,7 @@
 #include <QOpenGLFunctions>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/FramePump.h"
 #include "app/Hauptrahmenstart.h"
@@ -84,10 +85,15 @@ CTessarundApp::CTessarundApp() {
   projekt::Anbindung().GibProjektFrei = [] { projekt::GibProjektFrei(); };
   CDialog::SetzePumpe([] { ThePump().SimulationTick(); });
   QObject::connect(&m_idle, &QTimer::timeout, [this] {
-    OnIdle(m_idleZaehler++ % 20 == 0 ? 0 : 1);
+    // The update pass of the commands' states every 20 idle periods, however
+    // often the pump comes back meanwhile.
+    const bool aktualisieren =
+        !m_seitAktualisierung.isValid() || m_seitAktualisierung.elapsed() >= 20 * Leerlaufabstand;
+    if (aktualisieren) m_seitAktualisierung.start();
+    OnIdle(aktualisieren ? 0 : 1);
     // While a pass has windows left the next one follows as soon as the
-    // input that came meanwhile is handled.
-    const int abstand = ThePump().PassUnterwegs() ? 0 : Leerlaufabstand;
+    // input that came meanwhile is handled; else the next pass is waited for.
+    const int abstand = static_cast<int>(std::min<std::uint32_t>(ThePump().MsBisZumPass(), Leerlaufabstand));
     if (m_idle.interval() != abstand) m_idle.setInterval(abstand);
   });
   OnCommand(Cmd::Info, [this] { ZeigeInfo(); });
