@@ -33,8 +33,7 @@ void SzenenGlWidget::Richte() {
 SzenenGlWidget::~SzenenGlWidget() {
   // GL objects go while their context is current.
   makeCurrent();
-  system_->ReleaseProjektTexturen();
-  system_->ReleaseSystemtexturen();
+  system_->GibGeraetFrei();
   doneCurrent();
 }
 
