@@ -242,6 +242,26 @@ TEST_F(Pumpe, PassWithoutWindowsEndsAtOnce) {
   EXPECT_EQ(pumpe.Durchlaeufe(), 2u);
 }
 
+// How long the idle handler may sleep before the pump has work again.
+TEST_F(Pumpe, WaitUntilTheNextPassFollowsTheRateAndAPassUnderWay) {
+  FramePump pumpe = Freigegeben();
+  TestAnsicht a(0), b(1);
+  Anwendungsdaten.Framerate = 30;
+  const struct { std::uint32_t vergangen, warten; } faelle[] = {{0, 34}, {1, 33}, {33, 1}, {34, 0}, {500, 0}};
+  for (const auto& f : faelle) {
+    uhr.ms = pumpe.LetzterTick + f.vergangen;
+    EXPECT_EQ(pumpe.MsBisZumPass(), f.warten) << f.vergangen;
+  }
+  pumpe.OnIdle();  // starts a pass: the second window is due at once
+  ASSERT_TRUE(pumpe.PassUnterwegs());
+  EXPECT_EQ(pumpe.MsBisZumPass(), 0u);
+  pumpe.Tickfreigabe = 0;  // held up inside a window: no busy wait
+  EXPECT_EQ(pumpe.MsBisZumPass(), 33u);
+  pumpe.Tickfreigabe = 1;
+  pumpe.OnIdle();
+  EXPECT_EQ(pumpe.MsBisZumPass(), 34u);
+}
+
 TEST_F(Pumpe, OfficeLiteFailureReportsAndServesOneRobotPerStation) {
   RecordingMessageBoxes rec;
   ScopedService<IMessageBoxService> recAktiv(&rec);
