@@ -11,11 +11,14 @@
 #include <malloc.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPointingDevice>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
@@ -215,6 +218,12 @@ void Pumpe(benchmark::State& state) {
     }
   }
   Anwendungsdaten.Framerate = 30;
+  // The screen as the cycles left it, when KORVANTA_SHOT_DIR names a folder.
+  if (const char* ordner = std::getenv("KORVANTA_SHOT_DIR")) {
+    Programm::Warte([] { return false; }, 100);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QDir(QString::fromLocal8Bit(ordner)).filePath(QString("pumpe_%1_fenster.png").arg(n)));
+  }
   state.counters["Fenster"] = n;
   state.counters["Bilder_je_Fenster_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
