@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Speichermessung.h"
 #include "model/Globals.h"
 #include "project/Dateizugriff.h"
 #include "project/Projekt.h"
@@ -183,20 +184,6 @@ void BM_Klartextbasis(benchmark::State& state) {
   }
   state.counters["Zeilen"] = static_cast<double>(zeilen);
   state.counters["Bytes"] = static_cast<double>(bytes);
-}
-
-// Bytes on the heap (small blocks and mapped ones) and resident bytes.
-double Heapbytes() {
-  const struct mallinfo2 m = mallinfo2();
-  return static_cast<double>(m.uordblks + m.hblkhd);
-}
-double Residentbytes() {
-  long seiten = 0, resident = 0;
-  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &seiten, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
 // Memory of the opened 16-station project per body, and what closing gives

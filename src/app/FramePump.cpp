@@ -1,6 +1,8 @@
 #include "app/FramePump.h"
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "app/Subsysteme.h"
 #include "model/Globals.h"
@@ -41,6 +43,7 @@ const bool pumpeGemeldet = MeldeRuecksetzer([] {
   p.Tickzeit = 0;
   p.LetzterTick = Systemuhr().TickCount();
   p.LetzterProgrammtakt = p.LetzterTick;
+  p.VergissPass();
 });
 }  // namespace
 
@@ -57,13 +60,18 @@ void FramePump::Freigeben() {
 }
 
 void FramePump::OnIdle() {
-  if (Anwendungsdaten.Framerate == 0) Anwendungsdaten.Framerate = 30;
-  // A negative rate cannot pace anything; treat it as its magnitude.
-  const std::int32_t rate = Anwendungsdaten.Framerate < 0 ? -Anwendungsdaten.Framerate : Anwendungsdaten.Framerate;
+  const std::uint32_t abstand = Passabstand();
   const std::uint32_t jetzt = m_uhr.TickCount();
-  if (jetzt - LetzterTick > static_cast<std::uint32_t>(1000 / rate)) {
+  if (m_unterwegs) {
+    if (Tickfreigabe != 0) Schritt();
+  } else if (jetzt - LetzterTick > abstand) {
     LetzterTick = jetzt;
-    SimulationTick();
+    if (Tickfreigabe != 0) {
+      m_unterwegs = true;
+      m_station = 0;
+      m_ansicht = 0;
+      Schritt();
+    }
   }
   if (jetzt - LetzterProgrammtakt >= Programmtaktzeit) {
     LetzterProgrammtakt = jetzt;
@@ -71,6 +79,36 @@ void FramePump::OnIdle() {
       if (Roboter().Roboteranzahl(s) > 0) Roboter().Programmtakt(s);
   }
   BedieneRoboterlinks();
+}
+
+std::uint32_t FramePump::Passabstand() {
+  if (Anwendungsdaten.Framerate == 0) Anwendungsdaten.Framerate = 30;
+  // A negative rate cannot pace anything; treat it as its magnitude.
+  const std::int32_t rate = Anwendungsdaten.Framerate < 0 ? -Anwendungsdaten.Framerate : Anwendungsdaten.Framerate;
+  return static_cast<std::uint32_t>(1000 / rate);
+}
+
+std::uint32_t FramePump::MsBisZumPass() {
+  // A pass held up inside one of its windows (a modal box) is not waited on.
+  if (m_unterwegs) return Tickfreigabe != 0 ? 0 : Passabstand();
+  const std::uint32_t jetzt = m_uhr.TickCount();
+  const std::uint32_t vergangen = jetzt - LetzterTick;
+  const std::uint32_t abstand = Passabstand();
+  std::uint32_t warten = vergangen > abstand ? 0 : abstand + 1 - vergangen;
+  // Robot programs tick on their own beat, frames or not.
+  for (int s = 0; s < Stationszahl(); ++s)
+    if (Roboter().Roboteranzahl(s) > 0) {
+      const std::uint32_t seitTakt = jetzt - LetzterProgrammtakt;
+      warten = std::min(warten, seitTakt >= Programmtaktzeit ? 0 : Programmtaktzeit - seitTakt);
+      break;
+    }
+  return warten;
+}
+
+void FramePump::VergissPass() {
+  m_unterwegs = false;
+  m_station = 0;
+  m_ansicht = 0;
 }
 
 void FramePump::BedieneRoboterlinks() {
@@ -108,36 +146,78 @@ void FramePump::BedieneRoboterlinks() {
 
 void FramePump::SimulationTick() {
   if (Tickfreigabe == 0) return;
-  Tickfreigabe = 0;
-  for (int i = 0; i < Stationszahl(); ++i) {
-    for (SzenenAnsicht* ansicht : Szenenfenster().Ansichten(i)) {
-      if (Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + i] == 0) break;
-      if (!ansicht->Szenenbereit()) continue;
-      ansicht->SetzeStationsindex(i);
-      ansicht->AktualisiereSimulation();
-      ansicht->DrawScene();
-      Stationsdaten& st = Stationstabelle[i];
-      // Only frames that were drawn count: a modal box holds the repaints back.
-      const int gezeichnet = ansicht->GezeichneteBilder();
-      st.Bildzaehler += gezeichnet;
-      const std::int64_t sekunden = m_uhr.Kalenderzeit();
-      if (st.Messzeitpunkt == 0) {
-        // First frame of this station: the measurement starts here.
-        st.Messzeitpunkt = sekunden;
-        st.Bildzaehler = gezeichnet;
-      } else if (sekunden - st.Messzeitpunkt > 2) {
-        // Frames over the seconds that really passed.
-        st.Bildrate = static_cast<float>(st.Bildzaehler) / static_cast<float>(sekunden - st.Messzeitpunkt);
-        st.Messzeitpunkt = sekunden;
-        st.Bildzaehler = 0;
-      }
+  // Every window once: a pass the idle hook has under way begins anew.
+  m_unterwegs = true;
+  m_station = 0;
+  m_ansicht = 0;
+  while (m_unterwegs && Tickfreigabe != 0) Schritt();
+}
+
+SzenenAnsicht* FramePump::Naechste(bool weiter) {
+  int station = m_station;
+  std::size_t platz = m_ansicht;
+  SzenenAnsicht* gefunden = nullptr;
+  while (gefunden == nullptr && station < Stationszahl()) {
+    const std::vector<SzenenAnsicht*> ansichten = Szenenfenster().Ansichten(station);
+    if (Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + station] == 0 || platz >= ansichten.size()) {
+      ++station;
+      platz = 0;
+      continue;
     }
+    SzenenAnsicht* ansicht = ansichten[platz++];
+    if (ansicht->Szenenbereit()) gefunden = ansicht;
   }
+  if (weiter) {
+    m_station = station;
+    m_ansicht = platz;
+  }
+  return gefunden;
+}
+
+void FramePump::Schritt() {
+  Tickfreigabe = 0;
+  // The views are asked again each time: between two calls windows may
+  // have been opened or closed and the project changed.
+  if (SzenenAnsicht* ansicht = Naechste(true)) ZeichneAnsicht(m_station, *ansicht);
+  // The pass ends with its last window, not one call later.
+  if (Naechste(false) == nullptr) BeendePass();
+  Tickfreigabe = 1;
+}
+
+void FramePump::ZeichneAnsicht(int station, SzenenAnsicht& ansicht) {
+  ansicht.SetzeStationsindex(station);
+  ansicht.AktualisiereSimulation();
+  ansicht.DrawScene();
+  Stationsdaten& st = Stationstabelle[station];
+  // Only frames that were drawn count: a modal box holds the repaints back.
+  const int gezeichnet = ansicht.GezeichneteBilder();
+  st.Bildzaehler += gezeichnet;
+  const std::int64_t sekunden = m_uhr.Kalenderzeit();
+  if (st.Messzeitpunkt == 0) {
+    // First frame of this station: the measurement starts here.
+    st.Messzeitpunkt = sekunden;
+    st.Bildzaehler = gezeichnet;
+  } else if (sekunden - st.Messzeitpunkt > 2) {
+    // Frames over the seconds that really passed.
+    st.Bildrate = static_cast<float>(st.Bildzaehler) / static_cast<float>(sekunden - st.Messzeitpunkt);
+    st.Messzeitpunkt = sekunden;
+    st.Bildzaehler = 0;
+  }
+}
+
+void FramePump::BeendePass() {
+  m_unterwegs = false;
+  m_station = 0;
+  m_ansicht = 0;
+  ++m_durchlaeufe;
+  // One repaint shows every window's frame of the pass: each repaint
+  // composes the whole main window and waits for the screen.
+  for (int i = 0; i < Stationszahl(); ++i)
+    for (SzenenAnsicht* ansicht : Szenenfenster().Ansichten(i)) ansicht->ZeigeBild();
   Tickzeit = m_uhr.Kalenderzeit();
   Links().AktualisiereInterfaces();
   bool roboter = false;
   for (int i = 0; i < Stationszahl(); ++i)
     if (Roboter().Roboteranzahl(i) > 0) roboter = true;
   if (roboter) Roboter().VerfahreRoboter();
-  Tickfreigabe = 1;
 }

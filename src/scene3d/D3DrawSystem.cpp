@@ -19,6 +19,15 @@ CD3DrawSystem::CD3DrawSystem() {
 }
 
 CD3DrawSystem::~CD3DrawSystem() {
+  GibGeraetFrei();
+  Ansicht = nullptr;
+  if (ProtokollDatei != nullptr) {
+    std::fclose(ProtokollDatei);
+    ProtokollDatei = nullptr;
+  }
+}
+
+void CD3DrawSystem::GibGeraetFrei() {
   ReleaseProjektTexturen();
   ReleaseSystemtexturen();
   Schrift.reset();  // the font's cache belongs to the device's context
@@ -32,11 +41,6 @@ CD3DrawSystem::~CD3DrawSystem() {
     Device = nullptr;
   }
   Direct3D.reset();
-  Ansicht = nullptr;
-  if (ProtokollDatei != nullptr) {
-    std::fclose(ProtokollDatei);
-    ProtokollDatei = nullptr;
-  }
 }
 
 // ---- device set-up -----------------------------------------------------------

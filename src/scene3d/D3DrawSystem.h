@@ -57,6 +57,10 @@ class CD3DrawSystem {
 
   // ---- device set-up -------------------------------------------------------
   HRESULT InitD3D(Zielfenster* fenster);
+  // Everything that lives in the device's GL context (textures, the font's
+  // cache, the mesh buffers, the device), given back while that context is
+  // current: once it is gone the names would stay in the shared GL objects.
+  void GibGeraetFrei();
   int EnumeriereAdapter(UINT desktopBreite, UINT desktopHoehe);
   int ErzeugeDevice(Zielfenster* fenster);
   HRESULT InitRenderStates();

@@ -25,6 +25,8 @@ class SzenenAnsicht {
   // Frames that reached the screen since the last call; a view whose
   // DrawScene only asks for a repaint counts the repaints that really ran.
   virtual int GezeichneteBilder() { return 1; }
+  // The end of a pump pass: the frame drawn in it goes on the screen.
+  virtual void ZeigeBild() {}
   // Linearfaktor, Rotationsfaktor, Fuehrungsgeschwindigkeit of the scene object.
   virtual void SetzeGeschwindigkeiten(float linear, float rotation, float fuehrung) = 0;
   virtual void SetzeAktualisierungsfreigabe(bool frei) = 0;

@@ -11,6 +11,7 @@
 #include <QOpenGLFunctions>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/FramePump.h"
 #include "app/Hauptrahmenstart.h"
@@ -31,6 +32,9 @@
 #include "resources/CommandIds.h"
 
 namespace {
+
+// Milliseconds between two idle calls while no pass is under way.
+constexpr int Leerlaufabstand = 5;
 
 constexpr const char* Dokumentstring =
     "\nKorvanta\nKorvanta\nDateityp Korvanta (*.udf)\n.udf\nKorvanta.Document\nKorvanta Document";
@@ -80,7 +84,18 @@ CTessarundApp::CTessarundApp() {
   projekt::Anbindung().SperreProjekt = [] { return projekt::SperreProjekt(); };
   projekt::Anbindung().GibProjektFrei = [] { projekt::GibProjektFrei(); };
   CDialog::SetzePumpe([] { ThePump().SimulationTick(); });
-  QObject::connect(&m_idle, &QTimer::timeout, [this] { OnIdle(m_idleZaehler++ % 20 == 0 ? 0 : 1); });
+  QObject::connect(&m_idle, &QTimer::timeout, [this] {
+    // The update pass of the commands' states every 20 idle periods, however
+    // often the pump comes back meanwhile.
+    const bool aktualisieren =
+        !m_seitAktualisierung.isValid() || m_seitAktualisierung.elapsed() >= 20 * Leerlaufabstand;
+    if (aktualisieren) m_seitAktualisierung.start();
+    OnIdle(aktualisieren ? 0 : 1);
+    // While a pass has windows left the next one follows as soon as the
+    // input that came meanwhile is handled; else the next pass is waited for.
+    const int abstand = static_cast<int>(std::min<std::uint32_t>(ThePump().MsBisZumPass(), Leerlaufabstand));
+    if (m_idle.interval() != abstand) m_idle.setInterval(abstand);
+  });
   OnCommand(Cmd::Info, [this] { ZeigeInfo(); });
 }
 
@@ -102,7 +117,7 @@ CMainFrame* CTessarundApp::MainFrame() const { return static_cast<CMainFrame*>(G
 bool CTessarundApp::InitInstance() {
   if (meldungenAufBildschirm && !m_dienste) m_dienste = std::make_unique<QtServiceSet>();
   if (!::InitInstance(*this, ZerlegeBefehlszeile(argumente))) return false;
-  m_idle.start(5);
+  m_idle.start(Leerlaufabstand);
   return true;
 }
 

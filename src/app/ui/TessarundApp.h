@@ -2,6 +2,7 @@
 // The application object: the three document templates of a station's
 // windows, the main frame, the idle hook driving the frame pump, and the
 // start-up steps against Qt.
+#include <QElapsedTimer>
 #include <QTimer>
 #include <memory>
 
@@ -56,5 +57,5 @@ class CTessarundApp : public CWinApp, public Startumgebung {
   std::unique_ptr<ServiceTimerBackend> m_timers;
   std::unique_ptr<QtServiceSet> m_dienste;
   QTimer m_idle;
-  long m_idleZaehler = 0;
+  QElapsedTimer m_seitAktualisierung;
 };

@@ -272,6 +272,10 @@ void CSimulationView::DrawScene() {
   m_gl->Bild();
 }
 
+void CSimulationView::ZeigeBild() {
+  if (m_gl) m_gl->ZeigeBild();
+}
+
 int CSimulationView::GezeichneteBilder() {
   if (!m_gl) return 0;
   const int neu = m_gl->Bilder() - m_gemeldeteBilder;

@@ -45,6 +45,7 @@ class CSimulationView : public CView, public CTimerHost, public SzenenAnsicht, p
   void AktualisiereSimulation() override;
   void DrawScene() override;
   int GezeichneteBilder() override;
+  void ZeigeBild() override;
   void SetzeGeschwindigkeiten(float l, float r, float f) override;
   void SetzeAktualisierungsfreigabe(bool frei) override;
   // Selection.

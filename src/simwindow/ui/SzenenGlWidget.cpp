@@ -25,14 +25,15 @@ SzenenGlWidget::SzenenGlWidget(CD3DrawSystem& system, Ansichtszustand& zustand, 
 
 void SzenenGlWidget::Richte() {
   SetzeFestfunktionsformat(*this);
+  // A frame drawn ahead must still be there when the repaint shows it.
+  setUpdateBehavior(QOpenGLWidget::PartialUpdate);
   setMinimumSize(64, 64);
 }
 
 SzenenGlWidget::~SzenenGlWidget() {
   // GL objects go while their context is current.
   makeCurrent();
-  system_->ReleaseProjektTexturen();
-  system_->ReleaseSystemtexturen();
+  system_->GibGeraetFrei();
   doneCurrent();
 }
 
@@ -61,16 +62,38 @@ void SzenenGlWidget::initializeGL() {
 }
 
 void SzenenGlWidget::resizeGL(int w, int h) {
+  vorgezeichnet_ = false;  // the surface is new
   Fensterangaben(w, h);
   if (bereit_) system_->ErsetzeSwapChain(&fenster_);
 }
 
-void SzenenGlWidget::paintGL() {
-  if (!bereit_) return;
+void SzenenGlWidget::Zeichne() {
   // Qt may have moved the widget's framebuffer since the last frame.
   fenster_.Framebuffer = defaultFramebufferObject();
   letztes_ = system_->DrawScene();
   ++bilder_;
 }
 
-void SzenenGlWidget::Bild() { update(); }
+void SzenenGlWidget::paintGL() {
+  if (!bereit_) return;
+  if (vorgezeichnet_) {
+    vorgezeichnet_ = false;
+    return;
+  }
+  Zeichne();
+}
+
+void SzenenGlWidget::Bild() {
+  if (!bereit_ || !isVisible()) {
+    update();
+    return;
+  }
+  makeCurrent();
+  Zeichne();
+  doneCurrent();
+  vorgezeichnet_ = true;
+}
+
+void SzenenGlWidget::ZeigeBild() {
+  if (vorgezeichnet_) update();
+}

@@ -1,6 +1,8 @@
 // The frame pump paced by a driven clock.
 #include <gmock/gmock.h>
 
+#include <memory>
+
 #include "../../robotops/RTToolBoxSupport.h"
 #include "ShellTestSupport.h"
 #include "app/FramePump.h"
@@ -22,6 +24,12 @@ struct Pumpe : testing::Test {
     Anwendungsdaten.Stationsanzahl = 2;
     Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 0] = 1;
     Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 1] = 1;
+  }
+  // A pump past start-up, as the program runs it.
+  FramePump Freigegeben() {
+    FramePump p(uhr);
+    p.Freigeben();
+    return p;
   }
   Uhr uhr;
 };
@@ -145,6 +153,116 @@ TEST_F(Pumpe, RateCountsOnlyTheFramesThatWereDrawn) {
   pumpe.SimulationTick();
   EXPECT_EQ(a.bilder, 91);
   EXPECT_FLOAT_EQ(Stationstabelle[0].Bildrate, 30.0f / 3.0f);
+}
+
+// From the idle hook a pass goes one window per call; the pass ends with
+// its last window and the next one waits for the pace.
+TEST_F(Pumpe, IdleCallsDrawOneWindowEachAndEndThePassWithTheLast) {
+  FramePump pumpe = Freigegeben();
+  TestAnsicht a(0), b(0), c(1);
+  uhr.ms += 34;
+  const struct {
+    int a, b, c;
+    bool unterwegs;
+    std::uint64_t durchlaeufe;
+  } nachAufruf[] = {{1, 0, 0, true, 0}, {1, 1, 0, true, 0}, {1, 1, 1, false, 1}, {1, 1, 1, false, 1}};
+  for (const auto& e : nachAufruf) {
+    pumpe.OnIdle();
+    EXPECT_EQ(a.bilder, e.a);
+    EXPECT_EQ(b.bilder, e.b);
+    EXPECT_EQ(c.bilder, e.c);
+    EXPECT_EQ(c.stationsindex, e.c == 0 ? -1 : 1);
+    EXPECT_EQ(pumpe.PassUnterwegs(), e.unterwegs);
+    EXPECT_EQ(pumpe.Durchlaeufe(), e.durchlaeufe);
+    EXPECT_EQ(pumpe.Tickfreigabe, 1);  // free between two windows
+  }
+  uhr.ms += 34;
+  pumpe.OnIdle();
+  EXPECT_EQ(a.bilder, 2);
+}
+
+TEST_F(Pumpe, WindowsClosedOrOpenedBetweenTwoCallsAreFollowed) {
+  FramePump pumpe = Freigegeben();
+  TestAnsicht a(0);
+  auto b = std::make_unique<TestAnsicht>(0);
+  TestAnsicht c(0);
+  uhr.ms += 34;
+  pumpe.OnIdle();
+  EXPECT_EQ(a.bilder, 1);
+  b.reset();  // closed while the pass is under way
+  TestAnsicht d(1);
+  pumpe.OnIdle();
+  EXPECT_EQ(c.bilder, 1);
+  EXPECT_TRUE(pumpe.PassUnterwegs());  // the window opened meanwhile is still to come
+  pumpe.OnIdle();
+  EXPECT_EQ(d.bilder, 1);
+  EXPECT_EQ(a.bilder, 1);
+  EXPECT_FALSE(pumpe.PassUnterwegs());
+}
+
+TEST_F(Pumpe, ProjectClosedDuringAPassEndsItWithoutDrawing) {
+  FramePump pumpe = Freigegeben();
+  TestAnsicht a(0), b(1);
+  uhr.ms += 34;
+  pumpe.OnIdle();
+  ASSERT_TRUE(pumpe.PassUnterwegs());
+  Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 1] = 0;
+  pumpe.OnIdle();
+  EXPECT_EQ(b.bilder, 0);
+  EXPECT_FALSE(pumpe.PassUnterwegs());
+  EXPECT_EQ(pumpe.Durchlaeufe(), 1u);
+}
+
+// A dialog's timer steps every window once, also while the idle hook has a
+// pass under way.
+TEST_F(Pumpe, WholeTickStepsEveryWindowOnceAlsoWithAPassUnderWay) {
+  FramePump pumpe = Freigegeben();
+  TestAnsicht a(0), b(0), c(1);
+  uhr.ms += 34;
+  pumpe.OnIdle();
+  pumpe.OnIdle();
+  ASSERT_TRUE(pumpe.PassUnterwegs());
+  pumpe.SimulationTick();
+  EXPECT_EQ(a.schritte, 2);
+  EXPECT_EQ(b.schritte, 2);
+  EXPECT_EQ(c.schritte, 1);
+  EXPECT_FALSE(pumpe.PassUnterwegs());
+  EXPECT_EQ(pumpe.Durchlaeufe(), 1u);
+  pumpe.OnIdle();  // nothing under way, no time passed
+  EXPECT_EQ(a.schritte, 2);
+}
+
+TEST_F(Pumpe, PassWithoutWindowsEndsAtOnce) {
+  FramePump pumpe = Freigegeben();
+  uhr.ms += 34;
+  pumpe.OnIdle();
+  EXPECT_FALSE(pumpe.PassUnterwegs());
+  EXPECT_EQ(pumpe.Durchlaeufe(), 1u);
+  TestAnsicht nichtBereit(0, false);
+  uhr.ms += 34;
+  pumpe.OnIdle();
+  EXPECT_EQ(nichtBereit.schritte, 0);
+  EXPECT_EQ(pumpe.Durchlaeufe(), 2u);
+}
+
+// How long the idle handler may sleep before the pump has work again.
+TEST_F(Pumpe, WaitUntilTheNextPassFollowsTheRateAndAPassUnderWay) {
+  FramePump pumpe = Freigegeben();
+  TestAnsicht a(0), b(1);
+  Anwendungsdaten.Framerate = 30;
+  const struct { std::uint32_t vergangen, warten; } faelle[] = {{0, 34}, {1, 33}, {33, 1}, {34, 0}, {500, 0}};
+  for (const auto& f : faelle) {
+    uhr.ms = pumpe.LetzterTick + f.vergangen;
+    EXPECT_EQ(pumpe.MsBisZumPass(), f.warten) << f.vergangen;
+  }
+  pumpe.OnIdle();  // starts a pass: the second window is due at once
+  ASSERT_TRUE(pumpe.PassUnterwegs());
+  EXPECT_EQ(pumpe.MsBisZumPass(), 0u);
+  pumpe.Tickfreigabe = 0;  // held up inside a window: no busy wait
+  EXPECT_EQ(pumpe.MsBisZumPass(), 33u);
+  pumpe.Tickfreigabe = 1;
+  pumpe.OnIdle();
+  EXPECT_EQ(pumpe.MsBisZumPass(), 34u);
 }
 
 TEST_F(Pumpe, OfficeLiteFailureReportsAndServesOneRobotPerStation) {

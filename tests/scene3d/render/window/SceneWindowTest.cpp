@@ -10,6 +10,7 @@
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 
 #include "model/Globals.h"
@@ -188,6 +189,33 @@ TEST_F(SceneWindowTest, StationWithEveryShapeIsDrawnLitAndTextured) {
   if (textur != nullptr) textur->Release();
   ReleaseMeshes(0);
   w.doneCurrent();
+}
+
+// The widget's context goes with it: a scene object it borrows gives back
+// its device and the mesh buffers while that context is still current, and
+// the next widget on it builds them anew.
+TEST_F(SceneWindowTest, AWidgetThatGoesTakesTheBorrowedDeviceAndItsBuffersWithIt) {
+  BaueStation();
+  CD3DrawSystem system;
+  Ansichtszustand zustand;
+  system.Ansicht = &zustand;
+  system.Augpunkt = D3DXVECTOR3(900, 1300, -1500);
+  system.Zielpunkt = D3DXVECTOR3(850, 0, 350);
+  for (int runde = 0; runde < 2; ++runde) {
+    auto w = std::make_unique<SzenenGlWidget>(system, zustand);
+    w->NachInit = [](SzenenGlWidget& widget) { ASSERT_EQ(widget.System().CreateMeshes(), S_OK); };
+    w->resize(320, 240);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(w->Bereit());
+    w->Bild();
+    EXPECT_EQ(w->LetztesErgebnis(), S_OK) << runde;
+    ASSERT_NE(system.Device, nullptr);
+    EXPECT_GT(system.Device->MeshpufferAnzahl(), 0u) << runde;
+    w.reset();
+    EXPECT_EQ(system.Device, nullptr) << runde;
+    EXPECT_EQ(system.SwapChain, nullptr) << runde;
+  }
 }
 
 TEST_F(SceneWindowTest, ArialResolvesToAMetricCompatibleFace) {

@@ -223,7 +223,13 @@ TEST_F(Bearbeitungsfenster, GeometryBaseAndDockingFromTheMenu) {
   Markiere(0);
   view->System().Abstandselement = 0;
   view->System().Abstaende[0] = 12.5f;
+  // The pump may draw a frame before the menu opens: it measures the same.
+  view->System().Abstandsmessung = [](Elementverweis, int richtung, float& abstand) {
+    abstand = richtung == 0 ? 12.5f : 1000.0f;
+    return 0;
+  };
   ASSERT_TRUE(Waehle(QStringLiteral("in positiver X-Richtung")));
+  view->System().Abstandsmessung = nullptr;
   EXPECT_FLOAT_EQ(Stationstabelle[0].Koerperliste[0].Position[0], 312.5f);
   EXPECT_EQ(view->Rahmen()->Feld(0)->text().toStdString(), "312.50");
   view->ExecuteCommand(Messen);

@@ -249,17 +249,28 @@ TEST_F(EchtesFenster, PicturesOfTheWindowWithItsBarsAndItsContextMenu) {
   auswahl->close();
 }
 
-// The frame pump asks the view for every pass; a repaint that has not run yet
-// (a modal box holds the event loop) is no frame.
-TEST_F(EchtesFenster, ViewReportsTheFramesThatWerePaintedNotTheOnesAskedFor) {
+// The frame pump asks the view for every pass: a shown window draws its
+// frame at once and the end of the pass puts it on the screen without
+// drawing it again; a minimised window draws nothing.
+TEST_F(EchtesFenster, ViewReportsTheFramesThatWereDrawn) {
   QApplication::processEvents();
   view->GezeichneteBilder();
   for (int i = 0; i < 5; ++i) view->DrawScene();
-  EXPECT_EQ(view->GezeichneteBilder(), 0);
+  EXPECT_EQ(view->GezeichneteBilder(), 5);
+  view->ZeigeBild();
   QApplication::processEvents();
-  const int gezeichnet = view->GezeichneteBilder();
-  EXPECT_GE(gezeichnet, 1);
-  EXPECT_LT(gezeichnet, 5);
+  EXPECT_EQ(view->GezeichneteBilder(), 0);
+  // On the screen: the scene's background in the middle of the surface.
+  QTest::qWait(30);
+  const QPoint mitte = gl->mapToGlobal(Mitte() + QPoint(0, gl->height() / 3));
+  const QImage schirm = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+  if (const char* ordner = std::getenv("KORVANTA_SHOT_DIR"))
+    schirm.save(QDir(QString::fromLocal8Bit(ordner)).filePath("szene_pumpenbild.png"));
+  EXPECT_EQ(schirm.pixel(mitte) & 0xFFFFFFu, 0xAFB5CFu);
+  StationWindows::MinimiereSimulation(0);
+  QApplication::processEvents();
+  for (int i = 0; i < 3; ++i) view->DrawScene();
+  QApplication::processEvents();
   EXPECT_EQ(view->GezeichneteBilder(), 0);
 }
 
