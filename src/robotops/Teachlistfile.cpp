@@ -98,27 +98,42 @@ struct Gelesen {
   bool gelenk = false;
 };
 
-// "DECL E6POS XP1={X 10,Y 20,...,S 6,T 27,E1 0}".
+// The key of a KRL field ("X 10.0" -> "X"), compared without case.
+bool IstFeld(std::string_view feld, std::string_view schluessel) {
+  const std::string_view f = Getrimmt(feld);
+  const std::size_t blank = f.find_first_of(" \t");
+  return blank != std::string_view::npos && blank == schluessel.size() && BeginntMit(f, schluessel);
+}
+
+const char* const KrlPositionsfelder[6] = {"X", "Y", "Z", "A", "B", "C"};
+const char* const KrlAchsfelder[6] = {"A1", "A2", "A3", "A4", "A5", "A6"};
+
+// The fields between "{" and "}" of a KRL value.
+std::string_view KrlFelder(std::string_view zeile) {
+  const std::size_t auf = zeile.find('{');
+  if (auf != std::string_view::npos) zeile.remove_prefix(auf + 1);
+  return zeile.substr(0, zeile.find('}'));
+}
+
+// "DECL E6POS XP1={X 10,Y 20,...,S 6,T 27,E1 0}" or, a joint point,
+// "DECL E6AXIS XHOME={A1 0,A2 -90,...,A6 0,E1 0}".
 bool LiesKrlZeile(std::string_view zeile, Gelesen& g) {
-  const std::size_t a = HinterSchluessel(zeile, "DECL E6POS X");
+  std::size_t a = HinterSchluessel(zeile, "DECL E6POS X");
+  g.gelenk = a == std::string_view::npos;
+  if (g.gelenk) a = HinterSchluessel(zeile, "DECL E6AXIS X");
   if (a == std::string_view::npos) return false;
   const std::size_t gleich = zeile.find('=', a);
   if (gleich == std::string_view::npos) return false;
   g.name = std::string(Getrimmt(zeile.substr(a, gleich - a)));
-  std::string_view felder = zeile.substr(gleich + 1);
-  const std::size_t auf = felder.find('{');
-  if (auf != std::string_view::npos) felder.remove_prefix(auf + 1);
-  felder = felder.substr(0, felder.find('}'));
-  static const char* const namen[6] = {"X", "Y", "Z", "A", "B", "C"};
-  for (const std::string_view feld : Teile(felder)) {
+  const char* const* namen = g.gelenk ? KrlAchsfelder : KrlPositionsfelder;
+  for (const std::string_view feld : Teile(KrlFelder(zeile.substr(gleich + 1)))) {
     const std::string_view f = Getrimmt(feld);
-    const std::size_t blank = f.find_first_of(" \t");
-    if (blank == std::string_view::npos) continue;
-    const std::string_view schluessel = f.substr(0, blank), wert = f.substr(blank + 1);
+    const std::string_view wert = f.substr(std::min(f.find_first_of(" \t"), f.size()));
     for (int i = 0; i < 6; ++i)
-      if (BeginntMit(schluessel, namen[i]) && schluessel.size() == 1) g.werte[i] = float(text::AtofC(wert));
-    if (schluessel == "S" || schluessel == "s") g.flg1 = KrlGanzzahl(wert);
-    if (schluessel == "T" || schluessel == "t") g.flg2 = KrlGanzzahl(wert);
+      if (IstFeld(f, namen[i])) g.werte[i] = float(text::AtofC(wert));
+    if (g.gelenk) continue;
+    if (IstFeld(f, "S")) g.flg1 = KrlGanzzahl(wert);
+    if (IstFeld(f, "T")) g.flg2 = KrlGanzzahl(wert);
   }
   return true;
 }
@@ -192,25 +207,38 @@ std::string SchreibeMelfa(Roboterdaten& r, Teachkinematik& k) {
   return aus;
 }
 
-// The new text of a KRL point line: new X..C, every other field as it was.
-std::string KrlZeile(const std::string& alt, const float p[8]) {
+// The new text of a KRL point line: the six values under their keys in
+// front, every other field as it was.
+std::string KrlZeile(const std::string& alt, const char* const namen[6], const float p[6]) {
   const std::size_t auf = alt.find('{');
   const std::size_t zu = alt.find('}', auf == std::string::npos ? 0 : auf);
   std::string aus = alt.substr(0, auf + 1);
-  aus += "X " + Zahl3(p[0]) + ",Y " + Zahl3(p[1]) + ",Z " + Zahl3(p[2]) + ",A " + Zahl3(p[3]) + ",B " + Zahl3(p[4]) +
-         ",C " + Zahl3(p[5]);
-  const std::string_view felder =
-      std::string_view(alt).substr(auf + 1, zu == std::string::npos ? std::string::npos : zu - auf - 1);
-  for (const std::string_view feld : Teile(felder)) {
-    const std::string_view f = Getrimmt(feld);
-    const bool position = f.size() >= 2 && std::strchr("XYZABCxyzabc", f[0]) && (f[1] == ' ' || f[1] == '\t');
-    if (!position && !f.empty()) aus += "," + std::string(feld);
+  for (int i = 0; i < 6; ++i) aus += (i ? "," : "") + std::string(namen[i]) + " " + Zahl3(p[i]);
+  for (const std::string_view feld : Teile(KrlFelder(alt))) {
+    const bool neu = std::any_of(namen, namen + 6, [&](const char* n) { return IstFeld(feld, n); });
+    if (!neu && !Getrimmt(feld).empty()) aus += "," + std::string(feld);
   }
   if (zu == std::string::npos) {
     const std::size_t ende = alt.find_last_not_of("\r\n");
     return aus + "}" + alt.substr(ende == std::string::npos ? 0 : ende + 1);
   }
   return aus + alt.substr(zu);
+}
+
+// A point's line after writing: joint points keep their line while their
+// values are those it holds.
+std::string NeueKrlZeile(Roboterdaten& r, const Teachpunkt& t, const std::string& alt, bool gelenk, Teachkinematik& k) {
+  if (gelenk) {
+    Gelesen g;
+    LiesKrlZeile(alt, g);
+    if (std::equal(t.Werte, t.Werte + 6, g.werte)) return alt;
+    return KrlZeile(alt, KrlAchsfelder, t.Werte);
+  }
+  float p[8];
+  std::copy(t.Werte, t.Werte + 8, p);
+  GelenkwerteZuPunkt(r, p, k);
+  const float datei[6] = {p[0], p[2], p[1], p[3], p[5], p[4]};
+  return KrlZeile(alt, KrlPositionsfelder, datei);
 }
 
 }  // namespace
@@ -342,19 +370,14 @@ int SchreibeTeachlistfile(Roboterdaten& r, Teachkinematik& k) {
     std::vector<std::string> zeilen = Dateizeilen(inhalt);
     for (int i = 0; i < r.AnzahlTeachpunkte; ++i) {
       const Teachpunkt& t = r.Teachpunkte[i];
-      auto zeile = std::find_if(zeilen.begin(), zeilen.end(), [&](const std::string& z) {
-        Gelesen g;
-        return LiesKrlZeile(z, g) && g.name == t.Name;
-      });
+      Gelesen g;
+      auto zeile = std::find_if(zeilen.begin(), zeilen.end(),
+                                [&](const std::string& z) { return LiesKrlZeile(z, g) && g.name == t.Name; });
       if (zeile == zeilen.end()) {
         Warne(pfad + NichtGefundenerPunktText + t.Name);
         return 0;
       }
-      float p[8];
-      std::copy(t.Werte, t.Werte + 8, p);
-      GelenkwerteZuPunkt(r, p, k);
-      const float datei[6] = {p[0], p[2], p[1], p[3], p[5], p[4]};
-      *zeile = KrlZeile(*zeile, datei);
+      *zeile = NeueKrlZeile(r, t, *zeile, g.gelenk, k);
     }
     std::string neu;
     for (const std::string& z : zeilen) neu += z;

@@ -110,6 +110,17 @@ TEST(Externe, KrlFixtureUndNummernUeberDateienHinweg) {
   EXPECT_EQ(editoren[3], "alt");
 }
 
+TEST(Externe, KrlMitZeilenvorschubUndGelenkzielen) {
+  auto r = Teachroboter(ArtKrl, Fixture("Greifer.src"));
+  Programmtexte editoren;
+  ASSERT_EQ(LadeExterneProgramme(*r, editoren), "OK");
+  EXPECT_EQ(editoren[0],
+            "100 DEF Greifer( )\n110  INI\n120 ; Greifer \xC3\xB6"
+            "ffnen und schlie\xC3\x9F"
+            "en\n130 $VEL.CP=0.2\n140 PTP XHOME\n150 PTP XVOR\n160 LIN XGRIFF C_DIS\n"
+            "170 $OUT[3]=TRUE ; zu\n180 PTP {A1 -30,A2 -60,A3 100,A4 0,A5 -40,A6 0}\n190 PTP XAB\n200 END\n");
+}
+
 TEST(Externe, MelfaUnveraendert) {
   auto r = Teachroboter(ArtMelfa, Fixture("Ablage.mb4"));
   std::strcpy(r->ExternerEditorFile[1], "Programm.txt");

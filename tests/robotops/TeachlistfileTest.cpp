@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -100,26 +101,92 @@ TEST_F(Teachdatei, MelfaOhnePunkteLeereDatei) {
 TEST_F(Teachdatei, KrlLesen) {
   auto r = Krl();
   ASSERT_EQ(LeseTeachlistfile(*r, k), "OK");
-  ASSERT_EQ(r->AnzahlTeachpunkte, 3);
-  const Teachpunkt& p1 = r->Teachpunkte[1];
+  ASSERT_EQ(r->AnzahlTeachpunkte, 4);
+  const Teachpunkt& p1 = r->Teachpunkte[2];
   EXPECT_STREQ(p1.Name, "P1");
   ErwarteWerte(p1, {10, 30, 20, 1, 3, 2});
   EXPECT_EQ(p1.FLG1, 6);
   EXPECT_EQ(p1.FLG2, 27);
   EXPECT_STREQ(p1.Beschreibung, "");
   EXPECT_EQ(p1.Koordinatensystem, 1);
-  const Teachpunkt& p2 = r->Teachpunkte[2];  // T as the last field, S in binary
+  const Teachpunkt& p2 = r->Teachpunkte[3];  // T as the last field, S in binary
   EXPECT_EQ(p2.FLG1, 6);
   EXPECT_EQ(p2.FLG2, 27);
   EXPECT_STREQ(r->Teachpunkte[0].Name, "P10");
   EXPECT_EQ(r->Teachpunkte[0].FLG2, 35);
+  const Teachpunkt& home = r->Teachpunkte[1];  // a joint point between them
+  EXPECT_STREQ(home.Name, "HOME");
+  ErwarteWerte(home, {0, -90, 90, 0, 0, 0, 0, 0});
+  EXPECT_EQ(home.Koordinatensystem, 0);
+}
+
+// LF line breaks, Windows-1252 comments, joint and Cartesian points mixed
+// with the other declarations such tools write.
+TEST_F(Teachdatei, KrlGelenkpunkteMitWerten) {
+  std::filesystem::copy_file(Fixture("Greifer.dat"), ordner / "Greifer.dat");
+  auto r = Teachroboter(ArtKrl, ordner / "Greifer.src");
+  ASSERT_EQ(LeseTeachlistfile(*r, k), "OK");
+  ASSERT_EQ(r->AnzahlTeachpunkte, 4);
+  struct Fall {
+    const char* name;
+    int system;
+    std::initializer_list<float> werte;
+  };
+  const Fall faelle[] = {
+      {"HOME", 0, {0, -90, 90, 0, 0, 0, 0, 0}},
+      {"VOR", 0, {12.5f, -75.25f, 80, -3.5f, 45, 180, 0, 0}},
+      {"GRIFF", 1, {450, 310, -120.5f, 180, 90, 0}},  // scene order
+      {"AB", 0, {-30, -60, 100, 0, -40, 0, 0, 0}},
+  };
+  for (int i = 0; i < 4; ++i) {
+    const Teachpunkt& t = r->Teachpunkte[i];
+    EXPECT_STREQ(t.Name, faelle[i].name);
+    EXPECT_EQ(t.Koordinatensystem, faelle[i].system) << t.Name;
+    EXPECT_EQ(t.FLG1, i == 2 ? 6 : 0) << t.Name;
+    EXPECT_EQ(t.FLG2, i == 2 ? 50 : 0) << t.Name;
+    ErwarteWerte(t, faelle[i].werte);
+  }
+}
+
+TEST_F(Teachdatei, KrlGelenkpunkteZurueckschreiben) {
+  std::filesystem::copy_file(Fixture("Greifer.dat"), ordner / "Greifer.dat");
+  const std::string vorher = Dateiinhalt(ordner / "Greifer.dat");
+  auto r = Teachroboter(ArtKrl, ordner / "Greifer.src");
+  ASSERT_EQ(LeseTeachlistfile(*r, k), "OK");
+  ASSERT_EQ(SchreibeTeachlistfile(*r, k), 1);
+  std::string erwartet = vorher;  // only the Cartesian point is written anew
+  const std::string griff = "{X 450.0,Y -120.5,Z 310.0,A 180.0,B 0.0,C 90.0,S 6";
+  erwartet.replace(erwartet.find(griff), griff.size(),
+                   "{X 450.000,Y -120.500,Z 310.000,A 180.000,B 0.000,C 90.000,S 6");
+  EXPECT_EQ(Dateiinhalt(ordner / "Greifer.dat"), erwartet);
+
+  r->Teachpunkte[1].Werte[1] = -70.0f;  // VOR's A2
+  r->Teachpunkte[3].Werte[5] = 15.0f;   // AB's A6, a line without external axes
+  ASSERT_EQ(SchreibeTeachlistfile(*r, k), 1);
+  const std::string neu = Dateiinhalt(ordner / "Greifer.dat");
+  EXPECT_NE(neu.find("DECL E6AXIS XVOR={A1 12.500,A2 -70.000,A3 80.000,A4 -3.500,A5 45.000,A6 180.000,E1 0.0}\n"),
+            std::string::npos);
+  EXPECT_NE(neu.find("DECL E6AXIS XAB={A1 -30.000,A2 -60.000,A3 100.000,A4 0.000,A5 -40.000,A6 15.000}\n"),
+            std::string::npos);
+  EXPECT_NE(neu.find("DECL E6AXIS XHOME={A1 0.0,A2 -90.0,A3 90.0,A4 0.0,A5 0.0,A6 0.0,E1 0.0,E2 0.0}\n"),
+            std::string::npos);
+  EXPECT_NE(neu.find("; Punkte f\xFCr den Greifer, gepr\xFC"
+                     "ft\n"),
+            std::string::npos);
+  EXPECT_EQ(std::count(neu.begin(), neu.end(), '\n'), std::count(vorher.begin(), vorher.end(), '\n'));
+  EXPECT_EQ(neu.find('\r'), std::string::npos);
+
+  auto wieder = Teachroboter(ArtKrl, ordner / "Greifer.src");
+  ASSERT_EQ(LeseTeachlistfile(*wieder, k), "OK");
+  ErwarteWerte(wieder->Teachpunkte[1], {12.5f, -70, 80, -3.5f, 45, 180});
+  ErwarteWerte(wieder->Teachpunkte[3], {-30, -60, 100, 0, -40, 15});
 }
 
 TEST_F(Teachdatei, KrlSchreibenAendertNurDieWerte) {
   auto r = Krl();
   const std::string vorher = Dateiinhalt(ordner / "Werkstueck.dat");
   ASSERT_EQ(LeseTeachlistfile(*r, k), "OK");
-  r->Teachpunkte[1].Werte[0] = 11.5f;  // P1's X only
+  r->Teachpunkte[2].Werte[0] = 11.5f;  // P1's X only; HOME, a joint point, stays as it was
   ASSERT_EQ(SchreibeTeachlistfile(*r, k), 1);
   std::string erwartet = vorher;
   const std::string alt = "{X 10.0,Y 20.0,Z 30.0,A 1.0,B 2.0,C 3.0,S 6";
