@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "Programmaufbau.h"
+#include "app/Subsysteme.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/StationWindows.h"
 #include "app/ui/TessarundApp.h"
@@ -28,6 +29,8 @@
 #include "platform/ini/UserProfile.h"
 #include "platform/services/Services.h"
 #include "platform/services/TestServices.h"
+#include "platform/text/CNumbers.h"
+#include "plclinks/Linksteuerung.h"
 #include "robotops/RobotDlg.h"
 #include "robotops/Roboterprogrammdatei.h"
 #include "robotops/Steuerungsemulation.h"
@@ -711,6 +714,63 @@ TEST_F(Robotereditor, TheEmulatedControllerRunsWhileTheEditorIsOpen) {
   EXPECT_EQ(r.VerbindungAktiv, 0);
   EXPECT_EQ(LauschenderPort(r), 0);
   EXPECT_EQ(theRobotDlg(0).Bild.verbindungstext, "nicht verbunden");
+}
+
+}  // namespace
+
+namespace {
+
+// A program that counts M1 up on every line; the shell's run core is
+// stepped beside the view's timer as the frame pump does.
+Programmtexte Zaehlprogramm() {
+  std::string text;
+  for (int z = 10; z <= 200; z += 10) text += std::to_string(z) + " M1 = M1 + 1\r\n";
+  return {text};
+}
+
+TEST_F(Robotereditor, WithTheEditorOpenEachLineRunsOncePerTick) {
+  SchreibeProgramme(Zaehlprogramm());
+  RoboterView* v = Oeffne();
+  ASSERT_NE(v, nullptr);
+  theRobotDlg(0).OnAusfuehren(true);
+  ASSERT_EQ(Robotertabelle[0].Roboter[0].Programmlauf, 1);
+  const auto tick = [&] {
+    Roboter().Programmtakt(0);
+    Takte(v, 1);
+  };
+  tick();  // the translation
+  EXPECT_EQ(theRobotDlg(0).Bild.zeilenstatus, "Erstelle Metacode ...");
+  int zeilen = 0;
+  for (const int n : {1, 2, 7}) {
+    SCOPED_TRACE(n);
+    for (; zeilen < n; ++zeilen) tick();
+    EXPECT_THAT(theRobotDlg(0).Bild.zeilenstatus, testing::StartsWith("P1: " + std::to_string(10 * n) + " M1"));
+    EXPECT_EQ(v->Werttext("M1", 0).value_or("-"), "M1 = " + text::FormatFixed(float(n), 6));
+  }
+  // Shell steps alone do nothing while the editor runs the robot.
+  for (int i = 0; i < 5; ++i) Roboter().Programmtakt(0);
+  EXPECT_EQ(v->Werttext("M1", 0).value_or("-"), "M1 = 7.000000");
+  EXPECT_TRUE(boxen.Calls().empty()) << boxen.Last().text;
+}
+
+TEST_F(Robotereditor, ThePlcStartOpensTheEditorAndRunsTheProgram) {
+  SchreibeProgramme(Zaehlprogramm());
+  Stationstabelle[0].SimulationName = "SoftSPS";
+  ASSERT_EQ(FindeRoboterView(0, 0), nullptr);
+  ASSERT_TRUE(OnStarten()) << boxen.Last().text;
+  RoboterView* v = FindeRoboterView(0, 0);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(theRobotDlg(0).EditorOffen[0], 1);
+  EXPECT_EQ(Robotertabelle[0].Roboter[0].Programmlauf, 1);
+  EXPECT_EQ(Rahmen()->Programmlaufmarke, 1);
+  for (int i = 0; i < 4; ++i) {
+    Roboter().Programmtakt(0);
+    Takte(v, 1);
+  }
+  EXPECT_EQ(v->Werttext("M1", 0).value_or("-"), "M1 = 3.000000");  // one tick translates
+  OnAnhalten();
+  EXPECT_EQ(Robotertabelle[0].Roboter[0].Programmlauf, 0);
+  EXPECT_TRUE(boxen.Calls().empty()) << boxen.Last().text;
 }
 
 }  // namespace
