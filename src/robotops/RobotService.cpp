@@ -9,6 +9,7 @@
 #include "robotops/Roboteraufbau.h"
 #include "robotops/Roboterumgebung.h"
 #include "robotops/Roboterverdrahtung.h"
+#include "robotops/Steuerungsemulation.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ CrossFabrik crossFabrik;
 MelfaRxMFabrik rxFabrik;
 std::unique_ptr<OfficeLiteVerbindung> officeLiteLinks[MaxStationen][MaxRoboter];
 std::unique_ptr<RTToolBoxVerbindung> rtToolBoxLinks[MaxStationen][MaxRoboter];
+bool linkfehler[MaxStationen][MaxRoboter];
 
 bool Gueltig(int station, int roboter) { return StationGueltig(station) && roboter >= 0 && roboter < MaxRoboter; }
 
@@ -24,6 +26,8 @@ void BeendeAlleLinks() {
     for (auto& l : station) l.reset();
   for (auto& station : rtToolBoxLinks)
     for (auto& l : station) l.reset();
+  for (auto& station : linkfehler)
+    for (bool& f : station) f = false;
 }
 
 void SetzeLinksZurueck() {
@@ -32,6 +36,12 @@ void SetzeLinksZurueck() {
   rxFabrik = nullptr;
 }
 const bool gemeldet = MeldeRuecksetzer(SetzeLinksZurueck);
+
+// A panel rebuild switched a failed link on again.
+int Bleibtaus(Roboterdaten& robot) {
+  robot.VerbindungAktiv = 0;
+  return -1;
+}
 
 void FahreAn(Roboterdaten& robot, const float werte[], int anzahl) {
   RobotService::FahreAchswerteAn(robot, werte, anzahl);
@@ -89,11 +99,13 @@ void Programmtakt(int station) {
 
 int BearbeiteOfficeLite(int station, int roboter) {
   if (!Gueltig(station, roboter)) return 0;
+  if (linkfehler[station][roboter]) return Bleibtaus(Robotertabelle[station].Roboter[roboter]);
   auto& link = officeLiteLinks[station][roboter];
   if (!link) link = std::make_unique<OfficeLiteVerbindung>(crossFabrik, FahreAn);
   CRobotDlg& panel = theRobotDlg(station);
   const int ergebnis =
       link->Schritt(Robotertabelle[station].Roboter[roboter], services::Clock().NowMs(), panel.Neuaufbau != 0);
+  if (ergebnis == 0) MerkeLinkfehler(station, roboter);
   // The link text tells that the control is there.
   if (ergebnis == 1 && panel.Neuaufbau == 0 && panel.Bild.verbindungstext != "OfficeLite (c)") {
     panel.Bild.verbindungstext = "OfficeLite (c)";
@@ -104,9 +116,13 @@ int BearbeiteOfficeLite(int station, int roboter) {
 
 int BearbeiteRTToolBox(int station, int roboter, int) {
   if (!Gueltig(station, roboter)) return 0;
+  if (linkfehler[station][roboter]) return Bleibtaus(Robotertabelle[station].Roboter[roboter]);
   auto& link = rtToolBoxLinks[station][roboter];
   if (!link) link = std::make_unique<RTToolBoxVerbindung>(rxFabrik, FahreAn);
-  return link->Schritt(Robotertabelle[station].Roboter[roboter], theRobotDlg(station), services::Clock().NowMs());
+  const int ergebnis =
+      link->Schritt(Robotertabelle[station].Roboter[roboter], theRobotDlg(station), services::Clock().NowMs());
+  if (ergebnis == 0) MerkeLinkfehler(station, roboter);
+  return ergebnis;
 }
 
 bool BeendeOfficeLite(int station, int roboter) {
@@ -125,6 +141,28 @@ void SetzeLinksteuerelemente(CrossFabrik cross, MelfaRxMFabrik rx) {
 
 RTToolBoxVerbindung* RTToolBoxLink(int station, int roboter) {
   return Gueltig(station, roboter) ? rtToolBoxLinks[station][roboter].get() : nullptr;
+}
+
+void MerkeLinkfehler(int station, int roboter) {
+  if (Gueltig(station, roboter)) linkfehler[station][roboter] = true;
+}
+
+bool Linkfehler(int station, int roboter) { return Gueltig(station, roboter) && linkfehler[station][roboter]; }
+
+void VergissLinkfehler(int station, int roboter) {
+  if (Gueltig(station, roboter)) linkfehler[station][roboter] = false;
+}
+
+void TrenneEditorlink(int station, int roboter) {
+  if (!Gueltig(station, roboter)) return;
+  Roboterdaten& robot = Robotertabelle[station].Roboter[roboter];
+  const bool emulation = robot.ExternerEditorAktiv != 0 && robot.ExternerEditorNr == 0;
+  const bool verbunden = emulation || robot.VerbindungAktiv != 0;
+  if (robot.ExternerEditorAktiv != 0) BeendeSteuerungsemulation(robot);
+  CRobotDlg& panel = theRobotDlg(station);
+  if (!verbunden || panel.AktuellerRoboter() != roboter || panel.Bild.verbindungstext == "nicht verbunden") return;
+  panel.Bild.verbindungstext = "nicht verbunden";
+  if (panel.Neu_aufgebaut) panel.Neu_aufgebaut();
 }
 
 void FahreAchswerteAn(Roboterdaten& robot, const float werte[], int anzahl) {
