@@ -17,7 +17,8 @@ CrossFabrik crossFabrik;
 MelfaRxMFabrik rxFabrik;
 std::unique_ptr<OfficeLiteVerbindung> officeLiteLinks[MaxStationen][MaxRoboter];
 std::unique_ptr<RTToolBoxVerbindung> rtToolBoxLinks[MaxStationen][MaxRoboter];
-bool linkfehler[MaxStationen][MaxRoboter];
+// The kind (ExternerEditorNr + 1) of a robot's link that failed; 0: none.
+int linkfehler[MaxStationen][MaxRoboter];
 
 bool Gueltig(int station, int roboter) { return StationGueltig(station) && roboter >= 0 && roboter < MaxRoboter; }
 
@@ -27,7 +28,7 @@ void BeendeAlleLinks() {
   for (auto& station : rtToolBoxLinks)
     for (auto& l : station) l.reset();
   for (auto& station : linkfehler)
-    for (bool& f : station) f = false;
+    for (int& f : station) f = 0;
 }
 
 void SetzeLinksZurueck() {
@@ -99,7 +100,7 @@ void Programmtakt(int station) {
 
 int BearbeiteOfficeLite(int station, int roboter) {
   if (!Gueltig(station, roboter)) return 0;
-  if (linkfehler[station][roboter]) return Bleibtaus(Robotertabelle[station].Roboter[roboter]);
+  if (Linkfehler(station, roboter)) return Bleibtaus(Robotertabelle[station].Roboter[roboter]);
   auto& link = officeLiteLinks[station][roboter];
   if (!link) link = std::make_unique<OfficeLiteVerbindung>(crossFabrik, FahreAn);
   CRobotDlg& panel = theRobotDlg(station);
@@ -116,7 +117,7 @@ int BearbeiteOfficeLite(int station, int roboter) {
 
 int BearbeiteRTToolBox(int station, int roboter, int) {
   if (!Gueltig(station, roboter)) return 0;
-  if (linkfehler[station][roboter]) return Bleibtaus(Robotertabelle[station].Roboter[roboter]);
+  if (Linkfehler(station, roboter)) return Bleibtaus(Robotertabelle[station].Roboter[roboter]);
   auto& link = rtToolBoxLinks[station][roboter];
   if (!link) link = std::make_unique<RTToolBoxVerbindung>(rxFabrik, FahreAn);
   const int ergebnis =
@@ -144,13 +145,17 @@ RTToolBoxVerbindung* RTToolBoxLink(int station, int roboter) {
 }
 
 void MerkeLinkfehler(int station, int roboter) {
-  if (Gueltig(station, roboter)) linkfehler[station][roboter] = true;
+  if (Gueltig(station, roboter))
+    linkfehler[station][roboter] = Robotertabelle[station].Roboter[roboter].ExternerEditorNr + 1;
 }
 
-bool Linkfehler(int station, int roboter) { return Gueltig(station, roboter) && linkfehler[station][roboter]; }
+bool Linkfehler(int station, int roboter) {
+  return Gueltig(station, roboter) && linkfehler[station][roboter] != 0 &&
+         linkfehler[station][roboter] == Robotertabelle[station].Roboter[roboter].ExternerEditorNr + 1;
+}
 
 void VergissLinkfehler(int station, int roboter) {
-  if (Gueltig(station, roboter)) linkfehler[station][roboter] = false;
+  if (Gueltig(station, roboter)) linkfehler[station][roboter] = 0;
 }
 
 void TrenneEditorlink(int station, int roboter) {

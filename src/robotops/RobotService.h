@@ -35,7 +35,8 @@ void SetzeLinksteuerelemente(CrossFabrik cross, MelfaRxMFabrik rx);
 // A robot's RT ToolBox link, null before its first step.
 RTToolBoxVerbindung* RTToolBoxLink(int station, int roboter);
 // A robot's controller link that failed stays off through the panel's
-// rebuilds until the user chooses it anew (parameter dialog, Reconnect).
+// rebuilds until the user chooses it anew (parameter dialog, Reconnect) or
+// chooses another kind of link.
 void MerkeLinkfehler(int station, int roboter);
 bool Linkfehler(int station, int roboter);
 void VergissLinkfehler(int station, int roboter);

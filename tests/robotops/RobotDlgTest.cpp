@@ -376,7 +376,7 @@ TEST_F(Panel, ParameterdialogAbbrechenLaesstRoboterUnveraendert) {
 }
 
 // Only a new choice of the link tries a failed one again: the parameter
-// dialog's OK or Reconnect, not its Cancel.
+// dialog's OK, Reconnect or another kind of link, not the dialog's Cancel.
 TEST_F(Panel, EinGescheiterterLinkBleibtAusBisErNeuGewaehltWird) {
   struct Fall {
     const char* name;
@@ -387,6 +387,7 @@ TEST_F(Panel, EinGescheiterterLinkBleibtAusBisErNeuGewaehltWird) {
       {"Abbrechen", [](CRobotDlg& p, Umgebung& um) { um.parameterOk = false, p.OnRoboterbild(); }, true},
       {"OK", [](CRobotDlg& p, Umgebung& um) { um.parameterOk = true, p.OnRoboterbild(); }, false},
       {"Reconnect", [](CRobotDlg& p, Umgebung&) { p.OnReconnect(); }, false},
+      {"andere Verbindung", [](CRobotDlg&, Umgebung&) { Robotertabelle[0].Roboter[0].ExternerEditorNr = 3; }, false},
   };
   CRobotDlg& p = Sechsachser();
   for (const Fall& f : faelle) {
