@@ -132,6 +132,7 @@ void FramePump::BedieneRoboterlinks() {
       } else if (robot.ExternerEditorNr == 4) {
         if (robot.VerbindungAktiv != 0) {
           // Each robot has a link of its own; only a failed one ends the station's turn.
+          // A link that failed before (-1) stays off without a message.
           if (Roboter().BearbeiteRTToolBox(s, r, r + 1) == 0) {
             ZeigeMeldung("Schnittstelle zu RT Toolbox nicht\nvorhanden oder fehlerhaft !");
             break;

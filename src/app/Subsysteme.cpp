@@ -109,7 +109,16 @@ class Roboterszene : public Roboterumgebung {
     return ansicht && ansicht->Szenenbereit() ? ansicht->Szenenbeziehungen() : nullptr;
   }
   // The panel starts the emulated controller at idle priority.
-  bool StarteSteuerungsemulation(Roboterdaten& robot) override { return ::StarteSteuerungsemulation(robot, true); }
+  // A port that was in use is not tried (and reported) again on every rebuild.
+  bool StarteSteuerungsemulation(Roboterdaten& robot) override {
+    if (RobotService::Linkfehler(robot.Station, robot.Roboterindex)) {
+      robot.VerbindungAktiv = 0;
+      return false;
+    }
+    if (::StarteSteuerungsemulation(robot, true)) return true;
+    RobotService::MerkeLinkfehler(robot.Station, robot.Roboterindex);
+    return false;
+  }
   // The teach lists are the eight of the station's scene view.
   void OeffneTeachliste(int station, int roboter, int system, int bewegungsart) override {
     if (Teachlistfenster* t = Teachliste(station, roboter)) t->Oeffne(system, bewegungsart);

@@ -206,7 +206,7 @@ bool OPClink::Starte(int station, const std::string& name) {
   const std::size_t doppelpunkt = s.Stationname.find(':');
   std::string gruppe =
       Getrimmt(doppelpunkt == std::string::npos ? s.Stationname : s.Stationname.substr(doppelpunkt + 1));
-  if (gruppe.empty()) gruppe = "*";
+  if (gruppe.empty()) gruppe.push_back('*');  // not = "*": GCC 12 -O3 warns falsely (-Wrestrict)
   st.server = std::move(server);
   if (!st.server->ErzeugeGruppe(gruppe, st.gruppe)) {
     st.server.reset();

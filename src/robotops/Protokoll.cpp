@@ -259,11 +259,19 @@ void MelfaProtokoll::EmpfangePunkt(const std::string& rest) {
   std::string name = rest.substr(0, gleich == std::string::npos ? rest.find('(') : gleich);
   if (name.empty()) return;
   if (name.size() >= TeachpunktnameLaenge) name.resize(TeachpunktnameLaenge - 1);
-  std::string zahlen = gleich == std::string::npos ? rest.substr(rest.find('(')) : rest.substr(gleich + 1);
-  for (size_t i = zahlen.find(")("); i != std::string::npos; i = zahlen.find(")(", i)) zahlen.replace(i, 2, ",");
-  EntferneAlle(zahlen, "(");
-  EntferneAlle(zahlen, ")");
-  zahlen += ",";
+  // "(1,2)(3,4)" becomes "1,2,3,4,": each ")(" a comma, other brackets dropped.
+  const std::string_view roh = std::string_view(rest).substr(gleich == std::string::npos ? rest.find('(') : gleich + 1);
+  std::string zahlen;
+  zahlen.reserve(roh.size() + 1);
+  for (size_t i = 0; i < roh.size(); ++i) {
+    if (roh[i] == ')' && i + 1 < roh.size() && roh[i + 1] == '(') {
+      zahlen.push_back(',');
+      ++i;
+    } else if (roh[i] != '(' && roh[i] != ')') {
+      zahlen.push_back(roh[i]);
+    }
+  }
+  zahlen.push_back(',');
   float werte[8] = {};
   size_t anfang = 0;
   for (int i = 0; i < 8; ++i) {
@@ -308,7 +316,7 @@ void MelfaProtokoll::EmpfangeZeile(const std::string& rest) {
   if (!m_download) {
     const int alt = Zeilenzahl();
     for (int i = 0; i < alt; ++i) m_puffer.Zeilen[basis + i].clear();
-    m_puffer.Zeilenanzahl[m_programm] = "0";
+    m_puffer.Zeilenanzahl[m_programm].assign(1, '0');  // not = "0": GCC 12 -O3 warns falsely (-Wrestrict)
     if (IstZiffernfolge(rest) && alt > 0) return;
     m_download = true;
   }

@@ -12,6 +12,7 @@
 #include "model/Signals.h"
 #include "model/Utilities.h"
 #include "model/WorldTransform.h"
+#include "robotops/RobotService.h"
 #include "robotops/Roboteraufbau.h"
 #include "robotops/Roboterumgebung.h"
 #include "robotops/Roboterverdrahtung.h"
@@ -765,6 +766,7 @@ void CRobotDlg::OnRoboterbild() {
   auto kopie = std::make_unique<Roboterdaten>(r);
   const auto alt = std::make_unique<Roboterdaten>(r);
   if (!u.BearbeiteParameter(station_, *kopie)) return;
+  RobotService::VergissLinkfehler(station_, ri);
   if (kopie->ExternerEditorAktiv && kopie->ExternerEditorNr != alt->ExternerEditorNr) {
     kopie->VerbindungAktiv = 0;
     r.VerbindungAktiv = 0;
@@ -781,6 +783,7 @@ void CRobotDlg::OnRoboterbild() {
 void CRobotDlg::OnReconnect() {
   if (Laeuft() || Roboteranzahl() == 0) return;
   Roboterdaten& r = Gezeigt();
+  RobotService::VergissLinkfehler(station_, AktuellerRoboter());
   r.VerbindungAktiv = 0;
   r.Verbindungsthread.Beende();
 }

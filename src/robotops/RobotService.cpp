@@ -9,6 +9,7 @@
 #include "robotops/Roboteraufbau.h"
 #include "robotops/Roboterumgebung.h"
 #include "robotops/Roboterverdrahtung.h"
+#include "robotops/Steuerungsemulation.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ CrossFabrik crossFabrik;
 MelfaRxMFabrik rxFabrik;
 std::unique_ptr<OfficeLiteVerbindung> officeLiteLinks[MaxStationen][MaxRoboter];
 std::unique_ptr<RTToolBoxVerbindung> rtToolBoxLinks[MaxStationen][MaxRoboter];
+// The kind (ExternerEditorNr + 1) of a robot's link that failed; 0: none.
+int linkfehler[MaxStationen][MaxRoboter];
 
 bool Gueltig(int station, int roboter) { return StationGueltig(station) && roboter >= 0 && roboter < MaxRoboter; }
 
@@ -24,6 +27,8 @@ void BeendeAlleLinks() {
     for (auto& l : station) l.reset();
   for (auto& station : rtToolBoxLinks)
     for (auto& l : station) l.reset();
+  for (auto& station : linkfehler)
+    for (int& f : station) f = 0;
 }
 
 void SetzeLinksZurueck() {
@@ -32,6 +37,12 @@ void SetzeLinksZurueck() {
   rxFabrik = nullptr;
 }
 const bool gemeldet = MeldeRuecksetzer(SetzeLinksZurueck);
+
+// A panel rebuild switched a failed link on again.
+int Bleibtaus(Roboterdaten& robot) {
+  robot.VerbindungAktiv = 0;
+  return -1;
+}
 
 void FahreAn(Roboterdaten& robot, const float werte[], int anzahl) {
   RobotService::FahreAchswerteAn(robot, werte, anzahl);
@@ -89,11 +100,13 @@ void Programmtakt(int station) {
 
 int BearbeiteOfficeLite(int station, int roboter) {
   if (!Gueltig(station, roboter)) return 0;
+  if (Linkfehler(station, roboter)) return Bleibtaus(Robotertabelle[station].Roboter[roboter]);
   auto& link = officeLiteLinks[station][roboter];
   if (!link) link = std::make_unique<OfficeLiteVerbindung>(crossFabrik, FahreAn);
   CRobotDlg& panel = theRobotDlg(station);
   const int ergebnis =
       link->Schritt(Robotertabelle[station].Roboter[roboter], services::Clock().NowMs(), panel.Neuaufbau != 0);
+  if (ergebnis == 0) MerkeLinkfehler(station, roboter);
   // The link text tells that the control is there.
   if (ergebnis == 1 && panel.Neuaufbau == 0 && panel.Bild.verbindungstext != "OfficeLite (c)") {
     panel.Bild.verbindungstext = "OfficeLite (c)";
@@ -104,9 +117,13 @@ int BearbeiteOfficeLite(int station, int roboter) {
 
 int BearbeiteRTToolBox(int station, int roboter, int) {
   if (!Gueltig(station, roboter)) return 0;
+  if (Linkfehler(station, roboter)) return Bleibtaus(Robotertabelle[station].Roboter[roboter]);
   auto& link = rtToolBoxLinks[station][roboter];
   if (!link) link = std::make_unique<RTToolBoxVerbindung>(rxFabrik, FahreAn);
-  return link->Schritt(Robotertabelle[station].Roboter[roboter], theRobotDlg(station), services::Clock().NowMs());
+  const int ergebnis =
+      link->Schritt(Robotertabelle[station].Roboter[roboter], theRobotDlg(station), services::Clock().NowMs());
+  if (ergebnis == 0) MerkeLinkfehler(station, roboter);
+  return ergebnis;
 }
 
 bool BeendeOfficeLite(int station, int roboter) {
@@ -125,6 +142,32 @@ void SetzeLinksteuerelemente(CrossFabrik cross, MelfaRxMFabrik rx) {
 
 RTToolBoxVerbindung* RTToolBoxLink(int station, int roboter) {
   return Gueltig(station, roboter) ? rtToolBoxLinks[station][roboter].get() : nullptr;
+}
+
+void MerkeLinkfehler(int station, int roboter) {
+  if (Gueltig(station, roboter))
+    linkfehler[station][roboter] = Robotertabelle[station].Roboter[roboter].ExternerEditorNr + 1;
+}
+
+bool Linkfehler(int station, int roboter) {
+  return Gueltig(station, roboter) && linkfehler[station][roboter] != 0 &&
+         linkfehler[station][roboter] == Robotertabelle[station].Roboter[roboter].ExternerEditorNr + 1;
+}
+
+void VergissLinkfehler(int station, int roboter) {
+  if (Gueltig(station, roboter)) linkfehler[station][roboter] = 0;
+}
+
+void TrenneEditorlink(int station, int roboter) {
+  if (!Gueltig(station, roboter)) return;
+  Roboterdaten& robot = Robotertabelle[station].Roboter[roboter];
+  const bool emulation = robot.ExternerEditorAktiv != 0 && robot.ExternerEditorNr == 0;
+  const bool verbunden = emulation || robot.VerbindungAktiv != 0;
+  if (robot.ExternerEditorAktiv != 0) BeendeSteuerungsemulation(robot);
+  CRobotDlg& panel = theRobotDlg(station);
+  if (!verbunden || panel.AktuellerRoboter() != roboter || panel.Bild.verbindungstext == "nicht verbunden") return;
+  panel.Bild.verbindungstext = "nicht verbunden";
+  if (panel.Neu_aufgebaut) panel.Neu_aufgebaut();
 }
 
 void FahreAchswerteAn(Roboterdaten& robot, const float werte[], int anzahl) {

@@ -22,7 +22,8 @@ void SchalteProgrammlauf(int station, int ein);
 // program while the run is on and lets it go when it is off).
 void Programmtakt(int station);
 // One step of the OfficeLite / RT ToolBox link of a robot, each robot with
-// a link of its own; 0 on a link failure (VerbindungAktiv is then cleared).
+// a link of its own; 0 on a link failure (VerbindungAktiv is then cleared),
+// -1 for a link that failed before: it stays off and is not reported again.
 int BearbeiteOfficeLite(int station, int roboter);
 int BearbeiteRTToolBox(int station, int roboter, int nummer);
 // The link is not running: let go of its control; true when one existed.
@@ -33,6 +34,15 @@ bool BeendeRTToolBox(int station, int roboter);
 void SetzeLinksteuerelemente(CrossFabrik cross, MelfaRxMFabrik rx);
 // A robot's RT ToolBox link, null before its first step.
 RTToolBoxVerbindung* RTToolBoxLink(int station, int roboter);
+// A robot's controller link that failed stays off through the panel's
+// rebuilds until the user chooses it anew (parameter dialog, Reconnect) or
+// chooses another kind of link.
+void MerkeLinkfehler(int station, int roboter);
+bool Linkfehler(int station, int roboter);
+void VergissLinkfehler(int station, int roboter);
+// The robot's editor closes: its controller link ends (the emulation thread
+// is joined) and the panel tells that nothing is connected.
+void TrenneEditorlink(int station, int roboter);
 // Posts a joint move from the robot's current axis values to the given ones
 // (further axes keep theirs); nothing while a move is running.
 void FahreAchswerteAn(Roboterdaten& robot, const float werte[], int anzahl);

@@ -375,6 +375,42 @@ TEST_F(Panel, ParameterdialogAbbrechenLaesstRoboterUnveraendert) {
   EXPECT_EQ(R().AnzahlTeachpunkte, 5);
 }
 
+// Only a new choice of the link tries a failed one again: the parameter
+// dialog's OK, Reconnect or another kind of link, not the dialog's Cancel.
+TEST_F(Panel, EinGescheiterterLinkBleibtAusBisErNeuGewaehltWird) {
+  struct Fall {
+    const char* name;
+    void (*aktion)(CRobotDlg&, Umgebung&);
+    bool bleibtGemerkt;
+  };
+  const Fall faelle[] = {
+      {"Abbrechen", [](CRobotDlg& p, Umgebung& um) { um.parameterOk = false, p.OnRoboterbild(); }, true},
+      {"OK", [](CRobotDlg& p, Umgebung& um) { um.parameterOk = true, p.OnRoboterbild(); }, false},
+      {"Reconnect", [](CRobotDlg& p, Umgebung&) { p.OnReconnect(); }, false},
+      {"andere Verbindung", [](CRobotDlg&, Umgebung&) { Robotertabelle[0].Roboter[0].ExternerEditorNr = 3; }, false},
+  };
+  CRobotDlg& p = Sechsachser();
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    R().ExternerEditorAktiv = 1;
+    R().ExternerEditorNr = 4;
+    R().VerbindungAktiv = 1;
+    // No RT ToolBox control on this platform: the first step fails.
+    EXPECT_EQ(RobotService::BearbeiteRTToolBox(0, 0, 1), 0);
+    EXPECT_EQ(R().VerbindungAktiv, 0);
+    EXPECT_TRUE(RobotService::Linkfehler(0, 0));
+    // A rebuild switches the link on; the next step leaves it off quietly.
+    p.WaehleRoboter(nullptr);
+    EXPECT_EQ(R().VerbindungAktiv, 1);
+    EXPECT_EQ(RobotService::BearbeiteRTToolBox(0, 0, 1), -1);
+    EXPECT_EQ(R().VerbindungAktiv, 0);
+    f.aktion(p, u);
+    EXPECT_EQ(RobotService::Linkfehler(0, 0), f.bleibtGemerkt);
+    RobotService::VergissLinkfehler(0, 0);
+  }
+  EXPECT_FALSE(RobotService::Linkfehler(1, 0));  // each robot keeps its own
+}
+
 TEST_F(Panel, WorkspaceBautHuellkurve) {
   CRobotDlg& p = Sechsachser();
   ID3DXMesh*& platz = Huellkurvenplatz(0, 0);

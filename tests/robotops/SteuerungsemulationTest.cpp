@@ -248,6 +248,23 @@ TEST_F(SteuerungsemulationTest, SwitchingOffEndsAWaitingHandOverAndJoins) {
   EXPECT_EQ(robot->VerbindungAktiv, 0);
 }
 
+// The reply to a client that dropped while the thread waited for the editors
+// goes nowhere; the client waiting behind it is served next.
+TEST_F(SteuerungsemulationTest, ADropDuringAHandOverLeavesTheNextClientServed) {
+  ASSERT_TRUE(StarteSteuerungsemulation(*robot, false, optionen));
+  const int port = LauschenderPort(*robot);
+  auto weg = std::make_unique<TcpClient>(port);
+  const std::string zeile = "1;1;PDIR1";
+  ASSERT_EQ(::write(weg->fd, zeile.data(), zeile.size()), static_cast<ssize_t>(zeile.size()));
+  for (int i = 0; i < 200 && Roboterprogrammpuffer[Index()].EditorenLesen == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(Roboterprogrammpuffer[Index()].EditorenLesen, 1);
+  TcpClient naechster(port);
+  weg.reset();
+  EXPECT_EQ(naechster.Frage("1;1;PARRLNG"), "QoKRLNG;1;1");
+  EXPECT_EQ(robot->VerbindungAktiv, 1);
+}
+
 TEST_F(SteuerungsemulationTest, SwitchingOffJoinsWithinAPollPeriod) {
   ASSERT_TRUE(StarteSteuerungsemulation(*robot, false, optionen));
   const auto start = Uhr::now();

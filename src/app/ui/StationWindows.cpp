@@ -15,6 +15,7 @@
 #include "platform/ui/StationDoc.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
+#include "robotops/RobotService.h"
 #include "robotops/Roboterprogrammdatei.h"
 #include "robotops/Verbindungswahl.h"
 #include "simwindow/SceneWindowService.h"
@@ -256,7 +257,7 @@ bool OeffneRoboterEditor(int s, int r) {
 void SchliesseRoboterEditor(int s, int r, int verwerfen) {
   if (!StationGueltig(s) || r < 0 || r >= MaxRoboter) return;
   Roboterdaten& robot = Robotertabelle[s].Roboter[r];
-  if (robot.ExternerEditorAktiv != 0) robot.VerbindungAktiv = 0;
+  RobotService::TrenneEditorlink(s, r);
   StationDoc* doc = FindeRoboterDokument(s, r);
   if (auto* view = doc != nullptr ? dynamic_cast<RoboterVerbindungsansicht*>(doc->GetFirstView()) : nullptr) {
     std::string verbindung, port;

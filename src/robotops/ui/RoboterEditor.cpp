@@ -7,6 +7,7 @@
 #include "model/Globals.h"
 #include "model/Utilities.h"
 #include "robotops/RobotDlg.h"
+#include "robotops/RobotService.h"
 #include "robotops/Steuerungsemulation.h"
 #include "robotops/Verbindungswahl.h"
 #include "robotops/ui/RoboterDoc.h"
@@ -65,12 +66,8 @@ bool OeffneRoboterEditor(int s, int r) {
 
 void SchliesseRoboterEditor(int s, int r, int verwerfen) {
   if (!Gueltig(s, r)) return;
-  Roboterdaten& robot = Robotertabelle[s].Roboter[r];
   CRobotDlg& panel = theRobotDlg(s);
-  if (MitEmulation(robot) || robot.VerbindungAktiv != 0) {
-    if (MitEmulation(robot)) BeendeSteuerungsemulation(robot);
-    if (panel.AktuellerRoboter() == r) panel.Bild.verbindungstext = "nicht verbunden";
-  }
+  RobotService::TrenneEditorlink(s, r);
   if (Editorfenster().Schliesse) Editorfenster().Schliesse(s, r, verwerfen);
   panel.EditorOffen[r] = 0;
   if (panel.Neu_aufgebaut) panel.Neu_aufgebaut();

@@ -7,6 +7,7 @@
 #include "ShellTestSupport.h"
 #include "app/FramePump.h"
 #include "app/Subsysteme.h"
+#include "robotops/RobotDlg.h"
 #include "robotops/RobotService.h"
 
 namespace {
@@ -24,6 +25,17 @@ struct Pumpe : testing::Test {
     Anwendungsdaten.Stationsanzahl = 2;
     Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 0] = 1;
     Anwendungsdaten.Zustandsflags[Zustand::SimulationOffen + 1] = 1;
+  }
+  // The one robot of a single station, its outside link of the given kind chosen.
+  Roboterdaten& EinzigerRoboter(int art) {
+    ResetGlobals();
+    Anwendungsdaten.Stationsanzahl = 1;
+    Robotertabelle[0].Roboteranzahl = 1;
+    Roboterdaten& r = Robotertabelle[0].Roboter[0];
+    r.Station = 0;
+    r.ExternerEditorAktiv = 1;
+    r.ExternerEditorNr = art;
+    return r;
   }
   // A pump past start-up, as the program runs it.
   FramePump Freigegeben() {
@@ -305,20 +317,42 @@ TEST_F(Pumpe, RtToolBoxFailureKeepsTheLinkFlags) {
 
 TEST_F(Pumpe, WithoutTheOutsideToolsEachLinkReportsOnceAndIsSwitchedOff) {
   for (int art : {3, 4}) {
-    ResetGlobals();
-    Anwendungsdaten.Stationsanzahl = 1;
     RecordingMessageBoxes rec;
     ScopedService<IMessageBoxService> recAktiv(&rec);
     FramePump pumpe(uhr);
-    Robotertabelle[0].Roboteranzahl = 1;
-    Roboterdaten& r = Robotertabelle[0].Roboter[0];
-    r.Station = 0;
-    r.ExternerEditorAktiv = 1;
-    r.ExternerEditorNr = art;
+    Roboterdaten& r = EinzigerRoboter(art);
     r.VerbindungAktiv = 1;
     for (int i = 0; i < 5; ++i) pumpe.OnIdle();
     EXPECT_EQ(rec.Calls().size(), 1u) << art;
     EXPECT_EQ(r.VerbindungAktiv, 0) << art;
+  }
+}
+
+TEST_F(Pumpe, AFailedLinkIsReportedOnceThroughPanelRebuildsUntilItIsChosenAnew) {
+  for (int art : {3, 4}) {
+    SCOPED_TRACE(art);
+    RecordingMessageBoxes rec;
+    ScopedService<IMessageBoxService> recAktiv(&rec);
+    FramePump pumpe(uhr);
+    Roboterdaten& r = EinzigerRoboter(art);
+    CRobotDlg& panel = theRobotDlg(0);
+    panel.Titel = "RV-2A";
+    panel.WaehleRoboter(nullptr);  // the panel switches the link on
+    ASSERT_EQ(r.VerbindungAktiv, 1);
+    for (int i = 0; i < 4; ++i) {
+      pumpe.OnIdle();
+      panel.WaehleRoboter(nullptr);  // choosing a robot, a closed dialog, a scene change
+    }
+    pumpe.OnIdle();
+    EXPECT_EQ(rec.Calls().size(), 1u);
+    EXPECT_EQ(r.VerbindungAktiv, 0);
+    // Reconnect (the parameter dialog likewise) tries the link once more.
+    r.ExternerEditorAktiv = 1;
+    panel.OnReconnect();
+    panel.WaehleRoboter(nullptr);
+    pumpe.OnIdle();
+    pumpe.OnIdle();
+    EXPECT_EQ(rec.Calls().size(), 2u);
   }
 }
 

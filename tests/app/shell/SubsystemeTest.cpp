@@ -104,4 +104,21 @@ TEST_F(Shelldienste, APortInUseIsReportedAndLeavesTheLinkOff) {
   EXPECT_EQ(rec.Calls()[0].text.rfind("Der TCP-Port 70000 ist belegt", 0), 0u);
 }
 
+TEST_F(Shelldienste, APortInUseIsReportedOnceThroughPanelRebuildsUntilTheLinkIsChosenAnew) {
+  RecordingMessageBoxes rec;
+  ScopedService<IMessageBoxService> recAktiv(&rec);
+  Roboterdaten& r = Robotertabelle[0].Roboter[0];
+  std::strcpy(r.NetServerPort, "70000");
+  for (int i = 0; i < 3; ++i) {
+    r.VerbindungAktiv = 1;  // each rebuild of the panel with the editor open
+    EXPECT_FALSE(robotops::Umgebung().StarteSteuerungsemulation(r));
+    EXPECT_EQ(r.VerbindungAktiv, 0);
+  }
+  EXPECT_EQ(rec.Calls().size(), 1u);
+  theRobotDlg(0).OnReconnect();
+  r.VerbindungAktiv = 1;
+  EXPECT_FALSE(robotops::Umgebung().StarteSteuerungsemulation(r));
+  EXPECT_EQ(rec.Calls().size(), 2u);
+}
+
 }  // namespace

@@ -24,6 +24,7 @@
 #include <QValidator>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "Programmaufbau.h"
@@ -36,6 +37,7 @@
 #include "app/ui/Linkanbindung.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ProgressDlg.h"
+#include "app/ui/Projektfenster.h"
 #include "app/ui/SplashWnd.h"
 #include "app/ui/StationLoeschenDlg.h"
 #include "app/ui/StationWindows.h"
@@ -62,6 +64,7 @@
 #include "project/ui/DialogOeffnenDlg.h"
 #include "resources/CommandIds.h"
 #include "robotops/RobotDlg.h"
+#include "robotops/Steuerungsemulation.h"
 #include "robotops/ui/RobotBar.h"
 #include "robotops/ui/RoboterView.h"
 #include "simwindow/ui/SimulationFrm.h"
@@ -675,6 +678,44 @@ TEST_F(Stationsfenster, RobotEditorOpensANewProgramWithItsTitle) {
   EXPECT_EQ(doc->Inhalt.rfind("100 'P1: RV-2A\nMarke von P1PRG1Name von P1100 'P2: RV-2A\n", 0), 0u);
   StationWindows::SchliesseRoboterEditor(1, 0, 0);
   EXPECT_EQ(StationWindows::FindeRoboterDokument(1, 0), nullptr);
+}
+
+// A project close goes past the editor's own close: it, too, ends the
+// emulated controller and tells the panel.
+TEST_F(Stationsfenster, ClosingARobotEditorJoinsItsEmulatedControllerAndTellsThePanel) {
+  Projektfenster projekt(*frame);
+  struct Fall {
+    const char* name;
+    std::function<void()> schliesse;
+  };
+  const Fall faelle[] = {{"editor", [] { StationWindows::SchliesseRoboterEditor(0, 1, 1); }},
+                         {"project", [&] { projekt.SchliesseRoboterEditor(0, 1, false); }}};
+  Robotertabelle[0].Roboteranzahl = 2;
+  Roboterdaten& robot = Robotertabelle[0].Roboter[1];
+  robot.Station = 0;
+  robot.Roboterindex = 1;
+  robot.ExternerEditorAktiv = 1;
+  robot.ExternerEditorNr = 0;
+  CRobotDlg& panel = theRobotDlg(0);
+  panel.SetzeAktuellenRoboter(1);
+  Emulationsoptionen ohneTrace;
+  ohneTrace.tracepfad.clear();
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    // The close took the editor's link choice over: listen again on a free port.
+    robot.NetServerSelected = 1;
+    KopiereText(robot.NetServerPort, "0");
+    ASSERT_TRUE(StationWindows::OeffneRoboterEditor(0, 1));
+    ASSERT_TRUE(StarteSteuerungsemulation(robot, false, ohneTrace));
+    panel.Bild.verbindungstext = "Melfa IV (c) über Ethernet";
+    ASSERT_GT(LauschenderPort(robot), 0);
+    f.schliesse();
+    EXPECT_EQ(StationWindows::FindeRoboterDokument(0, 1), nullptr);
+    EXPECT_EQ(robot.VerbindungAktiv, 0);
+    EXPECT_FALSE(robot.Verbindungsthread.Vorhanden());
+    EXPECT_EQ(LauschenderPort(robot), 0);
+    EXPECT_EQ(panel.Bild.verbindungstext, "nicht verbunden");
+  }
 }
 
 TEST_F(Stationsfenster, FramePumpStepsTheOpenScene) {
