@@ -101,7 +101,8 @@ std::vector<std::string> Zeilentexte(Roboterdaten& r, int i, int system, Teachki
 
 std::string NeuerTeachpunktname(const Roboterdaten& r) {
   for (int n = r.AnzahlTeachpunkte + 1;; ++n) {
-    const std::string name = "P" + std::to_string(n);
+    std::string name = "P";
+    name += std::to_string(n);
     if (!NameVergeben(r, name, -1)) return name;
   }
 }

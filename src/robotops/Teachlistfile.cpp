@@ -196,13 +196,23 @@ std::string SchreibeMelfa(Roboterdaten& r, Teachkinematik& k) {
       GelenkwerteZuPunkt(r, block, k);
       block[8] = t.FLG1;
       block[9] = static_cast<float>(t.FLG2);
-      aus += "DEF POS " + std::string(t.Name) + "=" + FormatierePosition(block);
+      aus += "DEF POS ";
+      aus += t.Name;
+      aus += '=';
+      aus += FormatierePosition(block);
     } else {
-      aus += "DEF JNT " + std::string(t.Name) + "=(";
-      for (int a = 0; a < 8; ++a) aus += (a ? "," : "") + Zahl3(t.Werte[a]);
-      aus += ")";
+      aus += "DEF JNT ";
+      aus += t.Name;
+      aus += "=(";
+      for (int a = 0; a < 8; ++a) {
+        if (a) aus += ',';
+        aus += Zahl3(t.Werte[a]);
+      }
+      aus += ')';
     }
-    aus += "*//" + std::string(t.Beschreibung) + "\r\n";
+    aus += "*//";
+    aus += t.Beschreibung;
+    aus += "\r\n";
   }
   return aus;
 }

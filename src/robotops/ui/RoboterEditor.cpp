@@ -53,7 +53,13 @@ bool OeffneRoboterEditor(int s, int r) {
   panel.EditorOffen[r] = 1;
   v->SetzeRoboter(&robot);
   if (MitEmulation(robot)) {
-    if (StarteSteuerungsemulation(robot, false)) panel.Bild.verbindungstext = "Melfa IV (c) über Ethernet";
+    // A port in use is reported here once; the panel's rebuilds do not try it again.
+    if (RobotService::Linkfehler(s, r))
+      robot.VerbindungAktiv = 0;
+    else if (StarteSteuerungsemulation(robot, false))
+      panel.Bild.verbindungstext = "Melfa IV (c) über Ethernet";
+    else
+      RobotService::MerkeLinkfehler(s, r);
   } else if (robot.ExternerEditorAktiv != 0) {
     robot.VerbindungAktiv = 0;
   } else {

@@ -716,6 +716,21 @@ TEST_F(Robotereditor, TheEmulatedControllerRunsWhileTheEditorIsOpen) {
   EXPECT_EQ(theRobotDlg(0).Bild.verbindungstext, "nicht verbunden");
 }
 
+TEST_F(Robotereditor, APortInUseAtTheEditorsOpeningIsReportedOnceThroughPanelRebuilds) {
+  Roboterdaten& r = Robotertabelle[0].Roboter[0];
+  r.ExternerEditorAktiv = 1;
+  r.ExternerEditorNr = 0;
+  r.NetServerSelected = 1;
+  std::snprintf(r.NetServerPort, sizeof r.NetServerPort, "70000");
+  ASSERT_NE(Oeffne(), nullptr);
+  EXPECT_EQ(boxen.Calls().size(), 1u);
+  EXPECT_EQ(r.VerbindungAktiv, 0);
+  for (int i = 0; i < 3; ++i) theRobotDlg(0).WaehleRoboter(nullptr);
+  EXPECT_EQ(boxen.Calls().size(), 1u);
+  EXPECT_EQ(r.VerbindungAktiv, 0);
+  Schliesse();
+}
+
 }  // namespace
 
 namespace {
