@@ -318,6 +318,33 @@ TEST_F(Panel, ProgrammlaufSchaltetKaestenUndTeachliste) {
   EXPECT_EQ(u.marke, 0);
 }
 
+// A run switched on gives a robot without a speed the override the panel
+// shows (a run at speed 0 would refuse every move); a chosen speed stays.
+TEST_F(Panel, ProgrammlaufOhneGeschwindigkeitNimmtDenOverrideDesPanels) {
+  struct Fall {
+    const char* name;
+    int override_;  // combo index chosen before, -1 none
+    float vorher;   // the robot's speed before the run
+    float erwartet;
+  };
+  const Fall faelle[] = {
+      {"nie gewaehlt", -1, 0.0f, 100.0f},
+      {"30 % gewaehlt, dann verloren", 3, 0.0f, 30.0f},
+      {"eigene Geschwindigkeit", -1, 50.0f, 50.0f},
+  };
+  CRobotDlg& p = Sechsachser();
+  Sechsachser("Zweiter");
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    p.Override = 100.0f;
+    if (f.override_ >= 0) p.OnOverride(f.override_);
+    for (int r = 0; r < 2; ++r) R(r).Geschwindigkeit = f.vorher;
+    p.SchalteProgrammlauf(true, true);
+    for (int r = 0; r < 2; ++r) EXPECT_EQ(R(r).Geschwindigkeit, f.erwartet) << r;
+    p.SchalteProgrammlauf(false, true);
+  }
+}
+
 TEST_F(Panel, FehlgeschlageneTeachlisteMeldetUndOeffnetTrotzdem) {
   CRobotDlg& p = Sechsachser();
   R().ExternerEditorAktiv = 1;
