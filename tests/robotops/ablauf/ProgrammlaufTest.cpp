@@ -25,6 +25,7 @@
 #include "platform/ini/UserProfile.h"
 #include "platform/services/Services.h"
 #include "platform/services/TestServices.h"
+#include "platform/text/CNumbers.h"
 #include "plclinks/Linksteuerung.h"
 #include "robotops/RobotDlg.h"
 #include "robotops/Roboterprogrammdatei.h"
@@ -118,13 +119,13 @@ struct Programmlauf : testing::Test {
     ResetGlobals();
   }
 
-  Roboterdaten& R() { return Robotertabelle[0].Roboter[0]; }
+  Roboterdaten& R(int i = 0) { return Robotertabelle[0].Roboter[i]; }
   CRobotDlg& P() { return theRobotDlg(0); }
-  // The six-axis robot with a gripper jaw that closes along +X on "HCLOSE 1".
-  Elementverweis BaueRoboter() {
+  // A six-axis robot with a gripper jaw that closes along +X on "HCLOSE 1".
+  Elementverweis BaueRoboter(const char* name = "Robo") {
     Gelenkziel z[6];
     Sechsachsziele(z);
-    const Elementverweis robo = roboterszene::BaueRoboter(sz, z, 6, "Robo");
+    const Elementverweis robo = roboterszene::BaueRoboter(sz, z, 6, name);
     Eigenschaft backe = Befehl("HCLOSE 1", KategorieTranslation);
     backe.Geschwindigkeit = 5.0f;
     backe.PosGrenze = 40.0f;
@@ -132,6 +133,13 @@ struct Programmlauf : testing::Test {
     const Elementverweis jaw = sz.Komponente("Backe", robo, robo, {backe});
     Roboter().AktualisiereRoboterDlg(0);
     return jaw;
+  }
+  void SchreibeProgramm(int roboter, const char* name, const char* text) {
+    Programmtexte texte, namen;
+    texte[0] = text;
+    for (int p = 0; p < RoboterProgramme; ++p) namen[static_cast<std::size_t>(p)] = Programmname(p + 1);
+    ASSERT_TRUE(SchreibeRoboterprogrammdatei(StationWindows::Projektdatei(text::FormatC("Roboter1_%d.sdf", roboter)),
+                                             FuegeProgrammtextZusammen(texte, namen, name)));
   }
   // Types a program into the robot's editor, as its "Editor" box opens it.
   void TippeProgramm(const char* text) {
@@ -146,12 +154,13 @@ struct Programmlauf : testing::Test {
     auto* doc = dynamic_cast<CTessarundDoc*>(StationWindows::FindeSPSDokument(0));
     return doc == nullptr ? nullptr : dynamic_cast<CTessarundView*>(doc->GetFirstView());
   }
-  // One 25 ms tick: the editor's run timer, the frame pump's program tick;
-  // every other tick a frame of the scene with the robots' I/O; the PLC on
-  // its own 100 ms timer.
-  void Takt(RoboterView* v) {
+  // One 25 ms tick: the run timers of the open editors, the frame pump's
+  // program tick; every other tick a frame of the scene with the robots'
+  // I/O; the PLC on its own 100 ms timer.
+  void Takt() {
     ++takt;
-    v->FireTimer(RoboterView::Lauftimer);
+    for (int r = 0; r < P().Roboteranzahl(); ++r)
+      if (RoboterView* v = FindeRoboterView(0, r)) v->FireTimer(RoboterView::Lauftimer);
     Roboter().Programmtakt(0);
     if (takt % 2 == 0) {
       SimuliereStation(0, 1.0f, 1.0f, 1.0f);
@@ -173,7 +182,8 @@ struct Programmlauf : testing::Test {
 
 TEST_F(Programmlauf, StartOeffnetDenEditorUndDasProgrammBewegtRoboterUndGreiferUndMeldetDerSps) {
   const Elementverweis backe = BaueRoboter();
-  ASSERT_EQ(P().Roboteranzahl(), 1);
+  BaueRoboter("Zweiter");
+  ASSERT_EQ(P().Roboteranzahl(), 2);
   ASSERT_EQ(R().Kinematiktyp, Kinematik6Achsen);
   R().AnzahlDigiIn = R().AnzahlDigiOut = 1;
   R().TypDigiIn = R().TypDigiOut = 0;
@@ -197,25 +207,37 @@ TEST_F(Programmlauf, StartOeffnetDenEditorUndDasProgrammBewegtRoboterUndGreiferU
   std::string datei;
   ASSERT_TRUE(LeseRoboterprogrammdatei(StationWindows::Projektdatei("Roboter1_0.sdf"), datei));
   EXPECT_NE(datei.find("20 MOV P1"), std::string::npos);
+  // The second robot only counts.
+  SchreibeProgramm(1, "Zweiter", "10 M1 = M1 + 1\r\n20 GOTO 10\r\n");
   // The station's PLC program, typed into its STL editor.
   ASSERT_TRUE(StationWindows::OeffneSPSEditor(0));
   ASSERT_NE(Sps(), nullptr);
   Sps()->Feld()->selectAll();
   Sps()->Feld()->insertPlainText(QString::fromUtf8(spsprogramm));
 
-  // Start opens the robot's editor on its file and switches the run on
-  // through the panel.
+  // Start opens the robots' editors on their files and switches the run
+  // on through the panel.
   ASSERT_TRUE(Links().OnStarten());
-  RoboterView* v = FindeRoboterView(0, 0);
-  ASSERT_NE(v, nullptr);
-  EXPECT_EQ(P().EditorOffen[0], 1);
-  EXPECT_EQ(v->Roboter(), &R());
-  EXPECT_EQ(R().Programmlauf, 1);
+  for (int r = 0; r < 2; ++r) {
+    SCOPED_TRACE(r);
+    RoboterView* v = FindeRoboterView(0, r);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(P().EditorOffen[r], 1);
+    EXPECT_EQ(v->Roboter(), &R(r));
+    EXPECT_EQ(R(r).Programmlauf, 1);
+  }
   EXPECT_TRUE(P().Bild.ausfuehren.gesetzt);
   EXPECT_FALSE(P().Bild.ausfuehren.aktiv);
   EXPECT_FALSE(P().Bild.teachliste.aktiv);
   ASSERT_NE(Sps()->Lauf(), nullptr);
-  for (int i = 0; i < 4000 && R().Programmlauf; ++i) Takt(v);
+  // The PLC's request reaches the robot while the other one is shown.
+  P().OnRoboter("Zweiter");
+  for (int i = 0; i < 8; ++i) Takt();
+  EXPECT_TRUE(Ausgang(0));
+  EXPECT_EQ(R(0).DigiIn[0] & 1u, 1u);
+  EXPECT_EQ(R(1).DigiIn[0], 0u);
+  P().OnRoboter("Robo");
+  for (int i = 0; i < 4000 && R().Programmlauf; ++i) Takt();
   ASSERT_TRUE(boxen.Calls().empty()) << boxen.Calls()[0].text;
   EXPECT_EQ(R().Programmlauf, 0);
   EXPECT_FALSE(P().Bild.ausfuehren.gesetzt);
@@ -224,7 +246,8 @@ TEST_F(Programmlauf, StartOeffnetDenEditorUndDasProgrammBewegtRoboterUndGreiferU
   // The command signal drives the jaw and ticks the panel's box.
   EXPECT_EQ(P().LeseBefehlszustand(0, "HCLOSE 1"), 1);
   EXPECT_TRUE(P().Bild.greifer.gesetzt);
-  for (int i = 0; i < 16; ++i) Takt(v);
+  EXPECT_EQ(R(1).Programmlauf, 0);  // the shown robot's end ends the station's run
+  for (int i = 0; i < 16; ++i) Takt();
   EXPECT_GT(sz.K(backe).Versatz[0], 5.0f);
   // The PLC read the robot's output and took its request back.
   EXPECT_EQ(Stationstabelle[0].BildDE[0] & 1, 1);
@@ -238,12 +261,7 @@ TEST_F(Programmlauf, StartOeffnetDenEditorUndDasProgrammBewegtRoboterUndGreiferU
 TEST_F(Programmlauf, NurDerOffeneEditorFuehrtDasProgrammAus) {
   BaueRoboter();
   R().AnzahlDigiOut = 1;
-  ASSERT_TRUE(SchreibeRoboterprogrammdatei(StationWindows::Projektdatei("Roboter1_0.sdf"), [] {
-    Programmtexte texte, namen;
-    texte[0] = "10 M1 = 1\r\n20 M2 = 2\r\n30 M3 = 3\r\n40 M_OUT(1) = 1\r\n50 END\r\n";
-    for (int p = 0; p < RoboterProgramme; ++p) namen[static_cast<std::size_t>(p)] = Programmname(p + 1);
-    return FuegeProgrammtextZusammen(texte, namen, "Robo");
-  }()));
+  SchreibeProgramm(0, "Robo", "10 M1 = 1\r\n20 M2 = 2\r\n30 M3 = 3\r\n40 M_OUT(1) = 1\r\n50 END\r\n");
   // Without its editor the switched-on run does nothing.
   R().Programmlauf = 1;
   for (int i = 0; i < 20; ++i) Roboter().Programmtakt(0);
