@@ -143,6 +143,36 @@ TEST_F(Panel, MaskeEinsBietetNurJoint) {
   EXPECT_EQ(theRobotDlg(0).Bild.koordinaten.eintraege, std::vector<std::string>{"Joint"});
 }
 
+// The systems offered: each whose bit the mask holds, in order; the
+// robot's system selected, one outside 0..4 first reset to "Joint".
+TEST_F(Panel, SystemeJeMaske) {
+  struct Fall {
+    int maske;
+    int system;
+    std::vector<std::string> eintraege;
+    std::string gewaehlt;
+    int systemDanach;
+  };
+  const Fall faelle[] = {
+      {0x01, 0, {"Joint"}, "Joint", 0},
+      {0x07, 2, {"Joint", "XYZ", "Tool"}, "Tool", 2},
+      {0x1F, 4, {"Joint", "XYZ", "Tool", "3 Achsen XYZ", "Zylinder"}, "Zylinder", 4},
+      {0x05, 2, {"Joint", "Tool"}, "Tool", 2},
+      {0x07, 7, {"Joint", "XYZ", "Tool"}, "Joint", 0},
+      {0x07, -1, {"Joint", "XYZ", "Tool"}, "Joint", 0},
+  };
+  CRobotDlg& p = Sechsachser();
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(testing::Message() << "Maske " << f.maske << ", System " << f.system);
+    R().Koordinatenmaske = f.maske;
+    R().Koordinatensystem = f.system;
+    p.WaehleRoboter(&R());
+    EXPECT_EQ(p.Bild.koordinaten.eintraege, f.eintraege);
+    EXPECT_EQ(p.Bild.koordinaten.Text(), f.gewaehlt);
+    EXPECT_EQ(R().Koordinatensystem, f.systemDanach);
+  }
+}
+
 TEST_F(Panel, VerknuepfterErsterRoboterSperrtBedienung) {
   CRobotDlg& p = Sechsachser();
   R().ExternerEditorAktiv = 1;
