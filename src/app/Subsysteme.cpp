@@ -1,6 +1,5 @@
 #include "app/Subsysteme.h"
 
-#include "app/Roboterlauf.h"
 #include "app/SimulationReset.h"
 #include "catalog/CatalogService.h"
 #include "model/Globals.h"
@@ -152,12 +151,9 @@ class Roboterszene : public Roboterumgebung {
   void SetzeProgrammlaufmarke(int s, int r, int marke) override {
     if (robotereditoren) robotereditoren->SetzeProgrammlaufmarke(s, r, marke);
   }
-  // An open editor runs its robot's programs on its own timer; the shell's
-  // run core serves only robots without one.
-  void Programmschritt(int station, int roboter) override {
-    if (Gueltig(station, roboter) && theRobotDlg(station).EditorOffen[roboter] != 0) return;
-    roboterlauf::Schritt(station, roboter);
-  }
+  // The frame pump's program tick is left to the robots' program editors:
+  // an open editor runs its robot's programs on its own timer, and a robot
+  // without an open editor runs none.
   // The station's I/O bar reads its station anew and lays itself out again.
   void AktualisiereStation(int station) override { Links().ErzeugeTooltips(station); }
 

@@ -643,7 +643,13 @@ void CRobotDlg::SchalteProgrammlauf(bool ein, bool kasten) {
     Bild.greifer.aktiv = false;
     SetzeBefehlszustand(ri, "CLOSE GRIPPER", 0);
     if (EditorOffen[ri]) robotops::Umgebung().SetzeProgrammlaufmarke(station_, ri, 1);
-    for (int i = 0; i < Roboteranzahl(); ++i) Roboter()[i].Programmlauf = 1;
+    for (int i = 0; i < Roboteranzahl(); ++i) {
+      Roboterdaten& r = Roboter()[i];
+      r.Programmlauf = 1;
+      // A robot whose override was never chosen runs at the one the panel
+      // shows; the run takes its speeds from here, and none would refuse every move.
+      if (!(r.Geschwindigkeit > 0.0f)) r.Geschwindigkeit = Override;
+    }
   } else {
     for (int i = 0; i < Roboteranzahl(); ++i) Roboter()[i].Programmlauf = 0;
     if (EditorOffen[ri]) robotops::Umgebung().SetzeProgrammlaufmarke(station_, ri, 0);

@@ -2,8 +2,8 @@
 // What the robot panel needs of the windows and dialogs around it: the
 // station's scene window, the teach list, the program editor with its link
 // bar, the robot parameter dialog, the interface bar and the controller
-// link, and the run core that runs a robot's program. The shell installs
-// the real ones; the defaults stand for "not open" and "not there".
+// link. The shell installs the real ones; the defaults stand for "not open"
+// and "not there".
 
 #include <string>
 
@@ -39,7 +39,9 @@ class Roboterumgebung {
   virtual void AktualisiereStation(int /*station*/) {}
   // Starts the controller emulation thread of the robot; false when there is none.
   virtual bool StarteSteuerungsemulation(Roboterdaten& /*roboter*/) { return false; }
-  // One run tick of a robot's program (called whether its run is on or off).
+  // The frame pump's program tick of a robot (whether its run is on or off).
+  // A robot's programs run in its open program editor, on the editor's own
+  // timer, so nothing is done here by default.
   virtual void Programmschritt(int /*station*/, int /*roboter*/) {}
 };
 

@@ -143,6 +143,36 @@ TEST_F(Panel, MaskeEinsBietetNurJoint) {
   EXPECT_EQ(theRobotDlg(0).Bild.koordinaten.eintraege, std::vector<std::string>{"Joint"});
 }
 
+// The systems offered: each whose bit the mask holds, in order; the
+// robot's system selected, one outside 0..4 first reset to "Joint".
+TEST_F(Panel, SystemeJeMaske) {
+  struct Fall {
+    int maske;
+    int system;
+    std::vector<std::string> eintraege;
+    std::string gewaehlt;
+    int systemDanach;
+  };
+  const Fall faelle[] = {
+      {0x01, 0, {"Joint"}, "Joint", 0},
+      {0x07, 2, {"Joint", "XYZ", "Tool"}, "Tool", 2},
+      {0x1F, 4, {"Joint", "XYZ", "Tool", "3 Achsen XYZ", "Zylinder"}, "Zylinder", 4},
+      {0x05, 2, {"Joint", "Tool"}, "Tool", 2},
+      {0x07, 7, {"Joint", "XYZ", "Tool"}, "Joint", 0},
+      {0x07, -1, {"Joint", "XYZ", "Tool"}, "Joint", 0},
+  };
+  CRobotDlg& p = Sechsachser();
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(testing::Message() << "Maske " << f.maske << ", System " << f.system);
+    R().Koordinatenmaske = f.maske;
+    R().Koordinatensystem = f.system;
+    p.WaehleRoboter(&R());
+    EXPECT_EQ(p.Bild.koordinaten.eintraege, f.eintraege);
+    EXPECT_EQ(p.Bild.koordinaten.Text(), f.gewaehlt);
+    EXPECT_EQ(R().Koordinatensystem, f.systemDanach);
+  }
+}
+
 TEST_F(Panel, VerknuepfterErsterRoboterSperrtBedienung) {
   CRobotDlg& p = Sechsachser();
   R().ExternerEditorAktiv = 1;
@@ -316,6 +346,33 @@ TEST_F(Panel, ProgrammlaufSchaltetKaestenUndTeachliste) {
   EXPECT_TRUE(p.Bild.ausfuehren.aktiv);
   EXPECT_TRUE(p.Bild.greifer.aktiv);
   EXPECT_EQ(u.marke, 0);
+}
+
+// A run switched on gives a robot without a speed the override the panel
+// shows (a run at speed 0 would refuse every move); a chosen speed stays.
+TEST_F(Panel, ProgrammlaufOhneGeschwindigkeitNimmtDenOverrideDesPanels) {
+  struct Fall {
+    const char* name;
+    int override_;  // combo index chosen before, -1 none
+    float vorher;   // the robot's speed before the run
+    float erwartet;
+  };
+  const Fall faelle[] = {
+      {"nie gewaehlt", -1, 0.0f, 100.0f},
+      {"30 % gewaehlt, dann verloren", 3, 0.0f, 30.0f},
+      {"eigene Geschwindigkeit", -1, 50.0f, 50.0f},
+  };
+  CRobotDlg& p = Sechsachser();
+  Sechsachser("Zweiter");
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    p.Override = 100.0f;
+    if (f.override_ >= 0) p.OnOverride(f.override_);
+    for (int r = 0; r < 2; ++r) R(r).Geschwindigkeit = f.vorher;
+    p.SchalteProgrammlauf(true, true);
+    for (int r = 0; r < 2; ++r) EXPECT_EQ(R(r).Geschwindigkeit, f.erwartet) << r;
+    p.SchalteProgrammlauf(false, true);
+  }
 }
 
 TEST_F(Panel, FehlgeschlageneTeachlisteMeldetUndOeffnetTrotzdem) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "Roboterszene.h"
 #include "platform/services/TestServices.h"
+#include "project/Projektdatei.h"
 #include "robotops/Parameterzeile.h"
 #include "robotops/Roboteraufbau.h"
 #include "simulation/ReachEnvelope.h"
@@ -242,6 +244,50 @@ TEST_F(Aufbau, HauptelementKlettertBisZurAeusserstenKomponente) {
   EXPECT_EQ(Roboteraufbau::ErmittleHauptelement(0, b), a);
   EXPECT_EQ(Roboteraufbau::ErmittleHauptelement(0, frei), frei);
   EXPECT_EQ(Roboteraufbau::ErmittleHauptelement(0, KeinVerweis), KeinVerweis);
+}
+
+// The movement lines a loaded robot gets, read back through the line codec:
+// the seven lines, five of them the tools' values; freed, nothing is found.
+TEST(Parameterlisten, SiebenBewegungszeilenTragenDieWerkzeugeUndSindNachDemFreigebenFort) {
+  auto r = std::make_unique<Roboterdaten>();
+  for (int j = 0; j < 6; ++j)
+    for (int v = 0; v < 6; ++v) r->Tool[j][v] = static_cast<float>(j * 10 + v) + 0.25f;
+  projekt::InitRoboterListen(*r);
+  projekt::BaueBewegungsparameter(*r, projekt::StandardMEJAR, projekt::StandardMEPAR);
+  ASSERT_EQ(r->Bewegungsparameter.Anzahl, 7);
+  struct Fall {
+    const char* name;
+    const char* werte;
+    const char* text;
+  };
+  const Fall faelle[] = {
+      {"MEXTL", "0.25#1.25#2.25#3.25#4.25#5.25#", "Standardwerkzeugkoordinaten"},
+      {"MEXTL1", "10.25#11.25#12.25#13.25#14.25#15.25#", "Werkzeugkoordinaten 1"},
+      {"MEXTL2", "20.25#21.25#22.25#23.25#24.25#25.25#", "Werkzeugkoordinaten 2"},
+      {"MEXTL3", "30.25#31.25#32.25#33.25#34.25#35.25#", "Werkzeugkoordinaten 3"},
+      {"MEXTL4", "40.25#41.25#42.25#43.25#44.25#45.25#", "Werkzeugkoordinaten 4"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const std::string zeile = LeseParameter(*r, f.name);
+    EXPECT_EQ(LeseParameterTyp(zeile), "FLOAT_ARRAY");
+    EXPECT_EQ(LeseParameterAnzahl(zeile), 6);
+    EXPECT_EQ(LeseParameterZugriff(zeile), "WRITE");
+    EXPECT_EQ(LeseParameterWerte(zeile), f.werte);
+    EXPECT_EQ(LeseParameterText(zeile), f.text);
+  }
+  EXPECT_EQ(LeseParameterAnzahl(LeseParameter(*r, "MEJAR")), 16);
+  EXPECT_EQ(LeseParameterName(LeseParameter(*r, "MEPAR")), "MEPAR");
+  EXPECT_EQ(LeseParameter(*r, "MEXTL5"), "ERROR");  // the sixth tool has no line
+
+  projekt::LoescheParameterListen(*r);
+  for (const Parametergruppe* g : {&r->Bewegungsparameter, &r->Signalparameter, &r->Betriebsparameter,
+                                   &r->Befehlsparameter, &r->Kommunikationsparameter})
+    EXPECT_EQ(g->Anzahl, 0);
+  for (const char* name : {"MEJAR", "MEPAR", "MEXTL", "MEXTL4"}) EXPECT_EQ(LeseParameter(*r, name), "ERROR") << name;
+  // Freeing twice is harmless.
+  projekt::LoescheParameterListen(*r);
+  EXPECT_EQ(LeseParameter(*r, "MEXTL"), "ERROR");
 }
 
 }  // namespace

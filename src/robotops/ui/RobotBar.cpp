@@ -1,5 +1,6 @@
 #include "robotops/ui/RobotBar.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -7,6 +8,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QToolTip>
 #include <algorithm>
 
 #include "model/Globals.h"
@@ -16,18 +20,56 @@
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-// The panel's tooltips break their lines the Windows way; they stay ten
-// seconds, and are set only when they changed (the values refresh every frame).
-void SetzeTipp(QWidget* w, const std::string& text) {
+// The panel's tooltips come up at once, stay ten seconds and are no wider
+// than 400 pixels: longer lines break between words.
+constexpr int TippBreite = 400;
+constexpr int TippVerzoegerung = 1;
+constexpr int TippDauer = 10000;
+
+class Tippstil : public QProxyStyle {
+ public:
+  Tippstil() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* rueckgabe) const override {
+    if (hint == SH_ToolTip_WakeUpDelay) return TippVerzoegerung;
+    return QProxyStyle::styleHint(hint, option, widget, rueckgabe);
+  }
+};
+
+QString Umbrochen(const QString& text) {
+  const QFontMetrics fm(QToolTip::font());
+  QStringList zeilen;
+  for (const QString& zeile : text.split(QLatin1Char('\n'))) {
+    QString aktuell;
+    for (const QString& wort : zeile.split(QLatin1Char(' '))) {
+      const QString laenger = aktuell.isEmpty() ? wort : aktuell + QLatin1Char(' ') + wort;
+      if (!aktuell.isEmpty() && fm.horizontalAdvance(laenger) > TippBreite) {
+        zeilen << aktuell;
+        aktuell = wort;
+      } else {
+        aktuell = laenger;
+      }
+    }
+    zeilen << aktuell;
+  }
+  return zeilen.join(QLatin1Char('\n'));
+}
+
+// The texts break their lines the Windows way; they are set only when they
+// changed (the values refresh every frame).
+void SetzeTipp(QWidget* w, const std::string& text, QStyle* stil) {
   if (!w) return;
-  const QString t = Q(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  const QString t = Umbrochen(Q(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   if (w->toolTip() == t) return;
+  if (w->style() != stil) w->setStyle(stil);
   w->setToolTip(t);
-  w->setToolTipDuration(10000);
+  w->setToolTipDuration(TippDauer);
 }
 
 constexpr int Breite = 280;
 constexpr int Zeilenhoehe = 16;
+// The heading of the axis rows; the rows follow it.
+constexpr int Zeilenblock = 148;
 constexpr int LedAbstand = 12;
 constexpr int LedLinks = 40;
 
@@ -144,6 +186,8 @@ CRobotBar::CRobotBar(int station, QWidget* parent) : QWidget(parent), panel_(the
   setFont(schrift);
   panel_.Neu_aufgebaut = [this] { Baue(); };
   panel_.Werte_geaendert = [this] { Aktualisiere(); };
+  tippstil_ = new Tippstil;
+  tippstil_->setParent(this);
   Baue();
 }
 
@@ -185,10 +229,11 @@ QComboBox* CRobotBar::Kombi(int id, int x, int y, int breite, const Roboterkombi
   return c;
 }
 
-QCheckBox* CRobotBar::Kasten(int id, const QString& text, int x, int y, std::function<void(CRobotDlg&, bool)> handler) {
+QCheckBox* CRobotBar::Kasten(int id, const QString& text, int x, int y, std::function<void(CRobotDlg&, bool)> handler,
+                             int breite) {
   auto* k = new QCheckBox(text, inhalt_);
   k->setObjectName(QString::number(id));
-  k->setGeometry(x, y, 150, 18);
+  k->setGeometry(x, y, breite, 16);
   QObject::connect(k, &QCheckBox::clicked, this, [this, handler = std::move(handler)](bool an) {
     handler(panel_, an);
     Aktualisiere();
@@ -248,23 +293,23 @@ void CRobotBar::Baue() {
     };
   }
 
-  teachliste_ = Kasten(Roboterfeld::Teachliste, QStringLiteral("Teachliste"), 4, 38, &CRobotDlg::OnTeachliste);
-  editor_ = Kasten(Roboterfeld::Editor, QStringLiteral("Editor"), 120, 38, &CRobotDlg::OnEditor);
-  workspace_ = Kasten(Roboterfeld::Workspace, QStringLiteral("Workspace"), 4, 54, &CRobotDlg::OnWorkspace);
-  ausfuehren_ = Kasten(Roboterfeld::Ausfuehren, QString::fromUtf8("Ausführen"), 120, 54, &CRobotDlg::OnAusfuehren);
-  Text(QStringLiteral("Roboter:"), 4, 74, 60);
-  roboter_ = Kombi(Roboterfeld::Roboter, 70, 72, 200, b.roboter,
+  teachliste_ = Kasten(Roboterfeld::Teachliste, QStringLiteral("Teachliste"), 4, 36, &CRobotDlg::OnTeachliste);
+  editor_ = Kasten(Roboterfeld::Editor, QStringLiteral("Editor"), 120, 36, &CRobotDlg::OnEditor);
+  workspace_ = Kasten(Roboterfeld::Workspace, QStringLiteral("Workspace"), 4, 52, &CRobotDlg::OnWorkspace);
+  ausfuehren_ = Kasten(Roboterfeld::Ausfuehren, QString::fromUtf8("Ausführen"), 120, 52, &CRobotDlg::OnAusfuehren);
+  Text(QStringLiteral("Roboter:"), 4, 72, 60);
+  roboter_ = Kombi(Roboterfeld::Roboter, 70, 70, 200, b.roboter,
                    [this](int i) { panel_.OnRoboter(roboter_->itemText(i).toStdString()); });
-  Text(QStringLiteral("Override:"), 4, 95, 60);
-  override_ = Kombi(Roboterfeld::Override, 70, 93, 80, b.override_, [this](int i) { panel_.OnOverride(i); });
-  Text(QStringLiteral("Koord.:"), 4, 116, 60);
-  koordinaten_ = Kombi(Roboterfeld::Koordinatensystem, 70, 114, 120, b.koordinaten,
+  Text(QStringLiteral("Override:"), 4, 92, 60);
+  override_ = Kombi(Roboterfeld::Override, 70, 90, 80, b.override_, [this](int i) { panel_.OnOverride(i); });
+  Text(QStringLiteral("Koord.:"), 4, 112, 60);
+  koordinaten_ = Kombi(Roboterfeld::Koordinatensystem, 70, 110, 120, b.koordinaten,
                        [this](int i) { panel_.OnKoordinatensystem(koordinaten_->itemText(i).toStdString()); });
-  Text(QStringLiteral("Zeile:"), 4, 136, 60);
-  zeilenstatus_ = Text(Q(b.zeilenstatus), 70, 136, 206, "Zeilenstatus");
+  Text(QStringLiteral("Zeile:"), 4, 131, 60);
+  zeilenstatus_ = Text(Q(b.zeilenstatus), 70, 131, 206, "Zeilenstatus");
 
-  Text(QStringLiteral("Projektierte Achsen:"), 4, 152, 200);
-  zeilenOben_ = 170;
+  Text(QStringLiteral("Projektierte Achsen:"), 4, Zeilenblock, 200, "Achsenkopf");
+  zeilenOben_ = Zeilenblock + Zeilenhoehe;
   int y = zeilenOben_;
   for (int i = 0; i < static_cast<int>(b.zeilen.size()); ++i, y += Zeilenhoehe) {
     const Roboterzeile& z = b.zeilen[static_cast<std::size_t>(i)];
@@ -300,7 +345,7 @@ void CRobotBar::Baue() {
   delta_ = Kombi(Roboterfeld::Delta, 44, y, 70, b.delta, [this](int i) { panel_.Bild.delta.auswahl = i; });
   werkzeug_ = Kombi(Roboterfeld::Werkzeug, 122, y, 70, b.werkzeug, [this](int i) { panel_.OnWerkzeug(i); });
   y += 24;
-  greifer_ = Kasten(Roboterfeld::Greifer, QStringLiteral("Greifer schliessen"), 4, y, &CRobotDlg::OnGreifer);
+  greifer_ = Kasten(Roboterfeld::Greifer, QStringLiteral("Greifer schliessen"), 4, y, &CRobotDlg::OnGreifer, 150);
   y += 24;
 
   y = BaueGruppen(true, y);
@@ -405,17 +450,18 @@ void CRobotBar::Aktualisiere() {
     felder_[i]->setEnabled(b.felderAktiv);
   }
   for (Bildknopf* k : jogs_) k->SetzeInaktiv(!b.jogAktiv);
-  auto leds = [](std::vector<Gruppe>& gruppen, const std::uint32_t* worte, const std::vector<Robotergruppe>& texte) {
+  auto leds = [this](std::vector<Gruppe>& gruppen, const std::uint32_t* worte,
+                     const std::vector<Robotergruppe>& texte) {
     for (std::size_t g = 0; g < gruppen.size(); ++g) {
       for (std::size_t bit = 0; bit < gruppen[g].leds.size(); ++bit)
         gruppen[g].leds[bit]->Setze(((worte[g] >> bit) & 1u) != 0);
-      if (g < texte.size()) SetzeTipp(gruppen[g].beschriftung, texte[g].tooltip);
+      if (g < texte.size()) SetzeTipp(gruppen[g].beschriftung, texte[g].tooltip, tippstil_);
     }
   };
   leds(eingaenge_, r.DigiIn, b.eingaenge);
   leds(ausgaenge_, r.DigiOut, b.ausgaenge);
-  SetzeTipp(eingaengeText_, b.tooltipEingaenge);
-  SetzeTipp(ausgaengeText_, b.tooltipAusgaenge);
+  SetzeTipp(eingaengeText_, b.tooltipEingaenge, tippstil_);
+  SetzeTipp(ausgaengeText_, b.tooltipAusgaenge, tippstil_);
 }
 
 bool CRobotBar::eventFilter(QObject* objekt, QEvent* e) {

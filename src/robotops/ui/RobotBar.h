@@ -18,6 +18,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QStyle;
 
 // A picture that acts as a button: pressed form while held over it, the
 // mouse stays with it from the press to the release (Qt's implicit grab),
@@ -92,7 +93,8 @@ class CRobotBar : public QWidget {
   };
   QLabel* Text(const QString& text, int x, int y, int breite, const char* name = nullptr);
   QComboBox* Kombi(int id, int x, int y, int breite, const Roboterkombi& inhalt, std::function<void(int)> wahl);
-  QCheckBox* Kasten(int id, const QString& text, int x, int y, std::function<void(CRobotDlg&, bool)> handler);
+  QCheckBox* Kasten(int id, const QString& text, int x, int y, std::function<void(CRobotDlg&, bool)> handler,
+                    int breite = 110);
   int BaueGruppen(bool eingaenge, int y);
 
   CRobotDlg& panel_;
@@ -107,4 +109,6 @@ class CRobotBar : public QWidget {
   std::vector<Bildknopf*> jogs_;
   std::vector<Gruppe> eingaenge_, ausgaenge_;
   int zeilenOben_ = 0;
+  // The tooltips' style: they come up without delay.
+  QStyle* tippstil_ = nullptr;
 };

@@ -13,7 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QStyle>
 #include <QTest>
+#include <QToolTip>
 #include <cstdlib>
 
 #include "Roboterszene.h"
@@ -261,6 +263,63 @@ TEST_F(Balken, Bildschirmfotos) {
   EXPECT_FALSE(Feld<QCheckBox>(QStringLiteral("2006"))->isEnabled());
   EXPECT_FALSE(Feld<QComboBox>(QStringLiteral("2005"))->isEnabled());
   EXPECT_FALSE(Feld<QLineEdit>(QStringLiteral("2030"))->isEnabled());
+}
+
+// The stated places: the row block's heading at y 148 with the rows below
+// it, the value edits inside x 94..156, the link picture at x 238; nothing
+// above the rows covers another control.
+TEST_F(Balken, DieBedienelementeStehenAnIhrenPlaetzen) {
+  Roboter("Robo");
+  Zeige();
+  EXPECT_EQ(Feld(QStringLiteral("Achsenkopf"))->y(), 148);
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    QWidget* feld = Feld(QString::number(2030 + i));
+    EXPECT_EQ(feld->y(), 164 + 16 * i);
+    EXPECT_GE(feld->x(), 94);
+    EXPECT_LE(feld->geometry().right(), 156);
+    EXPECT_EQ(Feld(QStringLiteral("Minus%1").arg(i))->y(), feld->y());
+    EXPECT_EQ(Feld(QStringLiteral("Plus%1").arg(i))->y(), feld->y());
+  }
+  EXPECT_EQ(Feld(QStringLiteral("Home"))->x(), 238);
+  std::vector<QWidget*> oben;
+  for (QWidget* w : Feld(QStringLiteral("Inhalt"))->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w->y() < 148) oben.push_back(w);
+  ASSERT_GE(oben.size(), 14u);
+  for (std::size_t a = 0; a < oben.size(); ++a) {
+    EXPECT_LE(oben[a]->geometry().bottom(), 147) << oben[a]->objectName().toStdString();
+    for (std::size_t b = a + 1; b < oben.size(); ++b)
+      EXPECT_FALSE(oben[a]->geometry().intersects(oben[b]->geometry()))
+          << oben[a]->objectName().toStdString() << " / " << oben[b]->objectName().toStdString();
+  }
+}
+
+// The I/O tooltips come up at once, stay ten seconds and break lines wider
+// than 400 pixels between words.
+TEST_F(Balken, DieTooltipsKommenSofortUndSindHoechstens400PixelBreit) {
+  Stationstabelle[0].Stationname = "S1: Montagezelle mit Greiferwechsel, Schraubstation und Prüfplatz";
+  Roboter("Robo");
+  Roboter("Zweiter Roboter mit langem Namen");
+  Zeige();
+  for (int r = 0; r < 2; ++r) R(r).AnzahlDigiIn = R(r).AnzahlDigiOut = 1;
+  ErzeugeSignalliste(0, -1);
+  ASSERT_TRUE(FuegeVerbindungHinzu({R(0).SignaleDigiIn[0], R(1).SignaleDigiOut[0], 0}));
+  P().WaehleRoboter(&R());
+  const QString tipp = Feld(QStringLiteral("GruppeEin0"))->toolTip();
+  const QStringList zeilen = tipp.split(QLatin1Char('\n'));
+  // Eight bits, the wired one over more than one line.
+  EXPECT_GT(zeilen.size(), 8) << tipp.toStdString();
+  EXPECT_TRUE(zeilen[0].startsWith(QStringLiteral("0: verb. mit ("))) << tipp.toStdString();
+  const QFontMetrics fm(QToolTip::font());
+  for (const QString& z : zeilen) EXPECT_LE(fm.horizontalAdvance(z), 400) << z.toStdString();
+  EXPECT_TRUE(zeilen.join(QLatin1Char(' ')).contains(QString::fromUtf8("Schraubstation und Prüfplatz")));
+  for (const char* name : {"GruppeEin0", "GruppeAus0", "Eingaenge", "Ausgaenge"}) {
+    SCOPED_TRACE(name);
+    QWidget* w = Feld(QString::fromLatin1(name));
+    EXPECT_FALSE(w->toolTip().isEmpty());
+    EXPECT_EQ(w->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, w), 1);
+    EXPECT_EQ(w->toolTipDuration(), 10000);
+  }
 }
 
 // In a main window's dock, as the main frame holds it: the panel steps
