@@ -42,17 +42,13 @@ const bool pumpeGemeldet = MeldeRuecksetzer([] {
   p.Tickfreigabe = 0;
   p.Tickzeit = 0;
   p.LetzterTick = Systemuhr().TickCount();
-  p.LetzterProgrammtakt = p.LetzterTick;
   p.VergissPass();
 });
 }  // namespace
 
 FramePump& ThePump() { return Pumpe(); }
 
-FramePump::FramePump(Pumpuhr& uhr) : m_uhr(uhr) {
-  LetzterTick = m_uhr.TickCount();
-  LetzterProgrammtakt = LetzterTick;
-}
+FramePump::FramePump(Pumpuhr& uhr) : m_uhr(uhr) { LetzterTick = m_uhr.TickCount(); }
 
 void FramePump::Freigeben() {
   Tickfreigabe = 1;
@@ -73,11 +69,6 @@ void FramePump::OnIdle() {
       Schritt();
     }
   }
-  if (jetzt - LetzterProgrammtakt >= Programmtaktzeit) {
-    LetzterProgrammtakt = jetzt;
-    for (int s = 0; s < Stationszahl(); ++s)
-      if (Roboter().Roboteranzahl(s) > 0) Roboter().Programmtakt(s);
-  }
   BedieneRoboterlinks();
 }
 
@@ -91,18 +82,9 @@ std::uint32_t FramePump::Passabstand() {
 std::uint32_t FramePump::MsBisZumPass() {
   // A pass held up inside one of its windows (a modal box) is not waited on.
   if (m_unterwegs) return Tickfreigabe != 0 ? 0 : Passabstand();
-  const std::uint32_t jetzt = m_uhr.TickCount();
-  const std::uint32_t vergangen = jetzt - LetzterTick;
+  const std::uint32_t vergangen = m_uhr.TickCount() - LetzterTick;
   const std::uint32_t abstand = Passabstand();
-  std::uint32_t warten = vergangen > abstand ? 0 : abstand + 1 - vergangen;
-  // Robot programs tick on their own beat, frames or not.
-  for (int s = 0; s < Stationszahl(); ++s)
-    if (Roboter().Roboteranzahl(s) > 0) {
-      const std::uint32_t seitTakt = jetzt - LetzterProgrammtakt;
-      warten = std::min(warten, seitTakt >= Programmtaktzeit ? 0 : Programmtaktzeit - seitTakt);
-      break;
-    }
-  return warten;
+  return vergangen > abstand ? 0 : abstand + 1 - vergangen;
 }
 
 void FramePump::VergissPass() {

@@ -26,8 +26,7 @@ class FramePump {
   explicit FramePump(Pumpuhr& uhr);
 
   // The idle hook: starts a pass at the frame rate or goes on with the one
-  // under way by one window, runs the robot programs' tick every
-  // Programmtaktzeit ms and serves the robot links.
+  // under way by one window, and serves the robot links.
   void OnIdle();
   // One whole pump pass, every window once (a pass under way begins
   // anew); blocked while another runs or before start-up ends.
@@ -47,8 +46,6 @@ class FramePump {
   std::int32_t Tickfreigabe = 0;
   std::int64_t Tickzeit = 0;
   std::uint32_t LetzterTick = 0;
-  std::uint32_t LetzterProgrammtakt = 0;
-  static constexpr std::uint32_t Programmtaktzeit = 25;
 
  private:
   void BedieneRoboterlinks();

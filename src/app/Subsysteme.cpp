@@ -48,7 +48,6 @@ class Roboterkern : public IRobotService {
   void SetzeZurueck(int station) override { RobotService::SetzeZurueck(station); }
   void ZeigeEinAusgaenge(int station) override { RobotService::ZeigeEinAusgaenge(station); }
   void AktualisiereRoboterDlg(int station) override { RobotService::AktualisiereRoboterDlg(station); }
-  void Programmtakt(int station) override { RobotService::Programmtakt(station); }
   int BearbeiteOfficeLite(int station, int roboter) override {
     return RobotService::BearbeiteOfficeLite(station, roboter);
   }

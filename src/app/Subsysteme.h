@@ -35,8 +35,6 @@ class IRobotService {
   virtual void SetzeZurueck(int station) = 0;
   virtual void ZeigeEinAusgaenge(int station) = 0;
   virtual void AktualisiereRoboterDlg(int station) = 0;
-  // One run tick of the programs of the station's robots.
-  virtual void Programmtakt(int /*station*/) {}
   // 1 served, 0 failed (to be reported), -1 failed before and still off.
   virtual int BearbeiteOfficeLite(int station, int roboter) = 0;
   virtual int BearbeiteRTToolBox(int station, int roboter, int nummer) = 0;

@@ -93,11 +93,6 @@ void SchalteProgrammlauf(int station, int ein) {
   if (StationGueltig(station)) theRobotDlg(station).SchalteProgrammlauf(ein != 0, true);
 }
 
-void Programmtakt(int station) {
-  // Every robot: the run core also sees a run switched off.
-  for (int r = 0; r < Roboteranzahl(station); ++r) robotops::Umgebung().Programmschritt(station, r);
-}
-
 int BearbeiteOfficeLite(int station, int roboter) {
   if (!Gueltig(station, roboter)) return 0;
   if (Linkfehler(station, roboter)) return Bleibtaus(Robotertabelle[station].Roboter[roboter]);

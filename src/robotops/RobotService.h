@@ -18,9 +18,6 @@ void ZeigeEinAusgaenge(int station);
 void AktualisiereRoboterDlg(int station);
 // Start / Stop of the station's program run through its panel.
 void SchalteProgrammlauf(int station, int ein);
-// One run tick of every robot of the station (its run core steps the
-// program while the run is on and lets it go when it is off).
-void Programmtakt(int station);
 // One step of the OfficeLite / RT ToolBox link of a robot, each robot with
 // a link of its own; 0 on a link failure (VerbindungAktiv is then cleared),
 // -1 for a link that failed before: it stays off and is not reported again.

@@ -39,10 +39,6 @@ class Roboterumgebung {
   virtual void AktualisiereStation(int /*station*/) {}
   // Starts the controller emulation thread of the robot; false when there is none.
   virtual bool StarteSteuerungsemulation(Roboterdaten& /*roboter*/) { return false; }
-  // The frame pump's program tick of a robot (whether its run is on or off).
-  // A robot's programs run in its open program editor, on the editor's own
-  // timer, so nothing is done here by default.
-  virtual void Programmschritt(int /*station*/, int /*roboter*/) {}
 };
 
 namespace robotops {

@@ -285,6 +285,11 @@ void RoboterView::OnTimer(int id) {
 
 void RoboterView::Programmschritt() {
   if (m_roboter == nullptr || m_imTakt) return;
+  // A run starts on what the editors hold now, not on the text of the last check.
+  const bool laeuft = m_roboter->Programmlauf != 0;
+  if (laeuft && !m_liefVorher)
+    for (int p = 0; p < RoboterProgramme; ++p) m_lauf.SetzeProgramm(p, Zeilen(p));
+  m_liefVorher = laeuft;
   // A message box of the run keeps its tick open: later ticks wait for it.
   m_imTakt = true;
   const bool gezeigt = Angezeigt();

@@ -117,6 +117,7 @@ class RoboterView : public CView, public CTimerHost, public RoboterVerbindungsan
   bool m_laedt = false;
   bool m_gesichert = false;
   bool m_imTakt = false;
+  bool m_liefVorher = false;
   std::string m_status;
 };
 

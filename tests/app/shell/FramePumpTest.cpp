@@ -367,44 +367,4 @@ TEST_F(Pumpe, EveryRtToolBoxRobotOfAStationIsServedEachIdleCall) {
   ResetGlobals();  // ends the links before the fake goes
 }
 
-// Counts the program ticks of each station; station 1 has no robots.
-class Programmtakte : public IRobotService {
- public:
-  int takte[2] = {};
-  int Roboteranzahl(int station) override { return station == 0 ? 1 : 0; }
-  void VerfahreRoboter() override {}
-  void SetzeZurueck(int) override {}
-  void ZeigeEinAusgaenge(int) override {}
-  void AktualisiereRoboterDlg(int) override {}
-  void Programmtakt(int station) override { ++takte[station & 1]; }
-  int BearbeiteOfficeLite(int, int) override { return 1; }
-  int BearbeiteRTToolBox(int, int, int) override { return 1; }
-  bool BeendeOfficeLite(int, int) override { return false; }
-  bool BeendeRTToolBox(int, int) override { return false; }
-};
-
-TEST_F(Pumpe, RoboterprogrammeTaktenAlleFuenfundzwanzigMillisekunden) {
-  Programmtakte roboter;
-  IRobotService* alt = SetzeRobotService(&roboter);
-  FramePump pumpe(uhr);
-  pumpe.Freigeben();
-  Anwendungsdaten.Framerate = 1;  // the scene does not pace the programs
-  pumpe.OnIdle();
-  EXPECT_EQ(roboter.takte[0], 0);
-  uhr.ms += 24;
-  pumpe.OnIdle();
-  EXPECT_EQ(roboter.takte[0], 0);
-  uhr.ms += 1;
-  pumpe.OnIdle();
-  pumpe.OnIdle();
-  EXPECT_EQ(roboter.takte[0], 1);
-  for (int i = 0; i < 4; ++i) {
-    uhr.ms += 25;
-    pumpe.OnIdle();
-  }
-  EXPECT_EQ(roboter.takte[0], 5);
-  EXPECT_EQ(roboter.takte[1], 0);
-  SetzeRobotService(alt);
-}
-
 }  // namespace

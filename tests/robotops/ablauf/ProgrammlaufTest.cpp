@@ -74,7 +74,6 @@ class MitSzene : public Roboterumgebung {
   bool BearbeiteParameter(int s, Roboterdaten& kopie) override { return shell->BearbeiteParameter(s, kopie); }
   void AktualisiereStation(int s) override { shell->AktualisiereStation(s); }
   bool StarteSteuerungsemulation(Roboterdaten& r) override { return shell->StarteSteuerungsemulation(r); }
-  void Programmschritt(int s, int r) override { shell->Programmschritt(s, r); }
 };
 
 struct Programmlauf : testing::Test {
@@ -154,14 +153,12 @@ struct Programmlauf : testing::Test {
     auto* doc = dynamic_cast<CTessarundDoc*>(StationWindows::FindeSPSDokument(0));
     return doc == nullptr ? nullptr : dynamic_cast<CTessarundView*>(doc->GetFirstView());
   }
-  // One 25 ms tick: the run timers of the open editors, the frame pump's
-  // program tick; every other tick a frame of the scene with the robots'
-  // I/O; the PLC on its own 100 ms timer.
+  // One 25 ms tick: the run timers of the open editors; every other tick a
+  // frame of the scene with the robots' I/O; the PLC on its own 100 ms timer.
   void Takt() {
     ++takt;
     for (int r = 0; r < P().Roboteranzahl(); ++r)
       if (RoboterView* v = FindeRoboterView(0, r)) v->FireTimer(RoboterView::Lauftimer);
-    Roboter().Programmtakt(0);
     if (takt % 2 == 0) {
       SimuliereStation(0, 1.0f, 1.0f, 1.0f);
       Roboter().VerfahreRoboter();
@@ -256,15 +253,15 @@ TEST_F(Programmlauf, StartOeffnetDenEditorUndDasProgrammBewegtRoboterUndGreiferU
   EXPECT_TRUE(boxen.Calls().empty()) << boxen.Calls()[0].text;
 }
 
-// The open editor runs the program one line a tick; the frame pump's program
-// tick adds no step, and a robot without an open editor runs nothing.
+// The open editor runs the program one line a tick, and a robot without an
+// open editor runs nothing.
 TEST_F(Programmlauf, NurDerOffeneEditorFuehrtDasProgrammAus) {
   BaueRoboter();
   R().AnzahlDigiOut = 1;
   SchreibeProgramm(0, "Robo", "10 M1 = 1\r\n20 M2 = 2\r\n30 M3 = 3\r\n40 M_OUT(1) = 1\r\n50 END\r\n");
   // Without its editor the switched-on run does nothing.
   R().Programmlauf = 1;
-  for (int i = 0; i < 20; ++i) Roboter().Programmtakt(0);
+  for (int i = 0; i < 20; ++i) Takt();
   EXPECT_EQ(R().DigiOut[0], 0u);
   EXPECT_EQ(R().Programmlauf, 1);
   R().Programmlauf = 0;
@@ -279,8 +276,6 @@ TEST_F(Programmlauf, NurDerOffeneEditorFuehrtDasProgrammAus) {
   for (const char* zeile : zeilen) {
     SCOPED_TRACE(zeile);
     v->FireTimer(RoboterView::Lauftimer);
-    EXPECT_EQ(P().Bild.zeilenstatus.rfind(zeile, 0), 0u) << P().Bild.zeilenstatus;
-    for (int i = 0; i < 3; ++i) Roboter().Programmtakt(0);
     EXPECT_EQ(P().Bild.zeilenstatus.rfind(zeile, 0), 0u) << P().Bild.zeilenstatus;
   }
   for (int i = 0; i < 4 && R().Programmlauf; ++i) v->FireTimer(RoboterView::Lauftimer);

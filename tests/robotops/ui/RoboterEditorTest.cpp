@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "Programmaufbau.h"
+#include "app/FramePump.h"
 #include "app/Subsysteme.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/StationWindows.h"
@@ -750,7 +751,7 @@ TEST_F(Robotereditor, WithTheEditorOpenEachLineRunsOncePerTick) {
   theRobotDlg(0).OnAusfuehren(true);
   ASSERT_EQ(Robotertabelle[0].Roboter[0].Programmlauf, 1);
   const auto tick = [&] {
-    Roboter().Programmtakt(0);
+    ThePump().OnIdle();
     Takte(v, 1);
   };
   tick();  // the translation
@@ -762,8 +763,26 @@ TEST_F(Robotereditor, WithTheEditorOpenEachLineRunsOncePerTick) {
     EXPECT_THAT(theRobotDlg(0).Bild.zeilenstatus, testing::StartsWith("P1: " + std::to_string(10 * n) + " M1"));
     EXPECT_EQ(v->Werttext("M1", 0).value_or("-"), "M1 = " + text::FormatFixed(float(n), 6));
   }
-  // Shell steps alone do nothing while the editor runs the robot.
-  for (int i = 0; i < 5; ++i) Roboter().Programmtakt(0);
+  // The frame pump alone steps no program: the editor runs its robot.
+  for (int i = 0; i < 5; ++i) ThePump().OnIdle();
+  EXPECT_EQ(v->Werttext("M1", 0).value_or("-"), "M1 = 7.000000");
+  EXPECT_TRUE(boxen.Calls().empty()) << boxen.Last().text;
+}
+
+TEST_F(Robotereditor, ARunStartsOnWhatTheEditorHoldsNow) {
+  SchreibeProgramme(Zaehlprogramm());
+  RoboterView* v = Oeffne();
+  ASSERT_NE(v, nullptr);
+  v->Editor(0)->setPlainText("10 M1 = 42\n");
+  theRobotDlg(0).OnAusfuehren(true);
+  Takte(v, 2);  // the translation, then the line
+  EXPECT_EQ(v->Werttext("M1", 0).value_or("-"), "M1 = 42.000000");
+  // Stopped, changed and started again: the new text runs.
+  theRobotDlg(0).OnAusfuehren(false);
+  Takte(v, 1);
+  v->Editor(0)->setPlainText("10 M1 = 7\n");
+  theRobotDlg(0).OnAusfuehren(true);
+  Takte(v, 2);
   EXPECT_EQ(v->Werttext("M1", 0).value_or("-"), "M1 = 7.000000");
   EXPECT_TRUE(boxen.Calls().empty()) << boxen.Last().text;
 }
@@ -778,10 +797,7 @@ TEST_F(Robotereditor, ThePlcStartOpensTheEditorAndRunsTheProgram) {
   EXPECT_EQ(theRobotDlg(0).EditorOffen[0], 1);
   EXPECT_EQ(Robotertabelle[0].Roboter[0].Programmlauf, 1);
   EXPECT_EQ(Rahmen()->Programmlaufmarke, 1);
-  for (int i = 0; i < 4; ++i) {
-    Roboter().Programmtakt(0);
-    Takte(v, 1);
-  }
+  Takte(v, 4);
   EXPECT_EQ(v->Werttext("M1", 0).value_or("-"), "M1 = 3.000000");  // one tick translates
   OnAnhalten();
   EXPECT_EQ(Robotertabelle[0].Roboter[0].Programmlauf, 0);
