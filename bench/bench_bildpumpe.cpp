@@ -312,7 +312,8 @@ void Klick(benchmark::State& state) {
 // The program's memory with a 16 x 4096 project open in all its scene
 // windows: written once, then every iteration opens it with its 16 windows
 // and closes it again. Counters: resident megabytes before the first open,
-// at each open (Offen1..3) and after the last close, and per body.
+// at each open (Offen1..4: the first and after each of three close/open
+// cycles) and after the last close, and per body.
 void Speicher(benchmark::State& state) {
   if (programm == nullptr || !programm->bereit) {
     state.SkipWithError("kein Fenster");
@@ -373,7 +374,7 @@ int main(int argc, char** argv) {
   }
   benchmark::RegisterBenchmark("Klick", Klick)->Arg(16)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
   // Last: it replaces the project.
-  benchmark::RegisterBenchmark("Speicher", Speicher)->Arg(MaxKoerper)->Iterations(3)->Unit(benchmark::kSecond);
+  benchmark::RegisterBenchmark("Speicher", Speicher)->Arg(MaxKoerper)->Iterations(4)->Unit(benchmark::kSecond);
   benchmark::RunSpecifiedBenchmarks();
   delete programm;
   benchmark::Shutdown();
