@@ -44,6 +44,7 @@
 #include "platform/ini/UserProfile.h"
 #include "platform/services/Services.h"
 #include "platform/services/TestServices.h"
+#include "platform/text/CNumbers.h"
 #include "project/Projekt.h"
 #include "project/Projektbefehle.h"
 #include "simwindow/ui/SimulationView.h"
@@ -105,7 +106,7 @@ struct Programm {
     Anwendungsdaten.BackgroundColorG = 181;
     Anwendungsdaten.BackgroundColorB = 207;
     for (int s = 0; s < Stationen; ++s) {
-      Stationstabelle[s].Stationname = "S" + std::to_string(s + 1) + ": Last";
+      Stationstabelle[s].Stationname = text::FormatC("S%d: Last", s + 1);
       if (LegeSzenenfelderAn(s) != 0) return;
       BaueStation(s);
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/Globals.h"
+#include "platform/text/CNumbers.h"
 #include "platform/usb/EzUsbPort.h"
 #include "plclinks/Hardwareaustausch.h"
 #include "plclinks/Interfaceanzeige.h"
@@ -30,7 +31,7 @@ void Grossstationen(int typ, int modus) {
     UebernehmeInterfacetypInStation(s, typ);
     Stationsdaten& st = Stationstabelle[s];
     st.Stationsmodus = modus;
-    st.Stationname = "S" + std::to_string(s + 1) + ": Anlage";
+    st.Stationname = text::FormatC("S%d: Anlage", s + 1);
     st.ASI_Enabled = typ == 12;
     st.ASI_Knoten = 16;
     st.ASI_Adresse = 100;

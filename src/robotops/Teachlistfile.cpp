@@ -223,10 +223,18 @@ std::string KrlZeile(const std::string& alt, const char* const namen[6], const f
   const std::size_t auf = alt.find('{');
   const std::size_t zu = alt.find('}', auf == std::string::npos ? 0 : auf);
   std::string aus = alt.substr(0, auf + 1);
-  for (int i = 0; i < 6; ++i) aus += (i ? "," : "") + std::string(namen[i]) + " " + Zahl3(p[i]);
+  for (int i = 0; i < 6; ++i) {
+    if (i) aus += ',';
+    aus += namen[i];
+    aus += ' ';
+    aus += Zahl3(p[i]);
+  }
   for (const std::string_view feld : Teile(KrlFelder(alt))) {
     const bool neu = std::any_of(namen, namen + 6, [&](const char* n) { return IstFeld(feld, n); });
-    if (!neu && !Getrimmt(feld).empty()) aus += "," + std::string(feld);
+    if (!neu && !Getrimmt(feld).empty()) {
+      aus += ',';
+      aus += feld;
+    }
   }
   if (zu == std::string::npos) {
     const std::size_t ende = alt.find_last_not_of("\r\n");
