@@ -859,6 +859,8 @@ int Funktionsnummer(std::string_view t) {
 
 // Kinds whose values are a position or joint values.
 constexpr bool IstPunktart(int art) { return art == 0 || art == 1 || art == 2 || art == 17 || art == 18; }
+// Of those, the kinds that hold joint values.
+constexpr bool IstGelenkart(int art) { return art == 0 || art == 2 || art == 18; }
 
 constexpr float Grad2Rad = 6.2831855f / 360.0f;
 constexpr float Rad2Grad = 360.0f * 0.5f / 3.1415927f;
@@ -2106,6 +2108,35 @@ int CRoboterEngine::Bewegungsende(Anweisung& a) {
   return 1;
 }
 
+bool CRoboterEngine::PoseVon(const float* werte, int art, float pose[6], float* achsen) {
+  Roboterdaten& r = *roboter_;
+  if (IstGelenkart(art)) {
+    float rad[8];
+    for (int i = 0; i < 8; ++i) rad[i] = werte[i] * Grad2Rad;
+    if (achsen) std::memcpy(achsen, werte, 8 * sizeof(float));
+    Kinematik().DirekteKinematik(r, rad, pose, pose + 3, 0);
+    return true;
+  }
+  for (int i = 0; i < 3; ++i) {
+    pose[i] = werte[i];
+    pose[3 + i] = werte[3 + i] * Grad2Rad;
+  }
+  float verworfen[8];
+  return BerechneAchswerte(pose[0], pose[1], pose[2], pose[3], pose[4], pose[5], achsen ? achsen : verworfen) != 0;
+}
+
+void CRoboterEngine::SetzeFahrt(const float start[8], const float zielachsen[8], const float startpose[6],
+                                const float zielpose[6]) {
+  Roboterdaten& r = *roboter_;
+  const int n = std::clamp(r.Achsanzahl, 0, MaxAchsen);
+  for (int i = 0; i < n; ++i) {
+    r.Startwerte[i] = start[i];
+    r.Zielwerte[i] = zielachsen[i];
+  }
+  std::memcpy(r.StartPose, startpose, 6 * sizeof(float));
+  std::memcpy(r.ZielPose, zielpose, 6 * sizeof(float));
+}
+
 int CRoboterEngine::FahreZiel(Anweisung& a) {
   if (roboter_ == nullptr) return 1;
   if (a.Laufzustand == 1) return Bewegungsende(a);
@@ -2115,7 +2146,7 @@ int CRoboterEngine::FahreZiel(Anweisung& a) {
   const int art = a.Itemart[0];
   const auto* wert = static_cast<const float*>(ErmittleOperandwert(a, 0));
   if (wert == nullptr || !IstPunktart(art)) return 1;
-  const bool gelenk = art == 0 || art == 2 || art == 18;
+  const bool gelenk = IstGelenkart(art);
   float ziel[10] = {};
   std::memcpy(ziel, wert, gelenk ? 32 : 40);
   const int sub = Opcode::Subcode(a.Opcode);
@@ -2132,32 +2163,13 @@ int CRoboterEngine::FahreZiel(Anweisung& a) {
   float zielachsen[8] = {};
   float startpose[6] = {}, zielpose[6] = {};
   if (bewegung) {
-    float rad[8];
-    for (int i = 0; i < 8; ++i) rad[i] = start[i] * Grad2Rad;
-    Kinematik().DirekteKinematik(r, rad, startpose, startpose + 3, 0);
-    if (gelenk) {
-      std::memcpy(zielachsen, ziel, sizeof zielachsen);
-      for (int i = 0; i < 8; ++i) rad[i] = zielachsen[i] * Grad2Rad;
-      Kinematik().DirekteKinematik(r, rad, zielpose, zielpose + 3, 0);
-    } else {
-      for (int i = 0; i < 3; ++i) {
-        zielpose[i] = ziel[i];
-        zielpose[3 + i] = ziel[3 + i] * Grad2Rad;
-      }
-      if (!BerechneAchswerte(zielpose[0], zielpose[1], zielpose[2], zielpose[3], zielpose[4], zielpose[5], zielachsen))
-        return 0;
-    }
+    PoseVon(start, 0, startpose, nullptr);
+    if (!PoseVon(ziel, art, zielpose, zielachsen)) return 0;
   }
   int ergebnis = 0;
   if (!Mitklausel(a, true, ergebnis)) return ergebnis;
   if (!bewegung) return 1;
-  const int n = std::clamp(r.Achsanzahl, 0, MaxAchsen);
-  for (int i = 0; i < n; ++i) {
-    r.Startwerte[i] = start[i];
-    r.Zielwerte[i] = zielachsen[i];
-  }
-  std::memcpy(r.StartPose, startpose, sizeof startpose);
-  std::memcpy(r.ZielPose, zielpose, sizeof zielpose);
+  SetzeFahrt(start, zielachsen, startpose, zielpose);
   // A straight move runs as a line of the tool centre point.
   r.Geschwindigkeit = wort == 0 ? r.GeschwindigkeitGelenk : r.GeschwindigkeitLinear;
   r.Bewegungsart = wort == 0 ? 1 : -1;
@@ -2175,27 +2187,9 @@ int CRoboterEngine::FahreKreis(Anweisung& a) {
   const auto* via = static_cast<const float*>(ErmittleOperandwert(a, 1));
   const auto* ende = static_cast<const float*>(ErmittleOperandwert(a, 2));
   if (via == nullptr || ende == nullptr || !IstPunktart(a.Itemart[1]) || !IstPunktart(a.Itemart[2])) return 1;
-  auto gelenk = [](int art) { return art == 0 || art == 2 || art == 18; };
-  float rad[8];
-  for (int i = 0; i < 8; ++i) rad[i] = start[i] * Grad2Rad;
   float startpose[6], viapose[6], zielpose[6], zielachsen[8] = {};
-  Kinematik().DirekteKinematik(r, rad, startpose, startpose + 3, 0);
-  auto pose = [&](const float* w, int art, float p[6], float* achsen) {
-    if (gelenk(art)) {
-      float x[8];
-      for (int i = 0; i < 8; ++i) x[i] = w[i] * Grad2Rad;
-      if (achsen) std::memcpy(achsen, w, 32);
-      Kinematik().DirekteKinematik(r, x, p, p + 3, 0);
-      return true;
-    }
-    for (int i = 0; i < 3; ++i) {
-      p[i] = w[i];
-      p[3 + i] = w[3 + i] * Grad2Rad;
-    }
-    float dummy[8];
-    return BerechneAchswerte(p[0], p[1], p[2], p[3], p[4], p[5], achsen ? achsen : dummy) != 0;
-  };
-  if (!pose(via, a.Itemart[1], viapose, nullptr) || !pose(ende, a.Itemart[2], zielpose, zielachsen)) return 0;
+  PoseVon(start, 0, startpose, nullptr);
+  if (!PoseVon(via, a.Itemart[1], viapose, nullptr) || !PoseVon(ende, a.Itemart[2], zielpose, zielachsen)) return 0;
   float mitte[3], radius = 0.0f, achse[3] = {0, 0, 1}, winkel = 0.0f;
   if (!BerechneKreismittelpunkt(startpose, viapose, zielpose, mitte, radius)) return 0;
   BerechneDrehachse(startpose, zielpose, viapose, mitte, achse, winkel);
@@ -2206,13 +2200,7 @@ int CRoboterEngine::FahreKreis(Anweisung& a) {
   }
   int ergebnis = 0;
   if (!Mitklausel(a, true, ergebnis)) return ergebnis;
-  const int n = std::clamp(r.Achsanzahl, 0, MaxAchsen);
-  for (int i = 0; i < n; ++i) {
-    r.Startwerte[i] = start[i];
-    r.Zielwerte[i] = zielachsen[i];
-  }
-  std::memcpy(r.StartPose, startpose, sizeof startpose);
-  std::memcpy(r.ZielPose, zielpose, sizeof zielpose);
+  SetzeFahrt(start, zielachsen, startpose, zielpose);
   std::memcpy(r.Kreismittelpunkt, mitte, sizeof mitte);
   std::memcpy(r.Drehachse, achse, sizeof achse);
   r.Kreisradius = radius;
@@ -2288,7 +2276,7 @@ int CRoboterEngine::DefinierePalette(const Anweisung& a) {
   for (int k = 3; k >= 1; --k) {
     const auto* w = static_cast<const float*>(ErmittleOperandwert(a, k));
     if (w == nullptr || !IstPunktart(a.Itemart[k])) return 0;
-    if (a.Itemart[k] == 0 || a.Itemart[k] == 2 || a.Itemart[k] == 18) {
+    if (IstGelenkart(a.Itemart[k])) {
       float rad[8], pos[3] = {}, ori[3] = {};
       for (int i = 0; i < 8; ++i) rad[i] = w[i] * Grad2Rad;
       if (roboter_) Kinematik().DirekteKinematik(*roboter_, rad, pos, ori, 0);

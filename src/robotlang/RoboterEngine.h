@@ -217,6 +217,12 @@ class CRoboterEngine {
   int FuehreFprmAus(const Anweisung& a);
   int Ersatzzuweisung(const Anweisung& a, const char* ziel, int zieltyp, int ausdruckstoken);
   int Bewegungsende(Anweisung& a);
+  // The pose (position, angles in radians) of a point or a joint value set
+  // of kind art; achsen, where given, gets its joint values. False when no
+  // joint values reach the point.
+  bool PoseVon(const float* werte, int art, float pose[6], float* achsen);
+  // The prepared move into the robot record: start and target joints and poses.
+  void SetzeFahrt(const float start[8], const float zielachsen[8], const float startpose[6], const float zielpose[6]);
   bool Mitklausel(Anweisung& a, bool erster, int& ergebnis);
   int Abbruch(std::string meldung);
   int BerechneTokens(const std::string_view* tok, int anzahl, int typ, void* puffer);
