@@ -126,16 +126,20 @@ fs::path Pflegekatalog(int gruppen) {
   return p;
 }
 
-// Renames group 0 of both catalogues there and back, each followed by a scan.
-void BM_GruppeUmbenennenUndScan(benchmark::State& state) {
+// Renames a name of the maintenance catalogue to "<name> neu" and back,
+// each followed by a scan; umbenennen answers whether the rename went through.
+template <typename Umbenennen>
+void UmbenennenUndScan(benchmark::State& state, const std::string& name, Umbenennen umbenennen) {
   const fs::path p = Pflegekatalog(static_cast<int>(state.range(0)));
   Anwendungsdaten.Programmordner = p.string();
   FuelleCadDateitabelle(p);
   FuelleKomponententabelle(p);
+  const std::string neuerName = name + " neu";
   bool hin = true;
   for (auto _ : state) {
-    const std::string alt = hin ? "Gruppe 0" : "Gruppe 0 neu", neu = hin ? "Gruppe 0 neu" : "Gruppe 0";
-    if (BenenneKomponentengruppeUm(alt, neu) != 1 || BenenneCadGruppeUm(alt, neu) != 1) {
+    const std::string& alt = hin ? name : neuerName;
+    const std::string& neu = hin ? neuerName : name;
+    if (!umbenennen(alt, neu)) {
       state.SkipWithError("rename refused");
       break;
     }
@@ -143,10 +147,17 @@ void BM_GruppeUmbenennenUndScan(benchmark::State& state) {
     FuelleKomponententabelle(p);
     hin = !hin;
   }
-  state.counters["Dateien"] = 2.0 * static_cast<double>(state.range(0)) * MaxKatalogeintraege;
   state.SetComplexityN(state.range(0) * 2 * MaxKatalogeintraege);
   std::error_code ec;
   fs::remove_all(p, ec);
+}
+
+// Renames group 0 of both catalogues there and back, each followed by a scan.
+void BM_GruppeUmbenennenUndScan(benchmark::State& state) {
+  UmbenennenUndScan(state, "Gruppe 0", [](const std::string& alt, const std::string& neu) {
+    return BenenneKomponentengruppeUm(alt, neu) == 1 && BenenneCadGruppeUm(alt, neu) == 1;
+  });
+  state.counters["Dateien"] = 2.0 * static_cast<double>(state.range(0)) * MaxKatalogeintraege;
 }
 BENCHMARK(BM_GruppeUmbenennenUndScan)
     ->RangeMultiplier(2)
@@ -157,24 +168,9 @@ BENCHMARK(BM_GruppeUmbenennenUndScan)
 // Renames a mesh file there and back: every component file is looked through
 // for bodies using it; then a scan.
 void BM_MeshUmbenennenUndScan(benchmark::State& state) {
-  const fs::path p = Pflegekatalog(static_cast<int>(state.range(0)));
-  Anwendungsdaten.Programmordner = p.string();
-  FuelleCadDateitabelle(p);
-  FuelleKomponententabelle(p);
-  bool hin = true;
-  for (auto _ : state) {
-    const std::string alt = hin ? "Modell 5" : "Modell 5 neu", neu = hin ? "Modell 5 neu" : "Modell 5";
-    if (BenenneCadFileUm("Gruppe 0", alt, neu) != 1) {
-      state.SkipWithError("rename refused");
-      break;
-    }
-    FuelleCadDateitabelle(p);
-    FuelleKomponententabelle(p);
-    hin = !hin;
-  }
-  state.SetComplexityN(state.range(0) * 2 * MaxKatalogeintraege);
-  std::error_code ec;
-  fs::remove_all(p, ec);
+  UmbenennenUndScan(state, "Modell 5", [](const std::string& alt, const std::string& neu) {
+    return BenenneCadFileUm("Gruppe 0", alt, neu) == 1;
+  });
 }
 BENCHMARK(BM_MeshUmbenennenUndScan)
     ->RangeMultiplier(2)
