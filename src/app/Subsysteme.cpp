@@ -13,7 +13,6 @@
 #include "robotops/RobotService.h"
 #include "robotops/Robotersignale.h"
 #include "robotops/Roboterumgebung.h"
-#include "robotops/Steuerungsemulation.h"
 #include "robotops/Teachlistfenster.h"
 #include "robotops/Teachlistfile.h"
 #include "simulation/Abstandsmessung.h"
@@ -109,13 +108,7 @@ class Roboterszene : public Roboterumgebung {
   // The panel starts the emulated controller at idle priority.
   // A port that was in use is not tried (and reported) again on every rebuild.
   bool StarteSteuerungsemulation(Roboterdaten& robot) override {
-    if (RobotService::Linkfehler(robot.Station, robot.Roboterindex)) {
-      robot.VerbindungAktiv = 0;
-      return false;
-    }
-    if (::StarteSteuerungsemulation(robot, true)) return true;
-    RobotService::MerkeLinkfehler(robot.Station, robot.Roboterindex);
-    return false;
+    return RobotService::StarteEmulationslink(robot, true);
   }
   // The teach lists are the eight of the station's scene view.
   void OeffneTeachliste(int station, int roboter, int system, int bewegungsart) override {

@@ -153,6 +153,16 @@ void VergissLinkfehler(int station, int roboter) {
   if (Gueltig(station, roboter)) linkfehler[station][roboter] = 0;
 }
 
+bool StarteEmulationslink(Roboterdaten& robot, bool leerlauf) {
+  if (Linkfehler(robot.Station, robot.Roboterindex)) {
+    robot.VerbindungAktiv = 0;
+    return false;
+  }
+  if (StarteSteuerungsemulation(robot, leerlauf)) return true;
+  MerkeLinkfehler(robot.Station, robot.Roboterindex);
+  return false;
+}
+
 void TrenneEditorlink(int station, int roboter) {
   if (!Gueltig(station, roboter)) return;
   Roboterdaten& robot = Robotertabelle[station].Roboter[roboter];

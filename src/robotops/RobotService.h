@@ -37,6 +37,9 @@ RTToolBoxVerbindung* RTToolBoxLink(int station, int roboter);
 void MerkeLinkfehler(int station, int roboter);
 bool Linkfehler(int station, int roboter);
 void VergissLinkfehler(int station, int roboter);
+// Starts the robot's emulated controller (idle priority when leerlauf); a
+// link that failed before is not tried again, and a failure is remembered.
+bool StarteEmulationslink(Roboterdaten& robot, bool leerlauf);
 // The robot's editor closes: its controller link ends (the emulation thread
 // is joined) and the panel tells that nothing is connected.
 void TrenneEditorlink(int station, int roboter);

@@ -8,7 +8,6 @@
 #include "model/Utilities.h"
 #include "robotops/RobotDlg.h"
 #include "robotops/RobotService.h"
-#include "robotops/Steuerungsemulation.h"
 #include "robotops/Verbindungswahl.h"
 #include "robotops/ui/RoboterDoc.h"
 #include "robotops/ui/RoboterFrm.h"
@@ -54,12 +53,7 @@ bool OeffneRoboterEditor(int s, int r) {
   v->SetzeRoboter(&robot);
   if (MitEmulation(robot)) {
     // A port in use is reported here once; the panel's rebuilds do not try it again.
-    if (RobotService::Linkfehler(s, r))
-      robot.VerbindungAktiv = 0;
-    else if (StarteSteuerungsemulation(robot, false))
-      panel.Bild.verbindungstext = "Melfa IV (c) über Ethernet";
-    else
-      RobotService::MerkeLinkfehler(s, r);
+    if (RobotService::StarteEmulationslink(robot, false)) panel.Bild.verbindungstext = "Melfa IV (c) über Ethernet";
   } else if (robot.ExternerEditorAktiv != 0) {
     robot.VerbindungAktiv = 0;
   } else {
